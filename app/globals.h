@@ -1,0 +1,94 @@
+// Program-wide state: static members only, never instantiated.
+#pragma once
+
+#include "app/records.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QFont;
+class QPixmap;
+class CFrameMgr;
+class CFrame;
+class CTest4Dlg;
+class Db;
+
+// Private window messages.
+enum {
+    WM_SHOWTM = 2025,
+    WM_TMFINISH = 2026,
+    WM_UPDATEERROR = 0x464,
+    WM_UPDATERESULT = 0x465,
+    WM_GRAPHNOTIFY = 34769,
+};
+
+// Timer ids.
+enum {
+    IDT_BLINK = 100,
+    IDT_AUTONEXT = 101,
+    IDT_COUNTDOWN = 1000,
+    IDT_SLIDE = 1125,
+    IDT_VIDEOPOS = 1234,
+    IDT_EXAMCLOCK = 32790,
+};
+
+class Globals {
+public:
+    Globals() = delete;
+
+    // --- State -------------------------------------------------------------------------------
+    static Db* s_pConnection;            // learning-record database; nullptr selects text-file mode
+    static QString s_strAppPath;         // program folder, no trailing separator
+    static const QString s_strSkin;      // "pf_blue"
+    static const QString s_strTitle;     // "Velmora"
+    static std::vector<std::unique_ptr<CKM>> s_arrKM;
+    static std::vector<std::unique_ptr<CTM>> s_arrTM;
+    static CKM* s_pCurKM;
+    static CFrameMgr* s_pCurTM;
+    static CFrame* s_pCurFrame;
+    static QFont* s_pTMFont;
+    static CTest4Dlg* s_pTest4Dlg;
+    static bool s_bNoVideo;
+    static const int s_nModule;          // 10
+    static int s_nVersion;               // installed program version
+    static int s_nUpdaterVersion;        // installed updater version
+    static std::mutex s_csExerPlay;      // exercise lock
+    static bool s_bExerPlaying;          // guarded by s_csExerPlay
+
+    // --- Run log -----------------------------------------------------------------------------
+    static void WriteLog(const QString& text);
+    static void ResetLog(const QString& text);
+
+    // --- Module ------------------------------------------------------------------------------
+    static const char* GetModuleCode();
+    static const char* GetModuleName();
+    static int StopTimer();
+
+    // --- Learning-record database ------------------------------------------------------------
+    static void OpenConnection();
+    static void CloseConnection();
+    // Runs one statement that returns no rows; `values` are bound to its '?' placeholders in order.
+    // Does nothing without a database. Returns true when the statement ran.
+    static bool ExecuteSQL(const QString& statement, const QVariantList& values = {});
+
+    // --- Catalogue and learning status -------------------------------------------------------
+    static void LoadKMFromXML();
+    static void loadTMStatus();
+    static void loadVideoStatus();
+    static void loadTestStatus();
+    static void loadTMMethodStatus();
+    static void saveTMStatus();
+    static void saveVideoStatus();
+    static void saveTestStatus();
+
+    // --- Pictures ----------------------------------------------------------------------------
+    // A new picture owned by the caller, or nullptr.
+    static std::unique_ptr<QPixmap> LoadBitmapFile(const QString& path);
+
+    // --- Paths -------------------------------------------------------------------------------
+    // Path of a file of the skin folder ("pf_blue/<name>").
+    static QString SkinPath(const QString& name);
+};

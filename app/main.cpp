@@ -1,0 +1,13 @@
+// Program entry: the Qt application object, then the application object's start-up and shut-down.
+#include "app/globals.h"
+#include "app/korvelapp.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    CKorvelApp& app = theApp();
+    (void)app;
+    return 0;
+}

@@ -1,0 +1,164 @@
+// Catalogue records: subjects, chapters, knowledge points, question records, videos and papers.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+class QPixmap;
+class CKM;
+class CZhangjie;
+class CZSD;
+class CTM;
+class CVideo;
+class CTest;
+class CTestTM;
+
+// Question status.
+enum {
+    TMSTATUS_NOTDONE = 0,
+    TMSTATUS_UNFINISHED = -1,
+    TMSTATUS_FINISHED = 1,
+    TMSTATUS_MASTERED = 2,
+};
+
+// State of a paper item in the running exam.
+enum {
+    TESTTM_UNSEEN = 0,
+    TESTTM_SEEN = 1,
+    TESTTM_MARKED = 2,
+};
+
+// One picture: raw bytes in the store, or a decoded bitmap handed out to the simulated interface.
+class CDBImage {
+public:
+    QString m_strName;                  // <pack>\<file>, lower-cased in the store
+    QByteArray m_hData;                 // raw file bytes (store records only)
+    std::unique_ptr<QPixmap> m_hBitmap; // decoded picture (handed-out records only)
+
+    CDBImage();
+    ~CDBImage();
+    CDBImage(const CDBImage&) = delete;
+    CDBImage& operator=(const CDBImage&) = delete;
+};
+
+class CKM {
+public:
+    int m_nID = 0;
+    QString m_strName;
+    int m_nVersion = 0;
+    std::vector<std::unique_ptr<CZhangjie>> m_arrZhangjie;
+    std::vector<std::unique_ptr<CVideo>> m_arrVideo;
+    std::vector<std::unique_ptr<CTest>> m_arrTest;
+
+    // Image store: lower-cased key -> raw record (records live in m_arrImage, which also keeps
+    // records later replaced in the map); m_arrPicture holds the decoded pictures handed out.
+    QHash<QString, CDBImage*> m_mapImage;
+    std::vector<std::unique_ptr<CDBImage>> m_arrImage;
+    std::vector<std::unique_ptr<CDBImage>> m_arrPicture;
+
+    CKM();
+    ~CKM();
+
+    // Reads every picture pack of dat\common into this subject's store.
+    void LoadImagePacks();
+    // A decoded picture of the store, or nullptr; valid until ReleaseImages(). Never free it.
+    QPixmap* GetImage(const QString& name);
+    // Frees every picture handed out by GetImage().
+    void ReleaseImages();
+    // Frees the raw store.
+    void FreeImageStore();
+};
+
+class CZhangjie {
+public:
+    int m_nID = 0;
+    int m_nKMID = 0;
+    QString m_strName;
+    qint64 m_spanVideo = 0; // seconds
+    qint64 m_spanExer = 0;  // seconds
+    CKM* m_pKM = nullptr;
+    std::vector<std::unique_ptr<CZSD>> m_arrZSD;
+};
+
+class CZSD {
+public:
+    int m_nID = 0;
+    int m_nKMID = 0;
+    int m_nZJID = 0;
+    QString m_strDesc;
+    int m_nRequire = 0;
+    CZhangjie* m_pZhangjie = nullptr;
+    std::vector<CTM*> m_arrTM; // not owned
+};
+
+class CTM {
+public:
+    int m_nID = 0;
+    int m_nSeq = 0;
+    QString m_strLabel;
+    int m_nKMID = 0;
+    int m_nZJID = 0;
+    int m_nZSDID = 0;
+    int m_nDiff = 0;
+    int m_nJifen = 0;
+    QString m_strZSDDesc;
+    QString m_strTMDesc;
+    CZSD* m_pZSD = nullptr;
+    CKM* m_pKM = nullptr;
+    int m_nDone = 0;
+    int m_nStatus = TMSTATUS_NOTDONE;
+    bool m_bInDB = false;
+    bool m_bDirty = false;
+    int m_nResult = 0;
+};
+
+class CVideo {
+public:
+    int m_nKMID = 0;
+    int m_nZJID = 0;
+    int m_nZSDID = 0;
+    QString m_strFileName;
+    int m_nLength = 0;
+    int m_nJifen = 0;
+    QString m_strDesc;
+    qint64 m_tStart = 0;
+    qint64 m_tEnd = 0;
+    int m_nStartPos = 0;
+    int m_nEndPos = 0;
+    int m_nTimeUsed = 0;
+    qint64 m_tLastChange = 0;
+    int m_nStatus = 0;
+    bool m_bInDB = false;
+    bool m_bDirty = false;
+};
+
+class CTestTM {
+public:
+    int m_nState = TESTTM_UNSEEN;
+    int m_nKMID = 0;
+    int m_nTestID = 0;
+    int m_nIndex = 0;
+    int m_nTMID = 0;
+    CTM* m_pTM = nullptr;
+};
+
+class CTest {
+public:
+    int m_nKMID = 0;
+    int m_nID = 0;
+    int m_nKind = 0; // 0 catalogue paper, 2 random paper
+    qint64 m_tStart = 0;
+    qint64 m_tEnd = 0;
+    int m_nScore = 0;
+    bool m_bInDB = false;
+    bool m_bDirty = false;
+    int m_nLastScore = -1;
+    int m_nTimeUsed = -1;
+    qint64 m_spanTest = 0; // seconds
+    qint64 m_tLastChange = 0;
+    std::vector<std::unique_ptr<CTestTM>> m_arrTestTM;
+};

@@ -1,0 +1,106 @@
+// GBK <-> UTF-8 through glibc iconv; the one place in the program that talks to iconv.
+#include "platform/codepage.h"
+
+#include <QList>
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace codepage {
+namespace {
+
+// Runs one iconv conversion; on an unconvertible or invalid sequence, emits `replacement`
+// (already in the target encoding) and skips `skip` input bytes.
+QByteArray convert(const char* to, const char* from, const char* in, size_t inLen, const QByteArray& replacement,
+                   size_t skip) {
+    QByteArray out;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return out;
+    out.reserve(static_cast<qsizetype>(inLen * 2 + 16));
+    char buf[4096];
+    char* src = const_cast<char*>(in);
+    size_t left = inLen;
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t rc = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<qsizetype>(dst - buf));
+        if (rc != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL (truncated tail): replace and move on.
+        out.append(replacement);
+        size_t n = std::min(skip, left);
+        src += n;
+        left -= n;
+    }
+    char* dst = buf;
+    size_t room = sizeof buf;
+    iconv(cd, nullptr, nullptr, &dst, &room);
+    out.append(buf, static_cast<qsizetype>(dst - buf));
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+QString fromGbk(std::string_view bytes) {
+    // Plain ASCII needs no conversion.
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QByteArray utf8 = convert("UTF-8", "GB18030", bytes.data(), bytes.size(), QByteArray("\xEF\xBF\xBD"), 1);
+    return QString::fromUtf8(utf8);
+}
+
+QString fromGbk(const QByteArray& bytes) {
+    return fromGbk(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+QByteArray toGbk(const QString& text) {
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return text.toLatin1();
+    // Convert from UTF-32 so that one unconvertible character is skipped as one unit.
+    QList<uint> ucs = text.toUcs4();
+    return convert("GBK", "UTF-32LE", reinterpret_cast<const char*>(ucs.constData()),
+                   static_cast<size_t>(ucs.size()) * 4, QByteArray("?"), 4);
+}
+
+QString asciiLower(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+QString asciiUpper(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+std::string asciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return out;
+}
+
+} // namespace codepage

@@ -1,0 +1,120 @@
+// A small ini reader/writer: QSettings splits values at commas and does not know GBK, so it won't do.
+#include "platform/profile.h"
+
+#include "platform/codepage.h"
+#include "platform/textfile.h"
+
+namespace profile {
+namespace {
+
+bool sameName(const QString& a, const QString& b) {
+    return codepage::asciiLower(a.trimmed()) == codepage::asciiLower(b.trimmed());
+}
+
+// The section name of a "[name]" line, or a null string when the line is no section header.
+QString sectionOf(const QString& line) {
+    QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return QString();
+    int close = t.indexOf(QLatin1Char(']'));
+    QString name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+// Splits "key = value" at the first '='; false for lines without one.
+bool splitPair(const QString& line, QString& key, QString& value) {
+    int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    key = line.left(eq).trimmed();
+    value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+QString unquote(const QString& v) {
+    if (v.size() >= 2) {
+        QChar f = v.front(), l = v.back();
+        if ((f == QLatin1Char('"') && l == QLatin1Char('"')) || (f == QLatin1Char('\'') && l == QLatin1Char('\'')))
+            return v.mid(1, v.size() - 2);
+    }
+    return v;
+}
+
+} // namespace
+
+QString getString(const QString& section, const QString& key, const QString& def, const QString& file) {
+    auto lines = textfile::readLines(file);
+    if (!lines)
+        return def;
+    bool inSection = false;
+    for (const QString& line : *lines) {
+        QString sec = sectionOf(line);
+        if (!sec.isNull()) {
+            inSection = sameName(sec, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        QString k, v;
+        if (splitPair(line, k, v) && sameName(k, key))
+            return unquote(v);
+    }
+    return def;
+}
+
+int getInt(const QString& section, const QString& key, int def, const QString& file) {
+    // A marker that no real value can hold tells a missing key from an empty value.
+    static const QString missing = QStringLiteral("\x01missing\x01");
+    QString v = getString(section, key, missing, file);
+    if (v == missing)
+        return def;
+    qsizetype i = 0;
+    bool neg = false;
+    if (i < v.size() && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+'))) {
+        neg = v[i] == QLatin1Char('-');
+        ++i;
+    }
+    long long n = 0;
+    for (; i < v.size() && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9'); ++i) {
+        n = n * 10 + (v[i].unicode() - '0');
+        if (n > 0xFFFFFFFFLL)
+            n = 0xFFFFFFFFLL;
+    }
+    return static_cast<int>(static_cast<unsigned int>(neg ? -n : n));
+}
+
+bool writeString(const QString& section, const QString& key, const QString& value, const QString& file) {
+    QStringList lines = textfile::readLines(file).value_or(QStringList());
+    const QString pair = key + QLatin1Char('=') + value;
+    int secStart = -1; // index of the section header
+    int insertAt = -1; // after the last non-empty line of the section
+    for (int i = 0; i < lines.size(); ++i) {
+        QString sec = sectionOf(lines[i]);
+        if (!sec.isNull()) {
+            if (secStart >= 0)
+                break;
+            if (sameName(sec, section)) {
+                secStart = i;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (secStart < 0)
+            continue;
+        QString k, v;
+        if (splitPair(lines[i], k, v) && sameName(k, key)) {
+            lines[i] = pair;
+            return textfile::write(file, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        }
+        if (!lines[i].trimmed().isEmpty())
+            insertAt = i + 1;
+    }
+    if (secStart < 0) {
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << pair;
+    } else {
+        lines.insert(insertAt, pair);
+    }
+    return textfile::write(file, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+} // namespace profile

@@ -1,0 +1,21 @@
+// Private-profile (ini) functions with the semantics course files were written for.
+#pragma once
+
+#include <QString>
+
+namespace profile {
+
+// Value of [section] key in `file`, or `def` when the file, section or key is missing.
+// Section and key names compare case-insensitively (ASCII); the first match wins; the value is
+// trimmed and one pair of surrounding quotes is removed; commas and backslashes are kept as they are.
+QString getString(const QString& section, const QString& key, const QString& def, const QString& file);
+
+// The value read as a leading decimal integer (sign allowed); `def` when the key is missing,
+// 0 when the value does not start with a number.
+int getInt(const QString& section, const QString& key, int def, const QString& file);
+
+// Sets [section] key = value, creating the file, the section and the key as needed and keeping
+// every other line as it is. Returns false when the file cannot be written.
+bool writeString(const QString& section, const QString& key, const QString& value, const QString& file);
+
+} // namespace profile

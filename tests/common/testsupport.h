@@ -1,0 +1,57 @@
+// Shared test fixtures: a throwaway program folder and scripted message-box answers.
+#pragma once
+
+#include "platform/msgbox.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace testsupport {
+
+// A temporary program folder with the skin folder, made the program folder for the test's length.
+// Restores the previous program folder and Globals::s_strAppPath when it goes.
+class TempProgram {
+public:
+    TempProgram();
+    ~TempProgram();
+
+    QString path() const;
+    // Absolute path of a name relative to the program folder ('/' separated).
+    QString file(const QString& rel) const;
+    // Writes raw bytes, creating folders as needed.
+    void writeBytes(const QString& rel, const QByteArray& bytes) const;
+    // Writes text as the program does (GBK, CR LF).
+    void writeText(const QString& rel, const QString& text) const;
+    QByteArray readBytes(const QString& rel) const;
+    void mkdir(const QString& rel) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_prevProgramDir;
+    QString m_prevAppPath;
+};
+
+// Answers message boxes from a script and records every call; restores the real boxes when it goes.
+class ScriptedMessageBoxes {
+public:
+    explicit ScriptedMessageBoxes(int defaultAnswer = IDOK);
+    ~ScriptedMessageBoxes();
+
+    void push(int answer) { m_answers.push_back(answer); }
+    const std::vector<MessageBoxCall>& calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+
+private:
+    int m_default;
+    std::deque<int> m_answers;
+    std::vector<MessageBoxCall> m_calls;
+};
+
+// The folder holding the built program and the generated sample course.
+QString sampleCourseDir();
+
+} // namespace testsupport

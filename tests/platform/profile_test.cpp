@@ -1,0 +1,76 @@
+// Private-profile functions on cfg.ini.
+#include "platform/codepage.h"
+#include "platform/profile.h"
+#include "tests/common/testsupport.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::TempProgram;
+
+TEST(Profile, ReadsWithWindowsSemantics) {
+    TempProgram prog;
+    prog.writeText("cfg.ini", QStringLiteral("; comment\n"
+                                             "[Home]\n"
+                                             "CustomerID = 7 \n"
+                                             "[exerplay]\n"
+                                             "AutoNext=1\n"
+                                             "autonext=0\n"
+                                             "SlideInterval=12abc\n"
+                                             "Colour=(255,0,0),红色\n"
+                                             "Quoted=\"a b\"\n"
+                                             "Path=dat\\video\n"
+                                             "Empty=\n"
+                                             "Neg=-3\n"));
+    const QString ini = prog.file("cfg.ini");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case strings[] = {
+        {"Home", "CustomerID", "7"},
+        {"HOME", "customerid", "7"},
+        {"ExerPlay", "AutoNext", "1"}, // first duplicate wins
+        {"ExerPlay", "Colour", "(255,0,0),红色"},
+        {"ExerPlay", "Quoted", "a b"},
+        {"ExerPlay", "Path", "dat\\video"},
+        {"ExerPlay", "Empty", ""},
+        {"ExerPlay", "Missing", "def"},
+        {"NoSection", "AutoNext", "def"},
+    };
+    for (const Case& c : strings)
+        EXPECT_EQ(profile::getString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("def"), ini),
+                  QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key;
+
+    struct IntCase {
+        const char* key;
+        int expected;
+    };
+    const IntCase ints[] = {{"AutoNext", 1}, {"SlideInterval", 12}, {"Colour", 0}, {"Empty", 0}, {"Neg", -3}, {"Missing", 5}};
+    for (const IntCase& c : ints)
+        EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QString::fromUtf8(c.key), 5, ini), c.expected) << c.key;
+
+    EXPECT_EQ(profile::getString(QStringLiteral("Home"), QStringLiteral("CustomerID"), QStringLiteral("0"),
+                                 prog.file("missing.ini")),
+              QStringLiteral("0"));
+}
+
+TEST(Profile, WriteReplacesOrCreatesAndKeepsOtherLines) {
+    TempProgram prog;
+    prog.writeText("cfg.ini", QStringLiteral("[Test]\nNeedLogin=0\n; keep me\n\n[ExerPlay]\nAutoNext=0\n"));
+    const QString ini = prog.file("cfg.ini");
+    ASSERT_TRUE(profile::writeString(QStringLiteral("test"), QStringLiteral("needlogin"), QStringLiteral("1"), ini));
+    ASSERT_TRUE(profile::writeString(QStringLiteral("Test"), QStringLiteral("ShowHelp"), QStringLiteral("1"), ini));
+    ASSERT_TRUE(profile::writeString(QStringLiteral("Home"), QStringLiteral("Name"), QStringLiteral("张三"), ini));
+    EXPECT_EQ(profile::getInt(QStringLiteral("Test"), QStringLiteral("NeedLogin"), 9, ini), 1);
+    EXPECT_EQ(profile::getInt(QStringLiteral("Test"), QStringLiteral("ShowHelp"), 9, ini), 1);
+    EXPECT_EQ(profile::getString(QStringLiteral("Home"), QStringLiteral("Name"), QString(), ini), QStringLiteral("张三"));
+    EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"), 9, ini), 0);
+    QByteArray disk = prog.readBytes("cfg.ini");
+    EXPECT_TRUE(disk.startsWith("[Test]\r\nneedlogin=1\r\n; keep me\r\nShowHelp=1\r\n"));
+    EXPECT_TRUE(disk.contains(codepage::toGbk(QStringLiteral("Name=张三\r\n"))));
+    // A file that does not exist yet is created.
+    ASSERT_TRUE(profile::writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), prog.file("new.ini")));
+    EXPECT_EQ(prog.readBytes("new.ini"), QByteArray("[S]\r\nK=v\r\n"));
+}
