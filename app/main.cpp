@@ -2,11 +2,13 @@
 #include "app/globals.h"
 #include "app/korvelapp.h"
 
+#include "platform/input.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication qapp(argc, argv);
+    input::Application qapp(argc, argv);
     CKorvelApp& app = theApp();
     (void)app;
     return 0;

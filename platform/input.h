@@ -1,0 +1,101 @@
+// Pointer and keys as the program's windows expect them: the last pointer position seen, virtual-key
+// codes, key state, and one application-wide relay of key presses.
+#pragma once
+
+#include <QApplication>
+#include <QPoint>
+#include <Qt>
+#include <functional>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+// Virtual-key codes the program refers to by name.
+enum : int {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_PAUSE = 0x13,
+    VK_CAPITAL = 0x14,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_LWIN = 0x5B,
+    VK_APPS = 0x5D,
+    VK_NUMPAD0 = 0x60,
+    VK_MULTIPLY = 0x6A,
+    VK_ADD = 0x6B,
+    VK_SUBTRACT = 0x6D,
+    VK_DECIMAL = 0x6E,
+    VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70,
+    VK_F10 = 0x79,
+    VK_F12 = 0x7B,
+    VK_NUMLOCK = 0x90,
+    VK_SCROLL = 0x91,
+    VK_OEM_1 = 0xBA,      // ;:
+    VK_OEM_PLUS = 0xBB,   // =+
+    VK_OEM_COMMA = 0xBC,  // ,<
+    VK_OEM_MINUS = 0xBD,  // -_
+    VK_OEM_PERIOD = 0xBE, // .>
+    VK_OEM_2 = 0xBF,      // /?
+    VK_OEM_3 = 0xC0,      // `~
+    VK_OEM_4 = 0xDB,      // [{
+    VK_OEM_5 = 0xDC,      // \|
+    VK_OEM_6 = 0xDD,      // ]}
+    VK_OEM_7 = 0xDE,      // '"
+};
+
+namespace input {
+
+// One key press as the relay sees it.
+struct KeyPress {
+    int vk = 0;           // virtual-key code, 0 when the key has none
+    bool system = false;  // a system key: Alt held, Alt itself, or F10
+    QObject* target = nullptr; // the object the press was sent to
+};
+
+// The application object of the program and of the tests: every event passes its notify(), which keeps
+// the cursor and key state and relays key presses.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Global position of the last mouse event the application saw ("the cursor").
+QPoint cursorPos();
+// The cursor in `w`'s coordinates.
+QPoint cursorPos(const QWidget* w);
+
+// Key state in the Windows form: bit 0x8000 while the key is down, bit 1 toggled by each press.
+short keyState(int vk);
+
+// Virtual-key code of a Qt key (0 when there is none).
+int vkFromQtKey(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// The relay: called exactly once per key press, whichever widget has focus. Returns true to consume the
+// press (it then goes no further). Only one relay is installed at a time.
+void setKeyRelay(std::function<bool(const KeyPress&)> relay);
+
+// A filter that sees each key and mouse-button press before anything else (the splash window).
+// Returns true to consume the press.
+void setPressFilter(std::function<bool(QEvent*)> filter);
+
+// Forgets every key seen down and the cursor position (tests).
+void reset();
+
+} // namespace input
