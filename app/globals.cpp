@@ -25,6 +25,7 @@ int Globals::s_nVersion = 20120302;
 int Globals::s_nUpdaterVersion = 20120302;
 std::mutex Globals::s_csExerPlay;
 bool Globals::s_bExerPlaying = false;
+KeyHookFn (*Globals::s_pfnGetKeyHook)() = nullptr;
 
 namespace {
 

@@ -35,6 +35,9 @@ enum {
     IDT_EXAMCLOCK = 32790,
 };
 
+// A question's key hook: always called as (virtual-key code, 0, 0).
+using KeyHookFn = void (*)(unsigned, unsigned, unsigned);
+
 class Globals {
 public:
     Globals() = delete;
@@ -57,6 +60,10 @@ public:
     static int s_nUpdaterVersion;        // installed updater version
     static std::mutex s_csExerPlay;      // exercise lock
     static bool s_bExerPlaying;          // guarded by s_csExerPlay
+
+    // The key hook of the loaded question, or nullptr. The question runtime installs the function that
+    // answers this, so code below it can relay keys without knowing the question classes.
+    static KeyHookFn (*s_pfnGetKeyHook)();
 
     // --- Run log -----------------------------------------------------------------------------
     static void WriteLog(const QString& text);
