@@ -5,9 +5,15 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <stdexcept>
 
 namespace testsupport {
@@ -71,6 +77,69 @@ ScriptedMessageBoxes::ScriptedMessageBoxes(int defaultAnswer) : m_default(defaul
 
 ScriptedMessageBoxes::~ScriptedMessageBoxes() {
     setMessageBoxHandler({});
+}
+
+namespace {
+
+// Finds the path of menus leading to the action with `id`.
+bool findAction(QMenu* menu, int id, std::vector<QAction*>& path) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            path.push_back(a);
+            if (findAction(a->menu(), id, path))
+                return true;
+            path.pop_back();
+        } else if (!a->isSeparator() && a->data().toInt() == id) {
+            path.push_back(a);
+            return true;
+        }
+    }
+    return false;
+}
+
+void whenPopupOpen(std::function<void(QMenu*)> fn, int triesLeft = 200) {
+    QTimer::singleShot(10, [fn = std::move(fn), triesLeft]() mutable {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu && menu->isVisible()) {
+            fn(menu);
+        } else if (triesLeft > 0) {
+            whenPopupOpen(std::move(fn), triesLeft - 1);
+        }
+    });
+}
+
+void whenVisible(QMenu* menu, std::function<void()> fn, int triesLeft = 200) {
+    QTimer::singleShot(10, [menu, fn = std::move(fn), triesLeft]() mutable {
+        if (menu->isVisible())
+            fn();
+        else if (triesLeft > 0)
+            whenVisible(menu, std::move(fn), triesLeft - 1);
+    });
+}
+
+void clickPath(QMenu* menu, std::vector<QAction*> path, size_t step) {
+    QAction* a = path[step];
+    const QPoint c = menu->actionGeometry(a).center();
+    QTest::mouseMove(menu, c);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, c);
+    if (step + 1 < path.size()) {
+        // The click opened the sub-menu; answer inside it once it shows.
+        QMenu* sub = a->menu();
+        whenVisible(sub, [sub, path, step] { clickPath(sub, path, step + 1); });
+    }
+}
+
+} // namespace
+
+void answerNextPopupMenu(int commandId) {
+    whenPopupOpen([commandId](QMenu* menu) {
+        std::vector<QAction*> path;
+        if (commandId == 0 || !findAction(menu, commandId, path)) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        clickPath(menu, path, 0);
+    });
 }
 
 QString sampleCourseDir() {

@@ -54,4 +54,9 @@ private:
 // The folder holding the built program and the generated sample course.
 QString sampleCourseDir();
 
+// Arranges for the next popup menu that opens to be answered: the item whose command id is `commandId`
+// is clicked with the mouse (opening the sub-menus on its way), or, with 0, the menu is dismissed with Esc.
+// Returns at once; the answer happens inside the menu's own event loop.
+void answerNextPopupMenu(int commandId);
+
 } // namespace testsupport
