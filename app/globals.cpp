@@ -26,6 +26,7 @@ int Globals::s_nUpdaterVersion = 20120302;
 std::mutex Globals::s_csExerPlay;
 bool Globals::s_bExerPlaying = false;
 KeyHookFn (*Globals::s_pfnGetKeyHook)() = nullptr;
+void (*Globals::s_pfnDeleteCurTM)() = nullptr;
 
 namespace {
 
@@ -102,6 +103,11 @@ const char* Globals::GetModuleName() {
         if (r.module == s_nModule)
             return r.name;
     return "";
+}
+
+// Nothing in the program starts the main window's IDT_AUTONEXT timer, so there is nothing to stop.
+int Globals::StopTimer() {
+    return 0;
 }
 
 QString Globals::SkinPath(const QString& name) {

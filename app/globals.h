@@ -3,6 +3,8 @@
 
 #include "app/records.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -35,6 +37,34 @@ enum {
     IDT_EXAMCLOCK = 32790,
 };
 
+// A method used in a step of a question: frame and hint line, both counted from 1.
+struct MethodMark {
+    int frame = 0;
+    int method = 0;
+    bool operator==(const MethodMark&) const = default;
+};
+
+// A posted window message (WM_TMFINISH, WM_SHOWTM, ...) as an event: the receiver handles it in its
+// event() on the user-interface thread, after the code that posted it has returned.
+class CWndMessage : public QEvent {
+public:
+    CWndMessage(int msg, quintptr wParam, qintptr lParam)
+        : QEvent(eventType()), m_nMsg(msg), m_wParam(wParam), m_lParam(lParam) {}
+    static QEvent::Type eventType() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    int m_nMsg;
+    quintptr m_wParam;
+    qintptr m_lParam;
+};
+
+// Posts `msg` to `receiver` (nothing for a null receiver).
+inline void PostMessage(QObject* receiver, int msg, quintptr wParam = 0, qintptr lParam = 0) {
+    if (receiver)
+        QCoreApplication::postEvent(receiver, new CWndMessage(msg, wParam, lParam));
+}
+
 // A question's key hook: always called as (virtual-key code, 0, 0).
 using KeyHookFn = void (*)(unsigned, unsigned, unsigned);
 
@@ -64,6 +94,9 @@ public:
     // The key hook of the loaded question, or nullptr. The question runtime installs the function that
     // answers this, so code below it can relay keys without knowing the question classes.
     static KeyHookFn (*s_pfnGetKeyHook)();
+    // Deletes the loaded question (through its virtual destructor) and clears s_pCurTM; installed by the
+    // question runtime, used at exit.
+    static void (*s_pfnDeleteCurTM)();
 
     // --- Run log -----------------------------------------------------------------------------
     static void WriteLog(const QString& text);
@@ -86,7 +119,10 @@ public:
     static void loadTMStatus();
     static void loadVideoStatus();
     static void loadTestStatus();
-    static void loadTMMethodStatus();
+    // The methods stored for question `tmid` that fit its frames, in row order: `hintLines[f - 1]` is
+    // the number of hint lines of frame f. The question runtime marks each one used and saved.
+    // Empty in text-file mode.
+    static std::vector<MethodMark> loadTMMethodStatus(int tmid, const std::vector<int>& hintLines);
     static void saveTMStatus();
     static void saveVideoStatus();
     static void saveTestStatus();

@@ -1,30 +1,137 @@
-// The subject's image store: raw picture bytes by name, decoded on demand.
+// The subject's image store: raw picture bytes of the packs by name, decoded on demand.
+#include "app/extractfiles.h"
 #include "app/globals.h"
 #include "app/records.h"
 #include "platform/codepage.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
+#include <algorithm>
+
+namespace {
+
+quint32 le(const QByteArray& b, qsizetype at, int bytes) {
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | quint8(b[at + i]);
+    return v;
+}
+
+// Qt's decoders make a picture of a file cut short, filling the rest; course pictures must be whole.
+bool complete(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xD8")) {
+        // A whole JPEG ends its last scan with the end-of-image marker.
+        const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+        return lastScan >= 0 && bytes.indexOf("\xFF\xD9", lastScan) >= 0;
+    }
+    if (bytes.startsWith("BM") && bytes.size() >= 54) {
+        const quint32 compression = le(bytes, 30, 4);
+        if (compression != 0 && compression != 3)
+            return true;
+        const qint64 width = qint32(le(bytes, 18, 4));
+        const qint64 height = qAbs(qint64(qint32(le(bytes, 22, 4))));
+        const qint64 stride = (width * qint64(le(bytes, 28, 2)) + 31) / 32 * 4;
+        return qint64(le(bytes, 10, 4)) + stride * height <= bytes.size();
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes) {
+    if (!complete(bytes))
+        return nullptr;
+    auto pixmap = std::make_unique<QPixmap>();
+    if (!pixmap->loadFromData(bytes) || pixmap->isNull())
+        return nullptr;
+    return pixmap;
+}
+
+void addImageRecord(QHash<QString, CDBImage*>& map, std::vector<std::unique_ptr<CDBImage>>& list,
+                    std::unique_ptr<CDBImage> image) {
+    map.insert(image->m_strName, image.get());
+    list.push_back(std::move(image));
+}
+
+void CKM::LoadImagePacks() {
+    if (Globals::s_strAppPath.isEmpty())
+        return;
+    auto folder = paths::resolve(Globals::s_strAppPath, QStringLiteral("dat\\common"));
+    if (!folder || !paths::dirExists(*folder))
+        return;
+    // Name order, so that a key present in two packs always resolves the same way.
+    QStringList packs = QDir(*folder).entryList(QDir::Files);
+    packs.erase(std::remove_if(packs.begin(), packs.end(),
+                               [](const QString& n) {
+                                   return !codepage::asciiLower(n).endsWith(QLatin1String(".dat"));
+                               }),
+                packs.end());
+    std::sort(packs.begin(), packs.end());
+    for (const QString& pack : packs) {
+        CExtractFiles reader(paths::join(*folder, pack));
+        std::vector<FileInfo> list;
+        if (!reader.ReadFileList(list)) {
+            // One damaged pack must not blank the pictures of every pack after it.
+            Globals::WriteLog(pack + QStringLiteral(": ") + reader.lastError());
+            messageBox(nullptr, QStringLiteral("读取文件列表失败，请与技术支持联系！"));
+            continue;
+        }
+        reader.m_bKeepRaw = true;
+        if (!reader.ExtractFiles(list, QStringLiteral("notused"))) {
+            Globals::WriteLog(pack + QStringLiteral(": ") + reader.lastError());
+            messageBox(nullptr, QStringLiteral("Extra files error ."));
+        }
+    }
+}
 
 QPixmap* CKM::GetImage(const QString& name) {
-    auto it = m_mapImage.constFind(codepage::asciiLower(name));
-    if (it == m_mapImage.constEnd() || !it.value())
+    const QString key = codepage::asciiLower(name);
+    if (CDBImage* handed = m_mapPicture.value(key))
+        return handed->m_hBitmap.get();
+    const CDBImage* raw = m_mapImage.value(key);
+    if (!raw)
         return nullptr;
-    auto pic = std::make_unique<CDBImage>();
-    pic->m_strName = it.value()->m_strName;
-    auto pixmap = std::make_unique<QPixmap>();
-    if (!pixmap->loadFromData(it.value()->m_hData))
+    auto pixmap = decodePicture(raw->m_hData);
+    if (!pixmap)
         return nullptr;
-    pic->m_hBitmap = std::move(pixmap);
-    QPixmap* out = pic->m_hBitmap.get();
-    m_arrPicture.push_back(std::move(pic));
+    auto picture = std::make_unique<CDBImage>();
+    picture->m_strName = raw->m_strName;
+    picture->m_hBitmap = std::move(pixmap);
+    QPixmap* out = picture->m_hBitmap.get();
+    addImageRecord(m_mapPicture, m_arrPicture, std::move(picture));
     return out;
 }
 
 void CKM::ReleaseImages() {
+    m_mapPicture.clear();
     m_arrPicture.clear();
 }
 
 void CKM::FreeImageStore() {
     m_mapImage.clear();
     m_arrImage.clear();
+}
+
+std::unique_ptr<QPixmap> Globals::LoadBitmapFile(const QString& path) {
+    // Course code names skin files with backslashes; they are found case-insensitively.
+    QString file = path;
+    if (!QFileInfo::exists(file)) {
+        QString rel = path;
+        rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString app = s_strAppPath + QLatin1Char('/');
+        if (rel.startsWith(app))
+            rel = rel.mid(app.size());
+        auto resolved = paths::resolve(s_strAppPath, rel);
+        if (!resolved)
+            return nullptr;
+        file = *resolved;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    return decodePicture(f.readAll());
 }

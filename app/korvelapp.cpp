@@ -1,7 +1,19 @@
-// The application object.
+// The application object: start-up order, single-instance guard, key relay and shut-down order.
 #include "app/korvelapp.h"
 
+#include "app/db.h"
 #include "app/globals.h"
+#include "app/instance.h"
+#include "app/splash.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QtEndian>
 
 CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
@@ -11,6 +23,7 @@ CKorvelApp::CKorvelApp() : m_strUserID(QStringLiteral("default")) {
 }
 
 CKorvelApp::~CKorvelApp() {
+    removeInputHooks();
     if (s_pApp == this)
         s_pApp = nullptr;
 }
@@ -18,4 +31,197 @@ CKorvelApp::~CKorvelApp() {
 CKorvelApp& theApp() {
     static CKorvelApp app;
     return app;
+}
+
+void CKorvelApp::SetMainWindowFactory(MainWindowFactory factory) {
+    m_fnMainWindow = std::move(factory);
+}
+
+// The run-log lines name the steps of the original platform's start-up; those steps need nothing here.
+bool CKorvelApp::InitInstance() {
+    m_tStart = clockservice::now();
+    const QDateTime start = clockservice::localTime(m_tStart);
+    m_strSessionID = QString::asprintf("vlm%04d%02d%02d-%02d%02d%02d", start.date().year(),
+                                       start.date().month(), start.date().day(), start.time().hour(),
+                                       start.time().minute(), start.time().second());
+    Globals::WriteLog(QStringLiteral("InitCommonControlsEx(&InitCtrls)!"));
+    Globals::WriteLog(QStringLiteral("CWinApp::InitInstance()!"));
+    Globals::WriteLog(QStringLiteral("AfxOleInit();!"));
+    Globals::WriteLog(QStringLiteral("AfxEnableControlContainer()!"));
+    Globals::WriteLog(QStringLiteral("SetRegistryKey(_T(vlm));"));
+    Globals::WriteLog(QStringLiteral("GetModuleFileName(NULL,szExePath,MAX_PATH);"));
+    Globals::s_strAppPath = paths::programDir();
+
+    Globals::s_bNoVideo = !paths::dirExists(
+        paths::resolve(Globals::s_strAppPath, QStringLiteral("dat\\video")).value_or(QString()));
+
+    Globals::OpenConnection();
+    Globals::WriteLog(QStringLiteral("Globals::OpenConnection()!"));
+
+    if (isRunning()) {
+        m_bOtherInstance = true;
+        Globals::CloseConnection();
+        return false;
+    }
+    Globals::WriteLog(QStringLiteral("isRunning()!"));
+
+    CSplashWnd::EnableSplashScreen(true);
+    Globals::WriteLog(QStringLiteral("CSplashWnd::EnableSplashScreen(TRUE)!"));
+
+    input::setPressFilter([](QEvent* event) { return CSplashWnd::FilterMessage(event); });
+    input::setKeyRelay([this](const input::KeyPress& key) { return PreTranslateMessage(key); });
+    m_bHooked = true;
+
+    if (m_fnMainWindow) {
+        std::unique_ptr<QDialog> dlg = m_fnMainWindow();
+        if (dlg) {
+            m_pMainWnd = dlg.get();
+            dlg->exec();
+        }
+    }
+    return false;
+}
+
+int CKorvelApp::ExitInstance() {
+    removeInputHooks();
+    CSplashWnd::HideSplash();
+
+    // A start that found another instance loaded nothing: its savers would overwrite that instance's
+    // status files with empty lists.
+    if (!m_bOtherInstance) {
+        Globals::saveTMStatus();
+        Globals::saveVideoStatus();
+        Globals::saveTestStatus();
+    }
+
+    if (Globals::s_pCurTM) {
+        if (Globals::s_pfnDeleteCurTM)
+            Globals::s_pfnDeleteCurTM();
+        Globals::s_pCurTM = nullptr;
+    }
+
+    m_tEnd = clockservice::now();
+    if (Globals::s_pCurKM)
+        Globals::ExecuteSQL(
+            QStringLiteral("INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, "
+                           "f_jifen) VALUES (?, ?, ?, ?, ?, 1)"),
+            {m_strSessionID, Globals::s_pCurKM->m_nID, m_strUserID, clockservice::dateTimeText(m_tStart),
+             clockservice::dateTimeText(m_tEnd)});
+
+    Globals::s_pCurKM = nullptr;
+    Globals::s_arrTM.clear();
+    Globals::s_arrKM.clear();
+
+    Globals::CloseConnection();
+    m_pServer.reset();
+    m_pLock.reset();
+    return 0;
+}
+
+void CKorvelApp::removeInputHooks() {
+    if (!m_bHooked)
+        return;
+    input::setKeyRelay({});
+    input::setPressFilter({});
+    m_bHooked = false;
+}
+
+bool relayKeyToQuestion(int vk) {
+    const KeyHookFn hook = Globals::s_pfnGetKeyHook ? Globals::s_pfnGetKeyHook() : nullptr;
+    if (!hook)
+        return false;
+    hook(static_cast<unsigned>(vk), 0, 0);
+    return true;
+}
+
+bool CKorvelApp::PreTranslateMessage(const input::KeyPress& key) {
+    // Message boxes and popup menus run loops of their own on the original platform, so their keys
+    // (button mnemonics with Alt among them) stay theirs.
+    if (QApplication::activePopupWidget())
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(key.target);
+    if (widget && qobject_cast<const QMessageBox*>(widget->window()))
+        return false;
+
+    if (key.system) {
+        relayKeyToQuestion(key.vk);
+        return true;
+    }
+    for (QObject* o = key.target; o; o = o->parent())
+        if (auto* translator = dynamic_cast<KeyPreTranslator*>(o))
+            return translator->preTranslateKey(key);
+    return false;
+}
+
+// --- Single-instance guard ------------------------------------------------------------------------------
+//
+// The database row names the running instance by its process id; it counts only when that process is
+// alive and answers on the program folder's channel, which raises its window. The lock file covers both
+// storage modes: without it two instances in text-file mode would overwrite each other's status files.
+
+bool CKorvelApp::isRunning() {
+    m_hPrevWnd = 0;
+    const QString channel = instance::serverName(Globals::s_strAppPath);
+
+    if (Globals::s_pConnection) {
+        quint32 pid = 0;
+        {
+            Db::Query q(Globals::s_pConnection,
+                        QStringLiteral("SELECT f_data FROM tb_rawdata WHERE f_id = 0"));
+            while (q.next()) {
+                const QByteArray value = q.getBlob("f_data");
+                if (value.size() == 4)
+                    pid = qFromLittleEndian<quint32>(value.constData());
+            }
+        }
+        if (pid != 0) {
+            m_hPrevWnd = pid;
+            if (instance::processAlive(pid) && instance::requestRaise(channel))
+                return true;
+            m_hPrevWnd = 0;
+        }
+    }
+
+    m_pLock = std::make_unique<QLockFile>(instance::lockFilePath(Globals::s_strAppPath));
+    // Only a lock whose process is gone is stale, however old it is.
+    m_pLock->setStaleLockTime(0);
+    if (m_pLock->tryLock(0))
+        return false;
+    const bool heldByOther = m_pLock->error() == QLockFile::LockFailedError;
+    m_pLock.reset();
+    if (!heldByOther)
+        return false; // no lock can be made (unwritable skin folder): start unguarded
+    instance::requestRaise(channel);
+    return true;
+}
+
+void CKorvelApp::SaveInstanceWindow() {
+    DeleteInstanceRow();
+    m_pServer = std::make_unique<instance::RaiseServer>([this] { raiseMainWindow(); });
+    m_pServer->listen(instance::serverName(Globals::s_strAppPath));
+    if (!Globals::s_pConnection)
+        return;
+    QByteArray pid(4, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
+    QString error;
+    if (!Globals::s_pConnection->exec(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"),
+                                      {pid}, &error))
+        messageBox(nullptr, error);
+}
+
+void CKorvelApp::DeleteInstanceRow() {
+    m_pServer.reset();
+    Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
+}
+
+void CKorvelApp::raiseMainWindow() {
+    QWidget* w = m_pMainWnd;
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
 }

@@ -1,28 +1,82 @@
 // The application object: start-up, shut-down and the key relay of the running program.
 #pragma once
 
+#include "platform/input.h"
+
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 
-class QEvent;
-class QObject;
+class QDialog;
+class QLockFile;
+class QWidget;
+
+namespace instance {
+class RaiseServer;
+}
 
 class CKorvelApp {
 public:
+    // Builds the main window that start-up runs modally.
+    using MainWindowFactory = std::function<std::unique_ptr<QDialog>()>;
+
     CKorvelApp();
     ~CKorvelApp();
     CKorvelApp(const CKorvelApp&) = delete;
     CKorvelApp& operator=(const CKorvelApp&) = delete;
 
-    quintptr m_hPrevWnd = 0;   // running instance found by isRunning() (its process id here)
-    QString m_strSessionID;    // "vlm%04d%02d%02d-%02d%02d%02d" of the local start time
-    QString m_strUserID;       // always "default"
+    // Start-up: runs the main window until it closes (or ends at once when another instance runs).
+    // Always false: the program ends after ExitInstance().
+    bool InitInstance();
+    // Shut-down: saves the learning status, releases the question, the records and the database.
+    int ExitInstance();
+    // The key relay: system keys go to the loaded question's key hook and no further; any other key goes to
+    // the nearest KeyPreTranslator among the target and its parents, which decides whether it is consumed.
+    bool PreTranslateMessage(const input::KeyPress& key);
+
+    // Single-instance guard.
+    bool isRunning();
+    void SaveInstanceWindow();
+    void DeleteInstanceRow();
+
+    void SetMainWindowFactory(MainWindowFactory factory);
+
+    quintptr m_hPrevWnd = 0; // process id of the running instance found by isRunning()
+    QString m_strSessionID;  // "vlm%04d%02d%02d-%02d%02d%02d" of the local start time
+    QString m_strUserID;     // always "default"
     qint64 m_tStart = 0;
     qint64 m_tEnd = 0;
+    QPointer<QWidget> m_pMainWnd; // the main window while it runs
 
     // The object once constructed (the constructor logs before theApp() can return).
     static CKorvelApp* s_pApp;
+
+private:
+    void raiseMainWindow();
+    void removeInputHooks();
+
+    MainWindowFactory m_fnMainWindow;
+    bool m_bOtherInstance = false; // start-up ended because another instance runs
+    bool m_bHooked = false;
+    std::unique_ptr<QLockFile> m_pLock;
+    std::unique_ptr<instance::RaiseServer> m_pServer;
 };
 
 // The one application object.
 CKorvelApp& theApp();
+
+// A window that handles the key presses sent to it or to its children before they are delivered, as the
+// windows of the program pre-translate keys: only the nearest one on the way from the focused widget to
+// its top-level window (and on to the owner) is asked, once per press. Returning true consumes the press.
+// System keys never arrive here: the application relays them.
+class KeyPreTranslator {
+public:
+    virtual ~KeyPreTranslator() = default;
+    virtual bool preTranslateKey(const input::KeyPress& key) = 0;
+};
+
+// Passes a key to the loaded question's key hook as (virtual-key code, 0, 0). False when no question or
+// no hook is there.
+bool relayKeyToQuestion(int vk);

@@ -1,5 +1,4 @@
 // Program entry: the Qt application object, then the application object's start-up and shut-down.
-#include "app/globals.h"
 #include "app/korvelapp.h"
 
 #include "platform/input.h"
@@ -7,9 +6,10 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Pages and video share GL contexts; Qt needs to know before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     input::Application qapp(argc, argv);
     CKorvelApp& app = theApp();
-    (void)app;
-    return 0;
+    app.InitInstance();
+    return app.ExitInstance();
 }

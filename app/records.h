@@ -45,6 +45,15 @@ public:
     CDBImage& operator=(const CDBImage&) = delete;
 };
 
+// Decodes picture file bytes (JPEG, BMP and the other formats Qt reads); nullptr when they are not a
+// whole picture. A JPEG cut short is refused rather than shown with a grey remainder.
+std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes);
+
+// Stores `image` under its name: `map` finds it from now on, `list` owns it. A record it replaces in
+// the map stays in the list, so pointers handed out earlier remain valid.
+void addImageRecord(QHash<QString, CDBImage*>& map, std::vector<std::unique_ptr<CDBImage>>& list,
+                    std::unique_ptr<CDBImage> image);
+
 class CKM {
 public:
     int m_nID = 0;
@@ -55,17 +64,22 @@ public:
     std::vector<std::unique_ptr<CTest>> m_arrTest;
 
     // Image store: lower-cased key -> raw record (records live in m_arrImage, which also keeps
-    // records later replaced in the map); m_arrPicture holds the decoded pictures handed out.
+    // records later replaced in the map); m_arrPicture holds the decoded pictures handed out, and
+    // m_mapPicture finds them again by lower-cased key, so a picture is decoded once per question.
     QHash<QString, CDBImage*> m_mapImage;
     std::vector<std::unique_ptr<CDBImage>> m_arrImage;
     std::vector<std::unique_ptr<CDBImage>> m_arrPicture;
+    QHash<QString, CDBImage*> m_mapPicture;
 
     CKM();
     ~CKM();
 
-    // Reads every picture pack of dat\common into this subject's store.
+    // Reads every picture pack of dat\common (in name order) into the store of Globals::s_pCurKM.
+    // A pack that cannot be read is reported and skipped; the others still load.
     void LoadImagePacks();
-    // A decoded picture of the store, or nullptr; valid until ReleaseImages(). Never free it.
+    // A decoded picture of the store (the name in any case), or nullptr when it is missing or cannot
+    // be decoded. Valid until ReleaseImages(). Every caller asking for one name gets the same
+    // picture: never free or modify it (copy it first, QPixmap copies are cheap).
     QPixmap* GetImage(const QString& name);
     // Frees every picture handed out by GetImage().
     void ReleaseImages();

@@ -1,0 +1,298 @@
+// The catalogue loader: one tag line per subject, chapter, knowledge point, question, video or paper item.
+#include "app/catalog.h"
+
+#include "app/globals.h"
+#include "app/records.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <algorithm>
+#include <limits>
+
+namespace tagline {
+
+std::optional<QByteArray> value(const QByteArray& line, const char* tag, qsizetype from) {
+    const qsizetype at = line.indexOf(tag, from);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype start = at + qsizetype(qstrlen(tag));
+    const qsizetype end = line.indexOf('>', start);
+    if (end < 0)
+        return QByteArray();
+    return line.mid(start, end - start);
+}
+
+int toInt(const QByteArray& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (i < n && blank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    qint64 v = 0;
+    constexpr qint64 limit = qint64(std::numeric_limits<int>::max()) + 1;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+        v = v * 10 + (text[i++] - '0');
+        if (v > limit)
+            v = limit;
+    }
+    if (negative)
+        v = -v;
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+QList<QByteArray> lines(const QByteArray& bytes) {
+    QList<QByteArray> out = bytes.split('\n');
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    for (QByteArray& l : out)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return out;
+}
+
+} // namespace tagline
+
+namespace {
+
+using tagline::toInt;
+using tagline::value;
+
+QString text(const QByteArray& bytes) {
+    return codepage::fromGbk(bytes);
+}
+
+// Reads the required tags of a line in order; false at the first one missing.
+class Required {
+public:
+    explicit Required(const QByteArray& line) : m_line(line) {}
+    bool operator()(const char* tag, QByteArray& out) const {
+        auto v = value(m_line, tag);
+        if (!v)
+            return false;
+        out = *v;
+        return true;
+    }
+    bool operator()(const char* tag, int& out) const {
+        QByteArray v;
+        if (!(*this)(tag, v))
+            return false;
+        out = toInt(v);
+        return true;
+    }
+
+private:
+    const QByteArray& m_line;
+};
+
+struct Loader {
+    int tmLines = 0;
+    int labelChapter = 1;
+    int labelPosition = 1;
+    bool packsLoaded = false;
+
+    void km(const QByteArray& line) {
+        auto subject = std::make_unique<CKM>();
+        const qsizetype typeAt = line.indexOf("<type:");
+        subject->m_nID = toInt(value(line, "<id:", typeAt).value_or(QByteArray()).trimmed());
+        subject->m_strName = text(value(line, "<name:").value_or(QByteArray()).trimmed());
+        subject->m_nVersion = toInt(value(line, "<version:").value_or(QByteArray()).trimmed());
+        CKM* added = subject.get();
+        Globals::s_arrKM.push_back(std::move(subject));
+        if (!Globals::s_pCurKM)
+            Globals::s_pCurKM = added;
+        // The packs always fill the first subject's store; reading them again would only duplicate it.
+        if (!packsLoaded) {
+            packsLoaded = true;
+            Globals::s_pCurKM->LoadImagePacks();
+        }
+    }
+
+    void zj(const QByteArray& line) {
+        Required req(line);
+        auto chapter = std::make_unique<CZhangjie>();
+        if (!req("<kmid:", chapter->m_nKMID) || !req("<zjid:", chapter->m_nID))
+            return;
+        chapter->m_strName = text(value(line, "<name:").value_or(QByteArray()).trimmed());
+        for (auto& km : Globals::s_arrKM) {
+            if (km->m_nID == chapter->m_nKMID) {
+                chapter->m_pKM = km.get();
+                km->m_arrZhangjie.push_back(std::move(chapter));
+                return;
+            }
+        }
+    }
+
+    void zsd(const QByteArray& line) {
+        Required req(line);
+        auto point = std::make_unique<CZSD>();
+        if (!req("<kmid:", point->m_nKMID) || !req("<zjid:", point->m_nZJID) || !req("<id:", point->m_nID) ||
+            !req("<require:", point->m_nRequire))
+            return;
+        point->m_strDesc = text(value(line, "<desc:").value_or(QByteArray()).trimmed());
+        for (auto& km : Globals::s_arrKM) {
+            if (km->m_nID != point->m_nKMID)
+                continue;
+            for (auto& zj : km->m_arrZhangjie) {
+                if (zj->m_nID == point->m_nZJID) {
+                    point->m_pZhangjie = zj.get();
+                    zj->m_arrZSD.push_back(std::move(point));
+                    return;
+                }
+            }
+        }
+    }
+
+    void tm(const QByteArray& line) {
+        Required req(line);
+        auto question = std::make_unique<CTM>();
+        question->m_nSeq = ++tmLines;
+        int disabled = 0;
+        QByteArray zsddesc;
+        if (!req("<tmid:", question->m_nID) || !req("<kmid:", question->m_nKMID) ||
+            !req("<zjid:", question->m_nZJID) || !req("<zsdid:", question->m_nZSDID) ||
+            !req("<diff:", question->m_nDiff) || !req("<disabled:", disabled))
+            return;
+        // The catalogue's "disabled" flag really means "enabled": 0 leaves the question out.
+        if (disabled == 0)
+            return;
+        if (!req("<jifen:", question->m_nJifen) || !req("<zsddesc:", zsddesc))
+            return;
+        const qsizetype descAt = line.indexOf("<tmdesc:");
+        if (descAt < 0)
+            return;
+        // The requirement text may hold tags such as <BR>: it runs to the line's last '>'.
+        const qsizetype start = descAt + 8;
+        const qsizetype end = line.lastIndexOf('>');
+        question->m_strZSDDesc = text(zsddesc);
+        question->m_strTMDesc = end >= start ? text(line.mid(start, end - start)) : QString();
+
+        if (question->m_nZJID != labelChapter) {
+            labelChapter = question->m_nZJID;
+            labelPosition = 1;
+        }
+        question->m_strLabel = QStringLiteral("%1-%2").arg(question->m_nZJID).arg(labelPosition++);
+
+        CTM* record = question.get();
+        Globals::s_arrTM.push_back(std::move(question));
+        for (auto& km : Globals::s_arrKM) {
+            if (km->m_nID != record->m_nKMID)
+                continue;
+            record->m_pKM = km.get();
+            for (auto& zj : km->m_arrZhangjie) {
+                if (zj->m_nID != record->m_nZJID)
+                    continue;
+                for (auto& point : zj->m_arrZSD) {
+                    if (point->m_nID == record->m_nZSDID) {
+                        record->m_pZSD = point.get();
+                        point->m_arrTM.push_back(record);
+                        return;
+                    }
+                }
+            }
+        }
+    }
+
+    void video(const QByteArray& line) {
+        if (!Globals::s_pCurKM)
+            return;
+        // The lesson joins the list before its tags are read: a line cut short still lists it.
+        auto& videos = Globals::s_pCurKM->m_arrVideo;
+        videos.push_back(std::make_unique<CVideo>());
+        CVideo& v = *videos.back();
+        Required req(line);
+        QByteArray name, desc;
+        if (!req("<kmid:", v.m_nKMID) || !req("<zjid:", v.m_nZJID) || !req("<filename:", name))
+            return;
+        v.m_strFileName = text(name);
+        if (!req("<length:", v.m_nLength) || !req("<jifen:", v.m_nJifen) || !req("<desc:", desc))
+            return;
+        v.m_strDesc = text(desc);
+    }
+
+    void test(const QByteArray& line) {
+        Required req(line);
+        CTestTM item;
+        if (!req("<kmid:", item.m_nKMID) || !req("<testid:", item.m_nTestID))
+            return;
+        // "<tmindex" has no colon of its own: the value starts one byte after the tag.
+        const qsizetype indexAt = line.indexOf("<tmindex");
+        if (indexAt < 0)
+            return;
+        const qsizetype start = indexAt + 9;
+        const qsizetype end = start <= line.size() ? line.indexOf('>', start) : -1;
+        item.m_nIndex = end >= 0 ? toInt(line.mid(start, end - start)) : 0;
+        if (!req("<tmid:", item.m_nTMID))
+            return;
+        for (auto it = Globals::s_arrTM.rbegin(); it != Globals::s_arrTM.rend(); ++it) {
+            if ((*it)->m_nID == item.m_nTMID) {
+                item.m_pTM = it->get();
+                break;
+            }
+        }
+        // Each paper owns its own copy of the item, so no item is ever shared between papers.
+        for (auto& km : Globals::s_arrKM) {
+            if (km->m_nID != item.m_nKMID)
+                continue;
+            bool taken = false;
+            for (auto& paper : km->m_arrTest) {
+                if (paper->m_nID == item.m_nTestID) {
+                    paper->m_arrTestTM.push_back(std::make_unique<CTestTM>(item));
+                    taken = true;
+                }
+            }
+            if (!taken) {
+                auto paper = std::make_unique<CTest>();
+                paper->m_nKind = 0;
+                paper->m_nID = item.m_nTestID;
+                paper->m_nKMID = item.m_nKMID;
+                paper->m_arrTestTM.push_back(std::make_unique<CTestTM>(item));
+                km->m_arrTest.push_back(std::move(paper));
+            }
+        }
+    }
+
+    void line(const QByteArray& line) {
+        auto type = value(line, "<type:");
+        if (!type)
+            return;
+        const QByteArray kind = QByteArray::fromStdString(codepage::asciiLower(type->toStdString()));
+        if (kind == "km")
+            km(line);
+        else if (kind == "zj")
+            zj(line);
+        else if (kind == "zsd")
+            zsd(line);
+        else if (kind == "tm")
+            tm(line);
+        else if (kind == "video")
+            video(line);
+        else if (kind == "test")
+            test(line);
+    }
+};
+
+} // namespace
+
+namespace catalog {
+
+void loadFromBytes(const QByteArray& bytes) {
+    Loader loader;
+    for (const QByteArray& l : tagline::lines(bytes))
+        loader.line(l);
+}
+
+} // namespace catalog
+
+void Globals::LoadKMFromXML() {
+    auto path = paths::resolve(s_strAppPath, QStringLiteral("dat\\tmdb\\0000.dat"));
+    QFile f(path.value_or(QString()));
+    if (!path || !f.open(QIODevice::ReadOnly)) {
+        WriteLog(QStringLiteral("0000.dat 无法打开"));
+        return;
+    }
+    catalog::loadFromBytes(f.readAll());
+}

@@ -1,0 +1,440 @@
+// The learning-record database on the SQLite C API, and the program's connection to it.
+#include "app/db.h"
+
+#include "app/globals.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr char kSQLiteHeader[] = "SQLite format 3"; // followed by a NUL: 16 bytes in all
+
+QString errorOf(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database");
+}
+
+bool bindValues(sqlite3_stmt* stmt, const QVariantList& values, QString* error) {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != values.size()) {
+        *error = QStringLiteral("the statement takes %1 values, %2 given").arg(expected).arg(values.size());
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(stmt, n);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
+            break;
+        case QMetaType::Float:
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, n, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            // An empty blob stays a blob: binding a null pointer would store NULL.
+            rc = bytes.isEmpty()
+                     ? sqlite3_bind_zeroblob(stmt, n, 0)
+                     : sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, n, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errstr(rc));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Builds a complete new database at `path` from the schema.
+bool writeSchemaDatabase(const QString& path, QString* error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One transaction: one sync for all the tables instead of one each.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, Db::schemaSql(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && error)
+        *error = errorOf(db);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+// A temporary name beside `path`, for a file that is renamed into place once complete.
+QString scratchName(const QString& path) {
+    return path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+}
+
+// Creates the program's database at `dbPath` from the course template: a copy of an SQLite template, the
+// built-in tables for any other template. Never replaces a file that appears meanwhile.
+bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
+    if (!paths::fileExists(templatePath))
+        return false;
+    const QString tmp = scratchName(dbPath);
+    QFile::remove(tmp);
+    bool ok;
+    if (Db::isSQLiteFile(templatePath)) {
+        ok = QFile::copy(templatePath, tmp);
+        // A template installed read-only would make every later write fail silently.
+        ok = ok && QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::ReadOwner |
+                                                  QFileDevice::WriteOwner);
+    } else {
+        ok = writeSchemaDatabase(tmp, nullptr);
+    }
+    ok = ok && QFile::rename(tmp, dbPath);
+    if (!ok)
+        QFile::remove(tmp);
+    return ok;
+}
+
+// The program's one connection. It outlives every user: closing only drops its handle.
+Db& connection() {
+    static Db db;
+    return db;
+}
+
+} // namespace
+
+// --- Db --------------------------------------------------------------------------------------------------
+
+Db::Db() = default;
+
+Db::~Db() {
+    close();
+}
+
+bool Db::open(const QString& path, QString* error) {
+    std::lock_guard lock(m_mutex);
+    close();
+    QString why;
+    if (!paths::fileExists(path))
+        why = QStringLiteral("%1 does not exist").arg(path);
+    else if (!isSQLiteFile(path))
+        why = QStringLiteral("%1 is not an SQLite database").arg(path);
+    if (why.isEmpty()) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        // A damaged file can pass the header check; reading the table list finds out.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            // Another instance may hold the file for a moment while it starts or ends.
+            sqlite3_busy_timeout(db, 2000);
+            m_db = db;
+            return true;
+        }
+        why = errorOf(db);
+        sqlite3_close(db);
+    }
+    if (error)
+        *error = why;
+    return false;
+}
+
+void Db::close() {
+    std::lock_guard lock(m_mutex);
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool Db::isOpen() const {
+    std::lock_guard lock(m_mutex);
+    return m_db != nullptr;
+}
+
+bool Db::exec(const QString& statement, const QVariantList& values, QString* error) {
+    std::lock_guard lock(m_mutex);
+    QString why;
+    if (!m_db) {
+        why = QStringLiteral("no database");
+    } else {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = statement.toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+            why = errorOf(m_db);
+        } else if (bindValues(stmt, values, &why)) {
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE)
+                why = errorOf(m_db);
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty();
+}
+
+bool Db::isSQLiteFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(sizeof kSQLiteHeader) == QByteArray(kSQLiteHeader, sizeof kSQLiteHeader);
+}
+
+bool Db::createTemplate(const QString& path, QString* error) {
+    QDir().mkpath(QFileInfo(path).path());
+    const QString tmp = scratchName(path);
+    QFile::remove(tmp);
+    if (!writeSchemaDatabase(tmp, error)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(tmp).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    if (ec) {
+        if (error)
+            *error = QString::fromStdString(ec.message());
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}
+
+QString Db::sqlText(const QString& statement, const QVariantList& values) {
+    QString out;
+    qsizetype next = 0;
+    bool quoted = false;
+    for (QChar c : statement) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c != QLatin1Char('?') || quoted || next >= values.size()) {
+            out += c;
+            continue;
+        }
+        const QVariant& v = values[next++];
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            out += QStringLiteral("NULL");
+            break;
+        case QMetaType::QByteArray:
+            out += QStringLiteral("X'") + QString::fromLatin1(v.toByteArray().toHex().toUpper()) +
+                   QLatin1Char('\'');
+            break;
+        case QMetaType::QString: {
+            QString text = v.toString();
+            text.replace(QLatin1Char('\''), QStringLiteral("''"));
+            out += QLatin1Char('\'') + text + QLatin1Char('\'');
+            break;
+        }
+        case QMetaType::Float:
+        case QMetaType::Double:
+            out += QString::number(v.toDouble(), 'g', 17);
+            break;
+        default:
+            out += QString::number(v.toLongLong());
+            break;
+        }
+    }
+    return out;
+}
+
+// --- Query -----------------------------------------------------------------------------------------------
+
+Db::Query::Query(Db* db, const QString& statement, const QVariantList& values) {
+    if (!db)
+        return;
+    m_lock = std::unique_lock(db->m_mutex);
+    if (!db->m_db) {
+        m_lock.unlock();
+        return;
+    }
+    const QByteArray sql = statement.toUtf8();
+    if (sqlite3_prepare_v2(db->m_db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        fail(errorOf(db->m_db));
+        return;
+    }
+    QString why;
+    if (!bindValues(m_stmt, values, &why))
+        fail(why);
+}
+
+Db::Query::~Query() {
+    finish();
+}
+
+bool Db::Query::next() {
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_onRow = true;
+        return true;
+    }
+    if (rc == SQLITE_DONE)
+        finish();
+    else
+        fail(errorOf(sqlite3_db_handle(m_stmt)));
+    return false;
+}
+
+void Db::Query::finish() {
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+    m_onRow = false;
+    if (m_lock.owns_lock())
+        m_lock.unlock();
+}
+
+void Db::Query::fail(const QString& error) {
+    m_error = error.isEmpty() ? QStringLiteral("database error") : error;
+    // The other thread may go on while the box is open.
+    finish();
+    messageBox(nullptr, m_error);
+}
+
+int Db::Query::column(const char* name) const {
+    if (!m_onRow)
+        return -1;
+    const int n = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < n; ++i)
+        if (qstricmp(sqlite3_column_name(m_stmt, i), name) == 0)
+            return i;
+    return -1;
+}
+
+bool Db::Query::isNull(int col) const {
+    return !m_onRow || col < 0 || col >= sqlite3_column_count(m_stmt) ||
+           sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
+}
+
+int Db::Query::getInt(int col) const {
+    return isNull(col) ? 0 : sqlite3_column_int(m_stmt, col);
+}
+
+qint64 Db::Query::getInt64(int col) const {
+    return isNull(col) ? 0 : sqlite3_column_int64(m_stmt, col);
+}
+
+double Db::Query::getDouble(int col) const {
+    return isNull(col) ? 0.0 : sqlite3_column_double(m_stmt, col);
+}
+
+QString Db::Query::getText(int col) const {
+    if (isNull(col))
+        return QString();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, col));
+}
+
+QByteArray Db::Query::getBlob(int col) const {
+    if (isNull(col))
+        return QByteArray();
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, col));
+    return QByteArray(data, sqlite3_column_bytes(m_stmt, col));
+}
+
+bool Db::Query::isNull(const char* name) const {
+    return isNull(column(name));
+}
+int Db::Query::getInt(const char* name) const {
+    return getInt(column(name));
+}
+qint64 Db::Query::getInt64(const char* name) const {
+    return getInt64(column(name));
+}
+double Db::Query::getDouble(const char* name) const {
+    return getDouble(column(name));
+}
+QString Db::Query::getText(const char* name) const {
+    return getText(column(name));
+}
+QByteArray Db::Query::getBlob(const char* name) const {
+    return getBlob(column(name));
+}
+
+// --- Transaction -----------------------------------------------------------------------------------------
+
+Db::Transaction::Transaction(Db* db) : m_db(db) {
+    if (!db)
+        return;
+    m_lock = std::unique_lock(db->m_mutex);
+    if (db->m_db && sqlite3_get_autocommit(db->m_db))
+        m_active = db->exec(QStringLiteral("BEGIN"));
+}
+
+Db::Transaction::~Transaction() {
+    if (m_active)
+        m_db->exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Db::Transaction::commit() {
+    if (!m_active)
+        return true;
+    if (!m_db->exec(QStringLiteral("COMMIT")))
+        return false;
+    m_active = false;
+    return true;
+}
+
+// --- Globals ---------------------------------------------------------------------------------------------
+
+void Globals::OpenConnection() {
+    CloseConnection();
+    // Without the program folder every name below would land in the file-system root.
+    if (s_strAppPath.isEmpty()) {
+        WriteLog(QStringLiteral("打开题库oprecord.mdb失败"));
+        return;
+    }
+    const QString dbPath = paths::resolve(s_strAppPath, QStringLiteral("oprecord.mdb")).value_or(QString());
+    const QString templatePath =
+        paths::resolve(s_strAppPath, QStringLiteral("dat\\tmdb\\0001.dat")).value_or(QString());
+    // Anything already there under the name, even a damaged file, is left as it is.
+    if (!QFileInfo::exists(dbPath))
+        createFromTemplate(templatePath, dbPath);
+    if (!connection().open(dbPath)) {
+        WriteLog(QStringLiteral("打开题库oprecord.mdb失败"));
+        return;
+    }
+    s_pConnection = &connection();
+}
+
+void Globals::CloseConnection() {
+    s_pConnection = nullptr;
+    connection().close();
+}
+
+bool Globals::ExecuteSQL(const QString& statement, const QVariantList& values) {
+    Db* db = s_pConnection;
+    return db && db->exec(statement, values);
+}

@@ -1,0 +1,119 @@
+// The learning-record database: one SQLite connection shared by the user-interface thread and the update
+// worker.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <mutex>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One connection under one lock. Every value reaches SQL as a bound parameter: statements carry '?'
+// placeholders and the values are given as a list, in order (QString -> text in UTF-8, integers -> 64-bit
+// integers, double, QByteArray -> blob, an invalid QVariant -> NULL).
+//
+// The lock is recursive and is held for the whole life of a Query or a Transaction, so the other thread's
+// statements run entirely before or after a read or a bulk save, never in its middle, while the thread
+// that holds it may still run statements of its own.
+class Db {
+public:
+    class Query;
+    class Transaction;
+
+    Db();
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    // Opens an existing SQLite file for reading and writing; never creates one. False (and closed) when the
+    // file is missing, is not an SQLite database or cannot be read; `error` then says why.
+    bool open(const QString& path, QString* error = nullptr);
+    // Closes the connection; later statements do nothing. Safe against a statement of another thread.
+    void close();
+    bool isOpen() const;
+
+    // Runs one statement that returns no rows. False, with the reason in `error`, when it fails or when
+    // the connection is closed.
+    bool exec(const QString& statement, const QVariantList& values = {}, QString* error = nullptr);
+
+    // True when the file starts with the 16-byte SQLite header.
+    static bool isSQLiteFile(const QString& path);
+    // Writes a new database holding every table of the learning records (empty) to `path`, replacing a file
+    // already there only once the new one is complete.
+    static bool createTemplate(const QString& path, QString* error = nullptr);
+    // The statements that create every table of the learning records.
+    static const char* schemaSql();
+    // The statement with its values written in (text quoted, quotes doubled), for the run log only.
+    static QString sqlText(const QString& statement, const QVariantList& values);
+
+private:
+    friend class Query;
+    friend class Transaction;
+
+    mutable std::recursive_mutex m_mutex;
+    sqlite3* m_db = nullptr;
+};
+
+// A forward-only read of the rows of one statement. Columns are found by name (case-insensitive, as the
+// record sets of the program read them) or by number from 0.
+//
+// A statement that fails shows its error text in a message box and ends the read; the rows read before
+// stay read. Reads run on the user-interface thread. Without a database (nullptr) there are no rows.
+class Db::Query {
+public:
+    Query(Db* db, const QString& statement, const QVariantList& values = {});
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Moves to the next row (the first on the first call); false at the end or on an error.
+    bool next();
+    // True when the read stopped on an error.
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    // Values of the current row. A NULL (or an unknown column) reads as 0, empty text or no bytes.
+    bool isNull(int col) const;
+    bool isNull(const char* name) const;
+    int getInt(int col) const;
+    int getInt(const char* name) const;
+    qint64 getInt64(int col) const;
+    qint64 getInt64(const char* name) const;
+    double getDouble(int col) const;
+    double getDouble(const char* name) const;
+    QString getText(int col) const;
+    QString getText(const char* name) const;
+    QByteArray getBlob(int col) const;
+    QByteArray getBlob(const char* name) const;
+
+private:
+    int column(const char* name) const;
+    void finish();
+    void fail(const QString& error);
+
+    std::unique_lock<std::recursive_mutex> m_lock;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_onRow = false;
+    QString m_error;
+};
+
+// BEGIN on construction, COMMIT by commit(), ROLLBACK when it goes without a commit. Inside another
+// transaction of the same connection it does nothing, so the outer one decides. Without a database
+// (nullptr) it does nothing.
+class Db::Transaction {
+public:
+    explicit Transaction(Db* db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool commit();
+
+private:
+    Db* m_db = nullptr;
+    std::unique_lock<std::recursive_mutex> m_lock;
+    bool m_active = false;
+};

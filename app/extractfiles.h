@@ -1,0 +1,64 @@
+// Reader of the file-list archives that hold the picture packs and the question archives.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDBImage;
+
+// One entry of an archive's list.
+class FileInfo {
+public:
+    QString m_strName;    // entry name, decoded from the Chinese code page
+    int m_nSize = -1;     // size of the entry's data in bytes
+    int m_nOffset = -1;   // absolute file offset of the entry's data once read
+    quint8 m_byFlags = 0; // bit 7: directory
+
+    bool isDirectory() const { return (m_byFlags & 0x80) != 0; }
+};
+
+// Reads one archive. Every archive is outside input: counts, offsets, sizes and names are checked
+// against the file before anything is used, and a damaged archive is refused as a whole.
+class CExtractFiles {
+public:
+    explicit CExtractFiles(const QString& path);
+
+    QString m_strPath;
+    // Set: pictures go raw into the store of Globals::s_pCurKM (picture packs).
+    // Clear: pictures are decoded and handed to m_pfnAddPicture (the loaded question's image map);
+    // a picture that cannot be decoded fails the extraction.
+    bool m_bKeepRaw = false;
+    std::function<void(std::unique_ptr<CDBImage>)> m_pfnAddPicture;
+
+    // Reads the top list. False when the file is missing, is not an archive, or any entry (also
+    // inside directories) lies outside the data area or has a name that could leave its folder.
+    bool ReadFileList(std::vector<FileInfo>& list);
+    // Processes the entries in list order: the course description goes to the skin folder's
+    // ".course.dat", pictures as m_bKeepRaw says, other entries are skipped. Directory entries create
+    // no folders; their children are processed in place.
+    bool ExtractFiles(const std::vector<FileInfo>& list, const QString& outputFolder);
+
+    // Why the last call failed (for tests and the run log); empty after a success.
+    const QString& lastError() const { return m_strError; }
+
+    // Nested directories deeper than this are refused.
+    static constexpr int kMaxDepth = 8;
+
+private:
+    struct Bytes;
+    bool ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list,
+                  qint64* listStart);
+    bool ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry);
+    bool ReadString(const Bytes& file, qint64& pos, qint64 lowest, QByteArray& text);
+    bool CheckTree(const Bytes& file, const std::vector<FileInfo>& list, qint64 limit, int depth);
+    bool ProcessList(const Bytes& file, const std::vector<FileInfo>& list, const QString& outputFolder,
+                     int depth);
+    bool ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry);
+    bool ExtractDirectory(const Bytes& file, const QString& outputFolder, const FileInfo& entry, int depth);
+    bool Fail(const QString& why);
+
+    QString m_strError;
+};

@@ -1,0 +1,353 @@
+// Learning status of questions, videos and papers: loaded at start-up, stored at exit and after changes.
+#include "app/catalog.h"
+#include "app/db.h"
+#include "app/globals.h"
+#include "app/korvelapp.h"
+#include "app/records.h"
+#include "platform/codepage.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+
+namespace {
+
+using tagline::toInt;
+using tagline::value;
+
+// The status file holds a time as the signed number of its low 32 bits, read back sign-extended.
+int toTimeNumber(qint64 t) {
+    return qint32(quint32(quint64(t) & 0xffffffffu));
+}
+
+QList<QByteArray> statusLines(const QString& name) {
+    QFile f(Globals::SkinPath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return tagline::lines(f.readAll());
+}
+
+void textLoadVideo() {
+    if (!Globals::s_pCurKM)
+        return;
+    for (const QByteArray& line : statusLines(QStringLiteral(".video.st"))) {
+        const QString name = codepage::fromGbk(value(line, "<filename:").value_or(QByteArray()).trimmed());
+        CVideo* video = nullptr;
+        for (auto& v : Globals::s_pCurKM->m_arrVideo) {
+            if (v->m_strFileName == name) {
+                video = v.get();
+                break;
+            }
+        }
+        if (!video)
+            continue;
+        auto start = value(line, "<startpos:");
+        if (!start)
+            continue;
+        video->m_nStartPos = toInt(*start);
+        auto end = value(line, "<endpos:");
+        if (!end)
+            continue;
+        video->m_nEndPos = toInt(*end);
+        if (auto status = value(line, "<status:"))
+            video->m_nStatus = toInt(*status);
+    }
+}
+
+void textLoadTM() {
+    for (const QByteArray& line : statusLines(QStringLiteral(".tm.st"))) {
+        auto id = value(line, "<tmid:");
+        auto status = value(line, "<status:");
+        if (!id || !status)
+            continue;
+        const int tmid = toInt(*id);
+        for (auto& tm : Globals::s_arrTM) {
+            if (tm->m_nID == tmid) {
+                tm->m_nStatus = toInt(*status);
+                tm->m_bInDB = true;
+                break;
+            }
+        }
+    }
+}
+
+void textLoadTest() {
+    if (!Globals::s_pCurKM)
+        return;
+    for (const QByteArray& line : statusLines(QStringLiteral(".test.st"))) {
+        auto id = value(line, "<id:");
+        if (!id)
+            continue;
+        const int testid = toInt(*id);
+        CTest* paper = nullptr;
+        for (auto& t : Globals::s_pCurKM->m_arrTest) {
+            if (t->m_nID == testid) {
+                paper = t.get();
+                break;
+            }
+        }
+        if (!paper)
+            continue;
+        auto last = value(line, "<lastchange:");
+        if (!last)
+            continue;
+        paper->m_tLastChange = qint64(toInt(*last));
+        auto used = value(line, "<timeused:");
+        if (!used)
+            continue;
+        paper->m_nTimeUsed = toInt(*used);
+        if (auto score = value(line, "<score:"))
+            paper->m_nLastScore = toInt(*score);
+    }
+}
+
+// A status file is only rewritten when records of its kind exist: a run whose catalogue did not
+// load must leave the learner's progress alone.
+void textSave(const QString& name, const QString& text, bool haveRecords) {
+    if (haveRecords)
+        textfile::writeAtomic(Globals::SkinPath(name), text);
+}
+
+void textSaveTM() {
+    QString out;
+    for (const auto& tm : Globals::s_arrTM)
+        out += QStringLiteral("<tmid:%1><status:%2>\n").arg(tm->m_nID).arg(tm->m_nStatus);
+    textSave(QStringLiteral(".tm.st"), out, !Globals::s_arrTM.empty());
+}
+
+void textSaveVideo() {
+    QString out;
+    bool any = false;
+    for (const auto& km : Globals::s_arrKM) {
+        for (const auto& v : km->m_arrVideo) {
+            any = true;
+            out += QStringLiteral("<filename:%1><startpos:%2><endpos:%3><status:%4>\n")
+                       .arg(v->m_strFileName)
+                       .arg(v->m_nStartPos)
+                       .arg(v->m_nEndPos)
+                       .arg(v->m_nStatus);
+        }
+    }
+    textSave(QStringLiteral(".video.st"), out, any);
+}
+
+void textSaveTest() {
+    QString out;
+    bool any = false;
+    for (const auto& km : Globals::s_arrKM) {
+        for (const auto& t : km->m_arrTest) {
+            any = true;
+            out += QStringLiteral("<id:%1><lastchange:%2><timeused:%3><score:%4>\n")
+                       .arg(t->m_nID)
+                       .arg(toTimeNumber(t->m_tLastChange))
+                       .arg(t->m_nTimeUsed)
+                       .arg(t->m_nLastScore);
+        }
+    }
+    textSave(QStringLiteral(".test.st"), out, any);
+}
+
+// --- Database mode ---------------------------------------------------------------------------------------
+
+QString userId() {
+    return CKorvelApp::s_pApp ? CKorvelApp::s_pApp->m_strUserID : QStringLiteral("default");
+}
+
+// Every row is read whatever its user, and the row read last wins. A failed read has shown its error
+// and ends that table; what was read before stays.
+void dbLoadVideo() {
+    if (!Globals::s_pCurKM)
+        return;
+    Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_filename, f_lastchange, f_timeused, "
+                                                       "f_startpos, f_endpos, f_status FROM tb_st_video"));
+    while (q.next()) {
+        const int kmid = q.getInt("f_kmid");
+        const QString name = q.getText("f_filename");
+        for (auto& v : Globals::s_pCurKM->m_arrVideo) {
+            if (v->m_nKMID != kmid || v->m_strFileName != name)
+                continue;
+            v->m_bInDB = true;
+            if (!q.isNull("f_lastchange"))
+                v->m_tLastChange = q.getInt64("f_lastchange");
+            if (!q.isNull("f_timeused"))
+                v->m_nTimeUsed = q.getInt("f_timeused");
+            if (!q.isNull("f_startpos"))
+                v->m_nStartPos = q.getInt("f_startpos");
+            if (!q.isNull("f_endpos"))
+                v->m_nEndPos = q.getInt("f_endpos");
+            if (!q.isNull("f_status"))
+                v->m_nStatus = q.getInt("f_status");
+            break;
+        }
+    }
+}
+
+void dbLoadTM() {
+    Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_id, f_status FROM tb_st_tm"));
+    while (q.next()) {
+        const int kmid = q.getInt("f_kmid");
+        const int id = q.getInt("f_id");
+        for (auto& tm : Globals::s_arrTM) {
+            if (tm->m_nKMID == kmid && tm->m_nID == id) {
+                tm->m_nStatus = q.getInt("f_status");
+                tm->m_bInDB = true;
+                break;
+            }
+        }
+    }
+}
+
+void dbLoadTest() {
+    if (!Globals::s_pCurKM)
+        return;
+    Db::Query q(Globals::s_pConnection,
+                QStringLiteral("SELECT f_kmid, f_id, f_lastchange, f_timeused, f_score FROM tb_st_test"));
+    while (q.next()) {
+        const int kmid = q.getInt("f_kmid");
+        const int id = q.getInt("f_id");
+        for (auto& t : Globals::s_pCurKM->m_arrTest) {
+            if (t->m_nKMID != kmid || t->m_nID != id)
+                continue;
+            t->m_bInDB = true;
+            if (!q.isNull("f_timeused"))
+                t->m_nTimeUsed = q.getInt("f_timeused");
+            if (!q.isNull("f_lastchange"))
+                t->m_tLastChange = q.getInt64("f_lastchange");
+            if (!q.isNull("f_score"))
+                t->m_nLastScore = q.getInt("f_score");
+            break;
+        }
+    }
+}
+
+std::vector<MethodMark> dbMethodRows(int tmid) {
+    std::vector<MethodMark> out;
+    Db::Query q(Globals::s_pConnection,
+                QStringLiteral("SELECT f_fmindex, f_method FROM tb_st_tmmethod WHERE f_id = ?"), {tmid});
+    while (q.next())
+        out.push_back({q.getInt("f_fmindex"), q.getInt("f_method")});
+    return out;
+}
+
+// The savers write only what changed, each in one transaction (one disk sync, and the update worker's
+// statements never land in the middle). Time values are stored whole, so they outlive 2038.
+void dbSaveTM() {
+    Db::Transaction tx(Globals::s_pConnection);
+    const QString user = userId();
+    for (const auto& tm : Globals::s_arrTM) {
+        if (!tm->m_bInDB)
+            Globals::ExecuteSQL(
+                QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, f_zsdid, f_id, "
+                               "f_status) VALUES (?, ?, ?, ?, ?, ?)"),
+                {user, tm->m_nKMID, tm->m_nZJID, tm->m_nZSDID, tm->m_nID, tm->m_nStatus});
+        else if (tm->m_bDirty)
+            Globals::ExecuteSQL(
+                QStringLiteral(
+                    "UPDATE tb_st_tm SET f_status = ? WHERE f_kmid = ? AND f_id = ? AND f_userid = ?"),
+                {tm->m_nStatus, tm->m_nKMID, tm->m_nID, user});
+    }
+    tx.commit();
+}
+
+void dbSaveVideo() {
+    Db::Transaction tx(Globals::s_pConnection);
+    const QString user = userId();
+    for (const auto& km : Globals::s_arrKM) {
+        for (const auto& v : km->m_arrVideo) {
+            if (!v->m_bDirty)
+                continue;
+            Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_st_video WHERE f_filename = ?"),
+                                {v->m_strFileName});
+            Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_video (f_userid, f_kmid, f_zjid, f_zsdid, "
+                                               "f_filename, f_lastchange, f_timeused, f_startpos, f_endpos, "
+                                               "f_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                {user, v->m_nKMID, v->m_nZJID, v->m_nZSDID, v->m_strFileName,
+                                 v->m_tLastChange, v->m_nTimeUsed, v->m_nStartPos, v->m_nEndPos,
+                                 v->m_nStatus});
+            v->m_bDirty = false;
+        }
+    }
+    tx.commit();
+}
+
+void dbSaveTest() {
+    Db::Transaction tx(Globals::s_pConnection);
+    const QString user = userId();
+    for (const auto& km : Globals::s_arrKM) {
+        for (const auto& t : km->m_arrTest) {
+            if (!t->m_bDirty)
+                continue;
+            if (t->m_bInDB) {
+                Globals::ExecuteSQL(
+                    QStringLiteral("UPDATE tb_st_test SET f_lastchange = ?, f_timeused = ?, "
+                                   "f_score = ? WHERE f_userid = ? AND f_kmid = ? AND f_id = ?"),
+                    {t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore, user, t->m_nKMID, t->m_nID});
+            } else {
+                Globals::ExecuteSQL(
+                    QStringLiteral("INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, "
+                                   "f_timeused, f_score) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {user, t->m_nKMID, t->m_nID, t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore});
+                t->m_bInDB = true;
+            }
+            t->m_bDirty = false;
+        }
+    }
+    tx.commit();
+}
+
+} // namespace
+
+void Globals::loadVideoStatus() {
+    if (s_pConnection)
+        dbLoadVideo();
+    else
+        textLoadVideo();
+}
+
+void Globals::loadTMStatus() {
+    if (s_pConnection)
+        dbLoadTM();
+    else
+        textLoadTM();
+}
+
+void Globals::loadTestStatus() {
+    if (s_pConnection)
+        dbLoadTest();
+    else
+        textLoadTest();
+}
+
+std::vector<MethodMark> Globals::loadTMMethodStatus(int tmid, const std::vector<int>& hintLines) {
+    if (!s_pConnection)
+        return {};
+    std::vector<MethodMark> out;
+    for (const MethodMark& m : dbMethodRows(tmid)) {
+        if (m.frame < 1 || m.frame > int(hintLines.size()))
+            continue;
+        if (m.method < 1 || m.method > hintLines[size_t(m.frame - 1)])
+            continue;
+        out.push_back(m);
+    }
+    return out;
+}
+
+void Globals::saveTMStatus() {
+    if (s_pConnection)
+        dbSaveTM();
+    else
+        textSaveTM();
+}
+
+void Globals::saveVideoStatus() {
+    if (s_pConnection)
+        dbSaveVideo();
+    else
+        textSaveVideo();
+}
+
+void Globals::saveTestStatus() {
+    if (s_pConnection)
+        dbSaveTest();
+    else
+        textSaveTest();
+}

@@ -1,0 +1,80 @@
+// The sample catalogue dat\tmdb\0000.dat: one subject, its chapters, knowledge points, questions, videos, a
+// paper.
+#include "samplecourse/generator.h"
+
+namespace {
+
+struct Chapter {
+    int id;
+    const char* name;
+};
+constexpr Chapter kChapters[] = {{1, "基本操作"}, {2, "编辑与公式"}, {3, "数据与打印"}};
+
+// Each knowledge point covers a run of question ids.
+struct Point {
+    int id;
+    int chapter;
+    int require;
+    const char* desc;
+    int firstTM;
+    int lastTM;
+};
+constexpr Point kPoints[] = {
+    {1, 1, 1, "启动、退出与界面", 1001, 1040}, {2, 1, 2, "单元格与格式", 1041, 1081},
+    {3, 2, 2, "复制、填充与查找", 1082, 1128}, {4, 2, 3, "公式与函数", 1129, 1175},
+    {5, 3, 3, "排序、筛选与图表", 1176, 1225}, {6, 3, 2, "页面设置与打印", 1226, 1255},
+};
+
+struct Video {
+    int chapter;
+    const char* file;
+    int length;
+    const char* desc;
+};
+constexpr Video kVideos[] = {{1, "lesson01.avi", 120, "第一课 启动与退出"},
+                             {2, "lesson02.avi", 95, "第二课 公式入门"}};
+
+constexpr int kPaperQuestions = 40;
+
+void writeCatalogue(samplecourse::Course& course) {
+    QStringList lines;
+    lines << QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>");
+    for (const Chapter& c : kChapters)
+        lines
+            << QStringLiteral("<type:zj><kmid:1><zjid:%1><name:%2>").arg(c.id).arg(QString::fromUtf8(c.name));
+    for (const Point& p : kPoints)
+        lines << QStringLiteral("<type:zsd><kmid:1><zjid:%1><id:%2><require:%3><desc:%4>")
+                     .arg(p.chapter)
+                     .arg(p.id)
+                     .arg(p.require)
+                     .arg(QString::fromUtf8(p.desc));
+    // The loader keeps a question only when its "disabled" tag is non-zero (the tag reads backwards),
+    // so every question carries <disabled:1>.
+    for (const Point& p : kPoints) {
+        for (int id = p.firstTM; id <= p.lastTM; ++id)
+            lines << QStringLiteral(
+                         "<type:tm><tmid:%1><kmid:1><zjid:%2><zsdid:%3><diff:%4><disabled:1><jifen:1>"
+                         "<zsddesc:%5><tmdesc:示例题 %1 的操作要求。<BR>请按提示完成操作。>")
+                         .arg(id)
+                         .arg(p.chapter)
+                         .arg(p.id)
+                         .arg(1 + id % 3)
+                         .arg(QString::fromUtf8(p.desc));
+    }
+    for (const Video& v : kVideos)
+        lines << QStringLiteral("<type:video><kmid:1><zjid:%1><filename:%2><length:%3><jifen:1><desc:%4>")
+                     .arg(v.chapter)
+                     .arg(QString::fromUtf8(v.file))
+                     .arg(v.length)
+                     .arg(QString::fromUtf8(v.desc));
+    // One paper spread over the whole question range, in the form the paper export writes.
+    for (int i = 1; i <= kPaperQuestions; ++i)
+        lines << QStringLiteral("<type:test><kmid:1><testid:1><tmindex:%1 ><tmid:%2><jifen:1>")
+                     .arg(i)
+                     .arg(1001 + (i - 1) * 6);
+    course.writeText(QStringLiteral("dat/tmdb/0000.dat"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+const samplecourse::RegisterStep registration("catalogue", &writeCatalogue);
+
+} // namespace

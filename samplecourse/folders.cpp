@@ -1,0 +1,49 @@
+// The course's settings file, learning-record template and video folder.
+#include "samplecourse/generator.h"
+
+#include "app/db.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Settings the program rewrites when it closes: written once, never over the learner's choices.
+void writeSettings(samplecourse::Course& course) {
+    course.writeTextOnce(QStringLiteral("cfg.ini"), QStringLiteral("[Home]\n"
+                                                                   "CustomerID=0\n"
+                                                                   "[ExerPlay]\n"
+                                                                   "AutoNext=0\n"
+                                                                   "AutoHelp=0\n"
+                                                                   "SlideInterval=5\n"
+                                                                   "[Test]\n"
+                                                                   "NeedLogin=0\n"
+                                                                   "ShowHelp=0\n"));
+}
+
+// The empty learning-record database a first start copies to oprecord.mdb.
+void writeTemplate(samplecourse::Course& course) {
+    QTemporaryDir scratch;
+    const QString built = scratch.path() + QStringLiteral("/0001.dat");
+    QString error;
+    if (!scratch.isValid() || !Db::createTemplate(built, &error)) {
+        course.fail(QStringLiteral("cannot build the database template: %1").arg(error));
+        return;
+    }
+    QFile f(built);
+    if (!f.open(QIODevice::ReadOnly)) {
+        course.fail(QStringLiteral("cannot read the database template"));
+        return;
+    }
+    course.writeBytes(QStringLiteral("dat/tmdb/0001.dat"), f.readAll());
+}
+
+void makeVideoFolder(samplecourse::Course& course) {
+    course.makeDir(QStringLiteral("dat/video"));
+}
+
+const samplecourse::RegisterStep settings("cfg.ini", &writeSettings);
+const samplecourse::RegisterStep dbTemplate("template", &writeTemplate);
+const samplecourse::RegisterStep videos("video", &makeVideoFolder);
+
+} // namespace

@@ -1,0 +1,175 @@
+// Helpers of the application tests: program folders with a database, a stand-in main window, the run log.
+#pragma once
+
+#include "app/db.h"
+#include "app/globals.h"
+#include "app/korvelapp.h"
+#include "platform/clock.h"
+#include "platform/textfile.h"
+#include "tests/common/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace apptest {
+
+// Every table the learning records use.
+inline QStringList allTables() {
+    return {"tb_localversion", "tb_op_login", "tb_op_test", "tb_op_tm", "tb_op_tm_detail", "tb_op_video",
+            "tb_randomtest",   "tb_rawdata",  "tb_st_test", "tb_st_tm", "tb_st_tmmethod",  "tb_st_video"};
+}
+
+// Names of the tables of an SQLite file, sorted; empty when it cannot be opened.
+inline QStringList tablesOf(const QString& path) {
+    Db db;
+    QStringList names;
+    if (!db.open(path))
+        return names;
+    Db::Query q(&db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    while (q.next())
+        names << q.getText("name");
+    return names;
+}
+
+// One integer read from a database file (the first column of the first row), or -1.
+inline qint64 scalar(const QString& path, const QString& sql, const QVariantList& values = {}) {
+    Db db;
+    if (!db.open(path))
+        return -1;
+    Db::Query q(&db, sql, values);
+    return q.next() ? q.getInt64(0) : -1;
+}
+
+// Writes an SQLite course template with a marker row, so a copy can be told from a fresh schema.
+inline void writeSQLiteTemplate(const testsupport::TempProgram& prog,
+                                const QString& rel = "dat/tmdb/0001.dat") {
+    const QString path = prog.file(rel);
+    prog.mkdir(QFileInfo(path).path().mid(prog.path().size() + 1));
+    ASSERT_TRUE(Db::createTemplate(path));
+    Db db;
+    ASSERT_TRUE(db.open(path));
+    ASSERT_TRUE(
+        db.exec("INSERT INTO tb_localversion (f_filename, f_path, f_version) VALUES ('template', '', 7)"));
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QByteArray pidBlob(quint32 pid) {
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(pid, b.data());
+    return b;
+}
+
+inline quint32 ownPid() {
+    return static_cast<quint32>(QCoreApplication::applicationPid());
+}
+
+// The run log of a session as text lines.
+inline QStringList logLines(const testsupport::TempProgram& prog, const QString& session) {
+    const QByteArray bytes = prog.readBytes("pf_blue/" + session + ".txt");
+    QStringList lines = textfile::fromDisk(bytes).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Processes events until `done` holds or the time is up.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 3000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Stands in for the main window: an edit and a button; runs `script` once it is shown, then closes.
+class StandInMainWindow : public QDialog {
+public:
+    explicit StandInMainWindow(std::function<void(StandInMainWindow&)> script) : m_script(std::move(script)) {
+        auto* lay = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        button = new QPushButton(QStringLiteral("go"), this);
+        lay->addWidget(edit);
+        lay->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
+        resize(400, 300);
+    }
+
+    QLineEdit* edit = nullptr;
+    QPushButton* button = nullptr;
+    int clicks = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (m_started)
+            return;
+        m_started = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_script)
+                m_script(*this);
+            accept();
+        });
+    }
+
+private:
+    std::function<void(StandInMainWindow&)> m_script;
+    bool m_started = false;
+};
+
+// Registers a stand-in main window running `script` with the application object.
+inline void useStandIn(CKorvelApp& app, std::function<void(StandInMainWindow&)> script) {
+    app.SetMainWindowFactory(
+        [script]() -> std::unique_ptr<QDialog> { return std::make_unique<StandInMainWindow>(script); });
+}
+
+// A fixed "now" for the length of a test.
+struct FixedClock {
+    explicit FixedClock(qint64 t) { set(t); }
+    ~FixedClock() { clockservice::setSource({}); }
+    void set(qint64 t) { clockservice::setFixed(t); }
+};
+
+// Seconds since 1970 of a local date and time.
+inline qint64 localTime(int y, int mo, int d, int h, int mi, int s) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime).toSecsSinceEpoch();
+}
+
+// Empties the catalogue state before and after a test.
+struct CleanState {
+    CleanState() { clear(); }
+    ~CleanState() { clear(); }
+    static void clear() {
+        Globals::CloseConnection();
+        Globals::s_arrTM.clear();
+        Globals::s_arrKM.clear();
+        Globals::s_pCurKM = nullptr;
+        Globals::s_pCurTM = nullptr;
+        Globals::s_pfnGetKeyHook = nullptr;
+        Globals::s_pfnDeleteCurTM = nullptr;
+    }
+};
+
+} // namespace apptest

@@ -1,0 +1,418 @@
+// Learning-record database: opening and creation, values on their way in and out, errors, threads.
+#include "app/db.h"
+#include "app/globals.h"
+#include "app/korvelapp.h"
+#include "platform/clock.h"
+#include "tests/app/appfixture.h"
+#include "tests/common/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/fsuid.h>
+#include <thread>
+#include <unistd.h>
+
+using apptest::allTables;
+using apptest::tablesOf;
+using testsupport::TempProgram;
+
+namespace {
+
+const QString kOpenFailed = QStringLiteral("打开题库oprecord.mdb失败");
+
+// A program folder whose run log is named, so the failure line can be read back.
+struct LoggedProgram {
+    TempProgram prog;
+    CKorvelApp app;
+    apptest::CleanState clean;
+    LoggedProgram() { app.m_strSessionID = QStringLiteral("vlm-dbtest"); }
+    QStringList log() const { return apptest::logLines(prog, app.m_strSessionID); }
+    QString db() const { return prog.file("oprecord.mdb"); }
+};
+
+QStringList scratchFiles(const TempProgram& prog) {
+    return QDir(prog.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
+    const QByteArray accessTemplate =
+        QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, 'j');
+    const QByteArray garbage = "this is no database, just some text";
+    const QByteArray damaged = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xAB');
+    struct Case {
+        const char* name;
+        std::function<void(const TempProgram&)> setup;
+        bool open;
+        int templateRows;  // marker rows of the SQLite template found in the database
+        int earlierRows;   // rows of an earlier run found in the database
+        QByteArray keptDb; // the exact bytes oprecord.mdb must keep, when it existed
+    };
+    const Case cases[] = {
+        {"SQLite template is copied",
+         [](const TempProgram& p) { apptest::writeSQLiteTemplate(p); },
+         true,
+         1,
+         0,
+         {}},
+        {"template found whatever the letter case",
+         [](const TempProgram& p) { apptest::writeSQLiteTemplate(p, "DAT/TmDb/0001.DAT"); },
+         true,
+         1,
+         0,
+         {}},
+        {"non-SQLite template gets the built-in tables",
+         [&](const TempProgram& p) { p.writeBytes("dat/tmdb/0001.dat", accessTemplate); },
+         true,
+         0,
+         0,
+         {}},
+        {"existing database is kept with its rows",
+         [](const TempProgram& p) {
+             apptest::writeSQLiteTemplate(p);
+             ASSERT_TRUE(Db::createTemplate(p.file("oprecord.mdb")));
+             Db db;
+             ASSERT_TRUE(db.open(p.file("oprecord.mdb")));
+             ASSERT_TRUE(db.exec("INSERT INTO tb_op_login (f_sessionid) VALUES ('earlier run')"));
+         },
+         true,
+         0,
+         1,
+         {}},
+        {"neither database nor template", [](const TempProgram&) {}, false, 0, 0, {}},
+        {"garbage database left untouched",
+         [&](const TempProgram& p) {
+             apptest::writeSQLiteTemplate(p);
+             p.writeBytes("oprecord.mdb", garbage);
+         },
+         false, 0, 0, garbage},
+        {"damaged SQLite database left untouched",
+         [&](const TempProgram& p) {
+             apptest::writeSQLiteTemplate(p);
+             p.writeBytes("oprecord.mdb", damaged);
+         },
+         false, 0, 0, damaged},
+        {"empty database file left untouched",
+         [](const TempProgram& p) {
+             apptest::writeSQLiteTemplate(p);
+             p.writeBytes("oprecord.mdb", QByteArray());
+         },
+         false, 0, 0, QByteArray("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedProgram lp;
+        c.setup(lp.prog);
+        const QByteArray templateBefore = lp.prog.readBytes("dat/tmdb/0001.dat");
+
+        Globals::OpenConnection();
+
+        EXPECT_EQ(Globals::s_pConnection != nullptr, c.open);
+        EXPECT_EQ(lp.log().contains(kOpenFailed), !c.open);
+        if (c.open) {
+            Globals::CloseConnection();
+            EXPECT_EQ(tablesOf(lp.db()), allTables());
+            EXPECT_EQ(apptest::scalar(lp.db(),
+                                      "SELECT count(*) FROM tb_localversion WHERE f_filename = 'template'"),
+                      c.templateRows);
+            EXPECT_EQ(apptest::scalar(lp.db(), "SELECT count(*) FROM tb_op_login"), c.earlierRows);
+        }
+        if (!c.keptDb.isNull()) {
+            EXPECT_TRUE(QFile::exists(lp.db()));
+            EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), c.keptDb);
+        } else if (!c.open) {
+            EXPECT_FALSE(QFile::exists(lp.db()));
+        }
+        EXPECT_EQ(lp.prog.readBytes("dat/tmdb/0001.dat"), templateBefore);
+        EXPECT_TRUE(scratchFiles(lp.prog).isEmpty()) << scratchFiles(lp.prog).join(' ').toStdString();
+    }
+}
+
+TEST(Database, UnwritableProgramFolderFallsBackToTextFiles) {
+    LoggedProgram lp;
+    apptest::writeSQLiteTemplate(lp.prog);
+    // The database would go into the program folder; only the skin folder (the run log) stays writable.
+    QFile::setPermissions(lp.prog.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(lp.prog.file("pf_blue"), QFile::Permissions(0x7777));
+
+    // Permissions do not bind the superuser, so the opening thread works as an ordinary user (the file-system
+    // user id belongs to the calling thread only).
+    std::optional<bool> opened;
+    std::thread worker([&] {
+        if (geteuid() == 0)
+            setfsuid(65534);
+        Globals::OpenConnection();
+        opened = Globals::s_pConnection != nullptr;
+    });
+    worker.join();
+    QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7700));
+
+    EXPECT_EQ(opened, false);
+    EXPECT_FALSE(QFile::exists(lp.db()));
+    EXPECT_TRUE(scratchFiles(lp.prog).isEmpty());
+    EXPECT_TRUE(lp.log().contains(kOpenFailed));
+}
+
+TEST(Database, ValuesRoundTripThroughBoundParameters) {
+    LoggedProgram lp;
+    apptest::writeSQLiteTemplate(lp.prog);
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+
+    const qint64 after2038 =
+        QDateTime(QDate(2040, 2, 29), QTime(23, 59, 59), Qt::LocalTime).toSecsSinceEpoch();
+    struct TextCase {
+        QVariant filename;
+        qint64 lastchange;
+    };
+    const TextCase texts[] = {
+        {QStringLiteral("it's 视频.avi"), 1},
+        {QStringLiteral("a \"quoted\" \\ path'; DROP TABLE tb_st_video; --"), -1},
+        {QStringLiteral(""), 0x7fffffff},
+        {QVariant(), after2038},
+        {QString(5000, QChar(0x8BFE)), (qint64(1) << 32) + 5},
+    };
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        ASSERT_TRUE(
+            Globals::ExecuteSQL("INSERT INTO tb_st_video (f_kmid, f_filename, f_lastchange) VALUES (?, ?, ?)",
+                                {i, texts[i].filename, texts[i].lastchange}));
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        SCOPED_TRACE(i);
+        Db::Query q(Globals::s_pConnection, "SELECT * FROM tb_st_video WHERE f_kmid = ?", {i});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.isNull("F_FILENAME"), texts[i].filename.isNull());
+        EXPECT_EQ(q.getText("f_filename"), texts[i].filename.toString());
+        EXPECT_EQ(q.getInt64("f_lastchange"), texts[i].lastchange);
+        EXPECT_FALSE(q.next());
+    }
+    EXPECT_EQ(clockservice::dateTimeText(after2038), QStringLiteral("2040-02-29 23:59:59"));
+    ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_op_login (f_sessionid, f_start) VALUES ('late', ?)",
+                                    {clockservice::dateTimeText(after2038)}));
+    {
+        Db::Query q(Globals::s_pConnection, "SELECT f_start FROM tb_op_login WHERE f_sessionid = 'late'");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.getText(0), QStringLiteral("2040-02-29 23:59:59"));
+    }
+
+    const QByteArray blobs[] = {QByteArray("\x00\x01\xff\x00", 4), QByteArray(70000, '\x5a'), QByteArray("")};
+    for (int i = 0; i < int(std::size(blobs)); ++i)
+        ASSERT_TRUE(
+            Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (?, ?)", {i + 1, blobs[i]}));
+    ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (9, NULL)"));
+    Db::Query q(Globals::s_pConnection, "SELECT f_id, f_data FROM tb_rawdata ORDER BY f_id");
+    for (int i = 0; i < int(std::size(blobs)); ++i) {
+        ASSERT_TRUE(q.next());
+        EXPECT_FALSE(q.isNull("f_data")) << i;
+        EXPECT_EQ(q.getBlob("f_data"), blobs[i]) << i;
+    }
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.isNull("f_data"));
+    EXPECT_EQ(q.getBlob("f_data").size(), 0);
+}
+
+TEST(Database, KeyTextsIgnoreCaseAndStatusRowsAreOnePerUserSubjectAndId) {
+    LoggedProgram lp;
+    apptest::writeSQLiteTemplate(lp.prog);
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    const QString db = lp.db();
+
+    ASSERT_TRUE(Globals::ExecuteSQL(
+        "INSERT INTO tb_st_video (f_userid, f_filename) VALUES ('default', 'Lesson.AVI')"));
+    ASSERT_TRUE(
+        Globals::ExecuteSQL("DELETE FROM tb_st_video WHERE f_filename = ?", {QStringLiteral("lesson.avi")}));
+    EXPECT_EQ(apptest::scalar(db, "SELECT count(*) FROM tb_st_video"), 0);
+
+    for (const char* table : {"tb_st_tm", "tb_st_test"}) {
+        SCOPED_TRACE(table);
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (f_userid, f_kmid, f_id) VALUES (?, ?, ?)").arg(table);
+        EXPECT_TRUE(Globals::ExecuteSQL(insert, {"default", 1, 1001}));
+        EXPECT_FALSE(Globals::ExecuteSQL(insert, {"DEFAULT", 1, 1001}));
+        EXPECT_TRUE(Globals::ExecuteSQL(insert, {"other", 1, 1001}));
+        EXPECT_TRUE(Globals::ExecuteSQL(insert, {"default", 2, 1001}));
+        EXPECT_TRUE(Globals::ExecuteSQL(
+            insert + " ON CONFLICT (f_userid, f_kmid, f_id) DO UPDATE SET f_kmid = excluded.f_kmid",
+            {"Default", 1, 1001}));
+        EXPECT_EQ(apptest::scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 3);
+    }
+}
+
+TEST(Database, WriteErrorsAreSilentAndReadErrorsAreShown) {
+    LoggedProgram lp;
+    testsupport::ScriptedMessageBoxes boxes;
+
+    // Text-file mode: statements and reads do nothing.
+    EXPECT_FALSE(Globals::ExecuteSQL("DELETE FROM tb_rawdata"));
+    {
+        Db::Query q(Globals::s_pConnection, "SELECT * FROM tb_rawdata");
+        EXPECT_FALSE(q.next());
+        EXPECT_FALSE(q.failed());
+    }
+
+    apptest::writeSQLiteTemplate(lp.prog);
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    EXPECT_FALSE(Globals::ExecuteSQL("INSERT INTO no_such_table VALUES (1)"));
+    EXPECT_FALSE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (?, ?)", {1}));
+    EXPECT_TRUE(boxes.calls().empty());
+
+    {
+        Db::Query q(Globals::s_pConnection, "SELECT * FROM no_such_table");
+        EXPECT_FALSE(q.next());
+        EXPECT_TRUE(q.failed());
+    }
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_TRUE(boxes.calls()[0].text.contains("no_such_table"));
+
+    // The second row fails to compute: the first stays read, the failure is shown once.
+    ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (5), (?)", {qint64(INT64_MIN)}));
+    boxes.clear();
+    {
+        Db::Query q(Globals::s_pConnection, "SELECT f_id, abs(f_id) AS a FROM tb_rawdata ORDER BY rowid");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.getInt("a"), 5);
+        EXPECT_FALSE(q.next());
+        EXPECT_TRUE(q.failed());
+        EXPECT_FALSE(q.next());
+    }
+    EXPECT_EQ(boxes.calls().size(), 1u);
+
+    // A statement arriving after the close (a late worker) finds no handle.
+    Db* late = Globals::s_pConnection;
+    Globals::CloseConnection();
+    EXPECT_EQ(Globals::s_pConnection, nullptr);
+    EXPECT_FALSE(late->exec("DELETE FROM tb_rawdata"));
+    EXPECT_EQ(apptest::scalar(lp.db(), "SELECT count(*) FROM tb_rawdata"), 2);
+}
+
+TEST(Database, WorkerStatementsNeverRunInsideAReadOrATransaction) {
+    LoggedProgram lp;
+    apptest::writeSQLiteTemplate(lp.prog);
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    // Many single-statement commits: no need to wait for the disk on each.
+    ASSERT_TRUE(Globals::ExecuteSQL("PRAGMA synchronous = OFF"));
+    {
+        Db::Transaction seed(Globals::s_pConnection);
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (?)", {i}));
+        ASSERT_TRUE(seed.commit());
+    }
+
+    constexpr int kPerWorker = 300;
+    std::atomic<int> running{2};
+    std::atomic<int> succeeded{0};
+    auto work = [&](int base) {
+        for (int i = 0; i < kPerWorker; ++i)
+            if (Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (?, ?)",
+                                    {base + i, QByteArray("work")}))
+                ++succeeded;
+        --running;
+    };
+    std::thread a(work, 10000);
+    std::thread b(work, 20000);
+
+    int reads = 0;
+    int rollbacks = 0;
+    while (running > 0) {
+        {
+            // The count is taken once, when the read starts: a row added during the read would show.
+            Db::Query q(
+                Globals::s_pConnection,
+                "SELECT f_id, (SELECT count(*) FROM tb_rawdata) AS total FROM tb_rawdata ORDER BY rowid");
+            int seen = 0;
+            int total = -1;
+            while (q.next()) {
+                if (total < 0)
+                    total = q.getInt("total");
+                if (++seen % 20 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            EXPECT_FALSE(q.failed());
+            EXPECT_EQ(seen, total);
+            ++reads;
+        }
+        {
+            // Rows the workers add while a bulk save is open must survive its rollback.
+            Db::Transaction t(Globals::s_pConnection);
+            for (int i = 0; i < 20; ++i) {
+                Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (-1)");
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            ++rollbacks;
+        }
+    }
+    a.join();
+    b.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_GT(rollbacks, 0);
+    EXPECT_EQ(succeeded, 2 * kPerWorker);
+    Globals::CloseConnection();
+    EXPECT_EQ(apptest::scalar(lp.db(), "SELECT count(*) FROM tb_rawdata"), 200 + 2 * kPerWorker);
+}
+
+TEST(Database, NestedTransactionLeavesTheDecisionToTheOuterOne) {
+    LoggedProgram lp;
+    apptest::writeSQLiteTemplate(lp.prog);
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    {
+        Db::Transaction outer(Globals::s_pConnection);
+        {
+            Db::Transaction inner(Globals::s_pConnection);
+            ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (1)"));
+            EXPECT_TRUE(inner.commit());
+        }
+        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (2)"));
+    } // rolled back: no commit
+    {
+        Db::Transaction t(Globals::s_pConnection);
+        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (3)"));
+        EXPECT_TRUE(t.commit());
+    }
+    Globals::CloseConnection();
+    EXPECT_EQ(apptest::scalar(lp.db(), "SELECT group_concat(f_id) FROM tb_rawdata"), 3);
+}
+
+TEST(Database, TemplateHoldsEveryTableAndReplacesAnOldFileWhole) {
+    TempProgram prog;
+    prog.writeBytes("out/new/0001.dat", "old contents");
+    const QString path = prog.file("out/new/0001.dat");
+    ASSERT_TRUE(Db::createTemplate(path));
+    EXPECT_TRUE(Db::isSQLiteFile(path));
+    EXPECT_EQ(tablesOf(path), allTables());
+    EXPECT_EQ(apptest::scalar(path, "SELECT count(*) FROM tb_st_tm"), 0);
+    EXPECT_EQ(QDir(prog.file("out/new")).entryList(QDir::Files), QStringList{"0001.dat"});
+
+    // A folder that cannot be made: a failure with its reason.
+    prog.writeBytes("afile", "x");
+    QString error;
+    EXPECT_FALSE(Db::createTemplate(prog.file("afile/0001.dat"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Database, StatementTextForTheLog) {
+    struct Case {
+        const char* sql;
+        QVariantList values;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"INSERT INTO t VALUES (?, ?, ?, ?)",
+         {QStringLiteral("it's"), 5, QVariant(), QByteArray("\x01\xff", 2)},
+         "INSERT INTO t VALUES ('it''s', 5, NULL, X'01FF')"},
+        {"SELECT * FROM t WHERE a = '?' AND b = ?",
+         {qint64(1) << 33},
+         "SELECT * FROM t WHERE a = '?' AND b = 8589934592"},
+        {"UPDATE t SET a = ?", {QStringLiteral("视频")}, "UPDATE t SET a = '视频'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Db::sqlText(c.sql, c.values), QString::fromUtf8(c.text)) << c.sql;
+}

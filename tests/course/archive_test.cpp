@@ -1,0 +1,331 @@
+// File-list archives: hand-made bytes, the writer, damaged and hostile archives.
+#include "app/archivewriter.h"
+#include "app/extractfiles.h"
+#include "platform/codepage.h"
+#include "tests/course/coursefixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using coursetest::Course;
+using testsupport::ScriptedMessageBoxes;
+
+namespace {
+
+QByteArray u32(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xff);
+    return b;
+}
+
+// One list entry exactly as the format lays it out, written by hand.
+QByteArray entry(quint32 offset, quint32 size, quint8 flags, const QByteArray& name) {
+    return u32(offset) + u32(size) + QByteArray(1, char(flags)) + name + u32(quint32(name.size()));
+}
+
+const QByteArray kTrailer = QByteArray("This is a file list .") + u32(21);
+
+// Every file and folder under `dir`, relative, sorted.
+QStringList tree(const QString& dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The raw store of the current subject as "key=bytes" lines.
+QStringList storeContents() {
+    QStringList out;
+    for (auto it = Globals::s_pCurKM->m_mapImage.cbegin(); it != Globals::s_pCurKM->m_mapImage.cend(); ++it)
+        out << it.key() + QLatin1Char('=') + QString::fromLatin1(it.value()->m_hData.toHex());
+    out.sort();
+    return out;
+}
+
+struct StoreCourse : Course {
+    StoreCourse() {
+        Globals::s_arrKM.push_back(std::make_unique<CKM>());
+        Globals::s_pCurKM = Globals::s_arrKM.back().get();
+    }
+    // Reads and extracts an archive into the store as the picture packs are.
+    bool loadPack(const QString& rel, const QByteArray& bytes, std::vector<FileInfo>* listOut = nullptr) {
+        prog.writeBytes(rel, bytes);
+        CExtractFiles reader(prog.file(rel));
+        std::vector<FileInfo> list;
+        if (!reader.ReadFileList(list))
+            return false;
+        if (listOut)
+            *listOut = list;
+        reader.m_bKeepRaw = true;
+        return reader.ExtractFiles(list, QStringLiteral("notused"));
+    }
+};
+
+} // namespace
+
+TEST(Archive, HandMadeBytesReadBackwardsWithTheBaseAdded) {
+    StoreCourse c;
+    const QByteArray bytes = QByteArray("HDR") + "AAAA" + "BB" + entry(0, 4, 0, "one.jpg") +
+                             entry(4, 2, 0, "Two.JPG") + u32(3) + u32(2) + kTrailer;
+    std::vector<FileInfo> list;
+    ASSERT_TRUE(c.loadPack(QStringLiteral("dat/common/Menu_PlixMain.dat"), bytes, &list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].m_strName, QStringLiteral("Two.JPG"));
+    EXPECT_EQ(list[0].m_nOffset, 7);
+    EXPECT_EQ(list[0].m_nSize, 2);
+    EXPECT_EQ(list[1].m_strName, QStringLiteral("one.jpg"));
+    EXPECT_EQ(list[1].m_nOffset, 3);
+    EXPECT_EQ(list[1].m_nSize, 4);
+    EXPECT_EQ(storeContents(),
+              (QStringList{"menu_plixmain\\one.jpg=41414141", "menu_plixmain\\two.jpg=4242"}));
+    // Processing follows the list: the entry written last is stored first.
+    ASSERT_EQ(Globals::s_pCurKM->m_arrImage.size(), 2u);
+    EXPECT_EQ(Globals::s_pCurKM->m_arrImage[0]->m_strName, QStringLiteral("menu_plixmain\\two.jpg"));
+
+    // The writer lays out exactly the same bytes.
+    ArchiveWriter w;
+    w.setLeadingBytes("HDR");
+    w.addFile(QStringLiteral("one.jpg"), "AAAA");
+    w.addFile(QStringLiteral("Two.JPG"), "BB");
+    EXPECT_EQ(w.build(), bytes);
+}
+
+TEST(Archive, HandMadeDirectoryChildrenUseTheNestedBase) {
+    StoreCourse c;
+    // A directory at file offset 2 whose nested base is its own start; its child lies 1 byte in.
+    const QByteArray nested = QByteArray("?") + "XY" + entry(1, 2, 0, "c.jpg") + u32(2) + u32(1);
+    const QByteArray bytes =
+        QByteArray("PD") + nested + entry(0, quint32(nested.size()), 0x80, "d") + u32(2) + u32(1) + kTrailer;
+    ASSERT_TRUE(c.loadPack(QStringLiteral("dat/common/p.dat"), bytes));
+    EXPECT_EQ(storeContents(), QStringList{"p\\c.jpg=5859"});
+}
+
+TEST(Archive, WriterDirectoriesTraversePlainAndNestedAndCreateNoFolders) {
+    StoreCourse c;
+    QTemporaryDir cwd;
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    ArchiveWriter w;
+    w.setLeadingBytes("0123456789");
+    w.addFile(QStringLiteral("top.jpg"), "T");
+    ArchiveWriter& sub = w.addDirectory(QStringLiteral("sub"));
+    sub.addFile(QStringLiteral("a.jpg"), "AA");
+    ArchiveWriter& deeper = sub.addDirectory(QStringLiteral("deeper"));
+    deeper.addFile(QStringLiteral("b.JPG"), "BBB");
+    sub.addFile(QStringLiteral("c.txt"), "skipped");
+    const bool ok = c.loadPack(QStringLiteral("dat/common/Pack.dat"), w.build());
+    QDir::setCurrent(oldCwd);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(storeContents(), (QStringList{"pack\\a.jpg=4141", "pack\\b.jpg=424242", "pack\\top.jpg=54"}));
+    EXPECT_EQ(tree(cwd.path()), QStringList());
+    EXPECT_EQ(tree(c.prog.path()), (QStringList{"dat", "dat/common", "dat/common/Pack.dat", "pf_blue"}));
+}
+
+TEST(Archive, KeysEntryOrderAndNamesAsTheStoreNeedsThem) {
+    StoreCourse c;
+    ArchiveWriter w;
+    w.addFile(QStringLiteral("BK_01.JPG"), "first");
+    w.addFile(QStringLiteral("bk_01.jpg"), "second"); // same key, processed first, so replaced
+    w.addFileRaw(QByteArray("\x81\x41Z.jpg"), "gbk"); // 丄: a trail byte that looks like 'A'
+    w.addFile(QStringLiteral("readme.txt"), "not a picture");
+    w.addFile(QStringLiteral("a.jpg.bak"), "still a picture");
+    w.addFile(QStringLiteral("empty.jpg"), QByteArray());
+    w.addFileRaw(QByteArray(259, 'n'), "long");
+    ASSERT_TRUE(c.loadPack(QStringLiteral("dat/common/Popup_Plix.DAT"), w.build()));
+    const QString gbkKey =
+        QStringLiteral("popup_plix\\") + codepage::fromGbk(QByteArray("\x81\x41")) + "z.jpg";
+    QStringList expected{"popup_plix\\bk_01.jpg=6669727374",
+                         "popup_plix\\a.jpg.bak=7374696c6c20612070696374757265",
+                         "popup_plix\\empty.jpg=", gbkKey + "=67626b"};
+    expected.sort();
+    EXPECT_EQ(storeContents(), expected);
+    // The record that lost its key is still owned by the list.
+    EXPECT_EQ(Globals::s_pCurKM->m_arrImage.size(), 5u);
+}
+
+TEST(Archive, EmptyListReadsAndExtractsNothing) {
+    StoreCourse c;
+    ArchiveWriter w;
+    std::vector<FileInfo> list{FileInfo()};
+    ASSERT_TRUE(c.loadPack(QStringLiteral("dat/common/empty.dat"), w.build(), &list));
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(Globals::s_pCurKM->m_mapImage.isEmpty());
+}
+
+TEST(Archive, DamagedOrHostileArchivesAreRefusedWhole) {
+    ArchiveWriter one;
+    one.setLeadingBytes("LEAD");
+    one.addFile(QStringLiteral("a.jpg"), "DATA");
+    const QByteArray good = one.build();
+    // Offsets from the end of a one-entry archive named "a.jpg": trailer 25, count 4, base 4, name
+    // length 4, name 5, flags 1, size 4, offset 4.
+    auto patched = [&](qsizetype fromEnd, quint32 v) {
+        QByteArray b = good;
+        b.replace(b.size() - fromEnd, 4, u32(v));
+        return b;
+    };
+    auto named = [](const QByteArray& name) {
+        return QByteArray("DATA") + entry(0, 4, 0, name) + u32(0) + u32(1) + kTrailer;
+    };
+    auto nestedDirs = [](int depth) {
+        ArchiveWriter w;
+        ArchiveWriter* at = &w;
+        for (int i = 0; i < depth; ++i)
+            at = &at->addDirectory(QStringLiteral("d%1").arg(i));
+        at->addFile(QStringLiteral("x.jpg"), "X");
+        return w.build();
+    };
+    const QByteArray selfDir =
+        QByteArray("12345678") + entry(0, 8, 0x80, "loop") + u32(0) + u32(1) + kTrailer;
+    const QByteArray lyingDir = QByteArray("Z") + entry(0, 99, 0, "c.jpg") + u32(0) + u32(1) +
+                                entry(0, 1 + 18 + 8, 0x80, "d") + u32(0) + u32(1) + kTrailer;
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty file", QByteArray()},
+        {"trailer text without its length", QByteArray("This is a file list .")},
+        {"other trailer text", QByteArray(good).replace("list .", "list !")},
+        {"trailer length not 21", patched(4, 20)},
+        {"trailer length huge", patched(4, 0xFFFFFFF0u)},
+        {"only the trailer", kTrailer},
+        {"count past the list", patched(29, 2)},
+        {"huge count", patched(29, 0xFFFFFFFFu)},
+        {"offset past the end", patched(51, 1000)},
+        {"size past the list start", patched(47, 5)},
+        {"huge size", patched(47, 0xFFFFFFFFu)},
+        {"base past the list", patched(33, 100)},
+        {"name length 260", named(QByteArray(260, 'n'))},
+        {"name length past the list", patched(37, 200)},
+        {"data area cut away", good.mid(6)},
+        {"last byte cut", good.chopped(1)},
+        {"absolute name", named("/etc/passwd.jpg")},
+        {"backslash-absolute name", named("\\x.jpg")},
+        {"drive name", named("C:\\x.jpg")},
+        {"parent name", named("..\\x.jpg")},
+        {"parent inside the name", named("a/../../x.jpg")},
+        {"too many folders in a name", named("a\\b\\c\\d\\e\\f\\g\\h\\i.jpg")},
+        {"directories nested too deep", nestedDirs(CExtractFiles::kMaxDepth + 1)},
+        {"directory without room for its list", selfDir},
+        {"directory child outside the directory", lyingDir},
+    };
+    for (const Case& c : cases) {
+        StoreCourse course;
+        ScriptedMessageBoxes boxes;
+        QTemporaryDir cwd;
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        const bool loaded = course.loadPack(QStringLiteral("dat/common/bad.dat"), c.bytes);
+        QDir::setCurrent(oldCwd);
+        EXPECT_FALSE(loaded) << c.name;
+        EXPECT_TRUE(Globals::s_pCurKM->m_mapImage.isEmpty()) << c.name;
+        EXPECT_EQ(tree(cwd.path()), QStringList()) << c.name;
+        EXPECT_EQ(tree(course.prog.path()),
+                  (QStringList{"dat", "dat/common", "dat/common/bad.dat", "pf_blue"}))
+            << c.name;
+    }
+    // The deepest nesting allowed still reads.
+    StoreCourse deepest;
+    EXPECT_TRUE(
+        deepest.loadPack(QStringLiteral("dat/common/deep.dat"), nestedDirs(CExtractFiles::kMaxDepth)));
+    EXPECT_EQ(storeContents(), QStringList{"deep\\x.jpg=58"});
+}
+
+TEST(Archive, ExtractionRefusesAListThatPointsOutsideTheFile) {
+    Course c;
+    ArchiveWriter w;
+    w.addFile(QStringLiteral("a.jpg"), "A");
+    c.prog.writeBytes(QStringLiteral("dat/tmdb/1001.dat"), w.build());
+    CExtractFiles reader(c.prog.file(QStringLiteral("dat/tmdb/1001.dat")));
+    FileInfo forged;
+    forged.m_strName = QStringLiteral("a.jpg");
+    forged.m_nOffset = 0;
+    forged.m_nSize = 1 << 30;
+    EXPECT_FALSE(reader.ExtractFiles({forged}, QStringLiteral("notused")));
+    EXPECT_FALSE(CExtractFiles(QString()).ExtractFiles({}, QStringLiteral("notused")));
+    EXPECT_FALSE(
+        CExtractFiles(c.prog.file(QStringLiteral("missing.dat"))).ExtractFiles({}, QStringLiteral("x")));
+}
+
+TEST(Archive, QuestionArchiveWritesTheDescriptionAndDecodesPicturesInListOrder) {
+    Course c;
+    ScriptedMessageBoxes boxes;
+    ArchiveWriter w;
+    w.addFile(QStringLiteral("BTN_OK_OUT.JPG"), coursetest::jpeg(5, 4));
+    w.addFile(QStringLiteral("course.INI"), "[Course]\nbackG_1=a\r\nfocus_1=b");
+    c.prog.writeText(QStringLiteral("pf_blue/.course.dat"), QStringLiteral("previous question\n"));
+    c.prog.writeBytes(QStringLiteral("dat/tmdb/1001.dat"), w.build());
+
+    CExtractFiles reader(c.prog.file(QStringLiteral("dat/tmdb/1001.dat")));
+    std::vector<FileInfo> list;
+    ASSERT_TRUE(reader.ReadFileList(list));
+    QStringList events;
+    std::vector<std::unique_ptr<CDBImage>> pictures;
+    reader.m_pfnAddPicture = [&](std::unique_ptr<CDBImage> img) {
+        events << QStringLiteral("picture ") + img->m_strName +
+                      (c.prog.readBytes(QStringLiteral("pf_blue/.course.dat")).startsWith("[Course]")
+                           ? QStringLiteral(" after description")
+                           : QString());
+        pictures.push_back(std::move(img));
+    };
+    ASSERT_TRUE(reader.ExtractFiles(list, QStringLiteral("notused")));
+    EXPECT_EQ(events, QStringList{"picture 1001\\btn_ok_out.jpg after description"});
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_TRUE(pictures[0]->m_hBitmap);
+    EXPECT_EQ(pictures[0]->m_hBitmap->size(), QSize(5, 4));
+    EXPECT_TRUE(pictures[0]->m_hData.isEmpty());
+    // Text mode: a bare LF becomes CR LF, an existing CR LF is left alone.
+    EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.course.dat")),
+              QByteArray("[Course]\r\nbackG_1=a\r\nfocus_1=b"));
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST(Archive, QuestionArchiveFailuresAreReported) {
+    struct Case {
+        const char* name;
+        QByteArray picture;
+        bool removeSkin;
+        const char* message; // nullptr: no box, the caller reports
+    };
+    const QByteArray good = coursetest::jpeg();
+    const Case cases[] = {
+        {"picture that is no JPEG", QByteArray("GIF89a but not really"), false, nullptr},
+        {"JPEG cut in its header", good.left(good.size() / 3), false, nullptr},
+        {"JPEG cut in its scan", coursetest::truncatedJpeg(), false, nullptr},
+        {"empty picture", QByteArray(), false, nullptr},
+        {"skin folder missing for the description", good, true, "创建course.dat失败，请与技术支持联系！"},
+    };
+    for (const Case& t : cases) {
+        Course c;
+        ScriptedMessageBoxes boxes;
+        ArchiveWriter w;
+        w.addFile(QStringLiteral("x.jpg"), t.picture);
+        w.addFile(QStringLiteral("course.ini"), "[Course]\n");
+        c.prog.writeBytes(QStringLiteral("dat/tmdb/1002.dat"), w.build());
+        if (t.removeSkin)
+            QDir(c.prog.file(QStringLiteral("pf_blue"))).removeRecursively();
+        CExtractFiles reader(c.prog.file(QStringLiteral("dat/tmdb/1002.dat")));
+        std::vector<FileInfo> list;
+        ASSERT_TRUE(reader.ReadFileList(list)) << t.name;
+        int delivered = 0;
+        reader.m_pfnAddPicture = [&](std::unique_ptr<CDBImage>) { ++delivered; };
+        EXPECT_FALSE(reader.ExtractFiles(list, QStringLiteral("notused"))) << t.name;
+        EXPECT_FALSE(reader.lastError().isEmpty()) << t.name;
+        EXPECT_EQ(delivered, 0) << t.name;
+        if (t.message) {
+            ASSERT_EQ(boxes.calls().size(), 1u) << t.name;
+            EXPECT_EQ(boxes.calls()[0].text, QString::fromUtf8(t.message));
+        } else {
+            EXPECT_TRUE(boxes.calls().empty()) << t.name;
+        }
+    }
+}

@@ -1,0 +1,179 @@
+// Image store: packs loaded once at start-up, pictures decoded on demand and released with the question.
+#include "app/archivewriter.h"
+#include "app/catalog.h"
+#include "tests/course/coursefixture.h"
+
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+using coursetest::Course;
+using testsupport::ScriptedMessageBoxes;
+
+namespace {
+
+void writePack(const Course& c, const QString& file,
+               const std::vector<std::pair<QString, QByteArray>>& entries) {
+    ArchiveWriter w;
+    for (const auto& [name, data] : entries)
+        w.addFile(name, data);
+    c.prog.writeBytes(QStringLiteral("dat/common/") + file, w.build());
+}
+
+// A course whose packs hold good, broken and duplicate pictures, loaded through the catalogue.
+struct PackedCourse : Course {
+    const QByteArray truncated = coursetest::truncatedJpeg();
+    PackedCourse() {
+        writePack(*this, QStringLiteral("Menu_PlixMain.dat"),
+                  {{QStringLiteral("bk_01.jpg"), coursetest::jpeg(30, 20, Qt::green)},
+                   {QStringLiteral("shared.jpg"), coursetest::jpeg(1, 1)}});
+        writePack(*this, QStringLiteral("popup_plix.DAT"),
+                  {{QStringLiteral("BK_01.JPG"), coursetest::jpeg(16, 9)},
+                   {QStringLiteral("notes.txt"), "skipped"},
+                   {QStringLiteral("broken.jpg"), "not a picture at all"},
+                   {QStringLiteral("cut.jpg"), truncated}});
+        writePack(*this, QStringLiteral("zz_other.dat"),
+                  {{QStringLiteral("shared.jpg"), coursetest::jpeg(2, 2)}});
+        prog.writeBytes(QStringLiteral("dat/common/readme.txt"), "not a pack");
+        writeCatalogue({QStringLiteral("<type:km><id:1>"), QStringLiteral("<type:km><id:2>")});
+        Globals::LoadKMFromXML();
+    }
+    CKM& store() const { return *Globals::s_pCurKM; }
+};
+
+} // namespace
+
+TEST(ImageStore, PacksLoadOnceIntoTheFirstSubjectUnderLowerCasedKeys) {
+    PackedCourse c;
+    ASSERT_EQ(Globals::s_arrKM.size(), 2u);
+    EXPECT_EQ(&c.store(), Globals::s_arrKM[0].get());
+    EXPECT_TRUE(Globals::s_arrKM[1]->m_arrImage.empty());
+    // Two subject lines, yet every picture is held once (txt entry skipped, packs in name order).
+    QStringList names;
+    for (const auto& img : c.store().m_arrImage)
+        names << img->m_strName;
+    EXPECT_EQ(names,
+              (QStringList{"menu_plixmain\\shared.jpg", "menu_plixmain\\bk_01.jpg", "popup_plix\\cut.jpg",
+                           "popup_plix\\broken.jpg", "popup_plix\\bk_01.jpg", "zz_other\\shared.jpg"}));
+}
+
+TEST(ImageStore, GetImageFindsAnyCaseAndReturnsNullForMissingOrBrokenPictures) {
+    PackedCourse c;
+    struct Case {
+        const char* name;
+        QSize size; // empty: nullptr expected
+    };
+    const Case cases[] = {
+        {"POPUP_PLIX\\BK_01.JPG", QSize(16, 9)},
+        {"popup_plix\\bk_01.jpg", QSize(16, 9)},
+        {"Menu_PlixMain\\bk_01.jpg", QSize(30, 20)},
+        {"menu_plixmain\\shared.jpg", QSize(1, 1)},
+        {"zz_other\\shared.jpg", QSize(2, 2)},
+        {"popup_plix\\notes.txt", QSize()},
+        {"popup_plix\\broken.jpg", QSize()},
+        {"popup_plix\\cut.jpg", QSize()},
+        {"popup_plix\\missing.jpg", QSize()},
+        {"bk_01.jpg", QSize()},
+        {"", QSize()},
+    };
+    for (const Case& t : cases) {
+        const size_t before = c.store().m_arrPicture.size();
+        QPixmap* p = c.store().GetImage(QString::fromUtf8(t.name));
+        if (t.size.isEmpty()) {
+            EXPECT_EQ(p, nullptr) << t.name;
+            EXPECT_EQ(c.store().m_arrPicture.size(), before) << t.name;
+        } else {
+            ASSERT_NE(p, nullptr) << t.name;
+            EXPECT_EQ(p->size(), t.size) << t.name;
+        }
+    }
+    // Lookups in any case share one decoded picture per name.
+    EXPECT_EQ(c.store().GetImage(QStringLiteral("POPUP_PLIX\\bk_01.JPG")),
+              c.store().GetImage(QStringLiteral("popup_plix\\BK_01.jpg")));
+    EXPECT_EQ(c.store().m_arrPicture.size(), 4u);
+}
+
+TEST(ImageStore, ReleaseImagesFreesWhatWasHandedOutAndTheStoreStays) {
+    PackedCourse c;
+    QPixmap* first = c.store().GetImage(QStringLiteral("popup_plix\\bk_01.jpg"));
+    ASSERT_NE(first, nullptr);
+    c.store().ReleaseImages();
+    EXPECT_TRUE(c.store().m_arrPicture.empty());
+    EXPECT_TRUE(c.store().m_mapPicture.isEmpty());
+    // The raw store is untouched: the next question decodes the picture again.
+    QPixmap* again = c.store().GetImage(QStringLiteral("popup_plix\\bk_01.jpg"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->size(), QSize(16, 9));
+    EXPECT_EQ(c.store().m_arrPicture.size(), 1u);
+    c.store().FreeImageStore();
+    EXPECT_TRUE(c.store().m_arrImage.empty());
+    EXPECT_EQ(c.store().GetImage(QStringLiteral("menu_plixmain\\bk_01.jpg")), nullptr);
+}
+
+TEST(ImageStore, ADamagedPackIsReportedAndTheOtherPacksStillLoad) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"no trailer", QByteArray("just some bytes that are no archive")},
+        {"empty file", QByteArray()},
+    };
+    for (const Case& t : cases) {
+        Course c;
+        ScriptedMessageBoxes boxes;
+        writePack(c, QStringLiteral("a_first.dat"), {{QStringLiteral("one.jpg"), coursetest::jpeg()}});
+        c.prog.writeBytes(QStringLiteral("dat/common/b_broken.dat"), t.bytes);
+        writePack(c, QStringLiteral("c_last.dat"), {{QStringLiteral("two.jpg"), coursetest::jpeg()}});
+        c.writeCatalogue({QStringLiteral("<type:km><id:1>")});
+        Globals::LoadKMFromXML();
+        ASSERT_EQ(boxes.calls().size(), 1u) << t.name;
+        EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("读取文件列表失败，请与技术支持联系！")) << t.name;
+        EXPECT_NE(Globals::s_pCurKM->GetImage(QStringLiteral("a_first\\one.jpg")), nullptr) << t.name;
+        EXPECT_NE(Globals::s_pCurKM->GetImage(QStringLiteral("c_last\\two.jpg")), nullptr) << t.name;
+    }
+}
+
+TEST(ImageStore, NoPackFolderMeansAnEmptyStoreWithoutMessages) {
+    Course c;
+    ScriptedMessageBoxes boxes;
+    c.writeCatalogue({QStringLiteral("<type:km><id:1>")});
+    Globals::LoadKMFromXML();
+    ASSERT_NE(Globals::s_pCurKM, nullptr);
+    EXPECT_TRUE(Globals::s_pCurKM->m_mapImage.isEmpty());
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST(ImageStore, LoadBitmapFileGivesTheCallerAPictureOrNull) {
+    Course c;
+    c.prog.writeBytes(QStringLiteral("pf_blue/img/prepare.bmp"), coursetest::bmp(12, 7));
+    c.prog.writeBytes(QStringLiteral("pf_blue/img/bk_title.jpg"), coursetest::jpeg(20, 4));
+    c.prog.writeBytes(QStringLiteral("pf_blue/img/broken.jpg"), coursetest::truncatedJpeg());
+    c.prog.writeBytes(QStringLiteral("pf_blue/img/broken.bmp"), coursetest::bmp(12, 7).chopped(30));
+    c.prog.writeBytes(QStringLiteral("pf_blue/img/text.jpg"), "hello");
+    struct Case {
+        QString path;
+        QSize size; // empty: nullptr expected
+    };
+    const Case cases[] = {
+        {c.prog.file(QStringLiteral("pf_blue/img/prepare.bmp")), QSize(12, 7)},
+        {c.prog.file(QStringLiteral("pf_blue/img/bk_title.jpg")), QSize(20, 4)},
+        {Globals::s_strAppPath + QStringLiteral("\\pf_blue\\IMG\\Bk_Title.JPG"), QSize(20, 4)},
+        {QStringLiteral("pf_blue\\img\\prepare.bmp"), QSize(12, 7)},
+        {c.prog.file(QStringLiteral("pf_blue/img/broken.jpg")), QSize()},
+        {c.prog.file(QStringLiteral("pf_blue/img/broken.bmp")), QSize()},
+        {c.prog.file(QStringLiteral("pf_blue/img/text.jpg")), QSize()},
+        {c.prog.file(QStringLiteral("pf_blue/img/missing.jpg")), QSize()},
+        {c.prog.file(QStringLiteral("pf_blue/img")), QSize()},
+        {QStringLiteral("..\\outside.jpg"), QSize()},
+        {QString(), QSize()},
+    };
+    for (const Case& t : cases) {
+        std::unique_ptr<QPixmap> p = Globals::LoadBitmapFile(t.path);
+        if (t.size.isEmpty()) {
+            EXPECT_EQ(p, nullptr) << t.path.toStdString();
+        } else {
+            ASSERT_NE(p, nullptr) << t.path.toStdString();
+            EXPECT_EQ(p->size(), t.size) << t.path.toStdString();
+        }
+    }
+}
