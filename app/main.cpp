@@ -1,5 +1,6 @@
 // Program entry: the Qt application object, then the application object's start-up and shut-down.
 #include "app/korvelapp.h"
+#include "shell/korveldlg.h"
 
 #include "platform/input.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     input::Application qapp(argc, argv);
     CKorvelApp& app = theApp();
+    registerMainWindow(app);
     app.InitInstance();
     return app.ExitInstance();
 }

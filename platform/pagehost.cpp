@@ -1,0 +1,460 @@
+// The page host: a browser view confined to the skin folder, with a bridge carrying events and bound
+// values between the page and C++.
+#include "platform/pagehost.h"
+
+#include "platform/skinscheme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+namespace {
+
+// Pages' scripts run in the main world; the bridge lives in this isolated one, sharing only the DOM,
+// so no page script can reach C++.
+constexpr quint32 kBridgeWorld = QWebEngineScript::ApplicationWorld;
+
+// The bridge script, run when a skin page's document is ready. It listens on the document in the
+// bubble phase, so the page's own handlers (a row click writing "seq") have run when the event and
+// the snapshot of bound values are sent.
+const char kBridgeScript[] = R"JS(
+(function () {
+  'use strict';
+  if (location.protocol !== 'skin:' || window.__velmoraHost) return;
+  var host = { cfg: null, bridge: null, queue: [], pushed: false };
+  window.__velmoraHost = host;
+
+  function isRadio(el) { return el.tagName === 'INPUT' && String(el.type).toLowerCase() === 'radio'; }
+  function radioGroup(name) {
+    return Array.prototype.filter.call(document.getElementsByTagName('input'), function (el) {
+      return isRadio(el) && (el.name === name || el.getAttribute('id') === name);
+    });
+  }
+  function values() {
+    var out = {};
+    if (!host.cfg) return out;
+    host.cfg.bound.forEach(function (b) {
+      if (b.kind === 'radio') {
+        var group = radioGroup(b.id);
+        if (!group.length) return;
+        var index = -1;
+        for (var i = 0; i < group.length; ++i) if (group[i].checked) { index = i; break; }
+        out[b.id] = index;
+        return;
+      }
+      var el = document.getElementById(b.id);
+      if (!el) return;
+      if (b.kind === 'check') out[b.id] = !!el.checked;
+      else if (b.kind === 'inner') out[b.id] = el.innerText;
+      else out[b.id] = (el.value === undefined || el.value === null) ? '' : String(el.value);
+    });
+    return out;
+  }
+  function describe(el) {
+    return { id: el.getAttribute('id'), cls: el.getAttribute('class') || '', tag: el.tagName };
+  }
+  function send(args) {
+    if (host.bridge) host.bridge[args[0]].apply(host.bridge, args.slice(1));
+    else host.queue.push(args);
+  }
+  function sendEvent(kind, key, el) { send(['pageEvent', kind, key, describe(el), values()]); }
+
+  document.addEventListener('click', function (ev) {
+    if (!host.cfg) return;
+    var idEl = null, clsEl = null, cls = null;
+    for (var el = ev.target; el && el.nodeType === 1; el = el.parentElement) {
+      var id = el.getAttribute('id');
+      if (!idEl && id !== null && host.cfg.ids.indexOf(id) >= 0) idEl = el;
+      if (!clsEl && el.classList) {
+        for (var i = 0; i < el.classList.length; ++i) {
+          if (host.cfg.classes.indexOf(el.classList[i]) >= 0) { clsEl = el; cls = el.classList[i]; break; }
+        }
+      }
+    }
+    if (idEl) sendEvent('click', idEl.getAttribute('id'), idEl);
+    if (clsEl) sendEvent('class', cls, clsEl);
+  }, false);
+  document.addEventListener('change', function (ev) {
+    if (!host.cfg) return;
+    var el = ev.target;
+    var id = el && el.getAttribute ? el.getAttribute('id') : null;
+    if (el && el.tagName === 'SELECT' && id !== null && host.cfg.selects.indexOf(id) >= 0) sendEvent('change', id, el);
+    else send(['valuesChanged', values()]);
+  }, false);
+  document.addEventListener('input', function () {
+    if (host.cfg) send(['valuesChanged', values()]);
+  }, false);
+
+  host.push = function (vals) {
+    if (!host.cfg) return;
+    host.cfg.bound.forEach(function (b) {
+      if (!(b.id in vals)) return;
+      var v = vals[b.id];
+      if (b.kind === 'radio') {
+        radioGroup(b.id).forEach(function (el, i) { el.checked = (i === v); });
+        return;
+      }
+      var el = document.getElementById(b.id);
+      if (!el) return;
+      if (b.kind === 'check') el.checked = !!v;
+      else if (b.kind === 'inner') el.innerText = v;
+      else el.value = v;
+    });
+  };
+  // Called by the host once the document has loaded: 1 when this document is new (values pushed),
+  // 2 when it was already connected (a same-document navigation; the page keeps what it shows).
+  host.load = function (cfg, vals) {
+    host.cfg = cfg;
+    if (host.pushed) return 2;
+    host.pushed = true;
+    host.push(vals);
+    return 1;
+  };
+
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    host.bridge = channel.objects.host;
+    var queued = host.queue;
+    host.queue = [];
+    queued.forEach(send);
+  });
+})();
+)JS";
+
+// Lets the engine fetch nothing but the skin folder (and blank pages).
+class SkinOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QString scheme = info.requestUrl().scheme().toLower();
+        if (scheme != QLatin1String(skinscheme::schemeName()) && scheme != QLatin1String("about") &&
+            scheme != QLatin1String("data"))
+            info.block(true);
+    }
+};
+
+// Refuses every navigation away from the skin folder, whoever asks for it (the program, a link, a
+// script).
+class HostPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        if (url.scheme().compare(QLatin1String(skinscheme::schemeName()), Qt::CaseInsensitive) == 0)
+            return skinscheme::fileFor(url).has_value();
+        return url == QUrl(QStringLiteral("about:blank"));
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
+};
+
+QString bridgeScriptSource() {
+    QFile f(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QByteArray channelJs;
+    if (f.open(QIODevice::ReadOnly))
+        channelJs = f.readAll();
+    return QString::fromUtf8(channelJs) + QString::fromUtf8(kBridgeScript);
+}
+
+// The keys a page never acts on itself: F1 to F12 and anything pressed with Ctrl. They still reach the
+// application's key relay, which sees every press before any widget.
+bool isReservedKey(const QKeyEvent* ke) {
+    return (ke->key() >= Qt::Key_F1 && ke->key() <= Qt::Key_F12) || (ke->modifiers() & Qt::ControlModifier);
+}
+
+} // namespace
+
+// The object the page's bridge script talks to.
+class PageBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit PageBridge(PageHost* host) : QObject(host), m_host(host) {}
+
+public slots:
+    void pageEvent(const QString& kind, const QString& key, const QJsonObject& element,
+                   const QJsonObject& values) {
+        m_host->onPageEvent(kind, key, element, values);
+    }
+    void valuesChanged(const QJsonObject& values) { m_host->onValues(values); }
+
+private:
+    PageHost* m_host;
+};
+
+QWebEngineProfile* PageHost::profile() {
+    static QPointer<QWebEngineProfile> shared;
+    if (!shared) {
+        skinscheme::registerScheme();
+        shared = new QWebEngineProfile(qApp); // no storage name: nothing is kept on disk
+        shared->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        shared->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        shared->installUrlSchemeHandler(skinscheme::schemeName(), new skinscheme::Handler(shared));
+        shared->setUrlRequestInterceptor(new SkinOnlyInterceptor(shared));
+        QWebEngineSettings* s = shared->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
+    }
+    return shared;
+}
+
+bool PageHost::isReturnedKey(const QObject* target) {
+    return qobject_cast<const PageHost*>(target) != nullptr;
+}
+
+PageHost::PageHost(QWidget* parent) : QWidget(parent) {
+    m_view = new QWebEngineView(this);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* page = new HostPage(profile(), m_view);
+    m_view->setPage(page);
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("velmora-bridge"));
+    script.setSourceCode(bridgeScriptSource());
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(kBridgeWorld);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(QStringLiteral("host"), new PageBridge(this));
+    page->setWebChannel(m_channel, kBridgeWorld);
+
+    connect(page, &QWebEnginePage::loadStarted, this, &PageHost::onLoadStarted);
+    connect(page, &QWebEnginePage::loadFinished, this, &PageHost::onLoadFinished);
+    m_view->installEventFilter(this);
+}
+
+PageHost::~PageHost() = default;
+
+bool PageHost::navigate(const QString& pathOrUrl) {
+    if (pathOrUrl.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0) {
+        m_view->page()->load(QUrl(QStringLiteral("about:blank")));
+        return true;
+    }
+    std::optional<QString> rel = skinscheme::relativeNameOf(pathOrUrl);
+    if (!rel) {
+        qWarning("page host: refused to open %s (not in the skin folder)", qUtf8Printable(pathOrUrl));
+        return false;
+    }
+    m_view->page()->load(skinscheme::urlFor(*rel));
+    return true;
+}
+
+QUrl PageHost::url() const {
+    return m_view->page()->url();
+}
+
+void PageHost::onClick(const QString& id, Handler handler) {
+    m_clickIds.insert(id, std::move(handler));
+}
+
+void PageHost::onClassClick(const QString& className, Handler handler) {
+    m_clickClasses.insert(className, std::move(handler));
+}
+
+void PageHost::onSelectChange(const QString& id, Handler handler) {
+    m_selectChanges.insert(id, std::move(handler));
+}
+
+void PageHost::bindText(const QString& id, QString* member) {
+    m_bindings.push_back({id, Kind::Text, member});
+}
+
+void PageHost::bindInnerText(const QString& id, QString* member) {
+    m_bindings.push_back({id, Kind::InnerText, member});
+}
+
+void PageHost::bindInt(const QString& id, int* member) {
+    m_bindings.push_back({id, Kind::Int, member});
+}
+
+void PageHost::bindCheck(const QString& id, bool* member) {
+    m_bindings.push_back({id, Kind::Check, member});
+}
+
+void PageHost::bindRadio(const QString& name, int* member) {
+    m_bindings.push_back({name, Kind::Radio, member});
+}
+
+void PageHost::bindSelect(const QString& id, QString* member) {
+    m_bindings.push_back({id, Kind::Select, member});
+}
+
+QJsonObject PageHost::memberValues() const {
+    QJsonObject values;
+    for (const Binding& b : m_bindings) {
+        switch (b.kind) {
+        case Kind::Text:
+        case Kind::InnerText:
+        case Kind::Select:
+            values.insert(b.id, *static_cast<QString*>(b.member));
+            break;
+        case Kind::Int:
+            values.insert(b.id, QString::number(*static_cast<int*>(b.member)));
+            break;
+        case Kind::Check:
+            values.insert(b.id, *static_cast<bool*>(b.member));
+            break;
+        case Kind::Radio:
+            values.insert(b.id, *static_cast<int*>(b.member));
+            break;
+        }
+    }
+    return values;
+}
+
+QJsonObject PageHost::configuration() const {
+    auto keys = [](const QHash<QString, Handler>& map) {
+        QJsonArray a;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            a.append(it.key());
+        return a;
+    };
+    QJsonArray bound;
+    for (const Binding& b : m_bindings) {
+        static const char* const kinds[] = {"text", "inner", "int", "check", "radio", "select"};
+        bound.append(QJsonObject{{QStringLiteral("id"), b.id},
+                                 {QStringLiteral("kind"), QLatin1String(kinds[static_cast<int>(b.kind)])}});
+    }
+    return QJsonObject{{QStringLiteral("ids"), keys(m_clickIds)},
+                       {QStringLiteral("classes"), keys(m_clickClasses)},
+                       {QStringLiteral("selects"), keys(m_selectChanges)},
+                       {QStringLiteral("bound"), bound}};
+}
+
+static QString toJson(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void PageHost::pushToPage() {
+    m_mirror = memberValues();
+    if (m_loaded)
+        m_view->page()->runJavaScript(
+            QStringLiteral("window.__velmoraHost && window.__velmoraHost.push(%1)").arg(toJson(m_mirror)),
+            kBridgeWorld);
+}
+
+bool PageHost::readFromPage() {
+    bool allOk = true;
+    for (const Binding& b : m_bindings) {
+        auto it = m_mirror.constFind(b.id);
+        if (it == m_mirror.constEnd())
+            continue;
+        switch (b.kind) {
+        case Kind::Text:
+        case Kind::InnerText:
+        case Kind::Select:
+            *static_cast<QString*>(b.member) = it->toString();
+            break;
+        case Kind::Int: {
+            bool ok = false;
+            int n = it->toString().trimmed().toInt(&ok, 10);
+            if (ok)
+                *static_cast<int*>(b.member) = n;
+            else
+                allOk = false;
+            break;
+        }
+        case Kind::Check:
+            *static_cast<bool*>(b.member) = it->toBool();
+            break;
+        case Kind::Radio:
+            *static_cast<int*>(b.member) = it->toInt(-1);
+            break;
+        }
+    }
+    return allOk;
+}
+
+void PageHost::endDialog(bool ok) {
+    if (ok)
+        readFromPage();
+    hide();
+}
+
+void PageHost::onLoadStarted() {
+    m_loaded = false;
+}
+
+void PageHost::onLoadFinished(bool ok) {
+    watchFocusProxy();
+    const QJsonObject values = memberValues();
+    const QString script = QStringLiteral("window.__velmoraHost ? window.__velmoraHost.load(%1, %2) : 0")
+                               .arg(toJson(configuration()), toJson(values));
+    QPointer<PageHost> self(this);
+    m_view->page()->runJavaScript(script, kBridgeWorld, [self, values, ok](const QVariant& result) {
+        if (!self)
+            return;
+        const int state = result.toInt();
+        if (state == 1)
+            self->m_mirror = values;
+        self->m_loaded = state != 0;
+        emit self->pageLoaded(ok && state != 0);
+    });
+}
+
+void PageHost::onValues(const QJsonObject& values) {
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_mirror.insert(it.key(), it.value());
+}
+
+void PageHost::onPageEvent(const QString& kind, const QString& key, const QJsonObject& element,
+                           const QJsonObject& values) {
+    onValues(values);
+    const QHash<QString, Handler>* map = kind == QLatin1String("click")    ? &m_clickIds
+                                         : kind == QLatin1String("class")  ? &m_clickClasses
+                                         : kind == QLatin1String("change") ? &m_selectChanges
+                                                                           : nullptr;
+    if (!map || !map->contains(key))
+        return;
+    PageElement e;
+    const QJsonValue id = element.value(QStringLiteral("id"));
+    e.hasId = id.isString();
+    e.id = id.toString();
+    e.className = element.value(QStringLiteral("cls")).toString();
+    e.tagName = element.value(QStringLiteral("tag")).toString();
+    // Run outside the bridge's message delivery: a handler may open a modal box or replace this page.
+    Handler h = map->value(key);
+    QTimer::singleShot(0, this, [h, e] { h(e); });
+}
+
+void PageHost::watchFocusProxy() {
+    // The view hands keyboard focus to an inner widget that can change when the page's renderer does.
+    if (QWidget* proxy = m_view->focusProxy())
+        proxy->installEventFilter(this);
+}
+
+bool PageHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::ChildAdded)
+        QTimer::singleShot(0, this, &PageHost::watchFocusProxy);
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (watched != m_view && isReservedKey(static_cast<QKeyEvent*>(event)))
+            return true; // the engine neither prepares an editing command nor acts on the key
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PageHost::resizeEvent(QResizeEvent* event) {
+    m_view->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+#include "pagehost.moc"

@@ -1,0 +1,124 @@
+// A page of the skin folder in an embedded browser: navigation, click and change maps, bound values.
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class QWebChannel;
+
+// The element an event came from.
+struct PageElement {
+    QString id; // its id attribute (empty when it has none)
+    bool hasId = false;
+    QString className; // its class attribute
+    QString tagName;   // upper case, as the document reports it
+};
+
+// Hosts one browser view. Pages come only from the skin folder (served through the skin: scheme);
+// anything else is refused, so the bridge to C++ is never offered to another page.
+//
+// Events: a click on an element (or inside it) whose id is mapped calls that handler; a click inside an
+// element of a mapped class calls the class handler, after the id handler; a change of a mapped select
+// calls its handler. Handlers run on the user-interface thread, after the page's own scripts.
+//
+// Bound values: every event carries the page's current bound values, which the host keeps as a mirror,
+// so readFromPage() is synchronous. pushToPage() sends the members to the page; a page that has not
+// finished loading gets them when it has.
+class PageHost : public QWidget {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const PageElement&)>;
+
+    explicit PageHost(QWidget* parent = nullptr);
+    ~PageHost() override;
+
+    // Starts loading a file of the skin folder, given as a plain path or a "file://" URL, or
+    // "about:blank". Returns false, and leaves the current page, for anything else.
+    bool navigate(const QString& pathOrUrl);
+    QUrl url() const;
+    // True once the current document has loaded and its event map is connected.
+    bool isLoaded() const { return m_loaded; }
+
+    // Event map.
+    void onClick(const QString& id, Handler handler);
+    void onClassClick(const QString& className, Handler handler);
+    void onSelectChange(const QString& id, Handler handler);
+    // The same for member handlers in the program's form: they take the element and return a result.
+    template <class T> void onClick(const QString& id, T* obj, int (T::*fn)(const PageElement*)) {
+        onClick(id, [obj, fn](const PageElement& e) { (obj->*fn)(&e); });
+    }
+    template <class T> void onClassClick(const QString& className, T* obj, int (T::*fn)(const PageElement*)) {
+        onClassClick(className, [obj, fn](const PageElement& e) { (obj->*fn)(&e); });
+    }
+    template <class T> void onSelectChange(const QString& id, T* obj, int (T::*fn)(const PageElement*)) {
+        onSelectChange(id, [obj, fn](const PageElement& e) { (obj->*fn)(&e); });
+    }
+
+    // Data exchange with members the caller keeps alive as long as this host.
+    void bindText(const QString& id, QString* member);      // an input's value
+    void bindInnerText(const QString& id, QString* member); // an element's text
+    void bindInt(const QString& id, int* member);           // an input's value as a decimal number
+    void bindCheck(const QString& id, bool* member);        // a check box
+    void bindRadio(const QString& name, int* member);       // index of the checked radio of a group, -1 none
+    void bindSelect(const QString& id, QString* member);    // a select's value
+
+    // Members -> page.
+    void pushToPage();
+    // Page -> members. Returns false when an integer field does not hold a number; that member is then
+    // left as it was.
+    bool readFromPage();
+
+    // Ends the page as a dialog: reads the page on OK, then hides it.
+    void endDialog(bool ok);
+
+    QWebEngineView* view() const { return m_view; }
+
+    // True when a key press was sent to a page host itself: the engine hands the keys its page did not
+    // use back to the view's parent, after they reached the page's input widget (and the key relay).
+    static bool isReturnedKey(const QObject* target);
+
+    // The profile every page shares (created on first use).
+    static QWebEngineProfile* profile();
+
+signals:
+    // The current document has loaded and its event map is connected (ok false: it failed to load).
+    void pageLoaded(bool ok);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class PageBridge;
+    enum class Kind { Text, InnerText, Int, Check, Radio, Select };
+    struct Binding {
+        QString id;
+        Kind kind;
+        void* member;
+    };
+
+    void onLoadStarted();
+    void onLoadFinished(bool ok);
+    void onPageEvent(const QString& kind, const QString& key, const QJsonObject& element,
+                     const QJsonObject& values);
+    void onValues(const QJsonObject& values);
+    QJsonObject memberValues() const;
+    QJsonObject configuration() const;
+    void watchFocusProxy();
+
+    QWebEngineView* m_view = nullptr;
+    QWebChannel* m_channel = nullptr;
+    QHash<QString, Handler> m_clickIds;
+    QHash<QString, Handler> m_clickClasses;
+    QHash<QString, Handler> m_selectChanges;
+    std::vector<Binding> m_bindings;
+    QJsonObject m_mirror;
+    bool m_loaded = false;
+};

@@ -1,0 +1,116 @@
+// The sample questions' archives, and the check mark their hint windows show after a used method.
+#include "samplecourse/question_archives.h"
+
+#include "app/archivewriter.h"
+#include "platform/textfile.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+
+namespace samplecourse {
+namespace {
+
+const QSize kFrameSize(800, 600);
+
+// The outline groups of a frame drawn onto its background, so the targets show on the placeholder.
+void drawTargets(QImage& image, const QString& focus) {
+    static const QRegularExpression group(QStringLiteral("<\\((\\d+),(\\d+),(\\d+)\\),(\\d+),([-\\d,]+)>"));
+    QPainter p(&image);
+    auto it = group.globalMatch(focus);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QColor color(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QStringList c = m.captured(5).split(QLatin1Char(','));
+        p.setPen(QPen(color.lighter(150), 1, Qt::DashLine));
+        if (m.captured(4).toInt() == 4 && c.size() == 4) {
+            p.drawRect(QRect(QPoint(c[0].toInt(), c[1].toInt()), QPoint(c[2].toInt(), c[3].toInt())));
+        } else {
+            QPolygon points;
+            for (int k = 0; k + 1 < c.size(); k += 2)
+                points << QPoint(c[k].toInt(), c[k + 1].toInt());
+            p.drawPolyline(points);
+        }
+    }
+}
+
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return bytes;
+}
+
+// A 16 x 16 green tick on transparent ground.
+QImage checkMark() {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 150, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath tick;
+    tick.moveTo(3, 8.5);
+    tick.lineTo(6.5, 12);
+    tick.lineTo(13, 4);
+    p.drawPath(tick);
+    return image;
+}
+
+// Sample questions: the id 1001 shows three frames (two methods on the first, one method and two
+// outlines on the second, the finished picture last), 1002 a single frame. A question's own archive generator
+// replaces its entry here.
+void writeSampleQuestions(Course& course) {
+    course.writeBytes(QStringLiteral("pf_blue/img/img_r.png"), png(checkMark()));
+
+    writeQuestionArchive(
+        course, 1001,
+        {
+            {QStringLiteral("示例题 1001\n第 1 步：单击左半边（方法 1）或右半边（方法 2）"),
+             {QStringLiteral("(255,0,0),单击左半边（方法 1）"),
+              QStringLiteral("(0,0,255),或者按 \"Enter\" 键, 然后(再)单击右半边")},
+             QStringLiteral("500,50,250,60"),
+             QString()},
+            {QStringLiteral("示例题 1001\n第 2 步：单击方框"),
+             {QStringLiteral("(255,0,0),单击红色方框")},
+             QString(),
+             QStringLiteral("<(255,0,0),4,300,250,500,350><(0,0,255),6,100,100,200,100,200,200>")},
+            {QStringLiteral("示例题 1001\n完成"), {}, QString(), QString()},
+        });
+    writeQuestionArchive(course, 1002,
+                         {{QStringLiteral("示例题 1002\n只有一帧的题目"), {}, QString(), QString()}});
+}
+
+const RegisterStep registration("question_archives", &writeSampleQuestions);
+
+} // namespace
+
+void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>& frames,
+                          const std::vector<std::pair<QString, QImage>>& pictures) {
+    ArchiveWriter archive;
+    QString ini = QStringLiteral("[Course]\n");
+    for (size_t k = 0; k < frames.size(); ++k) {
+        const SampleFrame& f = frames[k];
+        const int n = int(k) + 1;
+        const QString background = QStringLiteral("bk_%1.jpg").arg(n, 2, 10, QLatin1Char('0'));
+        ini += QStringLiteral("backG_%1=%2\n").arg(n).arg(background);
+        if (!f.focus.isEmpty())
+            ini += QStringLiteral("focus_%1=%2\n").arg(n).arg(f.focus);
+        if (!f.hintBox.isEmpty())
+            ini += QStringLiteral("TISHI_%1=%2\n").arg(n).arg(f.hintBox);
+        ini += QStringLiteral("TISHI_%1_LC=%2\n").arg(n).arg(f.hintLines.size());
+        for (qsizetype m = 0; m < f.hintLines.size(); ++m)
+            ini += QStringLiteral("TISHI_%1_LINE_%2=%3\n").arg(n).arg(m + 1).arg(f.hintLines[m]);
+
+        QImage image = placeholder(kFrameSize, f.label, QColor(0xee, 0xf0, 0xf4));
+        drawTargets(image, f.focus);
+        archive.addFile(background, toJpeg(image));
+    }
+    for (const auto& [name, image] : pictures)
+        archive.addFile(name, toJpeg(image));
+    archive.addFile(QStringLiteral("course.ini"), textfile::toDisk(ini));
+    course.writeBytes(QStringLiteral("dat/tmdb/%1.dat").arg(id), archive.build());
+}
+
+} // namespace samplecourse

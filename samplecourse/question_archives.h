@@ -1,0 +1,29 @@
+// Question archives of the sample course: course description, frame backgrounds and the question's pictures.
+#pragma once
+
+#include "samplecourse/generator.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace samplecourse {
+
+// One frame of a sample question. Hint lines are written "(r,g,b),text"; `hintBox` is "x,y,w,h" (empty:
+// none) and `focus` the outline groups "<(r,g,b),k,c1,...,ck>..." (empty: none).
+struct SampleFrame {
+    QString label;
+    QStringList hintLines;
+    QString hintBox;
+    QString focus;
+};
+
+// Writes "dat\tmdb\<id>.dat": the course description (GBK) and an 800 x 600 background per frame,
+// bk_01.jpg onwards, showing the frame's label with its outlines drawn in, plus `pictures` (name, image)
+// of the question's own (buttons, drag images).
+void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>& frames,
+                          const std::vector<std::pair<QString, QImage>>& pictures = {});
+
+} // namespace samplecourse

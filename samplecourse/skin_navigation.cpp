@@ -1,0 +1,106 @@
+// The skin pictures of the home strip and the left pane: navigation buttons (JPEG and PNG), the random
+// paper button and the backgrounds.
+#include "samplecourse/generator.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+struct NavButton {
+    const char* stem;
+    const char16_t* label;
+};
+
+// The home strip's buttons, as its page names their pictures.
+constexpr NavButton kHomeButtons[] = {
+    {"btn_video", u"我要听讲"},  {"btn_exer", u"我要练习"}, {"btn_test", u"我要考试"},
+    {"btn_review", u"我要复习"}, {"btn_ana", u"我要分析"},  {"btn_update", u"我要升级"},
+    {"btn_help", u"我要帮助"},
+};
+
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return bytes;
+}
+
+// A button face: rounded, with its text; the "_in" face (pointer over it) is lit.
+QImage buttonFace(QSize size, const QString& label, bool lit) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, size.height());
+    fill.setColorAt(0, lit ? QColor(0xff, 0xf1, 0xc4) : QColor(0xf4, 0xf8, 0xff));
+    fill.setColorAt(1, lit ? QColor(0xff, 0xc8, 0x5a) : QColor(0xb9, 0xcf, 0xef));
+    p.setBrush(fill);
+    p.setPen(QPen(QColor(0x1d, 0x4f, 0x9a), 1));
+    p.drawRoundedRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    QFont font(QStringLiteral("WenQuanYi Zen Hei"));
+    font.setPixelSize(size.height() * 55 / 100);
+    p.setFont(font);
+    p.setPen(QColor(0x10, 0x2a, 0x55));
+    p.drawText(image.rect(), Qt::AlignCenter, label);
+    p.end();
+    return image;
+}
+
+// A background with a soft vertical gradient and a faint label in its lower right corner.
+QImage background(QSize size, QColor top, QColor bottom, const QString& label) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient fill(0, 0, 0, size.height());
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    p.fillRect(image.rect(), fill);
+    QFont font(QStringLiteral("WenQuanYi Zen Hei"));
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(bottom.lighter(140));
+    p.drawText(image.rect().adjusted(4, 4, -6, -6), Qt::AlignRight | Qt::AlignBottom,
+               QStringLiteral("%1 %2x%3").arg(label).arg(size.width()).arg(size.height()));
+    p.end();
+    return image;
+}
+
+void writeNavigationPictures(samplecourse::Course& course) {
+    const QString img = QStringLiteral("pf_blue/img/");
+    for (const NavButton& b : kHomeButtons) {
+        const QString stem = QString::fromLatin1(b.stem);
+        const QString label = QString::fromUtf16(b.label);
+        for (bool lit : {false, true}) {
+            const QImage face = buttonFace({100, 26}, label, lit);
+            const QString name = img + stem + (lit ? QStringLiteral("_in") : QStringLiteral("_out"));
+            // The JPEG variant has no transparency: its corners take the strip's colour.
+            QImage opaque(face.size(), QImage::Format_RGB32);
+            opaque.fill(QColor(0x1b, 0x5c, 0xb0));
+            QPainter(&opaque).drawImage(0, 0, face);
+            course.writeBytes(name + QStringLiteral(".jpg"), samplecourse::toJpeg(opaque));
+            course.writeBytes(name + QStringLiteral(".png"), png(face));
+        }
+    }
+    for (bool lit : {false, true})
+        course.writeBytes(
+            img + (lit ? QStringLiteral("btn_random_in.png") : QStringLiteral("btn_random_out.png")),
+            png(buttonFace({140, 36}, QStringLiteral("随机组卷"), lit)));
+
+    course.writeBytes(img + QStringLiteral("bg.jpg"),
+                      samplecourse::toJpeg(background({1017, 688}, QColor(0x2a, 0x6f, 0xc9),
+                                                      QColor(0x0d, 0x3b, 0x7a), QStringLiteral("bg"))));
+    course.writeBytes(img + QStringLiteral("main_left.png"),
+                      png(background({248, 562}, QColor(0xf5, 0xf9, 0xff), QColor(0xcf, 0xdf, 0xf4),
+                                     QStringLiteral("main_left"))));
+    course.writeBytes(
+        img + QStringLiteral("test_left.jpg"),
+        samplecourse::toJpeg(background({248, 562}, QColor(0xf5, 0xf9, 0xff), QColor(0xb6, 0xcd, 0xee),
+                                        QStringLiteral("test_left"))));
+}
+
+const samplecourse::RegisterStep registration("skin_navigation", &writeNavigationPictures);
+
+} // namespace

@@ -1,0 +1,40 @@
+// The index, study-plan and statistics pages, and the help window.
+#include "shell/shellpages.h"
+
+#include "app/globals.h"
+#include "shell/htmldlg.h"
+
+#include <QVBoxLayout>
+
+COkCancelPage::COkCancelPage(QWidget* parent) : PageHost(parent) {
+    useSkinFolder();
+    onClick(QStringLiteral("ButtonOK"), this, &COkCancelPage::OnButtonOK);
+    onClick(QStringLiteral("ButtonCancel"), this, &COkCancelPage::OnButtonCancel);
+}
+
+int COkCancelPage::OnButtonOK(const PageElement*) {
+    endDialog(true);
+    return 0;
+}
+
+int COkCancelPage::OnButtonCancel(const PageElement*) {
+    endDialog(false);
+    return 0;
+}
+
+void CStatDlg::ShowStatPage() {
+    navigate(Globals::SkinPath(QStringLiteral("stat.htm")));
+}
+
+CHtmlPopupDlg::CHtmlPopupDlg(const QString& url, int x, int y, QWidget* parent, bool bFlat)
+    : QDialog(parent), m_bFlat(bFlat), m_strURL(url), m_nX(x), m_nY(y) {
+    useSkinFolder();
+    setWindowTitle(QStringLiteral("帮助"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pPage = new PageHost(this);
+    layout->addWidget(m_pPage);
+    setGeometry(m_nX, m_nY, 763, 562);
+    m_pPage->navigate(m_strURL);
+}

@@ -1,0 +1,192 @@
+// The picture-backed panel: background, outlines, blink phase, popup placements, timers and key relay.
+#include "simui/bkdialog.h"
+
+#include "app/globals.h"
+#include "runtime/framemgr.h"
+#include "simui/buttonst.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QTimerEvent>
+#include <QVariantAnimation>
+#include <algorithm>
+
+CPopupInfo::CPopupInfo() {
+    RegisterOwnedObject(this);
+}
+
+CBkDialog::CBkDialog(QWidget* pParent) : QWidget(pParent) {
+    init(IDD_CHILDPANEL);
+}
+
+CBkDialog::CBkDialog(int nIDTemplate, QWidget* pParent) : QWidget(pParent) {
+    init(nIDTemplate);
+}
+
+void CBkDialog::init(int nIDTemplate) {
+    m_nTemplate = nIDTemplate;
+    // A press on a panel is the panel's own: it never reaches the frame under it.
+    setAttribute(Qt::WA_NoMousePropagation);
+    setMouseTracking(true);
+    hide();
+    RegisterOwnedWindow(this);
+}
+
+CBkDialog::~CBkDialog() = default;
+
+bool CBkDialog::Create(int nIDTemplate, QWidget* pParent) {
+    m_nTemplate = nIDTemplate;
+    QWidget* parent = pParent;
+    const bool floating = nIDTemplate == IDD_FLOATPANEL || nIDTemplate == IDD_HELPPANEL;
+    if (floating && pParent)
+        parent = pParent->window();
+    setParent(parent);
+    setWindowFlags(Qt::Widget);
+    hide();
+    if (m_hBitmap.isNull()) {
+        if (nIDTemplate == IDD_FLOATPANEL)
+            resize(kFloatPanelSize);
+        else if (nIDTemplate == IDD_HELPPANEL)
+            resize(kHelpPanelSize);
+        else
+            resize(kChildPanelSize);
+    }
+    if (floating)
+        raise();
+    if (Globals::s_pTMFont)
+        setFont(*Globals::s_pTMFont);
+    return true;
+}
+
+void CBkDialog::SetBitmap(const QPixmap* hBitmap, bool bRedraw) {
+    m_hBitmap = hBitmap ? *hBitmap : QPixmap();
+    m_sizeBitmap = m_hBitmap.isNull() ? QSize(0, 0) : m_hBitmap.size();
+    if (bRedraw)
+        repaint();
+}
+
+void CBkDialog::SizeToBitmap() {
+    if (m_hBitmap.isNull())
+        return;
+    resize(m_sizeBitmap);
+    raise();
+}
+
+void CBkDialog::addPopup(std::vector<CPopupInfo*>& list, QWidget* pPopup, int x, int y) {
+    auto* info = new CPopupInfo;
+    if (!Globals::s_pCurTM)
+        m_unownedPopups.emplace_back(info);
+    info->m_nX = x;
+    info->m_nY = y;
+    info->m_pWnd = pPopup;
+    list.push_back(info);
+}
+
+void CBkDialog::AddChildPopup(QWidget* pPopup, int x, int y) {
+    addPopup(m_childPopups, pPopup, x, y);
+}
+
+void CBkDialog::AddFloatingPopup(QWidget* pPopup, int x, int y) {
+    addPopup(m_floatingPopups, pPopup, x, y);
+}
+
+void CBkDialog::DrawFigures(QPainter& dc) {
+    for (const CFigure* f : m_figures)
+        f->Draw(dc);
+}
+
+void CBkDialog::BlinkTick() {
+    m_bBlinkOn = !m_bBlinkOn;
+    for (const CFigure* f : m_figures)
+        update(f->Bounds());
+    for (const QPointer<CButtonST>& b : m_blinkControls) {
+        if (!b)
+            continue;
+        b->m_bBlink = m_bBlinkOn;
+        b->repaint();
+    }
+}
+
+void CBkDialog::SetTimer(int nID, int nElapseMs) {
+    m_timers[nID].start(nElapseMs, this);
+}
+
+void CBkDialog::KillTimer(int nID) {
+    auto it = m_timers.find(nID);
+    if (it != m_timers.end())
+        it->second.stop();
+}
+
+bool CBkDialog::IsTimerRunning(int nID) const {
+    auto it = m_timers.find(nID);
+    return it != m_timers.end() && it->second.isActive();
+}
+
+void CBkDialog::OnTimer(int nID) {
+    if (nID == IDT_BLINK)
+        BlinkTick();
+}
+
+void CBkDialog::timerEvent(QTimerEvent* e) {
+    for (auto& [id, timer] : m_timers) {
+        if (timer.timerId() == e->timerId()) {
+            OnTimer(id);
+            return;
+        }
+    }
+    QWidget::timerEvent(e);
+}
+
+QPointer<QVariantAnimation> CBkDialog::SlideIn(int durationMs, std::function<void()> done) {
+    auto* anim = new QVariantAnimation(this);
+    anim->setDuration(std::max(durationMs, 0));
+    // An empty mask would show the whole panel, so the reveal starts one pixel wide.
+    anim->setStartValue(1);
+    anim->setEndValue(std::max(width(), 1));
+    connect(anim, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setMask(QRegion(0, 0, v.toInt(), height())); });
+    connect(anim, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State now) {
+        if (now == QAbstractAnimation::Stopped)
+            clearMask();
+    });
+    if (done)
+        connect(anim, &QAbstractAnimation::finished, this, std::move(done));
+    setMask(QRegion(0, 0, 1, height()));
+    show();
+    raise();
+    QPointer<QVariantAnimation> guard(anim);
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    return guard;
+}
+
+void CBkDialog::paintEvent(QPaintEvent*) {
+    QPainter dc(this);
+    const QColor face = colorFromRef(COLOR_BTNFACE);
+    if (m_hBitmap.isNull()) {
+        dc.fillRect(rect(), face);
+    } else {
+        const QRegion outside = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), m_sizeBitmap));
+        for (const QRect& r : outside)
+            dc.fillRect(r, face);
+        dc.drawPixmap(0, 0, m_hBitmap);
+    }
+    if (m_bBlinkOn)
+        DrawFigures(dc);
+}
+
+bool CBkDialog::preTranslateKey(const input::KeyPress& key) {
+    relayKeyToQuestion(key.vk);
+    if (key.vk != VK_RETURN && key.vk != VK_ESCAPE)
+        return false;
+    for (QWidget* w = this; w; w = w->parentWidget())
+        if (auto* panel = qobject_cast<CBkDialog*>(w); panel && panel->m_bSwallowEnterEsc)
+            return true;
+    return false;
+}
+
+void CBkDialog::keyPressEvent(QKeyEvent* e) {
+    // A key that reaches the panel itself ends here, as on a dialog: it was relayed already, so the
+    // windows around the panel must not see (and relay) it again.
+    e->accept();
+}

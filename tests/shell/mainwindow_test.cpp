@@ -1,0 +1,309 @@
+// The main window: start-up on different screens, languages and catalogues, cfg.ini, full screen and
+// restore, the key relay and the title strip.
+#include "app/records.h"
+#include "platform/profile.h"
+#include "shell/htmldlg.h"
+#include "shell/shellpages.h"
+#include "tests/shell/pagetest.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+using namespace shelltest;
+
+TEST_F(MainWindowTest, StartUpFollowsScreenLanguageAndCatalogue) {
+    const QString one = QStringLiteral("<type:km><id:1><name:Orvane><version:1>");
+    struct Case {
+        QSize screen;
+        QLocale locale;
+        QStringList subjects; // catalogue lines; empty: the fixture's single subject 1
+        QStringList boxes;
+        QRect window;
+        int subject; // id of m_pKM, 0 for none
+        const char* category;
+    };
+    const QLocale zhCN(QLocale::Chinese, QLocale::China);
+    const QLocale zhTW(QLocale::Chinese, QLocale::Taiwan);
+    const QLocale enUS(QLocale::English, QLocale::UnitedStates);
+    const Case cases[] = {
+        {{800, 600}, zhCN, {}, {kResolutionWarning}, {-108, 0, 1017, 600}, 1, "1"},
+        {{1024, 600}, zhCN, {}, {}, {3, 0, 1017, 600}, 1, "1"},
+        {{1024, 601}, enUS, {}, {kLanguageWarning}, {3, -43, 1017, 688}, 1, "1"},
+        {{1023, 768}, zhTW, {}, {kResolutionWarning, kLanguageWarning}, {3, 40, 1017, 688}, 1, "1"},
+        {{1280, 1024}, zhCN, {QStringLiteral("<type:km><id:7><name:七>")}, {}, {131, 168, 1017, 688}, 7, "7"},
+        {{1280, 1024},
+         zhCN,
+         {QStringLiteral("<type:km><id:5><name:五>"), QStringLiteral("<type:km><id:6><name:六>")},
+         {kNoSubject},
+         {131, 168, 1017, 688},
+         0,
+         "1"},
+        {{1280, 1024},
+         zhCN,
+         {QStringLiteral("<type:km><id:2><name:二>"), one},
+         {},
+         {131, 168, 1017, 688},
+         1,
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.screen.width() << "x" << c.screen.height() << " " << c.locale.name().toStdString()
+                     << " " << c.subjects.size() << " subjects");
+        systeminfo::setScreenSize(c.screen);
+        systeminfo::setSystemLocale(c.locale);
+        if (!c.subjects.isEmpty())
+            writeCatalogue(c.subjects);
+        clearCatalogue();
+        boxes.clear();
+        CKorvelDlg& w = start();
+        EXPECT_EQ(boxTexts(), c.boxes);
+        EXPECT_EQ(w.geometry(), c.window);
+        EXPECT_EQ(w.m_rcNormal, c.window);
+        EXPECT_EQ(w.m_pKM ? w.m_pKM->m_nID : 0, c.subject);
+        EXPECT_EQ(w.m_strCategory, QString::fromLatin1(c.category));
+        // The pages are built whatever the subject; the home strip follows the window's height.
+        EXPECT_NE(w.m_pLeftHtmlDlg, nullptr);
+        EXPECT_NE(w.m_pStatDlg, nullptr);
+        const QString home = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.home.htm")));
+        EXPECT_TRUE(home.contains(c.window.height() < 688 ? QStringLiteral("HEIGHT=468px")
+                                                          : QStringLiteral("HEIGHT=556px")));
+        dlg.reset();
+        writeCatalogue({one});
+    }
+}
+
+TEST_F(MainWindowTest, StartUpLogsItsStepsAndPlacesThePagesHiddenInOrder) {
+    CKorvelDlg& w = start();
+    const QStringList expected = {
+        QStringLiteral("CKorvelDlg::Refresh()!"),      QStringLiteral("Refresh();!"),
+        QStringLiteral("Globals::LoadKMFromXML();!"),  QStringLiteral("Globals::loadVideoStatus();!"),
+        QStringLiteral("Globals::loadTMStatus();!"),   QStringLiteral("Globals::loadTestStatus();!"),
+        QStringLiteral("Globals::m_pLeftHtmlDlg();!"), QStringLiteral("Globals::m_pRightHtmlDlg();!"),
+        QStringLiteral("Globals::m_pIndexDlg();!"),    QStringLiteral("Globals::m_pPlanDlg();!"),
+        QStringLiteral("Globals::m_pStatDlg();!"),
+    };
+    const QStringList log = logLines();
+    const qsizetype first = log.indexOf(expected.first());
+    ASSERT_GE(first, 0) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.mid(first), expected);
+
+    struct Placement {
+        QWidget* page;
+        QRect rect;
+    };
+    const Placement placements[] = {
+        {w.m_pLeftHtmlDlg, {4, 42, 248, 562}}, {w.m_pRightHtmlDlg, {250, 42, 763, 562}},
+        {w.m_pIndexDlg, {2, 42, 1013, 562}},   {w.m_pPlanDlg, {2, 42, 1013, 562}},
+        {w.m_pStatDlg, {4, 42, 1013, 562}},
+    };
+    const QObjectList stacking = w.clientArea()->children();
+    qsizetype below = stacking.indexOf(w.homePage());
+    for (const Placement& p : placements) {
+        ASSERT_NE(p.page, nullptr);
+        EXPECT_EQ(p.page->parentWidget(), w.clientArea());
+        EXPECT_EQ(p.page->geometry(), p.rect);
+        EXPECT_TRUE(p.page->isHidden());
+        const qsizetype at = stacking.indexOf(p.page);
+        EXPECT_GT(at, below) << "a later page lies above an earlier one";
+        below = at;
+    }
+    // The client area lies under the 47-pixel title strip, inside the 4-pixel frame.
+    EXPECT_EQ(w.clientArea()->geometry(), QRect(4, 51, 1009, 633));
+    EXPECT_EQ(w.homePage()->geometry(), QRect(0, 0, 1009, 633));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Velmora"));
+}
+
+TEST_F(MainWindowTest, CfgIniIsReadAtStartAndWrittenBackOnEveryClose) {
+    struct Case {
+        const char* file; // nullptr: no cfg.ini
+        int customerId;
+        int autoNext, autoHelp, needLogin, showHelp;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 0, 0, 0, 0},
+        {"; course settings\n[Home]\nCustomerID=2\n\n[ExerPlay]\nAutoNext= "
+         "3x\nAutoHelp=abc\nSlideInterval=7\n"
+         "[Update]\nHost1=10.0.0.1,8989\n[Test]\nNeedLogin=1\n",
+         2, 3, 0, 1, 0},
+        {"[home]\ncustomerid=-1\n[TEST]\nshowhelp=1\n", -1, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "(none)");
+        const QString cfg = prog.file(QStringLiteral("cfg.ini"));
+        QFile::remove(cfg);
+        if (c.file)
+            prog.writeText(QStringLiteral("cfg.ini"), QString::fromUtf8(c.file));
+        CKorvelDlg& w = start();
+        EXPECT_EQ(w.m_nCustomerID, c.customerId);
+        w.show();
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+
+        const QStringList after =
+            textfile::fromDisk(prog.readBytes(QStringLiteral("cfg.ini"))).split(QLatin1Char('\n'));
+        auto value = [&](const char* section, const char* key) {
+            return profile::getString(QLatin1String(section), QLatin1String(key), QStringLiteral("<missing>"),
+                                      cfg);
+        };
+        EXPECT_EQ(value("ExerPlay", "AutoNext"), QString::number(c.autoNext));
+        EXPECT_EQ(value("ExerPlay", "AutoHelp"), QString::number(c.autoHelp));
+        EXPECT_EQ(value("Test", "NeedLogin"), QString::number(c.needLogin));
+        EXPECT_EQ(value("Test", "ShowHelp"), QString::number(c.showHelp));
+        // Every other line survives as it was; CustomerID and SlideInterval are never written.
+        if (c.file) {
+            for (const QString& line : QString::fromUtf8(c.file).split(QLatin1Char('\n'))) {
+                if (line.startsWith(QLatin1String("AutoNext")) ||
+                    line.startsWith(QLatin1String("AutoHelp")) || line.startsWith(QLatin1String("showhelp")))
+                    continue;
+                EXPECT_TRUE(after.contains(line)) << line.toStdString();
+            }
+        } else {
+            EXPECT_EQ(value("Home", "CustomerID"), QStringLiteral("<missing>"));
+            EXPECT_EQ(value("ExerPlay", "SlideInterval"), QStringLiteral("<missing>"));
+        }
+        dlg.reset();
+    }
+}
+
+TEST_F(MainWindowTest, FullScreenTwiceThenRestoreReturnsToTheNormalWindow) {
+    CKorvelDlg& w = start();
+    w.show();
+    ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()) || w.homePage()->isLoaded());
+    const QRect normal = w.geometry();
+    ASSERT_EQ(normal, QRect(131, 168, 1017, 688));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QSignalSpy loaded(w.homePage(), &PageHost::pageLoaded);
+        w.ShowFullScreen();
+        EXPECT_TRUE(w.isFullScreenLayout());
+        EXPECT_EQ(w.geometry(), QRect(0, 0, 1280, 1024));
+        // Only the lowest 5 pixels of the title strip stay on the screen.
+        EXPECT_EQ(w.clientArea()->geometry(), QRect(0, 5, 1280, 1019));
+        ASSERT_TRUE(loaded.wait(10000));
+        EXPECT_TRUE(w.homePage()->url().path().endsWith(QLatin1String("TestPlay.htm")));
+    }
+    EXPECT_EQ(w.m_rcNormal, normal);
+
+    QFile::remove(prog.file(QStringLiteral("pf_blue/.home.htm")));
+    QSignalSpy loaded(w.homePage(), &PageHost::pageLoaded);
+    w.RestoreWindow();
+    EXPECT_FALSE(w.isFullScreenLayout());
+    EXPECT_EQ(w.geometry(), normal);
+    EXPECT_EQ(w.clientArea()->geometry(), QRect(4, 51, 1009, 633));
+    EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.home.htm"))));
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(w.homePage()->url().path().endsWith(QLatin1String(".home.htm")));
+    EXPECT_TRUE(textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.home.htm")))
+                    .contains(QStringLiteral("HEIGHT=556px")));
+}
+
+std::vector<unsigned> g_hookCalls;
+void recordingHook(unsigned vk, unsigned, unsigned) {
+    g_hookCalls.push_back(vk);
+}
+KeyHookFn currentHook() {
+    return &recordingHook;
+}
+
+TEST_F(MainWindowTest, KeysReachTheQuestionOnceAndNeverCloseTheWindow) {
+    input::setKeyRelay([](const input::KeyPress& k) { return theApp().PreTranslateMessage(k); });
+    Globals::s_pfnGetKeyHook = &currentHook;
+    CKorvelDlg& w = start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()) || w.homePage()->isLoaded());
+    w.m_pRightHtmlDlg->show();
+    ASSERT_TRUE(pagetest::load(*w.m_pRightHtmlDlg, Globals::SkinPath(QStringLiteral("keys.htm"))));
+    ASSERT_TRUE(pagetest::click(*w.m_pRightHtmlDlg, QStringLiteral("#word")));
+
+    enum Where { Window, HomeBrowser, PaneBrowser };
+    struct Case {
+        Where where;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::vector<unsigned> hook;
+        const char* typed; // the pane's input afterwards (PaneBrowser only)
+    };
+    const Case cases[] = {
+        {Window, Qt::Key_Return, Qt::NoModifier, {VK_RETURN}, nullptr},
+        {Window, Qt::Key_Escape, Qt::NoModifier, {VK_ESCAPE}, nullptr},
+        {Window, Qt::Key_X, Qt::AltModifier, {VK_MENU, 'X'}, nullptr},
+        {HomeBrowser, Qt::Key_F5, Qt::NoModifier, {VK_F1 + 4}, nullptr},
+        {HomeBrowser, Qt::Key_P, Qt::ControlModifier, {VK_CONTROL, 'P'}, nullptr},
+        {PaneBrowser, Qt::Key_A, Qt::NoModifier, {'A'}, "a"},
+        {PaneBrowser, Qt::Key_A, Qt::ControlModifier, {VK_CONTROL, 'A'}, "a"},
+        {PaneBrowser, Qt::Key_B, Qt::NoModifier, {'B'}, "ab"},
+        {PaneBrowser, Qt::Key_Escape, Qt::NoModifier, {VK_ESCAPE}, "ab"},
+        {PaneBrowser, Qt::Key_F1, Qt::NoModifier, {VK_F1}, "ab"},
+        {PaneBrowser, Qt::Key_Return, Qt::NoModifier, {VK_RETURN}, "ab"},
+        {HomeBrowser, Qt::Key_Escape, Qt::NoModifier, {VK_ESCAPE}, nullptr},
+        {HomeBrowser, Qt::Key_Return, Qt::NoModifier, {VK_RETURN}, nullptr},
+        {HomeBrowser, Qt::Key_Q, Qt::NoModifier, {'Q'}, nullptr},
+    };
+    QSignalSpy homeLoads(w.homePage()->view()->page(), &QWebEnginePage::loadStarted);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "where " << c.where << " key " << std::hex << c.key << " mods " << c.mods);
+        g_hookCalls.clear();
+        QWidget* target = c.where == Window        ? static_cast<QWidget*>(&w)
+                          : c.where == HomeBrowser ? pagetest::inputWidget(*w.homePage())
+                                                   : pagetest::inputWidget(*w.m_pRightHtmlDlg);
+        QTest::keyClick(target, c.key, c.mods);
+        // Keys a page leaves unused come back from the engine a little later: let them.
+        pagetest::js(*w.homePage(), QStringLiteral("0"));
+        pagetest::js(*w.m_pRightHtmlDlg, QStringLiteral("0"));
+        pagetest::pause(100);
+        EXPECT_EQ(g_hookCalls, c.hook);
+        EXPECT_TRUE(w.isVisible());
+        if (c.typed) {
+            EXPECT_TRUE(pagetest::waitUntil(
+                [&] {
+                    return pagetest::js(*w.m_pRightHtmlDlg,
+                                        QStringLiteral("document.getElementById('word').value"))
+                               .toString() == QLatin1String(c.typed);
+                },
+                3000));
+        }
+    }
+    pagetest::pause(200);
+    EXPECT_EQ(homeLoads.count(), 0) << "the home strip acted on F5";
+    // Without a question (or a hook) keys go nowhere and are not consumed.
+    Globals::s_pfnGetKeyHook = nullptr;
+    g_hookCalls.clear();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(g_hookCalls.empty());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, TitleStripQuitClosesAfterWritingCfgAndMinimiseMinimises) {
+    CKorvelDlg& w = start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* minimise = w.childAt(QPoint(1017 - 4 - 40 - 38 + 10, 4 + 3 + 10));
+    QWidget* quit = w.childAt(QPoint(1017 - 4 - 40 + 10, 4 + 3 + 10));
+    ASSERT_NE(minimise, nullptr);
+    ASSERT_NE(quit, nullptr);
+    ASSERT_NE(minimise, quit);
+    EXPECT_EQ(quit->geometry(), QRect(973, 7, 34, 25));
+    EXPECT_EQ(minimise->geometry(), QRect(935, 7, 34, 25));
+
+    QTest::mouseClick(minimise, Qt::LeftButton);
+    EXPECT_TRUE(w.isMinimized());
+    w.showNormal();
+    QTest::mouseClick(quit, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(profile::getString(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"),
+                                 QStringLiteral("<missing>"), prog.file(QStringLiteral("cfg.ini"))),
+              QStringLiteral("0"));
+}
+
+} // namespace

@@ -1,0 +1,328 @@
+// The page host in a real offscreen browser: confinement, code page, conditional comments, event maps,
+// bound values and reserved keys.
+#include "platform/input.h"
+#include "platform/pagehost.h"
+#include "platform/skinscheme.h"
+#include "tests/common/testsupport.h"
+#include "tests/shell/pagetest.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kPage = R"HTML(<html xmlns="http://www.w3.org/1999/xhtml"><head></head>
+<style type="text/css" media="all">@import "css/t.css";</style>
+<body>
+<!--[if lte IE 6]>
+<input type="image" id="ButtonExer" src="img/btn_exer_out.jpg" alt="我要练习"/>
+<![endif]-->
+<!--[if gte IE 7]>
+<input type="image" id="ButtonExer" src="img/btn_exer_out.png" alt="我要练习"/>
+<![endif]-->
+<p id="title">中文标题</p><img id="pic" src="IMG/Btn_Exer_Out.png">
+<table><tr id="row3" onclick="document.getElementById('seq').value='3'"><td>第三行</td></tr></table>
+<input id="seq" value="0">
+<input id="keyword" value="">
+<input id="count" value="5">
+<input type="checkbox" id="login">
+<input type="radio" name="filter" id="f0"><input type="radio" name="filter" id="f1"><input type="radio" name="filter" id="f2">
+<select id="category"><option value="1">一</option><option value="2">二</option></select>
+<button id="btnStart">开始</button>
+<ul><li><a href="#" id="7" class="title1 btnHelp"><span id="inner7">帮助</span></a></li>
+<li><a href="#" id="noid" class="btnHelp">无编号</a></li></ul>
+<p><a href="#" class="btnHelp">没有编号</a></p>
+<div id="outside">未绑定</div>
+<a id="away" href="file:///etc/hostname">外部</a>
+</body></html>
+)HTML";
+
+// One recorded handler call.
+struct Call {
+    QString handler;
+    PageElement element;
+    // Members as the handler read them from the page.
+    QString seq, keyword, category;
+    int count = 0, filter = 0;
+    bool login = false, readOk = false;
+};
+
+class PageHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        skinscheme::setRootSource([this] { return prog.file(QStringLiteral("pf_blue")); });
+        prog.writeText(QStringLiteral("pf_blue/page.htm"), QString::fromUtf8(kPage));
+        prog.writeText(QStringLiteral("pf_blue/css/t.css"),
+                       QStringLiteral("#title { color: rgb(1, 2, 3); }\n"));
+        prog.writeBytes(QStringLiteral("pf_blue/img/btn_exer_out.png"),
+                        pagetest::picture({100, 26}, Qt::red, "PNG"));
+        prog.writeBytes(QStringLiteral("pf_blue/img/btn_exer_out.jpg"),
+                        pagetest::picture({100, 26}, Qt::blue, "JPG"));
+        prog.writeText(QStringLiteral("cfg.ini"), QStringLiteral("[Secret]\nkey=不该看到\n"));
+
+        host = std::make_unique<PageHost>();
+        host->resize(800, 600);
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    }
+    void TearDown() override {
+        host.reset();
+        skinscheme::setRootSource({});
+    }
+
+    QString skin(const QString& rel) const { return prog.file(QStringLiteral("pf_blue/") + rel); }
+    QString text(const QString& script) { return pagetest::js(*host, script).toString(); }
+
+    // Binds the test page's fields to the members and records every handler call.
+    void bindAll() {
+        host->bindText(QStringLiteral("seq"), &seq);
+        host->bindText(QStringLiteral("keyword"), &keyword);
+        host->bindInt(QStringLiteral("count"), &count);
+        host->bindCheck(QStringLiteral("login"), &login);
+        host->bindRadio(QStringLiteral("filter"), &filter);
+        host->bindSelect(QStringLiteral("category"), &category);
+        auto record = [this](const char* name) {
+            return [this, name](const PageElement& e) {
+                Call c;
+                c.handler = QString::fromLatin1(name);
+                c.element = e;
+                c.readOk = host->readFromPage();
+                c.seq = seq;
+                c.keyword = keyword;
+                c.category = category;
+                c.count = count;
+                c.filter = filter;
+                c.login = login;
+                calls.push_back(c);
+            };
+        };
+        host->onClick(QStringLiteral("btnStart"), record("start"));
+        host->onClick(QStringLiteral("row3"), record("row"));
+        host->onClassClick(QStringLiteral("btnHelp"), record("help"));
+        host->onSelectChange(QStringLiteral("category"), record("category"));
+    }
+    // Clicks and waits for `n` more handler calls.
+    bool clickAndWait(const QString& selector, size_t n = 1) {
+        size_t before = calls.size();
+        if (!pagetest::click(*host, selector))
+            return false;
+        return pagetest::waitUntil([&] { return calls.size() >= before + n; }, 5000);
+    }
+
+    testsupport::TempProgram prog;
+    std::unique_ptr<PageHost> host;
+    QString seq = QStringLiteral("1"), keyword, category = QStringLiteral("1");
+    int count = 0, filter = 0;
+    bool login = false;
+    std::vector<Call> calls;
+};
+
+TEST_F(PageHostTest, ServesSkinPagesAsAVersion7EngineShowsThem) {
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    EXPECT_EQ(host->url().scheme(), QStringLiteral("skin"));
+    // GBK without a charset, decoded right.
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('title').innerText")), QStringLiteral("中文标题"));
+    // Exactly one variant of the image button, the PNG one, and its picture loaded through the scheme.
+    EXPECT_EQ(
+        pagetest::js(*host, QStringLiteral("document.querySelectorAll('[id=ButtonExer]').length")).toInt(),
+        1);
+    EXPECT_TRUE(
+        text(QStringLiteral("document.getElementById('ButtonExer').src")).endsWith(QStringLiteral(".png")));
+    EXPECT_TRUE(pagetest::waitUntil(
+        [&] {
+            return pagetest::js(*host, QStringLiteral("document.getElementById('pic').naturalWidth"))
+                           .toInt() == 100 &&
+                   pagetest::js(*host, QStringLiteral("document.getElementById('ButtonExer').offsetWidth"))
+                           .toInt() == 100;
+        },
+        5000));
+    // The style sheet import resolved relative to the page.
+    EXPECT_EQ(text(QStringLiteral("getComputedStyle(document.getElementById('title')).color")),
+              QStringLiteral("rgb(1, 2, 3)"));
+    // Page scripts cannot see the bridge.
+    EXPECT_EQ(text(QStringLiteral("typeof window.qt + '/' + typeof window.__velmoraHost")),
+              QStringLiteral("undefined/undefined"));
+
+    // A page that declares gb2312 (the left pane) and names itself in another case.
+    prog.writeText(
+        QStringLiteral("pf_blue/Left.htm"),
+        QStringLiteral(
+            "<html><head><title></title><meta http-equiv=\"Content-Type\" "
+            "content=\"text/html; charset=gb2312\"></head><body><p id=\"t\">全部章节</p></body></html>"));
+    ASSERT_TRUE(pagetest::load(*host, QStringLiteral("file://") + skin(QStringLiteral("left.htm"))));
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('t').innerText")), QStringLiteral("全部章节"));
+}
+
+TEST_F(PageHostTest, ClicksAndChangesReachTheirHandlersWithThePageValues) {
+    bindAll();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+
+    // The row's own script writes seq before the host reports the click; the start button sees it.
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#row3")));
+    EXPECT_EQ(calls.back().handler, QStringLiteral("row"));
+    EXPECT_EQ(calls.back().seq, QStringLiteral("3"));
+    ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#login")));
+    ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#f1")));
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+    const Call& start = calls.back();
+    EXPECT_EQ(start.handler, QStringLiteral("start"));
+    EXPECT_EQ(start.element.id, QStringLiteral("btnStart"));
+    EXPECT_EQ(start.seq, QStringLiteral("3"));
+    EXPECT_TRUE(start.login);
+    EXPECT_EQ(start.filter, 1);
+    EXPECT_TRUE(start.readOk);
+
+    // Class handlers: a click inside the element, an element with an id, one whose id says nothing.
+    struct Case {
+        const char* selector;
+        bool hasId;
+        const char* id;
+    };
+    const Case cases[] = {{"#inner7", true, "7"}, {"#noid", true, "noid"}, {"p > a.btnHelp", false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selector);
+        ASSERT_TRUE(clickAndWait(QString::fromLatin1(c.selector)));
+        EXPECT_EQ(calls.back().handler, QStringLiteral("help"));
+        EXPECT_EQ(calls.back().element.hasId, c.hasId);
+        EXPECT_EQ(calls.back().element.id, QString::fromLatin1(c.id));
+        EXPECT_EQ(calls.back().element.tagName, QStringLiteral("A"));
+    }
+
+    // Nothing bound there: no call.
+    size_t before = calls.size();
+    ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#outside")));
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+    EXPECT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
+
+    // A select's change.
+    pagetest::js(*host, QStringLiteral("var s=document.getElementById('category');s.value='2';"
+                                       "s.dispatchEvent(new Event('change',{bubbles:true}));"));
+    ASSERT_TRUE(
+        pagetest::waitUntil([&] { return calls.back().handler == QStringLiteral("category"); }, 5000));
+    EXPECT_EQ(calls.back().category, QStringLiteral("2"));
+    EXPECT_EQ(calls.back().element.id, QStringLiteral("category"));
+}
+
+TEST_F(PageHostTest, BoundValuesRoundTripIntact) {
+    bindAll();
+    // Set before the load: the page shows them once it has loaded.
+    const QString tricky = QStringLiteral("他说\"你好\" '</script><b>x</b>\\ %1 \u2028");
+    keyword = tricky;
+    seq = QStringLiteral("12");
+    count = -7;
+    login = true;
+    filter = 2;
+    category = QStringLiteral("2");
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('keyword').value")), tricky);
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('seq').value")), QStringLiteral("12"));
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('count').value")), QStringLiteral("-7"));
+    EXPECT_TRUE(pagetest::js(*host, QStringLiteral("document.getElementById('login').checked")).toBool());
+    EXPECT_TRUE(pagetest::js(*host, QStringLiteral("document.getElementById('f2').checked")).toBool());
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('category').value")), QStringLiteral("2"));
+    EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.querySelectorAll('b').length")).toInt(), 0);
+
+    // The page's copy comes back unchanged.
+    keyword.clear();
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+    EXPECT_EQ(calls.back().keyword, tricky);
+    EXPECT_EQ(calls.back().count, -7);
+
+    // A push after the load reaches the page at once.
+    keyword = QStringLiteral("第二次");
+    filter = -1;
+    host->pushToPage();
+    EXPECT_TRUE(pagetest::waitUntil(
+        [&] {
+            return text(QStringLiteral("document.getElementById('keyword').value")) ==
+                   QStringLiteral("第二次");
+        },
+        5000));
+    EXPECT_FALSE(pagetest::js(*host, QStringLiteral("document.getElementById('f2').checked")).toBool());
+
+    // What the learner typed survives a same-document link ("#"), and an integer field that holds no
+    // number fails the read and keeps its member.
+    pagetest::js(*host, QStringLiteral("document.getElementById('keyword').value='输入的';"
+                                       "document.getElementById('count').value='abc';"));
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('keyword').value")), QStringLiteral("输入的"));
+    EXPECT_EQ(calls.back().keyword, QStringLiteral("输入的"));
+    EXPECT_FALSE(calls.back().readOk);
+    EXPECT_EQ(calls.back().count, -7);
+
+    // Ending the page as a dialog: OK reads the page, then the page is hidden.
+    keyword.clear();
+    host->endDialog(true);
+    EXPECT_EQ(keyword, QStringLiteral("输入的"));
+    EXPECT_FALSE(host->isVisible());
+}
+
+TEST_F(PageHostTest, NothingOutsideTheSkinFolderIsShown) {
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    const QUrl page = host->url();
+    EXPECT_FALSE(host->navigate(prog.file(QStringLiteral("cfg.ini"))));
+    EXPECT_FALSE(host->navigate(skin(QStringLiteral("../cfg.ini"))));
+    EXPECT_FALSE(host->navigate(QStringLiteral("file:///etc/hostname")));
+    EXPECT_FALSE(host->navigate(QStringLiteral("http://127.0.0.1:9/")));
+
+    // A link or a script of the page cannot leave either.
+    pagetest::click(*host, QStringLiteral("#away"));
+    pagetest::js(*host, QStringLiteral("location.href='file:///etc/hostname'"));
+    pagetest::pause(300);
+    EXPECT_EQ(host->url(), page);
+
+    // Escaping names on the scheme itself are refused by its handler.
+    for (const char* raw : {"skin:/..%2Fcfg.ini", "skin:/..%5Ccfg.ini", "skin:/%2e%2e%2fcfg.ini"}) {
+        SCOPED_TRACE(raw);
+        QSignalSpy done(host->view()->page(), &QWebEnginePage::loadFinished);
+        host->view()->page()->load(QUrl(QString::fromLatin1(raw)));
+        ASSERT_TRUE(done.wait(10000));
+        EXPECT_FALSE(
+            text(QStringLiteral("document.documentElement.innerText")).contains(QStringLiteral("不该看到")));
+    }
+}
+
+TEST_F(PageHostTest, ReservedKeysReachTheRelayButNeverThePage) {
+    std::vector<int> relayed;
+    input::setKeyRelay([&](const input::KeyPress& k) {
+        relayed.push_back(k.vk);
+        return false;
+    });
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    QSignalSpy reloads(host->view()->page(), &QWebEnginePage::loadStarted);
+    ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#keyword")));
+    QWidget* w = pagetest::inputWidget(*host);
+    QTest::keyClicks(w, QStringLiteral("ab"));
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier); // select all, if the page acted on it
+    QTest::keyClick(w, Qt::Key_X);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_F5);
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(pagetest::waitUntil(
+        [&] {
+            return text(QStringLiteral("document.getElementById('keyword').value")) == QStringLiteral("abx");
+        },
+        5000))
+        << qPrintable(text(QStringLiteral("document.getElementById('keyword').value")));
+    pagetest::pause(300);
+    EXPECT_EQ(reloads.count(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    input::setKeyRelay({});
+    const std::vector<int> expected = {'A',        'B', VK_CONTROL, 'A',        'X',
+                                       VK_CONTROL, 'V', VK_F1 + 4,  VK_CONTROL, 'P'};
+    EXPECT_EQ(relayed, expected);
+
+    // No context menu on a right click.
+    QPoint at = pagetest::centreOf(*host, QStringLiteral("#title"));
+    QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, at);
+    pagetest::pause(300);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// Helpers for tests that drive real pages.
+#include "tests/shell/pagetest.h"
+
+#include "platform/pagehost.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace pagetest {
+
+QByteArray picture(QSize size, QColor colour, const char* format) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitLoaded(PageHost& host, int timeoutMs) {
+    QSignalSpy spy(&host, &PageHost::pageLoaded);
+    if (!spy.wait(timeoutMs))
+        return false;
+    return spy.last().at(0).toBool();
+}
+
+bool load(PageHost& host, const QString& pathOrUrl, int timeoutMs) {
+    QSignalSpy spy(&host, &PageHost::pageLoaded);
+    if (!host.navigate(pathOrUrl))
+        return false;
+    if (!spy.wait(timeoutMs))
+        return false;
+    return spy.last().at(0).toBool();
+}
+
+QVariant js(PageHost& host, const QString& script, int timeoutMs) {
+    QVariant result;
+    bool done = false;
+    QEventLoop loop;
+    host.view()->page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done)
+        loop.exec();
+    return result;
+}
+
+QPoint centreOf(PageHost& host, const QString& selector) {
+    const QString script =
+        QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return null;"
+                       "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
+                       "if(r.width<=0||r.height<=0)return null;"
+                       "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];})()")
+            .arg(QStringLiteral("'") + QString(selector).replace(QLatin1Char('\''), QStringLiteral("\\'")) +
+                 QStringLiteral("'"));
+    QVariantList p = js(host, script).toList();
+    if (p.size() != 2)
+        return QPoint(-1, -1);
+    return QPoint(p[0].toInt(), p[1].toInt());
+}
+
+QWidget* inputWidget(PageHost& host) {
+    QWidget* w = host.view()->focusProxy();
+    return w ? w : host.view();
+}
+
+bool click(PageHost& host, const QString& selector) {
+    QPoint at = centreOf(host, selector);
+    if (at.x() < 0)
+        return false;
+    QWidget* w = inputWidget(host);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+} // namespace pagetest

@@ -1,0 +1,45 @@
+// Helpers for tests that drive real pages: wait for loads, run page scripts, click elements.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class PageHost;
+class QWidget;
+
+namespace pagetest {
+
+// A picture of one colour, encoded in `format` ("PNG", "JPG").
+QByteArray picture(QSize size, QColor colour, const char* format);
+
+// Waits until `done` holds, running a real event loop (the browser engine makes little progress in
+// QTest::qWaitFor's short processing slices). Returns the last result of `done`.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Runs the event loop for `ms` milliseconds.
+void pause(int ms);
+
+// Navigates and waits until the page has loaded and its event map is connected. Returns the load result.
+bool load(PageHost& host, const QString& pathOrUrl, int timeoutMs = 20000);
+// Waits for the next pageLoaded signal (a load started elsewhere).
+bool waitLoaded(PageHost& host, int timeoutMs = 20000);
+
+// Runs a script in the page's own world and returns its result.
+QVariant js(PageHost& host, const QString& script, int timeoutMs = 10000);
+
+// Centre of the first element matching a CSS selector, in the view's coordinates; (-1, -1) when absent
+// or not rendered.
+QPoint centreOf(PageHost& host, const QString& selector);
+
+// A real left click (press and release) on the element, through the browser's input widget.
+bool click(PageHost& host, const QString& selector);
+
+// The widget that takes the page's mouse and key input.
+QWidget* inputWidget(PageHost& host);
+
+} // namespace pagetest

@@ -1,0 +1,94 @@
+// A picture of the main window on the sample course, written under the build tree for anyone to look at.
+#include "shell/htmldlg.h"
+#include "tests/shell/pagetest.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+#include <iostream>
+
+namespace {
+
+using namespace shelltest;
+
+// Copies a folder of the generated sample course into the test's program folder.
+void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        QDir().mkpath(QFileInfo(dst).path());
+        QFile::copy(src, dst);
+    }
+}
+
+class ScreenshotTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        const QString course = testsupport::sampleCourseDir();
+        ASSERT_TRUE(QFile::exists(course + QStringLiteral("/dat/tmdb/0000.dat")))
+            << "sample course not generated";
+        // The sample course's own skin, not the fixture's small one.
+        QDir(prog.file(QStringLiteral("pf_blue"))).removeRecursively();
+        copyTree(course + QStringLiteral("/pf_blue"), prog.file(QStringLiteral("pf_blue")));
+        copyTree(course + QStringLiteral("/dat"), prog.file(QStringLiteral("dat")));
+        QFile::remove(prog.file(QStringLiteral("cfg.ini")));
+        QFile::copy(course + QStringLiteral("/cfg.ini"), prog.file(QStringLiteral("cfg.ini")));
+    }
+};
+
+TEST_F(ScreenshotTest, MainWindowOnTheSampleCourse) {
+    CKorvelDlg& w = start();
+    w.show();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 20000));
+    ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonExer")));
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] {
+            return w.m_pLeftHtmlDlg->isLoaded() &&
+                   w.m_pLeftHtmlDlg->url().path() == QLatin1String("/.left.htm");
+        },
+        20000));
+    w.OnButtonHelp();
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] {
+            return w.m_pRightHtmlDlg->isLoaded() &&
+                   w.m_pRightHtmlDlg->url().path() == QLatin1String("/help_1.htm");
+        },
+        20000));
+    // Every picture of the three pages has arrived.
+    for (PageHost* page :
+         {w.homePage(), static_cast<PageHost*>(w.m_pLeftHtmlDlg), static_cast<PageHost*>(w.m_pRightHtmlDlg)})
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                return pagetest::js(*page,
+                                    QStringLiteral("Array.prototype.every.call(document.images,"
+                                                   "function(i){return i.complete&&i.naturalWidth>0;})"))
+                    .toBool();
+            },
+            10000));
+    EXPECT_EQ(
+        pagetest::js(*w.homePage(), QStringLiteral("document.querySelectorAll('input[type=image]').length"))
+            .toInt(),
+        5);
+    pagetest::pause(500);
+
+    const QImage shot = w.grab().toImage();
+    const QString file = QStringLiteral(VELMORA_BIN_DIR "/../screenshots/main_window.png");
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(shot.save(file));
+    std::cout << "main window picture: " << QFileInfo(file).canonicalFilePath().toStdString() << std::endl;
+
+    // Not a blank grab: the frame colour, and the pages drawn with many colours.
+    EXPECT_EQ(shot.size(), QSize(1017, 688));
+    EXPECT_EQ(shot.pixelColor(1, 300), QColor(8, 90, 192));
+    QSet<QRgb> colours;
+    for (int y = 60; y < 680; y += 3)
+        for (int x = 10; x < 1000; x += 3)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 50);
+}
+
+} // namespace

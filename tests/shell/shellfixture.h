@@ -1,0 +1,128 @@
+// The main window's test fixture: a program folder with a catalogue and a small skin, fixed screen and
+// language, scripted message boxes, and the run log.
+#pragma once
+
+#include "app/globals.h"
+#include "app/korvelapp.h"
+#include "platform/input.h"
+#include "platform/textfile.h"
+#include "shell/korveldlg.h"
+#include "shell/systeminfo.h"
+#include "tests/common/testsupport.h"
+#include "tests/shell/pagetest.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace shelltest {
+
+// A page of the skin folder in the course's own form (GBK, no charset).
+inline QString skinPage(const QString& body) {
+    return QStringLiteral("<html><head><title></title></head><body>") + body +
+           QStringLiteral("</body></html>\n");
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearCatalogue();
+        theApp().m_strSessionID = QStringLiteral("vlmtest");
+        systeminfo::setScreenSize(QSize(1280, 1024));
+        systeminfo::setSystemLocale(QLocale(QLocale::Chinese, QLocale::China));
+        writeCatalogue({QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>"),
+                        QStringLiteral("<type:zj><kmid:1><zjid:1><name:启动与退出>"),
+                        QStringLiteral("<type:zj><kmid:1><zjid:2><name:数据输入>")});
+        writeSkin();
+    }
+    void TearDown() override {
+        dlg.reset();
+        input::setKeyRelay({});
+        Globals::s_pfnGetKeyHook = nullptr;
+        systeminfo::setScreenSize(std::nullopt);
+        systeminfo::setSystemLocale(std::nullopt);
+        clearCatalogue();
+        Globals::s_bNoVideo = false;
+    }
+
+    static void clearCatalogue() {
+        Globals::s_arrTM.clear();
+        Globals::s_arrKM.clear();
+        Globals::s_pCurKM = nullptr;
+    }
+
+    void writeCatalogue(const QStringList& lines) const {
+        prog.writeText(QStringLiteral("dat/tmdb/0000.dat"),
+                       lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+
+    // The pictures and static pages the home strip, the panes and the section handlers use.
+    void writeSkin() const {
+        for (const char* stem :
+             {"btn_video", "btn_exer", "btn_test", "btn_review", "btn_ana", "btn_update", "btn_help"})
+            for (const char* state : {"_in", "_out"}) {
+                const QString name =
+                    QStringLiteral("pf_blue/img/%1%2").arg(QLatin1String(stem), QLatin1String(state));
+                prog.writeBytes(name + QStringLiteral(".png"),
+                                pagetest::picture({100, 26}, Qt::green, "PNG"));
+                prog.writeBytes(name + QStringLiteral(".jpg"), pagetest::picture({100, 26}, Qt::red, "JPG"));
+            }
+        prog.writeBytes(QStringLiteral("pf_blue/img/bg.jpg"),
+                        pagetest::picture({1017, 688}, QColor(20, 80, 180), "JPG"));
+        prog.writeText(QStringLiteral("pf_blue/css/css.css"), QStringLiteral("body { margin: 0; }\n"));
+        const struct {
+            const char* file;
+            const char* body;
+        } pages[] = {
+            {"help_1.htm", "<p id=\"t\">帮助一</p>"},
+            {"help_3.htm", "<p id=\"t\">考试大纲</p><a href=\"#\" id=\"1\" class=\"btnKSJS\">考试介绍</a> "
+                           "<a href=\"#\" id=\"2\" class=\"btnKSDG\">大纲二</a> <a href=\"#\" "
+                           "class=\"btnKSJS\">无编号</a>"},
+            {"ksjs_1.htm", "<p id=\"t\">考试介绍一</p>"},
+            {"ksdg_2.htm", "<p id=\"t\">大纲二</p>"},
+            {"help_ana.htm", "<p id=\"t\">学习分析</p>"},
+            {"plan.htm", "<p id=\"t\">学习计划</p>"},
+            {"stat.htm", "<p id=\"t\">学习统计</p>"},
+            {"TestPlay.htm", "<p id=\"t\">模拟考试</p>"},
+            {"keys.htm", "<input id=\"word\" value=\"\">"},
+        };
+        for (const auto& p : pages)
+            prog.writeText(QStringLiteral("pf_blue/") + QLatin1String(p.file),
+                           skinPage(QString::fromUtf8(p.body)));
+    }
+
+    CKorvelDlg& start() {
+        dlg = std::make_unique<CKorvelDlg>();
+        dlg->OnInitDialog();
+        return *dlg;
+    }
+
+    // The run log of this test's session.
+    QStringList logLines() const {
+        QStringList lines = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/vlmtest.txt")))
+                                .split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    QStringList boxTexts() const {
+        QStringList texts;
+        for (const MessageBoxCall& c : boxes.calls())
+            texts << c.text;
+        return texts;
+    }
+
+    testsupport::TempProgram prog;
+    testsupport::ScriptedMessageBoxes boxes;
+    std::unique_ptr<CKorvelDlg> dlg;
+};
+
+inline const QString kResolutionWarning =
+    QStringLiteral("您的显示器分辨率设置过低，建议不低于1024*768，最低为1024*600，否则程序不能正常使用");
+inline const QString kLanguageWarning =
+    QStringLiteral("您的Windows默认语言不是中文，可能导致题目要求显示为乱码，请在“控制面板”->"
+                   "“区域和语言”中设置语言和区域为“中文”！");
+inline const QString kNoSubject = QStringLiteral("没有找到指定的科目");
+
+} // namespace shelltest
