@@ -9,14 +9,32 @@
 namespace codepage {
 namespace {
 
+// One conversion descriptor per direction and thread: opening one loads the code-page module, which costs
+// far more than converting a file name or a line.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
 // Runs one iconv conversion; on an unconvertible or invalid sequence, emits `replacement`
 // (already in the target encoding) and skips `skip` input bytes.
-QByteArray convert(const char* to, const char* from, const char* in, size_t inLen, const QByteArray& replacement,
-                   size_t skip) {
+QByteArray convert(const Converter& conv, const char* in, size_t inLen, const QByteArray& replacement, size_t skip) {
     QByteArray out;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (!conv.valid())
         return out;
+    iconv_t cd = conv.get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     out.reserve(static_cast<qsizetype>(inLen * 2 + 16));
     char buf[4096];
     char* src = const_cast<char*>(in);
@@ -40,7 +58,6 @@ QByteArray convert(const char* to, const char* from, const char* in, size_t inLe
     size_t room = sizeof buf;
     iconv(cd, nullptr, nullptr, &dst, &room);
     out.append(buf, static_cast<qsizetype>(dst - buf));
-    iconv_close(cd);
     return out;
 }
 
@@ -56,7 +73,8 @@ QString fromGbk(std::string_view bytes) {
         }
     if (ascii)
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QByteArray utf8 = convert("UTF-8", "GB18030", bytes.data(), bytes.size(), QByteArray("\xEF\xBF\xBD"), 1);
+    thread_local const Converter decoder("UTF-8", "GB18030");
+    QByteArray utf8 = convert(decoder, bytes.data(), bytes.size(), QByteArray("\xEF\xBF\xBD"), 1);
     return QString::fromUtf8(utf8);
 }
 
@@ -75,8 +93,9 @@ QByteArray toGbk(const QString& text) {
         return text.toLatin1();
     // Convert from UTF-32 so that one unconvertible character is skipped as one unit.
     QList<uint> ucs = text.toUcs4();
-    return convert("GBK", "UTF-32LE", reinterpret_cast<const char*>(ucs.constData()),
-                   static_cast<size_t>(ucs.size()) * 4, QByteArray("?"), 4);
+    thread_local const Converter encoder("GBK", "UTF-32LE");
+    return convert(encoder, reinterpret_cast<const char*>(ucs.constData()), static_cast<size_t>(ucs.size()) * 4,
+                   QByteArray("?"), 4);
 }
 
 QString asciiLower(const QString& text) {
