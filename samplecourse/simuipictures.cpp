@@ -1,0 +1,213 @@
+// Every picture the simulated menu bar, popups, toolbars and start menu ask the image store for.
+#include "samplecourse/simuipictures.h"
+
+#include <initializer_list>
+
+namespace samplecourse {
+
+namespace {
+
+QString two(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+class Catalogue {
+public:
+    std::vector<SimuiPicture> list;
+
+    // Backgrounds carry no caption: their items cover them, and a half-covered label only confuses.
+    void background(const QString& pack, const QString& stem, QSize size) {
+        list.push_back({pack, QStringLiteral("bk_") + stem + QStringLiteral(".jpg"), size, QString(), false});
+    }
+    // The _in and _out pictures of one item named `item` (the middle of its picture names), captioned
+    // with its name unless a caption is given.
+    void item(const QString& pack, const QString& item, QSize size, const QString& caption = QString()) {
+        const QString text = caption.isEmpty() ? item : caption;
+        list.push_back({pack, QStringLiteral("btn_") + item + QStringLiteral("_in.jpg"), size, text, true});
+        list.push_back({pack, QStringLiteral("btn_") + item + QStringLiteral("_out.jpg"), size, text, false});
+    }
+    // A list panel: its background, then items 1..count of `itemSize`.
+    void listPanel(const QString& pack, const QString& stem, int count, QSize panel, QSize itemSize) {
+        background(pack, stem, panel);
+        for (int k = 1; k <= count; ++k)
+            item(pack, stem + QLatin1Char('_') + two(k), itemSize);
+    }
+    // Grid cells named <stem>_RRCC, captioned with the row's and column's single digits: a cell is
+    // too small for more.
+    void grid(const QString& pack, const QString& stem, int firstRow, int rows, int cols, QSize cell) {
+        for (int r = firstRow; r < firstRow + rows; ++r)
+            for (int c = 1; c <= cols; ++c)
+                item(pack, stem + QLatin1Char('_') + two(r) + two(c), cell, QString::number(r * 10 + c));
+    }
+};
+
+// Item tops of a list panel of the menu bar: 2 + gap 1, then 18 + gap each.
+int lastTop(std::initializer_list<int> gaps) {
+    int top = 2;
+    bool first = true;
+    for (int g : gaps) {
+        top += (first ? 0 : 18) + g;
+        first = false;
+    }
+    return top;
+}
+
+void menuBar(Catalogue& c) {
+    const QString pack = QStringLiteral("Menu_PlixMain");
+    // Title widths put each title right above its drop-down.
+    const int titleWidths[10] = {59, 57, 59, 59, 56, 59, 57, 57, 58, 57};
+    for (int k = 1; k <= 10; ++k)
+        c.item(pack, two(k), QSize(titleWidths[k - 1], 19), QStringLiteral("title ") + two(k));
+
+    struct Panel {
+        const char* stem;
+        int width;
+        std::initializer_list<int> gaps;
+    };
+    const Panel panels[] = {
+        {"01", 173, {0, 4, 4, 4, 4, 7, 4, 4, 4, 7, 4, 7}},
+        {"02", 194, {0, 4, 7, 4, 4, 4, 7, 4, 4, 4, 4, 7, 4, 7}},
+        {"03", 187, {0, 4, 4, 7, 4, 4, 4, 7, 7}},
+        {"04", 186, {0, 4, 4, 4, 4, 4, 7, 4, 4, 4, 7, 4, 4}},
+        {"05", 186, {0, 4, 4, 4, 7, 4}},
+        {"06", 160, {0, 7}},
+        {"07", 151, {0, 4, 4, 4, 7, 7}},
+        {"08", 160, {0, 4, 4}},
+        {"09", 160, {0, 4, 7, 7}},
+        {"10", 160, {0, 4}},
+        {"01_07", 160, {0, 4}},
+        {"02_07", 160, {0, 4, 4, 4, 4, 4}},
+        {"02_08", 160, {0, 4, 4, 4}},
+        {"03_05", 160, {0, 4, 4, 4, 4}},
+        {"04_09", 160, {0, 4}},
+        {"04_11", 160, {0, 4}},
+        {"05_02", 160, {0, 4, 4, 4}},
+        {"05_03", 160, {0, 4, 4, 4, 4}},
+        {"05_04", 160, {0, 4, 4, 4}},
+        {"07_02", 160, {0, 4}},
+        {"07_05", 160, {0, 4, 4, 4, 7, 4}},
+        {"07_06", 160, {0}},
+    };
+    for (const Panel& p : panels) {
+        const QString stem = QLatin1String(p.stem);
+        c.listPanel(pack, stem, int(p.gaps.size()), QSize(p.width, lastTop(p.gaps) + 25),
+                    QSize(p.width - 4, 22));
+        if (stem == QLatin1String("05_04")) {
+            c.background(pack, QStringLiteral("05_04_04"), QSize(176, 152));
+            c.item(pack, QStringLiteral("05_04_04_01"), QSize(172, 20));
+            c.grid(pack, QStringLiteral("05_04_04"), 2, 7, 8, QSize(18, 18));
+        }
+    }
+    // Items that questions show in their ticked state.
+    for (const char* ticked : {"03_05_01", "03_05_03", "03_06", "03_07", "04_07", "04_10", "09_03"}) {
+        const QString base = QLatin1String(ticked);
+        const int width = base.startsWith(QLatin1String("03_05")) ? 156
+                          : base.startsWith(QLatin1String("03"))  ? 183
+                          : base.startsWith(QLatin1String("04"))  ? 182
+                                                                  : 156;
+        c.item(pack, base + QStringLiteral("_ck"), QSize(width, 22), base + QStringLiteral(" ✓"));
+    }
+}
+
+void popups(Catalogue& c) {
+    const QString pack = QStringLiteral("popup_plix");
+    const struct {
+        const char* stem;
+        int count;
+        int height;
+    } popups[] = {
+        {"cell", 10, 233}, {"field", 11, 253}, {"sheet", 6, 139}, {"sheet1", 7, 161}, {"tool", 5, 114}};
+    for (const auto& p : popups)
+        c.listPanel(pack, QLatin1String(p.stem), p.count, QSize(160, p.height), QSize(156, 22));
+    for (const char* sub : {"sheet_06", "sheet1_07"}) {
+        const QString stem = QLatin1String(sub);
+        c.background(pack, stem, QSize(174, 120));
+        c.item(pack, stem + QStringLiteral("_01"), QSize(170, 22));
+        c.grid(pack, stem, 2, 5, 8, QSize(18, 18));
+    }
+    c.item(pack, QStringLiteral("cell_08_ck"), QSize(156, 22), QStringLiteral("cell_08 ✓"));
+    c.item(pack, QStringLiteral("cell_08_ck1"), QSize(156, 22), QStringLiteral("cell_08 ✓✓"));
+    c.item(pack, QStringLiteral("field_09_ck"), QSize(156, 22), QStringLiteral("field_09 ✓"));
+    c.item(pack, QStringLiteral("tool_03_ck"), QSize(156, 22), QStringLiteral("tool_03 ✓"));
+}
+
+void toolbars(Catalogue& c) {
+    const QString pack = QStringLiteral("gjl_plix");
+    c.background(pack, QStringLiteral("general"), QSize(500, 23));
+    for (int k = 1; k <= 19; ++k)
+        c.item(pack, QStringLiteral("general_") + two(k), QSize(23, 21), two(k));
+    // Widths that put buttons 15, 16 and 17 right above their drop-downs.
+    c.background(pack, QStringLiteral("format"), QSize(600, 23));
+    for (int k = 1; k <= 17; ++k) {
+        const int width = k == 1 ? 130 : k == 2 ? 53 : k >= 15 ? 35 : 23;
+        c.item(pack, QStringLiteral("format_") + two(k), QSize(width, 21), two(k));
+    }
+    c.background(pack, QStringLiteral("chart"), QSize(268, 46));
+    for (int k = 1; k <= 8; ++k) {
+        const int width = k == 1 ? 64 : k == 3 ? 35 : 23;
+        c.item(pack, QStringLiteral("chart_") + two(k), QSize(width, 22), two(k));
+    }
+    c.background(pack, QStringLiteral("format_15"), QSize(102, 74));
+    c.grid(pack, QStringLiteral("format_15"), 1, 3, 4, QSize(23, 22));
+    c.background(pack, QStringLiteral("format_16"), QSize(148, 118));
+    c.item(pack, QStringLiteral("format_16_01"), QSize(144, 22), QStringLiteral("无填充颜色"));
+    c.grid(pack, QStringLiteral("format_16"), 2, 5, 8, QSize(18, 18));
+    c.background(pack, QStringLiteral("format_17"), QSize(148, 112));
+    c.item(pack, QStringLiteral("format_17_01"), QSize(144, 16), QStringLiteral("无填充颜色"));
+    c.grid(pack, QStringLiteral("format_17"), 2, 5, 8, QSize(18, 18));
+    c.background(pack, QStringLiteral("chart_03"), QSize(79, 50));
+    c.grid(pack, QStringLiteral("chart_03"), 1, 2, 3, QSize(24, 22));
+}
+
+void startMenu(Catalogue& c) {
+    const QString pack = QStringLiteral("menu_smenu");
+    c.item(pack, QStringLiteral("start"), QSize(100, 30), QStringLiteral("开始"));
+    // The panel's top at y 95 lines the cascade of item 9 up with that item.
+    c.background(pack, QStringLiteral("smenu"), QSize(380, 475));
+    for (int k = 1; k <= 20; ++k) {
+        const QSize size = k <= 6    ? QSize(184, 42)
+                           : k == 7  ? QSize(184, 28)
+                           : k <= 18 ? QSize(176, 28)
+                                     : QSize(75, 28);
+        c.item(pack, QStringLiteral("smenu_") + two(k), size);
+    }
+    const struct {
+        const char* stem;
+        int count;
+        int pitch;
+        int width;
+    } cascades[] = {{"smenu_09", 4, 22, 170},   {"prog", 18, 22, 195},      {"prog_05", 5, 23, 170},
+                    {"prog_06", 15, 23, 171},   {"prog_06_01", 4, 22, 170}, {"prog_06_02", 6, 23, 170},
+                    {"prog_06_03", 9, 23, 170}, {"prog_06_04", 3, 23, 170}, {"prog_07", 1, 22, 170},
+                    {"prog_13", 1, 22, 170},    {"prog_14", 3, 22, 170},    {"prog_16", 1, 22, 105},
+                    {"prog_16_01", 1, 23, 170}, {"prog_17", 3, 22, 170},    {"prog_18", 2, 22, 170}};
+    const int progGaps[18] = {1, 1, 1, 1, 8, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0};
+    for (const auto& cas : cascades) {
+        const QString stem = QLatin1String(cas.stem);
+        const bool prog = stem == QLatin1String("prog");
+        int top = 1;
+        for (int k = 1; k <= cas.count; ++k)
+            top += (k == 1 ? 0 : cas.pitch) + (prog ? progGaps[k - 1] : 0);
+        // This cascade shows its one item's picture as its background.
+        if (stem != QLatin1String("prog_16_01"))
+            c.background(pack, stem, QSize(cas.width, top + cas.pitch + 2));
+        for (int k = 1; k <= cas.count; ++k)
+            c.item(pack, stem + QLatin1Char('_') + two(k), QSize(cas.width - 10, cas.pitch));
+    }
+}
+
+} // namespace
+
+const std::vector<SimuiPicture>& simuiPictures() {
+    static const std::vector<SimuiPicture> all = [] {
+        Catalogue c;
+        menuBar(c);
+        popups(c);
+        toolbars(c);
+        startMenu(c);
+        return std::move(c.list);
+    }();
+    return all;
+}
+
+} // namespace samplecourse

@@ -1,0 +1,75 @@
+// Building blocks shared by the simulated menu bar, popups, toolbars and start menu.
+#include "simui/componentkit.h"
+
+#include "app/globals.h"
+#include "app/records.h"
+#include "runtime/frame.h"
+#include "simui/bkdialog.h"
+#include "simui/buttonst.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QPixmap>
+
+namespace {
+
+// A floating panel is a child of the top-level window, not of its frame, so it would stay over the next
+// frame when its own frame hides; this keeps it hidden with the frame.
+// The filter belongs to the panel, so it goes with it.
+class HideWithFrame : public QObject {
+public:
+    HideWithFrame(QWidget* panel, QWidget* frame) : QObject(panel) { frame->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide)
+            static_cast<QWidget*>(parent())->hide();
+        return false;
+    }
+};
+
+} // namespace
+
+namespace simui {
+
+void placeControl(QWidget* control, std::uint32_t style, const QRect& rc, QWidget* parent) {
+    control->setParent(parent);
+    control->setGeometry(rc);
+    if (Globals::s_pTMFont)
+        control->setFont(*Globals::s_pTMFont);
+    control->setVisible(style & WS_VISIBLE);
+}
+
+QPixmap* storeImage(const QString& name) {
+    return Globals::s_pCurKM ? Globals::s_pCurKM->GetImage(name) : nullptr;
+}
+
+CBkDialog* makePanel(QWidget* parent, int nTemplate, const QString& background) {
+    auto* panel = new CBkDialog(parent);
+    panel->Create(nTemplate, parent);
+    panel->hide();
+    panel->SetBitmap(storeImage(background), true);
+    panel->SizeToBitmap();
+    if (nTemplate == IDD_FLOATPANEL && parent && panel->parentWidget() != parent)
+        new HideWithFrame(panel, parent);
+    return panel;
+}
+
+CButtonST* makeItem(QWidget* parent, QPoint pos, unsigned id, const QString& pictureStem) {
+    auto* item = new CButtonST;
+    item->Create(QString(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, QRect(pos, QSize(5, 5)), parent, id);
+    item->SetBitmaps(storeImage(pictureStem + QStringLiteral("_in.jpg")), 0,
+                     storeImage(pictureStem + QStringLiteral("_out.jpg")), 0);
+    item->SizeToContent();
+    return item;
+}
+
+void repositionPopups(QWidget* frame) {
+    if (auto* f = dynamic_cast<CFrame*>(frame))
+        f->RepositionPopups();
+}
+
+void showPanel(CBkDialog* panel, bool show) {
+    if (panel)
+        panel->setVisible(show);
+}
+
+} // namespace simui

@@ -1,0 +1,224 @@
+// The simulated application's right-click popups: cell, header, two sheet-tab popups and toolbar area.
+#include "simui/popplix.h"
+
+#include "runtime/framemgr.h"
+#include "simui/bkdialog.h"
+#include "simui/buttonst.h"
+#include "simui/componentkit.h"
+
+namespace {
+
+const QString kFolder = QStringLiteral("popup_plix");
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QPoint PopupEdgeRule(QPoint pt, QSize size) {
+    QPoint out = pt;
+    if (pt.x() + size.width() >= 800)
+        out.rx() -= size.width();
+    if (pt.y() + size.height() >= 600)
+        out.ry() -= size.height();
+    return out;
+}
+
+template <class Self, int N>
+CPopPlixBase<Self, N>::CPopPlixBase(QWidget* pParent, int x, int y, const char* stem,
+                                    std::initializer_list<int> tops)
+    : m_nX(x), m_nY(y), m_pParent(pParent) {
+    RegisterOwnedObject(this);
+    ClearOnQuestionDelete(&s_pfnGetInstance);
+    const QString name = QLatin1String(stem);
+    m_pPanel = simui::makePanel(pParent, IDD_CHILDPANEL,
+                                kFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
+    m_pPanel->move(x, y);
+    int k = 0;
+    for (int top : tops) {
+        m_items[k] =
+            simui::makeItem(m_pPanel, QPoint(2, top), 1001,
+                            kFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_') + twoDigits(k + 1));
+        m_pPanel->m_controls.push_back(m_items[k].data());
+        ++k;
+    }
+}
+
+template <class Self, int N> void CPopPlixBase<Self, N>::ShowAt(int x, int y) {
+    m_nX = x;
+    m_nY = y;
+    m_pPanel->move(x, y);
+    m_pPanel->show();
+}
+
+CPopPlixCell::CPopPlixCell(QWidget* pParent, int x, int y)
+    : CPopPlixBase(pParent, x, y, "cell", {2, 24, 46, 68, 93, 115, 137, 162, 187, 209}) {
+    for (auto& item : m_items)
+        item->m_pfnClick = &OnItemClick;
+}
+
+void CPopPlixCell::HidePopup() {
+    m_pPanel->hide();
+}
+
+int CPopPlixCell::OnItemClick() {
+    if (CPopPlixCell* popup = instance())
+        popup->HidePopup();
+    return 0;
+}
+
+CPopPlixField::CPopPlixField(QWidget* pParent, int x, int y)
+    : CPopPlixBase(pParent, x, y, "field", {2, 24, 46, 68, 94, 116, 138, 163, 185, 207, 229}) {
+    for (auto& item : m_items)
+        item->m_pfnClick = &OnItemClick;
+}
+
+void CPopPlixField::HidePopup() {
+    m_pPanel->hide();
+}
+
+int CPopPlixField::OnItemClick() {
+    if (CPopPlixField* popup = instance())
+        popup->HidePopup();
+    return 0;
+}
+
+CPopPlixTool::CPopPlixTool(QWidget* pParent, int x, int y)
+    : CPopPlixBase(pParent, x, y, "tool", {2, 24, 46, 68, 90}) {
+    for (auto& item : m_items)
+        item->m_pfnClick = &OnItemClick;
+}
+
+void CPopPlixTool::HidePopup() {
+    m_pPanel->hide();
+}
+
+int CPopPlixTool::OnItemClick() {
+    if (CPopPlixTool* popup = instance())
+        popup->HidePopup();
+    return 0;
+}
+
+template <class Self, int N>
+CPopPlixSheetBase<Self, N>::CPopPlixSheetBase(QWidget* pParent, int x, int y, const char* stem,
+                                              std::initializer_list<int> tops)
+    : CPopPlixBase<Self, N>(pParent, x, y, stem, tops) {
+    for (int k = 0; k + 1 < N; ++k) {
+        this->m_items[k]->m_pfnClick = &OnItemClick;
+        this->m_items[k]->m_pfnHover = &OnItemHover;
+    }
+    this->m_items[N - 1]->m_pfnHover = &OnSubMenuHover;
+}
+
+template <class Self, int N> void CPopPlixSheetBase<Self, N>::buildSubMenu(const char* subStem) {
+    const QString name = QLatin1String(subStem);
+    m_pSubMenu = simui::makePanel(this->m_pParent, IDD_CHILDPANEL,
+                                  kFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
+    const QString prefix = kFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_');
+    CButtonST* top = simui::makeItem(m_pSubMenu, QPoint(2, 2), 1001, prefix + twoDigits(1));
+    top->SetTooltipText(QString(), true);
+    m_pSubMenu->m_controls.push_back(top);
+    m_subItems[0] = top;
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 1; c <= 8; ++c) {
+            m_subItems[1 + 8 * (r - 1) + c - 1] =
+                simui::makeItem(m_pSubMenu, QPoint(26 + 18 * (c - 1), 28 + 18 * (r - 1)), 1001 + unsigned(r),
+                                prefix + twoDigits(r + 1) + twoDigits(c));
+        }
+    }
+    for (auto& item : m_subItems) {
+        item->m_pfnClick = &OnItemClick;
+        item->m_pfnHover = &OnSubMenuHover;
+    }
+}
+
+template <class Self, int N> void CPopPlixSheetBase<Self, N>::ShowAt(int x, int y) {
+    const int w = this->m_pPanel->width();
+    CPopPlixBase<Self, N>::ShowAt(x, y);
+    if (m_pSubMenu)
+        m_pSubMenu->move(x + w - 3, y + 25);
+}
+
+template <class Self, int N> void CPopPlixSheetBase<Self, N>::HidePopup() {
+    this->m_pPanel->hide();
+    HideSubMenu();
+}
+
+template <class Self, int N> void CPopPlixSheetBase<Self, N>::HideSubMenu() {
+    // The popup's own sub-menu, whichever popup the getter names: a popup left open on another frame
+    // must not keep its sub-menu showing.
+    if (this->instance() && m_pSubMenu)
+        m_pSubMenu->hide();
+}
+
+template <class Self, int N> int CPopPlixSheetBase<Self, N>::OnItemClick() {
+    if (Self* popup = Self::instance())
+        popup->HidePopup();
+    return 0;
+}
+
+template <class Self, int N> int CPopPlixSheetBase<Self, N>::OnItemHover() {
+    if (Self* popup = Self::instance())
+        simui::showPanel(popup->m_pSubMenu, false);
+    return 0;
+}
+
+template <class Self, int N> int CPopPlixSheetBase<Self, N>::OnSubMenuHover() {
+    Self* popup = Self::instance();
+    if (popup && popup->m_bSubMenuMode) {
+        popup->m_pPanel->show();
+        simui::showPanel(popup->m_pSubMenu, true);
+    }
+    return 0;
+}
+
+template <class Self, int N> int CPopPlixSheetBase<Self, N>::openerClick() {
+    Self* popup = Self::instance();
+    if (!popup)
+        return 0;
+    if (popup->m_bSubMenuMode) {
+        popup->m_bSubMenuMode = false;
+        popup->HidePopup();
+    } else {
+        popup->m_bSubMenuMode = true;
+        simui::showPanel(popup->m_pSubMenu, true);
+    }
+    return 0;
+}
+
+CPopPlixSheet::CPopPlixSheet(QWidget* pParent, int x, int y)
+    : CPopPlixSheetBase(pParent, x, y, "sheet", {2, 24, 46, 68, 90, 115}) {
+    m_items[5]->m_pfnClick = &OnItem06Click;
+    CreateSubMenu06();
+}
+
+void CPopPlixSheet::CreateSubMenu06() {
+    buildSubMenu("sheet_06");
+}
+
+int CPopPlixSheet::OnItem06Click() {
+    return openerClick();
+}
+
+CPopPlixSheet1::CPopPlixSheet1(QWidget* pParent, int x, int y)
+    : CPopPlixSheetBase(pParent, x, y, "sheet1", {2, 24, 46, 68, 90, 112, 137}) {
+    m_items[6]->m_pfnClick = &OnItem07Click;
+    CreateSubMenu07();
+}
+
+void CPopPlixSheet1::CreateSubMenu07() {
+    buildSubMenu("sheet1_07");
+}
+
+int CPopPlixSheet1::OnItem07Click() {
+    return openerClick();
+}
+
+template class CPopPlixBase<CPopPlixCell, 10>;
+template class CPopPlixBase<CPopPlixField, 11>;
+template class CPopPlixBase<CPopPlixTool, 5>;
+template class CPopPlixBase<CPopPlixSheet, 6>;
+template class CPopPlixBase<CPopPlixSheet1, 7>;
+template class CPopPlixSheetBase<CPopPlixSheet, 6>;
+template class CPopPlixSheetBase<CPopPlixSheet1, 7>;
