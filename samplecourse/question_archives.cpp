@@ -1,4 +1,4 @@
-// The sample questions' archives, and the check mark their hint windows show after a used method.
+// The writer of question archives, and the check mark the hint windows show after a used method.
 #include "samplecourse/question_archives.h"
 
 #include "app/archivewriter.h"
@@ -58,31 +58,12 @@ QImage checkMark() {
     return image;
 }
 
-// Sample questions: the id 1001 shows three frames (two methods on the first, one method and two
-// outlines on the second, the finished picture last), 1002 a single frame. A question's own archive generator
-// replaces its entry here.
-void writeSampleQuestions(Course& course) {
+// The hint windows of every question show this tick after a used method.
+void writeCheckMark(Course& course) {
     course.writeBytes(QStringLiteral("pf_blue/img/img_r.png"), png(checkMark()));
-
-    writeQuestionArchive(
-        course, 1001,
-        {
-            {QStringLiteral("示例题 1001\n第 1 步：单击左半边（方法 1）或右半边（方法 2）"),
-             {QStringLiteral("(255,0,0),单击左半边（方法 1）"),
-              QStringLiteral("(0,0,255),或者按 \"Enter\" 键, 然后(再)单击右半边")},
-             QStringLiteral("500,50,250,60"),
-             QString()},
-            {QStringLiteral("示例题 1001\n第 2 步：单击方框"),
-             {QStringLiteral("(255,0,0),单击红色方框")},
-             QString(),
-             QStringLiteral("<(255,0,0),4,300,250,500,350><(0,0,255),6,100,100,200,100,200,200>")},
-            {QStringLiteral("示例题 1001\n完成"), {}, QString(), QString()},
-        });
-    writeQuestionArchive(course, 1002,
-                         {{QStringLiteral("示例题 1002\n只有一帧的题目"), {}, QString(), QString()}});
 }
 
-const RegisterStep registration("question_archives", &writeSampleQuestions);
+const RegisterStep registration("question_check_mark", &writeCheckMark);
 
 } // namespace
 

@@ -1,0 +1,63 @@
+// Generator step: one question archive dat\tmdb\<id>.dat for every question of questions.tsv.
+#include "runtime/tmfactory.h"
+#include "samplecourse/generator.h"
+#include "samplecourse/question_archives.h"
+#include "samplecourse/question_table.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace samplecourse {
+namespace {
+
+void writeTableQuestions(Course& course) {
+    const QString path = QStringLiteral(VELMORA_SAMPLECOURSE_SOURCE_DIR "/questions.tsv");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        course.fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError()) {
+        course.fail(QStringLiteral("%1: not UTF-8 text").arg(path));
+        return;
+    }
+    const QuestionTable table = parseQuestionTable(text, path, kFirstTMID, kLastTMID);
+    if (!table.error.isEmpty()) {
+        course.fail(table.error);
+        return;
+    }
+
+    // Drawing and compressing some five hundred 800 x 600 backgrounds is nearly all of the generator's
+    // time, so questions are spread over the cores. Each worker writes through a Course of its own (the
+    // files differ), and the problems are reported afterwards in id order so the output stays the same.
+    std::vector<QStringList> errors(table.questions.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t k = next++; k < table.questions.size(); k = next++) {
+            Course out(course.root());
+            writeQuestionArchive(out, table.questions[k].id, table.questions[k].frames);
+            errors[k] = out.errors();
+        }
+    };
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < count; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers)
+        w.join();
+    for (const QStringList& list : errors)
+        for (const QString& e : list)
+            course.fail(e);
+}
+
+const RegisterStep registration("question_table", &writeTableQuestions);
+
+} // namespace
+} // namespace samplecourse
