@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QSaveFile>
 #include <limits>
 
 namespace {
@@ -60,28 +59,29 @@ QByteArray toTextMode(const QByteArray& bytes) {
 
 } // namespace
 
-// The whole archive, mapped read-only (or read when mapping is not possible).
+// The whole archive, read at once. Not mapped: mapping, faulting in and unmapping every page of a
+// pack costs far more than one read of it.
 struct CExtractFiles::Bytes {
-    QFile file;
+    QByteArray bytes;
     const uchar* data = nullptr;
     qint64 size = 0;
-    QByteArray fallback;
+    QString stem; // archiveStem() of the path, made once rather than once per picture
 
     bool open(const QString& path) {
-        file.setFileName(path);
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        size = file.size();
-        if (size <= 0)
-            return true;
-        data = file.map(0, size);
-        if (!data) {
-            fallback = file.readAll();
-            if (fallback.size() != size)
-                return false;
-            data = reinterpret_cast<const uchar*>(fallback.constData());
-        }
+        QByteArray all = file.readAll();
+        if (all.size() != file.size())
+            return false;
+        use(all, path);
         return true;
+    }
+    void use(const QByteArray& all, const QString& path) {
+        bytes = all;
+        data = reinterpret_cast<const uchar*>(bytes.constData());
+        size = bytes.size();
+        stem = archiveStem(path);
     }
     quint32 u32(qint64 pos) const {
         return quint32(data[pos]) | quint32(data[pos + 1]) << 8 | quint32(data[pos + 2]) << 16 |
@@ -143,6 +143,9 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     qint64 pos = listEnd - 8;
     if (qint64(count) > (pos - lowest) / kMinEntry)
         return Fail(QStringLiteral("entry count %1 does not fit the list").arg(count));
+    if (qint64(count) > m_nEntriesLeft)
+        return Fail(QStringLiteral("directories share their entries"));
+    m_nEntriesLeft -= count;
     list.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         FileInfo entry;
@@ -156,8 +159,10 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     for (FileInfo& e : list) {
         const qint64 start = qint64(e.m_nOffset) + base;
         if (start < lowest || start + e.m_nSize > pos) {
+            // The message is made before clear() destroys the entry it names.
+            Fail(QStringLiteral("data of %1 lies outside the data area").arg(e.m_strName));
             list.clear();
-            return Fail(QStringLiteral("data of %1 lies outside the data area").arg(e.m_strName));
+            return false;
         }
         e.m_nOffset = int(start);
     }
@@ -186,6 +191,7 @@ bool CExtractFiles::CheckTree(const Bytes& file, const std::vector<FileInfo>& li
 
 bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
     m_strError.clear();
+    m_aArchive.clear();
     list.clear();
     Bytes file;
     if (!file.open(m_strPath))
@@ -194,6 +200,7 @@ bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
     if (trailerEnd < kTrailerLength || file.u32(trailerEnd) != kTrailerLength ||
         file.slice(trailerEnd - kTrailerLength, kTrailerLength) != QByteArray(kTrailer))
         return Fail(QStringLiteral("no file list trailer"));
+    m_nEntriesLeft = file.size / kMinEntry;
     std::vector<FileInfo> read;
     qint64 listStart = 0;
     if (!ReadList(file, trailerEnd - kTrailerLength, 0, read, &listStart))
@@ -201,6 +208,7 @@ bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
     if (!CheckTree(file, read, listStart, 0))
         return false;
     list = std::move(read);
+    m_aArchive = file.bytes;
     return true;
 }
 
@@ -209,12 +217,15 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
     if (m_strPath.isEmpty() || !QFileInfo(m_strPath).isFile())
         return Fail(QStringLiteral("no archive %1").arg(m_strPath));
     Bytes file;
-    if (!file.open(m_strPath))
+    if (!m_aArchive.isNull())
+        file.use(m_aArchive, m_strPath);
+    else if (!file.open(m_strPath))
         return Fail(QStringLiteral("cannot open %1").arg(m_strPath));
     // The list may come from anywhere: nothing outside the file is ever touched.
     for (const FileInfo& e : list)
         if (e.m_nOffset < 0 || e.m_nSize < 0 || qint64(e.m_nOffset) + e.m_nSize > file.size)
             return Fail(QStringLiteral("data of %1 lies outside the archive").arg(e.m_strName));
+    m_nEntriesLeft = file.size / kMinEntry;
     return ProcessList(file, list, outputFolder, 0);
 }
 
@@ -235,9 +246,14 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
     const QString lower = codepage::asciiLower(entry.m_strName);
     if (lower.contains(QLatin1String(".ini"))) {
         const QByteArray bytes = file.slice(entry.m_nOffset, entry.m_nSize);
-        QSaveFile out(Globals::SkinPath(QStringLiteral(".course.dat")));
+        // A handover file, rewritten at every question load: no need for a synced temporary file,
+        // whose flush to disk costs more than the whole rest of the extraction. A failed write
+        // leaves no partial description behind.
+        QFile out(Globals::SkinPath(QStringLiteral(".course.dat")));
         const QByteArray text = toTextMode(bytes);
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
+            !out.flush()) {
+            out.remove();
             messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
             return Fail(QStringLiteral("cannot write .course.dat"));
         }
@@ -247,12 +263,11 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
         return true;
 
     auto image = std::make_unique<CDBImage>();
-    const QString key = archiveStem(m_strPath) + QLatin1Char('\\') + lower;
     if (m_bKeepRaw) {
         CKM* store = Globals::s_pCurKM;
         if (!store)
             return Fail(QStringLiteral("no subject holds the image store"));
-        image->m_strName = codepage::asciiLower(key);
+        image->m_strName = codepage::asciiLower(file.stem) + QLatin1Char('\\') + lower;
         image->m_hData = file.slice(entry.m_nOffset, entry.m_nSize);
         addImageRecord(store->m_mapImage, store->m_arrImage, std::move(image));
         return true;
@@ -260,7 +275,7 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
     auto pixmap = decodePicture(file.slice(entry.m_nOffset, entry.m_nSize));
     if (!pixmap)
         return Fail(QStringLiteral("picture %1 cannot be decoded").arg(entry.m_strName));
-    image->m_strName = key;
+    image->m_strName = file.stem + QLatin1Char('\\') + lower;
     image->m_hBitmap = std::move(pixmap);
     if (m_pfnAddPicture)
         m_pfnAddPicture(std::move(image));

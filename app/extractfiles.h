@@ -1,6 +1,7 @@
 // Reader of the file-list archives that hold the picture packs and the question archives.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -61,4 +62,10 @@ private:
     bool Fail(const QString& why);
 
     QString m_strError;
+    // Entries still allowed to be read in this call: an archive holds each entry once, so a tree
+    // whose directories share their lists (read over and over) runs out and is refused.
+    qint64 m_nEntriesLeft = 0;
+    // The bytes the last successful ReadFileList() read: ExtractFiles() works on them, so the file is
+    // read once and the list always matches the data it describes.
+    QByteArray m_aArchive;
 };

@@ -4,6 +4,8 @@
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 
+#include <QFile>
+
 namespace profile {
 namespace {
 
@@ -29,6 +31,19 @@ bool splitPair(const QString& line, QString& key, QString& value) {
     key = line.left(eq).trimmed();
     value = line.mid(eq + 1).trimmed();
     return true;
+}
+
+// The lines of a file's bytes as textfile::readLines cuts them: at LF, without the CR of a CR LF
+// and without a lone CR at the end.
+QList<QByteArray> diskLines(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& l : lines) {
+        for (int cr = 0; cr < 2 && l.endsWith('\r'); ++cr)
+            l.chop(1);
+    }
+    return lines;
 }
 
 QString unquote(const QString& v) {
@@ -84,12 +99,20 @@ int getInt(const QString& section, const QString& key, int def, const QString& f
 }
 
 bool writeString(const QString& section, const QString& key, const QString& value, const QString& file) {
-    QStringList lines = textfile::readLines(file).value_or(QStringList());
-    const QString pair = key + QLatin1Char('=') + value;
+    // Lines are kept as the bytes they were read as and only the line set is encoded anew, so bytes
+    // that are no valid GBK (a hand-edited file) survive in every other line.
+    QList<QByteArray> raw;
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly))
+        raw = diskLines(in.readAll());
+    in.close();
+    const QByteArray pair = codepage::toGbk(key + QLatin1Char('=') + value);
     int secStart = -1; // index of the section header
     int insertAt = -1; // after the last non-empty line of the section
-    for (int i = 0; i < lines.size(); ++i) {
-        QString sec = sectionOf(lines[i]);
+    bool replaced = false;
+    for (int i = 0; i < raw.size(); ++i) {
+        const QString line = codepage::fromGbk(raw[i]);
+        QString sec = sectionOf(line);
         if (!sec.isNull()) {
             if (secStart >= 0)
                 break;
@@ -102,19 +125,23 @@ bool writeString(const QString& section, const QString& key, const QString& valu
         if (secStart < 0)
             continue;
         QString k, v;
-        if (splitPair(lines[i], k, v) && sameName(k, key)) {
-            lines[i] = pair;
-            return textfile::write(file, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        if (splitPair(line, k, v) && sameName(k, key)) {
+            raw[i] = pair;
+            replaced = true;
+            break;
         }
-        if (!lines[i].trimmed().isEmpty())
+        if (!line.trimmed().isEmpty())
             insertAt = i + 1;
     }
-    if (secStart < 0) {
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << pair;
-    } else {
-        lines.insert(insertAt, pair);
-    }
-    return textfile::write(file, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (!replaced && secStart < 0)
+        raw << codepage::toGbk(QLatin1Char('[') + section + QLatin1Char(']')) << pair;
+    else if (!replaced)
+        raw.insert(insertAt, pair);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = raw.join("\r\n") + "\r\n";
+    return out.write(bytes) == bytes.size();
 }
 
 } // namespace profile

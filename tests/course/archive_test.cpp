@@ -240,6 +240,33 @@ TEST(Archive, DamagedOrHostileArchivesAreRefusedWhole) {
     EXPECT_EQ(storeContents(), QStringList{"deep\\x.jpg=58"});
 }
 
+TEST(Archive, DirectoriesThatShareTheirListsAreRefused) {
+    // Every directory of a level points at the same data, the level below: a file of less than
+    // 1 KB whose tree would be read 6^8 times over if shared lists were followed.
+    constexpr quint32 kFanOut = 6;
+    auto fanOut = [](const QByteArray& region) {
+        QByteArray list;
+        for (quint32 i = 0; i < kFanOut; ++i)
+            list += entry(0, quint32(region.size()), 0x80, "d");
+        return list + u32(0) + u32(kFanOut);
+    };
+    QByteArray region = u32(0) + u32(0);
+    for (int level = 1; level < CExtractFiles::kMaxDepth; ++level)
+        region += fanOut(region);
+    StoreCourse c;
+    EXPECT_FALSE(c.loadPack(QStringLiteral("dat/common/shared.dat"), region + fanOut(region) + kTrailer));
+
+    // The same directories handed straight to the extraction.
+    FileInfo dir;
+    dir.m_strName = QStringLiteral("d");
+    dir.m_byFlags = 0x80;
+    dir.m_nOffset = 0;
+    dir.m_nSize = int(region.size());
+    CExtractFiles reader(c.prog.file(QStringLiteral("dat/common/shared.dat")));
+    reader.m_bKeepRaw = true;
+    EXPECT_FALSE(reader.ExtractFiles(std::vector<FileInfo>(kFanOut, dir), QStringLiteral("notused")));
+}
+
 TEST(Archive, ExtractionRefusesAListThatPointsOutsideTheFile) {
     Course c;
     ArchiveWriter w;

@@ -74,3 +74,13 @@ TEST(Profile, WriteReplacesOrCreatesAndKeepsOtherLines) {
     ASSERT_TRUE(profile::writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), prog.file("new.ini")));
     EXPECT_EQ(prog.readBytes("new.ini"), QByteArray("[S]\r\nK=v\r\n"));
 }
+
+TEST(Profile, WriteKeepsTheBytesOfEveryOtherLine) {
+    TempProgram prog;
+    // A hand-edited file: a Latin-1 value and a stray lead byte, neither of them GBK.
+    const QByteArray before("[Home]\r\nName=caf\xE9\r\n; \xF7\"note\"\r\n[Test]\r\nNeedLogin=0\r\n");
+    prog.writeBytes("cfg.ini", before);
+    ASSERT_TRUE(profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"), QStringLiteral("1"),
+                                     prog.file("cfg.ini")));
+    EXPECT_EQ(prog.readBytes("cfg.ini"), QByteArray(before).replace("NeedLogin=0", "NeedLogin=1"));
+}

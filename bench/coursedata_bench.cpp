@@ -1,0 +1,181 @@
+// Course-data readers on the sample course: each reader is measured beside the bare operation it wraps.
+#include "app/catalog.h"
+#include "app/extractfiles.h"
+#include "app/globals.h"
+#include "app/records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <limits>
+#include <string>
+
+namespace {
+
+const QString kCourse = QStringLiteral(VELMORA_BIN_DIR);
+
+// The largest archive of the sample course: picture pack (0) or question archive (1); an empty
+// string when there is no course.
+QString largestArchive(int which) {
+    const QString folder =
+        kCourse + (which == 0 ? QStringLiteral("/dat/common") : QStringLiteral("/dat/tmdb"));
+    QFileInfoList archives = QDir(folder).entryInfoList({QStringLiteral("*.dat")}, QDir::Files, QDir::Size);
+    // The catalogue and the database template share the question folder.
+    if (which == 1)
+        archives.removeIf([](const QFileInfo& f) { return f.baseName().toInt() < 1001; });
+    return archives.isEmpty() ? QString() : archives.first().filePath();
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void clearCatalogue() {
+    Globals::s_arrTM.clear();
+    Globals::s_arrKM.clear();
+    Globals::s_pCurKM = nullptr;
+}
+
+// The store the sample course's packs give, loaded once (raw bytes only, so it may outlive the
+// application object).
+CKM& sampleStore() {
+    static CKM store;
+    static const bool loaded = [] {
+        Globals::s_strAppPath = kCourse;
+        Globals::s_pCurKM = &store;
+        store.LoadImagePacks();
+        Globals::s_pCurKM = nullptr;
+        return true;
+    }();
+    Q_UNUSED(loaded);
+    return store;
+}
+
+// The key of the largest (0) or smallest (1) picture of the sample store.
+QString samplePicture(int which) {
+    QString best;
+    qsizetype bestSize = which == 0 ? -1 : std::numeric_limits<qsizetype>::max();
+    const CKM& store = sampleStore();
+    for (auto it = store.m_mapImage.cbegin(); it != store.m_mapImage.cend(); ++it) {
+        const qsizetype size = it.value()->m_hData.size();
+        if (which == 0 ? size > bestSize : size < bestSize) {
+            best = it.key();
+            bestSize = size;
+        }
+    }
+    return best;
+}
+
+// --- Archive extraction against a plain read of the same file -------------------------------------
+// Argument 0: the largest picture pack (many small pictures); 1: the largest question archive (a few
+// large frame pictures, kept raw here so that only the reader is measured, not the decoder).
+
+void BM_ArchivePlainRead(benchmark::State& state) {
+    const QString pack = largestArchive(int(state.range(0)));
+    if (pack.isEmpty())
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    qint64 bytesRead = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = readAll(pack);
+        benchmark::DoNotOptimize(bytes.constData());
+        bytesRead += bytes.size();
+    }
+    state.SetBytesProcessed(bytesRead);
+}
+BENCHMARK(BM_ArchivePlainRead)->Arg(0)->Arg(1);
+
+// What start-up does with each pack: read its list, then keep every picture raw in the store.
+void BM_ArchiveExtractToStore(benchmark::State& state) {
+    const QString pack = largestArchive(int(state.range(0)));
+    if (pack.isEmpty())
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    const qint64 size = QFileInfo(pack).size();
+    // A question archive's description goes to the skin folder of a throwaway program folder.
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(Globals::s_strSkin);
+    Globals::s_strAppPath = program.path();
+    CKM store;
+    Globals::s_pCurKM = &store;
+    for (auto _ : state) {
+        CExtractFiles reader(pack);
+        std::vector<FileInfo> list;
+        bool ok = reader.ReadFileList(list);
+        reader.m_bKeepRaw = true;
+        ok = ok && reader.ExtractFiles(list, QStringLiteral("notused"));
+        if (!ok)
+            return state.SkipWithError("the archive does not extract");
+        store.FreeImageStore();
+    }
+    Globals::s_pCurKM = nullptr;
+    Globals::s_strAppPath.clear();
+    state.SetBytesProcessed(qint64(state.iterations()) * size);
+}
+BENCHMARK(BM_ArchiveExtractToStore)->Arg(0)->Arg(1);
+
+// --- A picture of the store against a bare decode of the same bytes -------------------------------
+
+void BM_PictureBareDecode(benchmark::State& state) {
+    const QString key = samplePicture(int(state.range(0)));
+    if (key.isEmpty())
+        return state.SkipWithError("no pictures in the sample course");
+    const QByteArray bytes = sampleStore().m_mapImage.value(key)->m_hData;
+    state.SetLabel(key.toStdString() + " " + std::to_string(bytes.size()) + " bytes");
+    for (auto _ : state) {
+        QImage image;
+        image.loadFromData(bytes);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PictureBareDecode)->Arg(0)->Arg(1);
+
+// Each request decodes anew: the pictures are released after it, as at the end of a question.
+void BM_PictureGetImage(benchmark::State& state) {
+    const QString key = samplePicture(int(state.range(0)));
+    if (key.isEmpty())
+        return state.SkipWithError("no pictures in the sample course");
+    CKM& store = sampleStore();
+    state.SetLabel(key.toStdString());
+    for (auto _ : state) {
+        QPixmap* picture = store.GetImage(key);
+        if (!picture)
+            return state.SkipWithError("the picture does not decode");
+        benchmark::DoNotOptimize(picture);
+        store.ReleaseImages();
+    }
+}
+BENCHMARK(BM_PictureGetImage)->Arg(0)->Arg(1);
+
+// --- The catalogue --------------------------------------------------------------------------------
+
+// The whole start-up read: the catalogue file and, after its subject line, every picture pack.
+void BM_CatalogueLoad(benchmark::State& state) {
+    Globals::s_strAppPath = kCourse;
+    for (auto _ : state) {
+        Globals::LoadKMFromXML();
+        if (Globals::s_arrTM.empty())
+            return state.SkipWithError("no sample course: build the samplecourse target");
+        clearCatalogue();
+    }
+}
+BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
+
+// The tag lines alone (no program folder, so no packs).
+void BM_CatalogueParse(benchmark::State& state) {
+    const QByteArray bytes = readAll(kCourse + QStringLiteral("/dat/tmdb/0000.dat"));
+    if (bytes.isEmpty())
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    Globals::s_strAppPath.clear();
+    for (auto _ : state) {
+        catalog::loadFromBytes(bytes);
+        clearCatalogue();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_CatalogueParse);
+
+} // namespace

@@ -1,0 +1,61 @@
+// Fuzz target: file-list archives read, then extracted as a picture pack and as a question archive.
+#include "app/extractfiles.h"
+#include "app/globals.h"
+#include "app/records.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+#include <QFile>
+#include <QPixmap>
+#include <QStringList>
+
+using fuzzsupport::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fuzzsupport::Environment& env = fuzzsupport::environment();
+    const QString pack = env.programDir + QStringLiteral("/dat/common/Fuzz_Pack.dat");
+    fuzzsupport::writeFile(pack, data, size);
+
+    CExtractFiles reader(pack);
+    std::vector<FileInfo> list;
+    if (reader.ReadFileList(list)) {
+        for (const FileInfo& e : list)
+            check(e.m_nOffset >= 0 && e.m_nSize >= 0 && quint64(e.m_nOffset) + quint64(e.m_nSize) <= size,
+                  "an accepted entry lies outside the archive");
+
+        // As a picture pack: raw bytes into the subject's store, decoded when asked for.
+        CKM subject;
+        Globals::s_pCurKM = &subject;
+        reader.m_bKeepRaw = true;
+        reader.ExtractFiles(list, QStringLiteral("notused"));
+        for (auto it = subject.m_mapImage.cbegin(); it != subject.m_mapImage.cend(); ++it) {
+            check(it.key().startsWith(QStringLiteral("fuzz_pack\\")), "a picture key without its pack");
+            if (QPixmap* picture = subject.GetImage(it.key()))
+                check(!picture->isNull(), "a null picture handed out");
+        }
+        subject.ReleaseImages();
+        Globals::s_pCurKM = nullptr;
+
+        // As a question archive: pictures decoded at once and handed to the question.
+        CExtractFiles question(pack);
+        std::vector<std::unique_ptr<CDBImage>> pictures;
+        question.m_pfnAddPicture = [&pictures](std::unique_ptr<CDBImage> image) {
+            check(image->m_hBitmap && !image->m_hBitmap->isNull(), "an undecoded picture handed out");
+            pictures.push_back(std::move(image));
+        };
+        question.ExtractFiles(list, QStringLiteral("notused"));
+    }
+
+    // Whatever the archive holds, the only file written is the course description of the skin folder.
+    check(fuzzsupport::entries(env.workDir).isEmpty(), "something was written into the current folder");
+    check(fuzzsupport::entries(env.programDir) ==
+              QStringList({QStringLiteral("dat"), QStringLiteral("pf_blue")}),
+          "something was written into the program folder");
+    check(fuzzsupport::entries(env.programDir + QStringLiteral("/dat/common")) ==
+              QStringList(QStringLiteral("Fuzz_Pack.dat")),
+          "something was written beside the archive");
+    const QStringList skin = fuzzsupport::entries(env.programDir + QStringLiteral("/pf_blue"));
+    check(skin.isEmpty() || skin == QStringList(QStringLiteral(".course.dat")),
+          "something other than the course description was written into the skin folder");
+    QFile::remove(env.programDir + QStringLiteral("/pf_blue/.course.dat"));
+    return 0;
+}
