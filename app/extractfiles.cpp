@@ -6,9 +6,10 @@
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPixmap>
+#include <QImageReader>
 #include <limits>
 
 namespace {
@@ -55,6 +56,18 @@ QByteArray toTextMode(const QByteArray& bytes) {
         out.append(bytes[i]);
     }
     return out;
+}
+
+// A whole picture in a format Qt knows, with a sensible size in its header; no pixels are decoded.
+bool readablePicture(QByteArray bytes) {
+    if (!isWholePicture(bytes))
+        return false;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return false;
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty();
 }
 
 } // namespace
@@ -272,11 +285,13 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
         addImageRecord(store->m_mapImage, store->m_arrImage, std::move(image));
         return true;
     }
-    auto pixmap = decodePicture(file.slice(entry.m_nOffset, entry.m_nSize));
-    if (!pixmap)
+    // A question shows one frame at a time: its pictures are decoded when first shown. Only the header
+    // is read here, so that what is not a picture at all still fails the load.
+    QByteArray bytes = file.slice(entry.m_nOffset, entry.m_nSize);
+    if (!readablePicture(bytes))
         return Fail(QStringLiteral("picture %1 cannot be decoded").arg(entry.m_strName));
     image->m_strName = file.stem + QLatin1Char('\\') + lower;
-    image->m_hBitmap = std::move(pixmap);
+    image->m_hData = std::move(bytes);
     if (m_pfnAddPicture)
         m_pfnAddPicture(std::move(image));
     return true;

@@ -29,8 +29,8 @@ public:
 
     QString m_strPath;
     // Set: pictures go raw into the store of Globals::s_pCurKM (picture packs).
-    // Clear: pictures are decoded and handed to m_pfnAddPicture (the loaded question's image map);
-    // a picture that cannot be decoded fails the extraction.
+    // Clear: pictures go raw to m_pfnAddPicture (the loaded question's image map, which decodes them
+    // on first use); an entry whose header is not a picture's fails the extraction.
     bool m_bKeepRaw = false;
     std::function<void(std::unique_ptr<CDBImage>)> m_pfnAddPicture;
 

@@ -21,12 +21,15 @@ quint32 le(const QByteArray& b, qsizetype at, int bytes) {
     return v;
 }
 
+} // namespace
+
 // Qt's decoders make a picture of a file cut short, filling the rest; course pictures must be whole.
-bool complete(const QByteArray& bytes) {
+bool isWholePicture(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xD8")) {
-        // A whole JPEG ends its last scan with the end-of-image marker.
-        const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
-        return lastScan >= 0 && bytes.indexOf("\xFF\xD9", lastScan) >= 0;
+        // A whole JPEG ends its last scan with the end-of-image marker: a scan starts before the last
+        // end marker and none after it. Searched from the ends, not through the whole scan data.
+        const qsizetype end = bytes.lastIndexOf("\xFF\xD9");
+        return end >= 0 && bytes.indexOf("\xFF\xDA") >= 0 && bytes.indexOf("\xFF\xDA", end) < 0;
     }
     if (bytes.startsWith("BM") && bytes.size() >= 54) {
         const quint32 compression = le(bytes, 30, 4);
@@ -40,10 +43,8 @@ bool complete(const QByteArray& bytes) {
     return true;
 }
 
-} // namespace
-
 std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes) {
-    if (!complete(bytes))
+    if (!isWholePicture(bytes))
         return nullptr;
     auto pixmap = std::make_unique<QPixmap>();
     if (!pixmap->loadFromData(bytes) || pixmap->isNull())

@@ -36,8 +36,8 @@ enum {
 class CDBImage {
 public:
     QString m_strName;                  // <pack>\<file>, lower-cased in the store
-    QByteArray m_hData;                 // raw file bytes (store records only)
-    std::unique_ptr<QPixmap> m_hBitmap; // decoded picture (handed-out records only)
+    QByteArray m_hData;                 // raw file bytes (store records, question pictures not yet decoded)
+    std::unique_ptr<QPixmap> m_hBitmap; // decoded picture (handed-out records, question pictures once shown)
 
     CDBImage();
     ~CDBImage();
@@ -48,6 +48,8 @@ public:
 // Decodes picture file bytes (JPEG, BMP and the other formats Qt reads); nullptr when they are not a
 // whole picture. A JPEG cut short is refused rather than shown with a grey remainder.
 std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes);
+// False for picture bytes that decodePicture() refuses as cut short; reads no pixels.
+bool isWholePicture(const QByteArray& bytes);
 
 // Stores `image` under its name: `map` finds it from now on, `list` owns it. A record it replaces in
 // the map stays in the list, so pointers handed out earlier remain valid.

@@ -290,6 +290,10 @@ void PageHost::bindCheck(const QString& id, bool* member) {
     m_bindings.push_back({id, Kind::Check, member});
 }
 
+void PageHost::bindCheck(const QString& id, int* member) {
+    m_bindings.push_back({id, Kind::CheckInt, member});
+}
+
 void PageHost::bindRadio(const QString& name, int* member) {
     m_bindings.push_back({name, Kind::Radio, member});
 }
@@ -313,6 +317,9 @@ QJsonObject PageHost::memberValues() const {
         case Kind::Check:
             values.insert(b.id, *static_cast<bool*>(b.member));
             break;
+        case Kind::CheckInt:
+            values.insert(b.id, *static_cast<int*>(b.member) != 0);
+            break;
         case Kind::Radio:
             values.insert(b.id, *static_cast<int*>(b.member));
             break;
@@ -330,7 +337,7 @@ QJsonObject PageHost::configuration() const {
     };
     QJsonArray bound;
     for (const Binding& b : m_bindings) {
-        static const char* const kinds[] = {"text", "inner", "int", "check", "radio", "select"};
+        static const char* const kinds[] = {"text", "inner", "int", "check", "radio", "select", "check"};
         bound.append(QJsonObject{{QStringLiteral("id"), b.id},
                                  {QStringLiteral("kind"), QLatin1String(kinds[static_cast<int>(b.kind)])}});
     }
@@ -375,6 +382,9 @@ bool PageHost::readFromPage() {
         }
         case Kind::Check:
             *static_cast<bool*>(b.member) = it->toBool();
+            break;
+        case Kind::CheckInt:
+            *static_cast<int*>(b.member) = it->toBool() ? 1 : 0;
             break;
         case Kind::Radio:
             *static_cast<int*>(b.member) = it->toInt(-1);

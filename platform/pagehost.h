@@ -66,6 +66,7 @@ public:
     void bindInnerText(const QString& id, QString* member); // an element's text
     void bindInt(const QString& id, int* member);           // an input's value as a decimal number
     void bindCheck(const QString& id, bool* member);        // a check box
+    void bindCheck(const QString& id, int* member);         // a check box held as a number, 0 or not
     void bindRadio(const QString& name, int* member);       // index of the checked radio of a group, -1 none
     void bindSelect(const QString& id, QString* member);    // a select's value
 
@@ -97,7 +98,7 @@ protected:
 
 private:
     friend class PageBridge;
-    enum class Kind { Text, InnerText, Int, Check, Radio, Select };
+    enum class Kind { Text, InnerText, Int, Check, Radio, Select, CheckInt };
     struct Binding {
         QString id;
         Kind kind;

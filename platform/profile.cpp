@@ -55,34 +55,8 @@ QString unquote(const QString& v) {
     return v;
 }
 
-} // namespace
-
-QString getString(const QString& section, const QString& key, const QString& def, const QString& file) {
-    auto lines = textfile::readLines(file);
-    if (!lines)
-        return def;
-    bool inSection = false;
-    for (const QString& line : *lines) {
-        QString sec = sectionOf(line);
-        if (!sec.isNull()) {
-            inSection = sameName(sec, section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        QString k, v;
-        if (splitPair(line, k, v) && sameName(k, key))
-            return unquote(v);
-    }
-    return def;
-}
-
-int getInt(const QString& section, const QString& key, int def, const QString& file) {
-    // A marker that no real value can hold tells a missing key from an empty value.
-    static const QString missing = QStringLiteral("\x01missing\x01");
-    QString v = getString(section, key, missing, file);
-    if (v == missing)
-        return def;
+// A value read as a leading decimal integer (sign allowed), 0 when it does not start with a number.
+int leadingInt(const QString& v) {
     qsizetype i = 0;
     bool neg = false;
     if (i < v.size() && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+'))) {
@@ -96,6 +70,56 @@ int getInt(const QString& section, const QString& key, int def, const QString& f
             n = 0xFFFFFFFFLL;
     }
     return static_cast<int>(static_cast<unsigned int>(neg ? -n : n));
+}
+
+} // namespace
+
+Snapshot::Snapshot(const QString& file) {
+    auto lines = textfile::readLines(file);
+    if (!lines)
+        return;
+    QString section;
+    bool inSection = false;
+    for (const QString& line : *lines) {
+        QString sec = sectionOf(line);
+        if (!sec.isNull()) {
+            inSection = true;
+            section = codepage::asciiLower(sec.trimmed());
+            continue;
+        }
+        if (!inSection)
+            continue;
+        QString k, v;
+        if (splitPair(line, k, v))
+            m_entries.push_back({section, codepage::asciiLower(k), unquote(v)});
+    }
+}
+
+const Snapshot::Entry* Snapshot::find(const QString& section, const QString& key) const {
+    const QString sec = codepage::asciiLower(section.trimmed());
+    const QString k = codepage::asciiLower(key.trimmed());
+    for (const Entry& e : m_entries)
+        if (e.key == k && e.section == sec)
+            return &e;
+    return nullptr;
+}
+
+QString Snapshot::getString(const QString& section, const QString& key, const QString& def) const {
+    const Entry* e = find(section, key);
+    return e ? e->value : def;
+}
+
+int Snapshot::getInt(const QString& section, const QString& key, int def) const {
+    const Entry* e = find(section, key);
+    return e ? leadingInt(e->value) : def;
+}
+
+QString getString(const QString& section, const QString& key, const QString& def, const QString& file) {
+    return Snapshot(file).getString(section, key, def);
+}
+
+int getInt(const QString& section, const QString& key, int def, const QString& file) {
+    return Snapshot(file).getInt(section, key, def);
 }
 
 bool writeString(const QString& section, const QString& key, const QString& value, const QString& file) {

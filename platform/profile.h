@@ -2,8 +2,29 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace profile {
+
+// A file's values read once, for callers that look up many keys: the same answers as getString() and
+// getInt() would give on the file as it was when the snapshot was taken.
+class Snapshot {
+public:
+    explicit Snapshot(const QString& file);
+
+    QString getString(const QString& section, const QString& key, const QString& def) const;
+    int getInt(const QString& section, const QString& key, int def) const;
+
+private:
+    struct Entry {
+        QString section; // trimmed, ASCII lower case
+        QString key;     // trimmed, ASCII lower case
+        QString value;   // as getString() returns it
+    };
+    const Entry* find(const QString& section, const QString& key) const;
+
+    std::vector<Entry> m_entries; // in file order: the first match wins
+};
 
 // Value of [section] key in `file`, or `def` when the file, section or key is missing.
 // Section and key names compare case-insensitively (ASCII); the first match wins; the value is

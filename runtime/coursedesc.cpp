@@ -64,7 +64,11 @@ bool scanColor(Scanner& s, COLORREF& color) {
 } // namespace
 
 QString readValue(const QString& key, const QString& file) {
-    const QString value = profile::getString(QStringLiteral("Course"), key, QString(), file);
+    return readValue(key, profile::Snapshot(file));
+}
+
+QString readValue(const QString& key, const profile::Snapshot& description) {
+    const QString value = description.getString(QStringLiteral("Course"), key, QString());
     // No character takes more than two bytes in the code page: short values need no measuring.
     if (value.size() <= kMaxValueBytes / 2)
         return value;

@@ -1,6 +1,7 @@
 // The values of a question's course description: hint boxes, hint lines and target outlines.
 #pragma once
 
+#include "platform/profile.h"
 #include "simui/winstyles.h"
 
 #include <QPolygon>
@@ -15,6 +16,8 @@ constexpr int kMaxValueBytes = 1022;
 
 // The value of [Course] `key` in `file`, cut to kMaxValueBytes.
 QString readValue(const QString& key, const QString& file);
+// The same from a description read once, for reading many keys.
+QString readValue(const QString& key, const profile::Snapshot& description);
 
 // "x,y,width,height": numbers as the C library scans "%d,%d,%d,%d"; those not given stay 0.
 struct HintBox {

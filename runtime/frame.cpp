@@ -20,6 +20,9 @@ void call(SlotFn slot) {
         slot();
 }
 
+// The frame window that took the last left press.
+QPointer<QWidget> g_lastLeftPress;
+
 // Moves `w` so that its top-left corner lands on `at`, a point in `frame`'s client area.
 void placeAt(QWidget* w, const QWidget* frame, const QPoint& at) {
     const QPoint global = frame->mapToGlobal(at);
@@ -48,9 +51,13 @@ CFrame::CFrame(QWidget* pParent) : CBkDialog(pParent) {
 void CFrame::PrepareHelp() {}
 
 void CFrame::RepositionPopups() {
-    for (const CPopupInfo* p : m_floatingPopups)
-        if (p->m_pWnd)
+    // Floating popups lie over the frame, as the windows they stand for lie over their owner.
+    for (const CPopupInfo* p : m_floatingPopups) {
+        if (p->m_pWnd) {
             placeAt(p->m_pWnd, this, QPoint(p->m_nX, p->m_nY));
+            p->m_pWnd->raise();
+        }
+    }
     for (const CPopupInfo* p : m_childPopups)
         if (p->m_pWnd)
             placeAt(p->m_pWnd, this, QPoint(p->m_nX, p->m_nY));
@@ -102,10 +109,12 @@ void CFrame::OnVScroll() {
 }
 
 void CFrame::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
+        g_lastLeftPress = this;
         call(m_pfnLButtonDown);
-    else if (e->button() == Qt::RightButton)
+    } else if (e->button() == Qt::RightButton) {
         call(m_pfnRButtonDown);
+    }
     e->accept();
 }
 
@@ -118,9 +127,17 @@ void CFrame::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CFrame::mouseDoubleClickEvent(QMouseEvent* e) {
-    // The second press of a double click is the double click alone: down, up, double click, up.
-    if (e->button() == Qt::LeftButton)
-        call(m_pfnLButtonDblClk);
+    // The second press of a double click is the double click alone: down, up, double click, up. Two
+    // presses make a double click only on one window: when the first one showed this frame in place of
+    // another, the second is a plain press here.
+    if (e->button() == Qt::LeftButton) {
+        if (g_lastLeftPress == this) {
+            call(m_pfnLButtonDblClk);
+        } else {
+            g_lastLeftPress = this;
+            call(m_pfnLButtonDown);
+        }
+    }
     e->accept();
 }
 

@@ -33,7 +33,8 @@ public:
 
     // Called before the hint window is shown or toggled; empty here.
     virtual void PrepareHelp();
-    // Floating popups go to this window's position plus their offsets, child popups to their offsets.
+    // Floating popups go to this window's position plus their offsets, over the frame; child popups to
+    // their offsets.
     void RepositionPopups();
     // Shows the frame's hints: creates the hint window on first need (only for a frame with hint lines),
     // slides it in, reloads its page and starts blinking. A frame without a hint window does nothing.

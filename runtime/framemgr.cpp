@@ -9,9 +9,7 @@
 #include "platform/textfile.h"
 #include "runtime/frame.h"
 
-#include <QBuffer>
 #include <QFont>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -180,8 +178,9 @@ void CFrameMgr::GotoFrame(int n) {
         // A set-up that moved on to another frame has shown that one completely.
         if (m_nCurFrame != n)
             return;
-        frame->RepositionPopups();
     }
+    // Also when the frame is shown again: raising it just now put it over its own floating popups.
+    frame->RepositionPopups();
 
     const bool last = n == m_nFrameCount;
     if (m_pTM) {
@@ -289,8 +288,9 @@ QPixmap* CFrameMgr::GetImage(const QString& name) {
     if (!image)
         return nullptr;
     if (!image->m_hBitmap) {
-        auto pixmap = std::make_unique<QPixmap>();
-        if (image->m_hData.isEmpty() || !pixmap->loadFromData(image->m_hData))
+        // A picture cut short is refused here, when first shown, rather than drawn with a grey remainder.
+        auto pixmap = decodePicture(image->m_hData);
+        if (!pixmap)
             return nullptr;
         image->m_hBitmap = std::move(pixmap);
         image->m_hData.clear();

@@ -47,30 +47,31 @@ QSize imageSize(const CFrameMgr& tm, const QString& name) {
 
 // Reads the frames of the course description into `tm`, up to the first background the archive lacks.
 void readFrames(CFrameMgr& tm) {
-    const QString file = courseFile();
+    // Read once: a 30-frame description has some two hundred values.
+    const profile::Snapshot description(courseFile());
     tm.m_nFrameCount = 0;
     for (int n = 1; n <= kMaxFrames; ++n) {
         auto* info = new CFrameInfo;
         info->m_nIndex = n;
-        const QString background = coursedesc::readValue(QStringLiteral("backG_%1").arg(n), file);
+        const QString background = coursedesc::readValue(QStringLiteral("backG_%1").arg(n), description);
         info->m_strBackground = QStringLiteral("%1\\%2").arg(tm.m_nTMID).arg(background);
         // Whether the picture exists is all that counts here: it is decoded when the frame is first shown.
         if (background.isEmpty() || !tm.m_mapImage.contains(codepage::asciiLower(info->m_strBackground)))
             break;
         ++tm.m_nFrameCount;
-        info->m_strFocus = coursedesc::readValue(QStringLiteral("focus_%1").arg(n), file);
+        info->m_strFocus = coursedesc::readValue(QStringLiteral("focus_%1").arg(n), description);
         const coursedesc::HintBox box =
-            coursedesc::parseHintBox(coursedesc::readValue(QStringLiteral("TISHI_%1").arg(n), file));
+            coursedesc::parseHintBox(coursedesc::readValue(QStringLiteral("TISHI_%1").arg(n), description));
         CHelpInfo& help = info->m_helpInfo;
         help.m_nX = box.x;
         help.m_nY = box.y;
         help.m_nWidth = box.width;
         help.m_nHeight = box.height;
         const int lineCount =
-            profile::getInt(QStringLiteral("Course"), QStringLiteral("TISHI_%1_LC").arg(n), 0, file);
+            description.getInt(QStringLiteral("Course"), QStringLiteral("TISHI_%1_LC").arg(n), 0);
         for (int m = 1; m <= lineCount; ++m) {
             const coursedesc::HintLine parsed = coursedesc::parseHintLine(
-                coursedesc::readValue(QStringLiteral("TISHI_%1_LINE_%2").arg(n).arg(m), file));
+                coursedesc::readValue(QStringLiteral("TISHI_%1_LINE_%2").arg(n).arg(m), description));
             auto* line = new CHelpLine;
             line->m_crColor = parsed.color;
             line->m_strText = parsed.text;

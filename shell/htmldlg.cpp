@@ -4,6 +4,7 @@
 #include "app/catalog.h"
 #include "app/globals.h"
 #include "platform/skinscheme.h"
+#include "shell/exerdlg.h"
 #include "shell/korveldlg.h"
 
 void useSkinFolder() {
@@ -17,6 +18,7 @@ CHtmlDlg::CHtmlDlg(QWidget* parent, bool bFlat) : PageHost(parent), m_bFlat(bFla
     onClassClick(QStringLiteral("btnKSJS"), this, &CHtmlDlg::OnBtnKSJS);
     onClassClick(QStringLiteral("btnKSDG"), this, &CHtmlDlg::OnBtnKSDG);
     onClassClick(QStringLiteral("btnHelp"), this, &CHtmlDlg::OnBtnHelp);
+    onClassClick(QStringLiteral("btnExer"), this, &CHtmlDlg::OnBtnExer);
 }
 
 int CHtmlDlg::navigateRightPane(const PageElement* pElement, const char* pattern) {
@@ -42,4 +44,19 @@ int CHtmlDlg::OnBtnKSDG(const PageElement* pElement) {
 
 int CHtmlDlg::OnBtnHelp(const PageElement* pElement) {
     return navigateRightPane(pElement, "help_%1.htm");
+}
+
+int CHtmlDlg::OnBtnExer(const PageElement* pElement) {
+    if (!pElement || pElement->id.isEmpty())
+        return 0;
+    CKorvelDlg* main = CKorvelDlg::mainWindow();
+    CExerDlg* list = main ? main->m_pExerDlg : nullptr;
+    if (!list)
+        return 0;
+    list->m_strMatch.clear();
+    list->m_strSeq = QStringLiteral("1");
+    list->m_nFilter = 0;
+    list->pushToPage();
+    list->MakeExerPage(tagline::toInt(pElement->id.toUtf8()));
+    return 0;
 }

@@ -24,6 +24,8 @@ public:
     int OnBtnKSJS(const PageElement* pElement);
     int OnBtnKSDG(const PageElement* pElement);
     int OnBtnHelp(const PageElement* pElement);
+    // A chapter of the exercise list: its keyword, start number and status filter start afresh.
+    int OnBtnExer(const PageElement* pElement);
 
 private:
     // The right pane navigates to the skin page named by `pattern` ("ksjs_%1.htm") and the number in

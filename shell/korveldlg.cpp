@@ -9,7 +9,11 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "runtime/exerplaydlg.h"
 #include "runtime/framemgr.h"
+#include "shell/errordlg.h"
+#include "shell/examdlg.h"
+#include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
 #include "shell/navpages.h"
 #include "shell/shellpages.h"
@@ -187,7 +191,26 @@ void CKorvelDlg::createPages() {
         placePage(new CHtmlDlg(m_pClient, true), 250, 42, 763, 562, "Globals::m_pRightHtmlDlg();!");
     m_pIndexDlg = placePage(new CIndexDlg(m_pClient), 2, 42, 1013, 562, "Globals::m_pIndexDlg();!");
     m_pPlanDlg = placePage(new CPlanDlg(m_pClient), 2, 42, 1013, 562, "Globals::m_pPlanDlg();!");
+    m_pExerDlg = placePage(new CExerDlg(m_pClient), 250, 42, 763, 562, "Globals::m_pExerDlg();!");
+    m_pExerDlg->OnInitDialog();
+    m_pExamDlg = placePage(new CExamDlg(m_pClient), 250, 42, 763, 562, "Globals::m_pExamDlg();!");
+    m_pExamDlg->OnInitDialog();
+    m_pExerPlayDlg = placePage(new CExerPlayDlg(m_pClient), 4, 0, 1013, 600, "Globals::m_pExerPlayDlg();!");
+    m_pExerPlayDlg->OnInitDialog();
+    m_pExerPlayDlg->m_fnReturn = [this](int nOrigin) {
+        // The list page spread the window over the screen for the player on a small screen.
+        if (m_rcNormal.height() < kHeight)
+            RestoreWindow();
+        if (nOrigin == 0)
+            OnButtonExer();
+        else if (nOrigin == 1)
+            OnButtonTest();
+        else if (nOrigin == 2)
+            OnButtonErrors();
+    };
     m_pStatDlg = placePage(new CStatDlg(m_pClient), 4, 42, 1013, 562, "Globals::m_pStatDlg();!");
+    m_pErrorDlg = placePage(new CErrorDlg(m_pClient), 4, 42, 1013, 562, "Globals::m_pErrorDlg();!");
+    m_pErrorDlg->OnInitDialog();
 }
 
 void CKorvelDlg::ShowPage(QWidget* page) {
@@ -326,19 +349,27 @@ int CKorvelDlg::OnButtonVideo(const PageElement*) {
 }
 
 int CKorvelDlg::OnButtonExer(const PageElement*) {
-    ShowPage(nullptr);
+    ShowPage(m_pExerDlg);
     showLeftPane();
-    return writeLeftPane(navpages::leftList(navpages::LeftList::Exer, m_pKM)) ? 0 : 1;
+    if (!writeLeftPane(navpages::leftList(navpages::LeftList::Exer, m_pKM)))
+        return 1;
+    if (m_pExerDlg)
+        m_pExerDlg->MakeExerPage(m_pExerDlg->m_nZJID);
+    return 0;
 }
 
 int CKorvelDlg::OnButtonTest(const PageElement*) {
-    ShowPage(nullptr);
+    ShowPage(m_pExamDlg);
+    if (m_pExamDlg)
+        m_pExamDlg->MakeExamPage();
     showLeftPane();
     return writeLeftPane(navpages::leftExam()) ? 0 : 1;
 }
 
 int CKorvelDlg::OnButtonErrors(const PageElement*) {
-    ShowPage(nullptr);
+    ShowPage(m_pErrorDlg);
+    if (m_pErrorDlg)
+        m_pErrorDlg->MakeErrorPage();
     return 0;
 }
 
@@ -372,17 +403,22 @@ int CKorvelDlg::OnCategoryChange(const PageElement*) {
 
 void CKorvelDlg::OnClose() {
     const QString cfg = cfgPath();
-    // The exercise player and the exam list keep these settings; while neither is there, the values on
-    // file are written back as they were read.
+    // The exercise player and the exam list keep these settings; while a page is not there (start-up
+    // ended early), the values on file are written back as they were read.
     const struct {
         const char* section;
         const char* key;
+        const int* member;
     } settings[] = {
-        {"ExerPlay", "AutoNext"}, {"ExerPlay", "AutoHelp"}, {"Test", "NeedLogin"}, {"Test", "ShowHelp"}};
+        {"ExerPlay", "AutoNext", m_pExerPlayDlg ? &m_pExerPlayDlg->m_bAutoNext : nullptr},
+        {"ExerPlay", "AutoHelp", m_pExerPlayDlg ? &m_pExerPlayDlg->m_bAutoHelp : nullptr},
+        {"Test", "NeedLogin", m_pExamDlg ? &m_pExamDlg->m_bNeedLogin : nullptr},
+        {"Test", "ShowHelp", m_pExamDlg ? &m_pExamDlg->m_bShowHelp : nullptr},
+    };
     for (const auto& s : settings) {
         const QString section = QString::fromLatin1(s.section);
         const QString key = QString::fromLatin1(s.key);
-        const int value = profile::getInt(section, key, 0, cfg);
+        const int value = s.member ? *s.member : profile::getInt(section, key, 0, cfg);
         profile::writeString(section, key, QString::number(value), cfg);
     }
 }

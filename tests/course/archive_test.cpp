@@ -283,7 +283,7 @@ TEST(Archive, ExtractionRefusesAListThatPointsOutsideTheFile) {
         CExtractFiles(c.prog.file(QStringLiteral("missing.dat"))).ExtractFiles({}, QStringLiteral("x")));
 }
 
-TEST(Archive, QuestionArchiveWritesTheDescriptionAndDecodesPicturesInListOrder) {
+TEST(Archive, QuestionArchiveWritesTheDescriptionAndHandsPicturesOverInListOrder) {
     Course c;
     ScriptedMessageBoxes boxes;
     ArchiveWriter w;
@@ -307,9 +307,12 @@ TEST(Archive, QuestionArchiveWritesTheDescriptionAndDecodesPicturesInListOrder) 
     ASSERT_TRUE(reader.ExtractFiles(list, QStringLiteral("notused")));
     EXPECT_EQ(events, QStringList{"picture 1001\\btn_ok_out.jpg after description"});
     ASSERT_EQ(pictures.size(), 1u);
-    ASSERT_TRUE(pictures[0]->m_hBitmap);
-    EXPECT_EQ(pictures[0]->m_hBitmap->size(), QSize(5, 4));
-    EXPECT_TRUE(pictures[0]->m_hData.isEmpty());
+    // Handed over undecoded: the question decodes a picture when it first shows it.
+    EXPECT_FALSE(pictures[0]->m_hBitmap);
+    EXPECT_EQ(pictures[0]->m_hData, coursetest::jpeg(5, 4));
+    const auto decoded = decodePicture(pictures[0]->m_hData);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), QSize(5, 4));
     // Text mode: a bare LF becomes CR LF, an existing CR LF is left alone.
     EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.course.dat")),
               QByteArray("[Course]\r\nbackG_1=a\r\nfocus_1=b"));

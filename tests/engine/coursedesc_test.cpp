@@ -110,3 +110,33 @@ TEST(CourseDesc, ValuesAreCutAt1022Bytes) {
     EXPECT_EQ(readValue(QStringLiteral("SHORT"), file), QStringLiteral("(1,2,3),ok"));
     EXPECT_EQ(readValue(QStringLiteral("missing"), file), QString());
 }
+
+// A question reads its whole description once; every value must be what a lookup in the file gives,
+// also where the file repeats sections and keys or changes after it was read.
+TEST(CourseDesc, DescriptionReadOnceAnswersLikeTheFile) {
+    testsupport::TempProgram prog;
+    prog.writeText("pf_blue/.course.dat",
+                   QStringLiteral("stray=before any section\n[Other]\nbackG_1=other.jpg\n[ course ]\n"
+                                  "BACKG_1 = \"first.jpg\"\nbackG_1=second.jpg\nTISHI_1_LC=2x\nempty=\n"
+                                  "no pair here\n[Course]\nbackG_2='later.jpg'\nbackG_1=third.jpg\n") +
+                       QStringLiteral("long=") + QString(1500, QChar(0x4E2D)) + QLatin1Char('\n'));
+    const QString file = prog.file("pf_blue/.course.dat");
+    const profile::Snapshot description(file);
+    const char* keys[] = {"backG_1", "BackG_2", "tishi_1_lc", "empty",
+                          "stray",   "long",    "missing",    " backg_1 "};
+    for (const char* key : keys) {
+        const QString k = QString::fromUtf8(key);
+        EXPECT_EQ(readValue(k, description), readValue(k, file)) << key;
+        EXPECT_EQ(description.getInt(QStringLiteral("Course"), k, -7),
+                  profile::getInt(QStringLiteral("Course"), k, -7, file))
+            << key;
+    }
+    EXPECT_EQ(readValue(QStringLiteral("backg_1"), description), QStringLiteral("first.jpg"));
+    EXPECT_EQ(readValue(QStringLiteral("backg_2"), description), QStringLiteral("later.jpg"));
+    EXPECT_EQ(description.getInt(QStringLiteral("COURSE"), QStringLiteral("TISHI_1_LC"), 0), 2);
+    EXPECT_EQ(description.getString(QStringLiteral("Other"), QStringLiteral("backG_1"), QString()),
+              QStringLiteral("other.jpg"));
+
+    prog.writeText("pf_blue/.course.dat", QStringLiteral("[Course]\nbackG_1=rewritten.jpg\n"));
+    EXPECT_EQ(readValue(QStringLiteral("backG_1"), description), QStringLiteral("first.jpg"));
+}

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextBrowser>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace enginetest;
@@ -172,10 +173,26 @@ TEST_F(QuestionTest, IdsWithoutAClassGiveNoQuestion) {
     EXPECT_EQ(FindTMClass(1254), plain);
 }
 
-TEST_F(QuestionTest, SampleCourseQuestionPlaysThroughWithRealClicks) {
-    // The sample course's question 1001, its finish picture and the hint check mark, in a program folder.
+TEST_F(QuestionTest, AQuestionPlaysThroughWithRealClicks) {
+    // A question of three 800 x 600 frames: two methods and a hint box on the first, one method and two
+    // outlines on the second, the finished picture last; with the sample course's finish picture and hint
+    // check mark, in a program folder.
+    writeArchive(prog, 1001,
+                 QStringLiteral("[Course]\n"
+                                "backG_1=bk_01.jpg\n"
+                                "TISHI_1=500,50,250,60\n"
+                                "TISHI_1_LC=2\n"
+                                "TISHI_1_LINE_1=(255,0,0),单击左半边（方法 1）\n"
+                                "TISHI_1_LINE_2=(0,0,255),或者按 \"Enter\" 键, 然后(再)单击右半边\n"
+                                "backG_2=bk_02.jpg\n"
+                                "focus_2=<(255,0,0),4,300,250,500,350><(0,0,255),6,100,100,200,100,200,200>\n"
+                                "TISHI_2_LC=1\n"
+                                "TISHI_2_LINE_1=(255,0,0),单击红色方框\n"
+                                "backG_3=bk_03.jpg\n"
+                                "TISHI_3_LC=0\n"),
+                 backgrounds(3, QSize(800, 600)));
     const QString sample = testsupport::sampleCourseDir();
-    for (const char* rel : {"dat/tmdb/1001.dat", "dat/common/menu_smenu.dat", "pf_blue/img/img_r.png"}) {
+    for (const char* rel : {"dat/common/menu_smenu.dat", "pf_blue/img/img_r.png"}) {
         QFile f(sample + QLatin1Char('/') + QString::fromUtf8(rel));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rel;
         prog.writeBytes(QString::fromUtf8(rel), f.readAll());
@@ -220,4 +237,68 @@ TEST_F(QuestionTest, SampleCourseQuestionPlaysThroughWithRealClicks) {
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
     EXPECT_TRUE(m_km->m_arrPicture.empty());
     EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(QuestionTest, PicturesStayRawUntilTheirFrameIsShown) {
+    writeQuestion(1254, std::vector<int>(kMaxFrames, 0), QString(), QSize(64, 48));
+    CFrameMgr* tm = load(1254);
+    ASSERT_EQ(tm->m_nFrameCount, kMaxFrames);
+    const auto decoded = [tm] {
+        return std::count_if(
+            tm->m_arrImage.begin(), tm->m_arrImage.end(),
+            [](const std::unique_ptr<CDBImage>& image) { return image->m_hBitmap != nullptr; });
+    };
+    EXPECT_EQ(decoded(), 0);
+    // Frames take their size from the picture headers without decoding them.
+    EXPECT_EQ(frameOf(tm, kMaxFrames)->size(), QSize(64, 48));
+
+    tm->FirstFrame();
+    tm->NextFrame();
+    EXPECT_EQ(decoded(), 2);
+    EXPECT_TRUE(near(pixel(frameOf(tm, 2), QPoint(32, 24)), QColor::fromHsv(80, 200, 200)));
+    tm->GotoFrame(1);
+    tm->GotoFrame(2);
+    EXPECT_EQ(decoded(), 2); // shown again: the same pictures, nothing decoded twice
+    EXPECT_TRUE(frameOf(tm, 3)->m_hBitmap.isNull());
+}
+
+TEST_F(QuestionTest, ArchivePicturesAreCheckedAtLoadAndDecodedWhenShown) {
+    const QByteArray whole = jpeg(QSize(40, 30), Qt::blue);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        solid(QSize(40, 30), Qt::blue).save(&buffer, "PNG");
+    }
+    struct Case {
+        const char* what;
+        QByteArray second; // the background of frame 2
+        bool loads;        // the archive loads without a message
+    };
+    const Case cases[] = {
+        {"whole JPEG", whole, true},
+        {"PNG under a .jpg name", png, true},
+        {"JPEG cut short in its scan", whole.left(whole.size() - 10), false},
+        {"JPEG header only", whole.left(2), false},
+        {"no picture at all", QByteArray("not a jpeg"), false},
+        {"empty entry", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        writeArchive(prog, 1254, courseIni({0, 0, 0}),
+                     {{"bk_01.jpg", whole}, {"bk_02.jpg", c.second}, {"bk_03.jpg", whole}});
+        boxes.clear();
+        CFrameMgr* tm = load(1254);
+        ASSERT_NE(tm, nullptr) << c.what;
+        if (c.loads) {
+            EXPECT_TRUE(boxes.calls().empty()) << c.what;
+            ASSERT_EQ(tm->m_nFrameCount, 3) << c.what;
+            tm->FirstFrame();
+            tm->NextFrame();
+            EXPECT_TRUE(near(pixel(frameOf(tm, 2), QPoint(20, 15)), Qt::blue)) << c.what;
+        } else {
+            ASSERT_EQ(boxes.calls().size(), 1u) << c.what;
+            EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("Extra files error .")) << c.what;
+        }
+        unload();
+    }
 }

@@ -35,14 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         subject.ReleaseImages();
         Globals::s_pCurKM = nullptr;
 
-        // As a question archive: pictures decoded at once and handed to the question.
+        // As a question archive: pictures whose headers read handed to the question, decoded when shown.
         CExtractFiles question(pack);
         std::vector<std::unique_ptr<CDBImage>> pictures;
         question.m_pfnAddPicture = [&pictures](std::unique_ptr<CDBImage> image) {
-            check(image->m_hBitmap && !image->m_hBitmap->isNull(), "an undecoded picture handed out");
+            check(!image->m_hBitmap && !image->m_hData.isEmpty(),
+                  "a question picture handed out without its bytes");
             pictures.push_back(std::move(image));
         };
         question.ExtractFiles(list, QStringLiteral("notused"));
+        for (const std::unique_ptr<CDBImage>& image : pictures)
+            if (auto picture = decodePicture(image->m_hData))
+                check(!picture->isNull(), "a null picture decoded");
     }
 
     // Whatever the archive holds, the only file written is the course description of the skin folder.

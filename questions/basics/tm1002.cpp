@@ -1,0 +1,49 @@
+// Question 1002: start the application through the Programs cascade of the start menu.
+#include "questions/common/tmkit.h"
+#include "runtime/tmfactory.h"
+#include "simui/buttonst.h"
+#include "simui/tbxpsmenu.h"
+
+class CTM1002 : public CFrameMgr {
+public:
+    void InitFrame(int n) override;
+    void SpareHook() override {}
+
+    static int OnLButtonDown1();
+    static int OnXPSMenuClick1();
+    static CTbXPSMenu* GetXPSMenu();
+
+    CTbXPSMenu* m_pXPSMenu = nullptr;
+};
+
+void CTM1002::InitFrame(int n) {
+    CFrame* frame = tmkit::beginFrame(this, n, {});
+    if (!frame)
+        return;
+    if (n == 1) {
+        m_pXPSMenu = tmkit::component<CTbXPSMenu>(frame, tmkit::kStartMenuAt, &GetXPSMenu);
+        m_pXPSMenu->CreatePanelProg();
+        m_pXPSMenu->CreatePanelProg17();
+        CButtonST* target = tmkit::cascadeItem(m_pXPSMenu, "prog_17", 1);
+        target->m_pfnClick = &OnXPSMenuClick1;
+        tmkit::blink(frame, {target, m_pXPSMenu->m_items[6], tmkit::cascadeItem(m_pXPSMenu, "prog", 17),
+                             m_pXPSMenu->m_pStartButton});
+        frame->m_pfnLButtonDown = &OnLButtonDown1;
+    }
+}
+
+int CTM1002::OnLButtonDown1() {
+    return CTbXPSMenu::CloseAll();
+}
+
+int CTM1002::OnXPSMenuClick1() {
+    CTbXPSMenu::CloseAll();
+    tmkit::next(1);
+    return 0;
+}
+
+CTbXPSMenu* CTM1002::GetXPSMenu() {
+    return tmkit::member(&CTM1002::m_pXPSMenu);
+}
+
+REGISTER_TM(1002, CTM1002);

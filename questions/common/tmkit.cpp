@@ -1,0 +1,310 @@
+// The question kit: pointer and keys, step acceptance, frame set-up, dialog controls, components, menus.
+#include "questions/common/tmkit.h"
+
+#include "platform/codepage.h"
+#include "platform/input.h"
+#include "platform/popupmenu.h"
+#include "res/popupmenus.h"
+#include "simui/buttonex.h"
+#include "simui/buttonst.h"
+#include "simui/comboboxex.h"
+#include "simui/componentkit.h"
+#include "simui/editex.h"
+#include "simui/menuplixmain.h"
+#include "simui/scrollbarex.h"
+#include "simui/spinbuttonctrlex.h"
+#include "simui/tbxpsmenu.h"
+#include "simui/transwnd.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <array>
+#include <cstring>
+
+namespace tmkit {
+namespace {
+
+void ignoreKey(unsigned, unsigned, unsigned) {}
+int ignoreMouse() {
+    return 0;
+}
+
+// Two decimal digits at `s` (no sign, no blanks), or -1.
+int twoDigits(const char* s) {
+    if (s[0] < '0' || s[0] > '9' || s[1] < '0' || s[1] > '9')
+        return -1;
+    return (s[0] - '0') * 10 + (s[1] - '0');
+}
+
+// The panel of the menu bar that a stem names, or nullptr.
+const CBkDialog* menuPanel(const CMenu_PlixMain* menu, const char* stem) {
+    const size_t len = std::strlen(stem);
+    const int dropDown = len >= 2 ? twoDigits(stem) : -1;
+    if (dropDown < 1 || dropDown > 10)
+        return nullptr;
+    if (len == 2)
+        return menu->m_dropDowns[size_t(dropDown - 1)];
+    if (std::strcmp(stem, "05_04_04") == 0)
+        return menu->m_pThirdLevel;
+    const int opener = len == 5 && stem[2] == '_' ? twoDigits(stem + 3) : -1;
+    if (opener < 1)
+        return nullptr;
+    auto slot = [opener](const auto& panels) -> const CBkDialog* {
+        return size_t(opener) <= panels.size() ? panels[size_t(opener - 1)].data() : nullptr;
+    };
+    switch (dropDown) {
+    case 1:
+        return slot(menu->m_subMenus01);
+    case 2:
+        return slot(menu->m_subMenus02);
+    case 3:
+        return slot(menu->m_subMenus03);
+    case 4:
+        return slot(menu->m_subMenus04);
+    case 5:
+        return slot(menu->m_subMenus05);
+    case 6:
+        return slot(menu->m_subMenus06);
+    case 7:
+        return slot(menu->m_subMenus07);
+    case 8:
+        return slot(menu->m_subMenus08);
+    case 9:
+        return slot(menu->m_subMenus09);
+    default:
+        return slot(menu->m_subMenus10);
+    }
+}
+
+// Item k of `panel` among `items`, which hold every item of the component in creation order.
+template <size_t N>
+CButtonST* itemOfPanel(const std::array<QPointer<CButtonST>, N>& items, const QWidget* panel, int k) {
+    if (!panel || k < 1)
+        return nullptr;
+    for (const QPointer<CButtonST>& item : items)
+        if (item && item->parentWidget() == panel && --k == 0)
+            return item;
+    return nullptr;
+}
+
+// The start-menu cascades in the order of CTbXPSMenu::m_cascades.
+const char* const kCascadeStems[CTbXPSMenu::kCascadeCount] = {
+    "smenu_09", "prog",    "prog_05", "prog_06", "prog_06_01", "prog_06_02", "prog_06_03", "prog_06_04",
+    "prog_07",  "prog_13", "prog_14", "prog_16", "prog_16_01", "prog_17",    "prog_18"};
+
+} // namespace
+
+int currentFrame() {
+    return Globals::s_pCurTM ? Globals::s_pCurTM->m_nCurFrame : 0;
+}
+
+CFrame* frameWindow(int n) {
+    const CFrameMgr* q = Globals::s_pCurTM;
+    if (!q || n < 1 || size_t(n) > q->m_arrFrame.size())
+        return nullptr;
+    return q->m_arrFrame[size_t(n - 1)]->m_pFrame;
+}
+
+QPoint cursor(int n) {
+    const CFrame* frame = frameWindow(n);
+    // Without a window no rectangle can be hit.
+    return frame ? input::cursorPos(frame) : QPoint(-1, -1);
+}
+
+QPoint cursor() {
+    return cursor(currentFrame());
+}
+
+bool keyDown(int vk) {
+    return input::keyState(vk) < 0;
+}
+
+void next(int method) {
+    CFrameMgr* q = Globals::s_pCurTM;
+    if (!q)
+        return;
+    q->SaveMethod(q->m_nCurFrame, method);
+    q->NextFrame();
+}
+
+void goTo(int method, int frame) {
+    CFrameMgr* q = Globals::s_pCurTM;
+    if (!q)
+        return;
+    q->SaveMethod(q->m_nCurFrame, method);
+    q->GotoFrame(frame);
+}
+
+CFrame* beginFrame(CFrameMgr* question, int n, const CommonHandlers& handlers) {
+    if (!question || n < 1 || size_t(n) > question->m_arrFrame.size())
+        return nullptr;
+    question->m_pfnKeyDown = handlers.keyDown ? handlers.keyDown : &ignoreKey;
+    CFrame* frame = question->m_arrFrame[size_t(n - 1)]->m_pFrame;
+    if (!frame)
+        return nullptr;
+    auto orIgnore = [](SlotFn fn) { return fn ? fn : &ignoreMouse; };
+    frame->m_pfnRButtonDown = orIgnore(handlers.rButtonDown);
+    frame->m_pfnRButtonUp = orIgnore(handlers.rButtonUp);
+    frame->m_pfnLButtonDown = orIgnore(handlers.lButtonDown);
+    frame->m_pfnLButtonUp = orIgnore(handlers.lButtonUp);
+    frame->m_pfnLButtonDblClk = orIgnore(handlers.lButtonDblClk);
+    return frame;
+}
+
+void blink(CFrame* frame, std::initializer_list<CButtonST*> buttons) {
+    for (CButtonST* b : buttons)
+        if (b)
+            frame->m_blinkControls.emplace_back(b);
+}
+
+CButtonST* imageButton(CFrame* frame, QPoint topLeft, const QString& stem, SlotFn click) {
+    CFrameMgr* q = Globals::s_pCurTM;
+    auto* button = new CButtonST;
+    button->Create(QString(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, QRect(topLeft, QSize(5, 5)), frame,
+                   1001);
+    const QString name = (q ? q->m_strName : QString()) + QStringLiteral("\\btn_") + stem;
+    button->SetBitmaps(q ? q->GetImage(name + QStringLiteral("_in.jpg")) : nullptr, 2,
+                       q ? q->GetImage(name + QStringLiteral("_out.jpg")) : nullptr, 2);
+    button->SizeToContent();
+    button->SetTooltipText(QString(), true);
+    button->m_pfnClick = click;
+    frame->m_controls.emplace_back(button);
+    frame->m_blinkControls.emplace_back(button);
+    return button;
+}
+
+CEditEx* edit(CFrame* frame, const QRect& rc, const QString& text, std::uint32_t style, SlotFn change) {
+    auto* box = new CEditEx;
+    box->Create(style, rc, frame, 1);
+    box->SetWindowText(text);
+    box->m_pfnChange = change;
+    return box;
+}
+
+namespace {
+
+CButtonEx* checkControl(CFrame* frame, const QRect& rc, const QString& caption, std::uint32_t type, int check,
+                        SlotFn click) {
+    auto* button = new CButtonEx;
+    button->Create(caption, WS_CHILD | WS_VISIBLE | type, rc, frame, 1001);
+    button->SetCheck(check);
+    button->m_pfnClick = click;
+    return button;
+}
+
+} // namespace
+
+CButtonEx* checkBox(CFrame* frame, const QRect& rc, int check, SlotFn click) {
+    return checkControl(frame, rc, QStringLiteral("复选框"), BS_AUTOCHECKBOX, check, click);
+}
+
+CButtonEx* radioButton(CFrame* frame, const QRect& rc, int check, SlotFn click) {
+    return checkControl(frame, rc, QStringLiteral("单选按钮"), BS_AUTORADIOBUTTON, check, click);
+}
+
+CComboBox_Ex* comboBox(CFrame* frame, const QRect& rc, const QStringList& items, int selection,
+                       SlotFn selChange) {
+    auto* combo = new CComboBox_Ex;
+    combo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN, rc, frame, 1005);
+    for (const QString& item : items)
+        combo->AddString(item);
+    if (selection >= 0)
+        combo->SetCurSel(selection);
+    combo->m_pfnSelChange = selChange;
+    return combo;
+}
+
+CSpinButtonCtrlEx* spinButton(CFrame* frame, const QRect& rc, QWidget* buddy, int lower, int upper, int pos,
+                              SlotFn deltaPos) {
+    auto* spin = new CSpinButtonCtrlEx;
+    spin->Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT, rc, frame, 1001);
+    spin->SetBuddy(buddy);
+    spin->SetRange(lower, upper);
+    spin->SetPos(pos);
+    spin->m_pfnDeltaPos = deltaPos;
+    return spin;
+}
+
+CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, SlotFn vScroll) {
+    auto* bar = new CScrollBarEx;
+    bar->Create(WS_CHILD | WS_VISIBLE | SBS_VERT | SBS_LEFTALIGN, rc, frame, 1004);
+    bar->SetScrollRange(0, upper, true);
+    bar->SetScrollPos(pos, true);
+    bar->m_pfnVScroll = vScroll;
+    return bar;
+}
+
+QString text(const CEditEx* edit) {
+    return edit ? edit->GetWindowText() : QString();
+}
+
+QString lower(const QString& text) {
+    return codepage::asciiLower(text);
+}
+
+QString upper(const QString& text) {
+    return codepage::asciiUpper(text);
+}
+
+CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
+                        std::initializer_list<MenuBuilder> panels) {
+    auto* menu = component<CMenu_PlixMain>(frame, kMenuBarAt, getter);
+    for (MenuBuilder build : panels)
+        (menu->*build)();
+    return menu;
+}
+
+CButtonST* menuTitle(const CMenu_PlixMain* menu, int k) {
+    return menu && k >= 1 && k <= 10 ? menu->m_titles[size_t(k - 1)].data() : nullptr;
+}
+
+CButtonST* menuItem(const CMenu_PlixMain* menu, const char* stem, int k) {
+    return menu ? itemOfPanel(menu->m_items, menuPanel(menu, stem), k) : nullptr;
+}
+
+void closeMenu(CMenu_PlixMain* menu) {
+    if (!menu)
+        return;
+    menu->m_bMenuMode = false;
+    menu->CloseAll();
+}
+
+CButtonST* cascadeItem(const CTbXPSMenu* menu, const char* stem, int k) {
+    if (!menu)
+        return nullptr;
+    for (size_t c = 0; c < std::size(kCascadeStems); ++c)
+        if (std::strcmp(kCascadeStems[c], stem) == 0)
+            return itemOfPanel(menu->m_cascadeItems, menu->m_cascades[c], k);
+    return nullptr;
+}
+
+void showTicked(CButtonST* item, const QString& pictureStem) {
+    if (item)
+        item->SetBitmaps(simui::storeImage(pictureStem + QStringLiteral("_ck_in.jpg")), 2,
+                         simui::storeImage(pictureStem + QStringLiteral("_ck_out.jpg")), 2);
+}
+
+bool menuCommandChosen(int resourceId, QPoint at, int command) {
+    const QPointer<CFrameMgr> opener = Globals::s_pCurTM;
+    const int frameNumber = currentFrame();
+    const CFrame* frame = frameWindow(frameNumber);
+    if (!opener || !frame)
+        return false;
+    // No parent: the question, and its windows with it, may be deleted while the menu is open.
+    const int chosen = trackPopupMenu(MenuResource(resourceId), frame->mapToGlobal(at + QPoint(0, 1)));
+    return chosen == command && opener && Globals::s_pCurTM == opener && opener->m_nCurFrame == frameNumber;
+}
+
+bool startRangeDrag(CTransWnd*& overlay, CFrame* frame, QPoint start, SlotFn done) {
+    if (!frame || !near(input::cursorPos(frame), start))
+        return false;
+    auto* o = new CTransWnd(frame);
+    overlay = o;
+    o->m_ptAnchor = start;
+    o->CreateOverlay(rectLTRB(0, 0, 800, 600));
+    o->m_pfnDone = done;
+    o->show();
+    return true;
+}
+
+} // namespace tmkit

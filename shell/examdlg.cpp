@@ -1,0 +1,140 @@
+// The exam list page and the way into an exam.
+#include "shell/examdlg.h"
+
+#include "app/globals.h"
+#include "app/records.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "shell/exerdlg.h"
+#include "shell/htmldlg.h"
+#include "shell/korveldlg.h"
+
+namespace {
+
+QString cfgPath() {
+    return paths::resolve(Globals::s_strAppPath, QStringLiteral("cfg.ini"))
+        .value_or(Globals::s_strAppPath + QStringLiteral("/cfg.ini"));
+}
+
+const std::vector<std::unique_ptr<CTest>>* papers() {
+    const CKorvelDlg* main = CKorvelDlg::mainWindow();
+    return main && main->m_pKM ? &main->m_pKM->m_arrTest : nullptr;
+}
+
+QString paperRow(const CTest& t) {
+    const QString prefix = t.m_nKind != 0 ? QStringLiteral("随机") : QString();
+    if (t.m_tLastChange <= 0)
+        return QStringLiteral(
+                   "<tr><th  width=\"50\"  class=\"spec\">&nbsp;</th><td  align=\"center\"  "
+                   "width=\"100\">%1试卷%2</td><td  align=\"center\" width=\"100\">&nbsp;</td><td  "
+                   "align=\"center\"  width=\"200\">&nbsp;</td><td  align=\"center\"  "
+                   "width=\"100\">&nbsp;</td></tr>\n")
+            .arg(prefix)
+            .arg(t.m_nID);
+    return QStringLiteral(
+               "<tr><th  align=\"center\" width=\"50\" class=\"spec\"><img src=\"img/%1\"></th><td  "
+               "align=\"center\"  width=\"100\">%2试卷%3</td><td  align=\"center\" "
+               "width=\"100\">%4分</td><td  align=\"center\"  width=\"200\">%5</td><td  "
+               "align=\"center\"  width=\"100\">%6分钟</td></tr>\n")
+        .arg(t.m_nLastScore < 60 ? QStringLiteral("img_w.png") : QStringLiteral("img_r.png"), prefix)
+        .arg(t.m_nID)
+        .arg(t.m_nLastScore)
+        .arg(clockservice::dateTimeText(t.m_tLastChange))
+        .arg(t.m_nTimeUsed / 60);
+}
+
+} // namespace
+
+CExamDlg::CExamDlg(QWidget* parent) : PageHost(parent) {
+    useSkinFolder();
+    const QString cfg = cfgPath();
+    m_bNeedLogin = profile::getInt(QStringLiteral("Test"), QStringLiteral("NeedLogin"), 0, cfg);
+    m_bShowHelp = profile::getInt(QStringLiteral("Test"), QStringLiteral("ShowHelp"), 0, cfg);
+    bindInt(QStringLiteral("seq"), &m_nSeq);
+    bindCheck(QStringLiteral("login"), &m_bNeedLogin);
+    bindCheck(QStringLiteral("showhelp"), &m_bShowHelp);
+    onClick(QStringLiteral("btnStart"), this, &CExamDlg::OnBtnStart);
+    onClick(QStringLiteral("btnHelp"), this, &CExamDlg::OnBtnHelp);
+}
+
+void CExamDlg::OnInitDialog() {
+    MakeExamPage();
+}
+
+bool CExamDlg::MakeExamPage() {
+    QString page = listpage::opening();
+    page += QStringLiteral("<div id=\"test-r\">\n");
+    page += QStringLiteral("<div style=\"overflow-y:auto; height:%1px;\">\n")
+                .arg(listpage::smallLayout() ? 412 : 500);
+    page += QStringLiteral("<table id =\"examtable\" width=550px  cellpadding=\"0\" cellspacing=\"0\">\n"
+                           "<tr><th width=\"50\" class=\"thl\">状态</th><th width=\"100\">编号</th>"
+                           "<th width=\"100\">上次得分</th><th width=\"200\">上次考试时间</th>"
+                           "<th width=\"100\">上次用时</th></tr>\n");
+    if (const auto* list = papers())
+        for (const auto& t : *list)
+            page += paperRow(*t);
+    page +=
+        listpage::footer(550,
+                         QStringLiteral("<input type=\"checkbox\" name=\"showhelp\" id=\"showhelp\" "
+                                        "value=\"ON\" />考试时可以看答案&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+                                        "<input type=\"checkbox\" name=\"login\" id=\"login\" value=\"ON\" "
+                                        "/>快速考试&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"),
+                         QStringLiteral("套"), QStringLiteral("开始考试"), QStringLiteral("使用帮助"));
+    page += QStringLiteral("</TR></TABLE>\n") + listpage::rowScript(QStringLiteral("examtable")) +
+            QStringLiteral("</div></body></html>");
+
+    return listpage::publish(*this, QStringLiteral(".test.htm"), page);
+}
+
+int CExamDlg::OnBtnStart(const PageElement*) {
+    // A start number that is not a number names no paper.
+    const bool number = readFromPage();
+    const auto* list = papers();
+    if (!number || !list || m_nSeq < 1 || m_nSeq > int(list->size())) {
+        messageBox(this, QStringLiteral("错误！您输入的试卷不存在！"));
+        return 1;
+    }
+    hide();
+    CTest* paper = (*list)[size_t(m_nSeq - 1)].get();
+    if (m_bNeedLogin) {
+        StartExam(paper);
+        return 0;
+    }
+
+    CKorvelDlg* main = CKorvelDlg::mainWindow();
+    if (!main)
+        return 0;
+    if (main->m_pLeftHtmlDlg)
+        main->m_pLeftHtmlDlg->hide();
+    // One login page at a time: the page of an earlier start goes when a new one comes.
+    if (m_pLoginDlg)
+        m_pLoginDlg->deleteLater();
+    m_pLoginDlg = new CHtmlDlg(main->clientArea(), true);
+    m_pLoginDlg->navigate(QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("TestLogin.htm")));
+    m_pLoginDlg->m_pTest = paper;
+    m_pLoginDlg->setGeometry(0, 0, 1017, 738);
+    m_pLoginDlg->show();
+    m_pLoginDlg->raise();
+    return 0;
+}
+
+// The exam host and its control panel are not part of the program yet: the start ends here, in the open,
+// and the exam list comes back.
+bool CExamDlg::StartExam(CTest* pTest) {
+    Globals::WriteLog(
+        QStringLiteral("CExamDlg::StartExam: no exam host for paper %1").arg(pTest ? pTest->m_nID : 0));
+    messageBox(this, QStringLiteral("考试无法开始：本程序未安装考试模块，请与技术支持联系！"));
+    show();
+    return false;
+}
+
+CHtmlDlg* CExamDlg::loginPage() const {
+    return m_pLoginDlg;
+}
+
+int CExamDlg::OnBtnHelp(const PageElement*) {
+    listpage::showHelp(this, QStringLiteral("help_exam.htm"));
+    return 0;
+}

@@ -1,0 +1,246 @@
+// The question kit on a question class of the test's own: range drags with their tolerances, set-up that
+// never runs a handler, finding component items, and the drag picture of an image list.
+#include "questions/common/imagelist.h"
+#include "questions/common/tmkit.h"
+#include "simui/buttonex.h"
+#include "simui/buttonst.h"
+#include "simui/comboboxex.h"
+#include "simui/editex.h"
+#include "simui/menuplixmain.h"
+#include "simui/scrollbarex.h"
+#include "simui/spinbuttonctrlex.h"
+#include "simui/tbxpsmenu.h"
+#include "simui/transwnd.h"
+#include "tests/engine/questionfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace enginetest;
+
+namespace {
+
+constexpr int kProbeId = 1255;
+constexpr QPoint kDragStart(100, 100);
+constexpr QPoint kDragEnd(300, 200);
+
+int g_handlerCalls = 0;
+int countCall() {
+    ++g_handlerCalls;
+    return 0;
+}
+
+// Frame 1: a range drag from kDragStart to kDragEnd, one control of each kind whose handlers count their
+// calls, a menu bar with a sub-menu and the third level built, and a start menu with two cascades.
+class CKitProbe : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (!frame || n != 1)
+            return;
+        frame->m_pfnLButtonDown = &OnLButtonDown1;
+        m_pEdit = tmkit::edit(frame, rectLTRB(400, 10, 500, 26), QStringLiteral("C6"), tmkit::kEditStyle,
+                              &countCall);
+        m_pCombo = tmkit::comboBox(frame, rectLTRB(400, 40, 500, 120),
+                                   {QStringLiteral("a"), QStringLiteral("b")}, 1, &countCall);
+        m_pBuddy =
+            tmkit::edit(frame, rectLTRB(400, 130, 450, 146), QString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+        m_pSpin = tmkit::spinButton(frame, rectLTRB(450, 130, 466, 146), m_pBuddy, 0, 10, 3, &countCall);
+        m_pBuddy->m_pfnChange = &countCall;
+        m_pCheck = tmkit::checkBox(frame, rectLTRB(400, 160, 410, 170), BST_CHECKED, &countCall);
+        m_pRadio = tmkit::radioButton(frame, rectLTRB(400, 180, 410, 190), BST_CHECKED, &countCall);
+        m_pBar = tmkit::scrollBar(frame, rectLTRB(600, 10, 617, 110), 10, 4, &countCall);
+        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
+                                 {&CMenu_PlixMain::CreateMenu03, &CMenu_PlixMain::CreateMenu03_05,
+                                  &CMenu_PlixMain::CreateMenu05_04_04});
+        m_pStart = tmkit::component<CTbXPSMenu>(frame, tmkit::kStartMenuAt, &GetXPSMenu);
+        m_pStart->CreatePanelProg();
+        m_pStart->CreatePanelProg17();
+    }
+    static int OnLButtonDown1() {
+        if (CKitProbe* q = tmkit::question<CKitProbe>())
+            tmkit::startRangeDrag(q->m_pOverlay, tmkit::frameWindow(1), kDragStart, &OnDragEnd1);
+        return 0;
+    }
+    static int OnDragEnd1() {
+        if (tmkit::near(tmkit::cursor(1), kDragEnd))
+            tmkit::next(1);
+        return 0;
+    }
+    static CMenu_PlixMain* GetMainMenu() {
+        CKitProbe* q = tmkit::question<CKitProbe>();
+        return q ? q->m_pMenu : nullptr;
+    }
+    static CTbXPSMenu* GetXPSMenu() {
+        CKitProbe* q = tmkit::question<CKitProbe>();
+        return q ? q->m_pStart : nullptr;
+    }
+
+    CTransWnd* m_pOverlay = nullptr;
+    CEditEx* m_pEdit = nullptr;
+    CComboBox_Ex* m_pCombo = nullptr;
+    CEditEx* m_pBuddy = nullptr;
+    CSpinButtonCtrlEx* m_pSpin = nullptr;
+    CButtonEx* m_pCheck = nullptr;
+    CButtonEx* m_pRadio = nullptr;
+    CScrollBarEx* m_pBar = nullptr;
+    CMenu_PlixMain* m_pMenu = nullptr;
+    CTbXPSMenu* m_pStart = nullptr;
+};
+
+class KitTest : public QuestionTest {
+protected:
+    void SetUp() override {
+        QuestionTest::SetUp();
+        m_previous = RegisterTMClass(
+            kProbeId, +[]() -> CFrameMgr* { return new CKitProbe; });
+        writeQuestion(kProbeId, {1, 0}, QString(), QSize(800, 600));
+        g_handlerCalls = 0;
+    }
+    void TearDown() override {
+        QuestionTest::TearDown();
+        RegisterTMClass(kProbeId, m_previous);
+    }
+    CKitProbe* start() {
+        auto* q = dynamic_cast<CKitProbe*>(load(kProbeId));
+        if (q)
+            q->FirstFrame();
+        return q;
+    }
+    TMClassFn m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(KitTest, SettingUpAFrameRunsNoHandlerAndLeavesEveryControlInItsFirstState) {
+    CKitProbe* q = start();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(g_handlerCalls, 0);
+    EXPECT_EQ(q->m_pEdit->GetWindowText(), QStringLiteral("C6"));
+    EXPECT_EQ(q->m_pCombo->GetCurSel(), 1);
+    EXPECT_EQ(q->m_pBuddy->GetWindowText(), QStringLiteral("3"));
+    EXPECT_EQ(q->m_pSpin->GetPos(), 3);
+    EXPECT_EQ(q->m_pCheck->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(q->m_pRadio->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(q->m_pBar->GetScrollPos(), 4);
+    EXPECT_EQ(q->m_pEdit->font().pixelSize(), 12);
+
+    // The learner's own change reaches the handler.
+    CFrame* frame = frameOf(q, 1);
+    click(frame, Qt::LeftButton, QPoint(405, 165));
+    EXPECT_EQ(q->m_pCheck->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(g_handlerCalls, 1);
+}
+
+TEST_F(KitTest, ARangeDragStartsAndEndsWithinFifteenPixelsOnEachAxis) {
+    struct Case {
+        const char* what;
+        QPoint pressOff;
+        QPoint releaseOff;
+        bool overlay;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"exact", {0, 0}, {0, 0}, true, true},
+        {"15 off at both ends", {15, 15}, {-15, -15}, true, true},
+        {"15 off the other way", {-15, 15}, {15, -15}, true, true},
+        {"16 off right at the start", {16, 0}, {0, 0}, false, false},
+        {"16 off up at the start", {0, -16}, {0, 0}, false, false},
+        {"16 off left at the end", {0, 0}, {-16, 0}, true, false},
+        {"16 off down at the end", {0, 0}, {0, 16}, true, false},
+    };
+    for (const Case& c : cases) {
+        CKitProbe* q = start();
+        ASSERT_NE(q, nullptr);
+        CFrame* frame = frameOf(q, 1);
+        press(frame, Qt::LeftButton, kDragStart + c.pressOff);
+        EXPECT_EQ(q->m_pOverlay != nullptr && q->m_pOverlay->isVisible(), c.overlay) << c.what;
+        moveTo(frame, kDragEnd + c.releaseOff);
+        release(frame, Qt::LeftButton, kDragEnd + c.releaseOff);
+        EXPECT_EQ(q->m_nCurFrame, c.accepted ? 2 : 1) << c.what;
+        EXPECT_TRUE(!q->m_pOverlay || !q->m_pOverlay->isVisible()) << c.what;
+        unload();
+    }
+
+    // A drag that ended beside its end leaves the step open for the next one.
+    CKitProbe* q = start();
+    CFrame* frame = frameOf(q, 1);
+    press(frame, Qt::LeftButton, kDragStart);
+    release(frame, Qt::LeftButton, kDragEnd + QPoint(40, 0));
+    CTransWnd* first = q->m_pOverlay;
+    press(frame, Qt::LeftButton, kDragStart);
+    EXPECT_NE(q->m_pOverlay, first);
+    release(frame, Qt::LeftButton, kDragEnd);
+    EXPECT_EQ(q->m_nCurFrame, 2);
+}
+
+TEST_F(KitTest, ComponentItemsAreFoundByPanelAndNumber) {
+    CKitProbe* q = start();
+    ASSERT_NE(q, nullptr);
+    struct Case {
+        const char* stem;
+        int k;
+        int flatIndex; // -1: none
+    };
+    const Case menuCases[] = {
+        {"03", 1, 26},        {"03", 9, 34},         {"03", 10, -1}, {"03_05", 1, 83}, {"03_05", 5, 87},
+        {"05_04_04", 1, 105}, {"05_04_04", 57, 161}, {"07", 1, -1},  {"03_04", 1, -1}, {"3", 1, -1},
+    };
+    for (const Case& c : menuCases) {
+        CButtonST* expected = c.flatIndex < 0 ? nullptr : q->m_pMenu->m_items[size_t(c.flatIndex)].data();
+        ASSERT_TRUE(c.flatIndex < 0 || expected) << c.stem;
+        EXPECT_EQ(tmkit::menuItem(q->m_pMenu, c.stem, c.k), expected) << c.stem << "#" << c.k;
+    }
+    EXPECT_EQ(tmkit::menuTitle(q->m_pMenu, 3), q->m_pMenu->m_titles[2].data());
+
+    const Case cascadeCases[] = {
+        {"prog", 1, 4}, {"prog", 17, 20}, {"prog_17", 1, 71}, {"prog_17", 4, -1}, {"prog_18", 1, -1}};
+    for (const Case& c : cascadeCases) {
+        CButtonST* expected =
+            c.flatIndex < 0 ? nullptr : q->m_pStart->m_cascadeItems[size_t(c.flatIndex)].data();
+        EXPECT_EQ(tmkit::cascadeItem(q->m_pStart, c.stem, c.k), expected) << c.stem << "#" << c.k;
+    }
+}
+
+TEST(ImageList, TheDragPictureIsTheListsSizeWithItsMaskColourTransparent) {
+    QImage source(600, 40, QImage::Format_RGB32);
+    source.fill(Qt::white);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 300; x < 600; ++x)
+            source.setPixel(x, y, qRgb(200, 0, 0));
+    const QPixmap picture = QPixmap::fromImage(source);
+    QWidget window;
+    window.resize(800, 100);
+    window.show();
+
+    CImageList list;
+    ASSERT_TRUE(list.Create(542, 26, ILC_COLOR24 | ILC_MASK, 1, 1));
+    EXPECT_EQ(list.Add(nullptr, RGB(255, 255, 255)), -1);
+    EXPECT_EQ(list.Add(&picture, RGB(255, 255, 255)), 0);
+    ASSERT_TRUE(list.BeginDrag(0, QPoint(2, 3)));
+    ASSERT_TRUE(CImageList::DragEnter(&window, QPoint(50, 50)));
+    auto* shown = qobject_cast<QLabel*>(CImageList::dragPicture());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->geometry(), QRect(48, 47, 542, 26));
+    const QImage image = shown->pixmap().toImage();
+    EXPECT_EQ(qAlpha(image.pixel(10, 10)), 0);
+    EXPECT_EQ(image.pixel(400, 10), qRgb(200, 0, 0));
+    EXPECT_TRUE(shown->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    CImageList::DragLeave(&window);
+    EXPECT_EQ(CImageList::dragPicture(), nullptr);
+    CImageList::DragEnter(&window, QPoint(10, 10));
+    EXPECT_NE(CImageList::dragPicture(), nullptr);
+    {
+        // A list that goes mid-drag ends its drag.
+        CImageList other;
+        other.Create(10, 10, ILC_COLOR24, 1, 1);
+        other.Add(&picture, RGB(255, 255, 255));
+        other.BeginDrag(0, QPoint());
+        CImageList::DragEnter(&window, QPoint(10, 10));
+        EXPECT_NE(CImageList::dragPicture(), nullptr);
+    }
+    EXPECT_EQ(CImageList::dragPicture(), nullptr);
+}

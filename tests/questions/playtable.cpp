@@ -1,0 +1,238 @@
+// Reading the play table of the questions.
+#include "tests/questions/playtable.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+
+namespace playtest {
+namespace {
+
+[[noreturn]] void fail(int line, const QString& why) {
+    throw TableError(QStringLiteral("play table line %1: %2").arg(line).arg(why).toStdString());
+}
+
+int number(const QString& s, int line) {
+    bool ok = false;
+    const int n = s.toInt(&ok);
+    if (!ok)
+        fail(line, QStringLiteral("\"%1\" is not a number").arg(s));
+    return n;
+}
+
+Area area(const QString& s, int line) {
+    static const QRegularExpression point(QStringLiteral("^(\\d+),(\\d+)$"));
+    static const QRegularExpression range(QStringLiteral("^(\\d+)\\.\\.(\\d+),(\\d+)\\.\\.(\\d+)$"));
+    if (const auto m = point.match(s); m.hasMatch())
+        return Area::at(QPoint(m.captured(1).toInt(), m.captured(2).toInt()));
+    if (const auto m = range.match(s); m.hasMatch()) {
+        Area a{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+               true};
+        if (a.x1 > a.x2 || a.y1 > a.y2)
+            fail(line, QStringLiteral("empty area %1").arg(s));
+        return a;
+    }
+    fail(line, QStringLiteral("\"%1\" is neither a point x,y nor an area x1..x2,y1..y2").arg(s));
+}
+
+Qt::Key keyNamed(const QString& name, int line) {
+    if (name == QLatin1String("Enter"))
+        return Qt::Key_Return;
+    if (name == QLatin1String("Esc"))
+        return Qt::Key_Escape;
+    static const QRegularExpression fkey(QStringLiteral("^F(\\d{1,2})$"));
+    if (const auto m = fkey.match(name);
+        m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 12)
+        return Qt::Key(Qt::Key_F1 + m.captured(1).toInt() - 1);
+    if (name.size() == 1 && name[0] >= QLatin1Char('A') && name[0] <= QLatin1Char('Z'))
+        return Qt::Key(Qt::Key_A + (name[0].unicode() - 'A'));
+    if (name.size() == 1 && name[0] >= QLatin1Char('0') && name[0] <= QLatin1Char('9'))
+        return Qt::Key(Qt::Key_0 + (name[0].unicode() - '0'));
+    fail(line, QStringLiteral("unknown key \"%1\"").arg(name));
+}
+
+// "stem#k" or "stem": the target and its item (0 without one).
+void targetAndItem(const QString& s, Action& a, int line) {
+    const qsizetype hash = s.indexOf(QLatin1Char('#'));
+    a.target = hash < 0 ? s : s.left(hash);
+    a.item = hash < 0 ? 0 : number(s.mid(hash + 1), line);
+    if (a.target.isEmpty() || (hash >= 0 && a.item < 1))
+        fail(line, QStringLiteral("bad target \"%1\"").arg(s));
+}
+
+// Splits an action into words; a double-quoted text is one word (without its quotes).
+QStringList words(const QString& action, int line) {
+    QStringList out;
+    qsizetype i = 0;
+    while (i < action.size()) {
+        if (action[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        if (action[i] == QLatin1Char('"')) {
+            const qsizetype end = action.indexOf(QLatin1Char('"'), i + 1);
+            if (end < 0)
+                fail(line, QStringLiteral("unterminated text"));
+            out << QLatin1Char('"') + action.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < action.size() && !action[end].isSpace())
+            ++end;
+        out << action.mid(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+Action parseAction(const QString& source, int line) {
+    QStringList w = words(source, line);
+    if (w.isEmpty())
+        fail(line, QStringLiteral("empty action"));
+    Action a;
+    // Modifiers and the menu answer may follow any mouse action or key.
+    for (qsizetype i = 1; i < w.size();) {
+        if (w[i] == QLatin1String("+ctrl"))
+            a.modifiers |= Qt::ControlModifier;
+        else if (w[i] == QLatin1String("+shift"))
+            a.modifiers |= Qt::ShiftModifier;
+        else if (w[i] == QLatin1String("+alt"))
+            a.modifiers |= Qt::AltModifier;
+        else if (w[i] == QLatin1String("pick") && i + 1 < w.size()) {
+            a.pick = number(w[i + 1], line);
+            w.removeAt(i);
+        } else {
+            ++i;
+            continue;
+        }
+        w.removeAt(i);
+    }
+    const QString verb = w[0];
+    auto expect = [&](qsizetype count) {
+        if (w.size() != count)
+            fail(line, QStringLiteral("\"%1\" takes %2 argument(s)").arg(verb).arg(count - 1));
+    };
+    static const std::pair<const char*, Verb> mouse[] = {
+        {"click", Verb::Click}, {"rclick", Verb::RClick}, {"dbl", Verb::Dbl}, {"release", Verb::Release}};
+    for (const auto& [name, v] : mouse) {
+        if (verb == QLatin1String(name)) {
+            expect(2);
+            a.verb = v;
+            a.at = area(w[1], line);
+            return a;
+        }
+    }
+    if (a.pick)
+        fail(line, QStringLiteral("only a mouse action can open a popup menu"));
+    if (verb == QLatin1String("key")) {
+        expect(2);
+        a.verb = Verb::Key;
+        a.key = keyNamed(w[1], line);
+    } else if (verb == QLatin1String("type")) {
+        expect(3);
+        if (!w[2].startsWith(QLatin1Char('"')))
+            fail(line, QStringLiteral("type needs a text in double quotes"));
+        a.verb = Verb::Type;
+        a.at = area(w[1], line);
+        a.text = w[2].mid(1);
+    } else if (verb == QLatin1String("button") || verb == QLatin1String("check")) {
+        expect(2);
+        a.verb = verb == QLatin1String("button") ? Verb::Button : Verb::Check;
+        a.at = area(w[1], line);
+    } else if (verb == QLatin1String("menu") || verb == QLatin1String("xps")) {
+        expect(2);
+        a.verb = verb == QLatin1String("menu") ? Verb::Menu : Verb::Xps;
+        targetAndItem(w[1], a, line);
+    } else if (verb == QLatin1String("pop")) {
+        expect(2);
+        a.verb = Verb::Pop;
+        targetAndItem(w[1], a, line);
+        if (a.item < 1)
+            fail(line, QStringLiteral("pop needs an item: pop tool#3"));
+    } else if (verb == QLatin1String("drag")) {
+        expect(3);
+        a.verb = Verb::Drag;
+        a.at = area(w[1], line);
+        a.to = area(w[2], line);
+    } else if (verb == QLatin1String("closed")) {
+        expect(1);
+        a.verb = Verb::Closed;
+    } else {
+        fail(line, QStringLiteral("unknown action \"%1\"").arg(verb));
+    }
+    if (a.modifiers && a.verb != Verb::Key)
+        fail(line, QStringLiteral("modifiers belong to mouse actions and keys"));
+    return a;
+}
+
+} // namespace
+
+std::vector<Row> parseTable(const QString& text) {
+    std::vector<Row> rows;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    static const QRegularExpression head(QStringLiteral("^(\\d{4})\\s+(\\d+)\\s+(\\d+|-)\\s+(.*)$"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int line = int(i) + 1;
+        QString s = lines[i].trimmed();
+        if (s.isEmpty() || s.startsWith(QLatin1Char('#')))
+            continue;
+        const auto m = head.match(s);
+        if (!m.hasMatch())
+            fail(line, QStringLiteral("expected \"<question> <frame> <method> <actions>\""));
+        Row row;
+        row.line = line;
+        row.source = s;
+        row.question = m.captured(1).toInt();
+        row.frame = number(m.captured(2), line);
+        row.method = m.captured(3) == QLatin1String("-") ? 0 : number(m.captured(3), line);
+        QString actions = m.captured(4);
+        const qsizetype arrow = actions.lastIndexOf(QLatin1String("->"));
+        if (arrow >= 0) {
+            row.then = number(actions.mid(arrow + 2).trimmed(), line);
+            actions = actions.left(arrow);
+        }
+        if (row.frame < 1)
+            fail(line, QStringLiteral("frames count from 1"));
+        if (row.accepted() != (row.then > 0))
+            fail(line,
+                 QStringLiteral("an accepted input has a method and \"-> <frame>\"; an ignored one neither"));
+        if (row.accepted() && row.then <= row.frame)
+            fail(line, QStringLiteral("an accepted input moves the question forward"));
+        for (const QString& part : actions.split(QLatin1Char(';')))
+            row.actions.push_back(parseAction(part.trimmed(), line));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<Row> loadTable(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TableError(QStringLiteral("cannot read %1").arg(path).toStdString());
+    return parseTable(QString::fromUtf8(f.readAll()));
+}
+
+const std::vector<Row>& playTable() {
+    static const std::vector<Row> rows =
+        loadTable(QStringLiteral(VELMORA_SOURCE_DIR) + QStringLiteral("/tests/questions/play.tbl"));
+    return rows;
+}
+
+std::vector<int> tableQuestions() {
+    std::vector<int> ids;
+    std::vector<Row> rows;
+    try {
+        rows = playTable();
+    } catch (const TableError&) {
+        // The table's own test reports the error.
+        return ids;
+    }
+    for (const Row& row : rows)
+        if (std::find(ids.begin(), ids.end(), row.question) == ids.end())
+            ids.push_back(row.question);
+    return ids;
+}
+
+} // namespace playtest

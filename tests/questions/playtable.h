@@ -1,0 +1,69 @@
+// The play table of the questions (play.tbl): what a learner does on each frame and what is recorded.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <Qt>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace playtest {
+
+// A point, or an area x1..x2, y1..y2 with both limits included.
+struct Area {
+    int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    bool isArea = false;
+
+    QPoint centre() const { return QPoint((x1 + x2) / 2, (y1 + y2) / 2); }
+    bool contains(QPoint p) const { return p.x() >= x1 && p.x() <= x2 && p.y() >= y1 && p.y() <= y2; }
+    static Area at(QPoint p) { return Area{p.x(), p.x(), p.y(), p.y(), false}; }
+};
+
+enum class Verb { Click, RClick, Dbl, Release, Key, Type, Button, Check, Menu, Pop, Xps, Drag, Closed };
+
+struct Action {
+    Verb verb = Verb::Click;
+    Area at;                         // where the mouse acts; the start of a drag
+    Area to;                         // the end of a drag
+    Qt::KeyboardModifiers modifiers; // held during a click or key
+    Qt::Key key = Qt::Key_unknown;   // key
+    QString text;                    // typed text
+    QString target;                  // menu, pop, xps: what the road leads to ("03_05", "tool", "prog_17")
+    int item = 0;                    // menu, pop, xps: the item clicked at the end (0: none)
+    std::optional<int> pick;         // a system popup menu opens: the command chosen (0 dismisses it)
+
+    // A mouse action on the frame surface, which the boundary sweep can move.
+    bool onSurface() const {
+        return verb == Verb::Click || verb == Verb::RClick || verb == Verb::Dbl || verb == Verb::Release ||
+               verb == Verb::Drag;
+    }
+};
+
+struct Row {
+    int line = 0;   // in the table file
+    QString source; // the row as written
+    int question = 0;
+    int frame = 0;
+    int method = 0; // 0: ignored input
+    int then = 0;   // frame reached by an accepted input
+    std::vector<Action> actions;
+
+    bool accepted() const { return method > 0; }
+};
+
+class TableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the table; a malformed row throws TableError naming its line.
+std::vector<Row> parseTable(const QString& text);
+std::vector<Row> loadTable(const QString& path);
+
+// The table shipped with the tests.
+const std::vector<Row>& playTable();
+// The questions it names, in order of first appearance.
+std::vector<int> tableQuestions();
+
+} // namespace playtest
