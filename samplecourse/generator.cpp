@@ -141,6 +141,10 @@ QByteArray toJpeg(const QImage& image) {
     return encode(image, "JPG", 90);
 }
 
+QByteArray toPng(const QImage& image) {
+    return encode(image, "PNG", -1);
+}
+
 QByteArray toBmp(const QImage& image) {
     return encode(image.convertToFormat(QImage::Format_RGB888), "BMP", -1);
 }

@@ -76,6 +76,7 @@ void generate(Course& course);
 // in a corner. Labels may hold several lines ('\n').
 QImage placeholder(QSize size, const QString& label, QColor background = QColor(0xdd, 0xe6, 0xf2));
 QByteArray toJpeg(const QImage& image);
+QByteArray toPng(const QImage& image);
 QByteArray toBmp(const QImage& image);
 
 } // namespace samplecourse

@@ -4,7 +4,6 @@
 #include "app/archivewriter.h"
 #include "platform/textfile.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -35,14 +34,6 @@ void drawTargets(QImage& image, const QString& focus) {
     }
 }
 
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    return bytes;
-}
-
 // A 16 x 16 green tick on transparent ground.
 QImage checkMark() {
     QImage image(16, 16, QImage::Format_ARGB32);
@@ -60,7 +51,7 @@ QImage checkMark() {
 
 // The hint windows of every question show this tick after a used method.
 void writeCheckMark(Course& course) {
-    course.writeBytes(QStringLiteral("pf_blue/img/img_r.png"), png(checkMark()));
+    course.writeBytes(QStringLiteral("pf_blue/img/img_r.png"), samplecourse::toPng(checkMark()));
 }
 
 const RegisterStep registration("question_check_mark", &writeCheckMark);

@@ -26,4 +26,7 @@ struct SampleFrame {
 void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>& frames,
                           const std::vector<std::pair<QString, QImage>>& pictures = {});
 
+// The question's own pictures (dialog buttons, drag pictures) that its archive carries; none for most.
+std::vector<std::pair<QString, QImage>> questionPictures(int id);
+
 } // namespace samplecourse

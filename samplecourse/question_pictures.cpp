@@ -1,14 +1,8 @@
-// Generator step: the pictures of the sample questions' own (dialog buttons, drag pictures), added to
-// the archives that the question table's step wrote.
-#include "runtime/tmfactory.h"
-#include "samplecourse/generator.h"
+// The sample questions' own pictures (dialog buttons, drag pictures), which their archives carry
+// beside the frame backgrounds.
 #include "samplecourse/question_archives.h"
-#include "samplecourse/question_table.h"
 
-#include <QFile>
 #include <QPainter>
-#include <QStringDecoder>
-#include <map>
 
 namespace samplecourse {
 namespace {
@@ -45,33 +39,19 @@ std::vector<std::pair<QString, QImage>> toolbarDrag() {
     return {{QStringLiteral("bk_drag.jpg"), image}};
 }
 
-void addQuestionPictures(Course& course) {
-    const std::map<int, std::vector<std::pair<QString, QImage>>> pictures = {
-        {1001, okButton()},
-        {1006, toolbarDrag()},
-        {1007, okButton()},
-        {1008, okButton()},
-    };
-    const QString path = QStringLiteral(VELMORA_SAMPLECOURSE_SOURCE_DIR "/questions.tsv");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        course.fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return;
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QuestionTable table = parseQuestionTable(utf8(file.readAll()), path, kFirstTMID, kLastTMID);
-    // The table's own step reports a bad table.
-    if (!table.error.isEmpty())
-        return;
-    for (const TableQuestion& q : table.questions) {
-        const auto it = pictures.find(q.id);
-        if (it != pictures.end())
-            writeQuestionArchive(course, q.id, q.frames, it->second);
+} // namespace
+
+std::vector<std::pair<QString, QImage>> questionPictures(int id) {
+    switch (id) {
+    case 1001:
+    case 1007:
+    case 1008:
+        return okButton();
+    case 1006:
+        return toolbarDrag();
+    default:
+        return {};
     }
 }
 
-// Runs after "question_table", whose archives it completes.
-const RegisterStep registration("question_table_pictures", &addQuestionPictures);
-
-} // namespace
 } // namespace samplecourse

@@ -41,7 +41,8 @@ void writeTableQuestions(Course& course) {
     const auto work = [&] {
         for (size_t k = next++; k < table.questions.size(); k = next++) {
             Course out(course.root());
-            writeQuestionArchive(out, table.questions[k].id, table.questions[k].frames);
+            const TableQuestion& q = table.questions[k];
+            writeQuestionArchive(out, q.id, q.frames, questionPictures(q.id));
             errors[k] = out.errors();
         }
     };

@@ -2,20 +2,11 @@
 // the lists' buttons (JPEG and PNG) and the player's page.
 #include "samplecourse/generator.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 namespace {
 
 using samplecourse::placeholder;
-
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    return bytes;
-}
 
 // A 16 x 16 status mark on transparent ground: a red cross (unfinished, failed) or an orange half tick
 // (finished). The green tick of a mastered question comes with the hint windows' pictures.
@@ -80,8 +71,8 @@ const char kExerPlay[] = R"(<html>
 
 void writeListSkin(samplecourse::Course& course) {
     const QString img = QStringLiteral("pf_blue/img/");
-    course.writeBytes(img + QStringLiteral("img_w.png"), png(statusMark(false)));
-    course.writeBytes(img + QStringLiteral("img_hr.png"), png(statusMark(true)));
+    course.writeBytes(img + QStringLiteral("img_w.png"), samplecourse::toPng(statusMark(false)));
+    course.writeBytes(img + QStringLiteral("img_hr.png"), samplecourse::toPng(statusMark(true)));
     for (const ListButton& b : kButtons) {
         for (bool lit : {false, true}) {
             // A button's _in picture (pointer over it) is lit, so the change shows.
@@ -89,7 +80,7 @@ void writeListSkin(samplecourse::Course& course) {
                                             lit ? QColor(0xff, 0xe9, 0xa8) : QColor(0xdd, 0xe6, 0xf2));
             const QString name =
                 img + QString::fromLatin1(b.stem) + (lit ? QStringLiteral("_in") : QStringLiteral("_out"));
-            course.writeBytes(name + QStringLiteral(".png"), png(face));
+            course.writeBytes(name + QStringLiteral(".png"), samplecourse::toPng(face));
             if (b.jpeg)
                 course.writeBytes(name + QStringLiteral(".jpg"), samplecourse::toJpeg(face));
         }

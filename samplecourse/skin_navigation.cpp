@@ -2,7 +2,6 @@
 // paper button and the backgrounds.
 #include "samplecourse/generator.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -20,14 +19,6 @@ constexpr NavButton kHomeButtons[] = {
     {"btn_review", u"我要复习"}, {"btn_ana", u"我要分析"},  {"btn_update", u"我要升级"},
     {"btn_help", u"我要帮助"},
 };
-
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    return bytes;
-}
 
 // A button face: rounded, with its text; the "_in" face (pointer over it) is lit.
 QImage buttonFace(QSize size, const QString& label, bool lit) {
@@ -81,19 +72,19 @@ void writeNavigationPictures(samplecourse::Course& course) {
             opaque.fill(QColor(0x1b, 0x5c, 0xb0));
             QPainter(&opaque).drawImage(0, 0, face);
             course.writeBytes(name + QStringLiteral(".jpg"), samplecourse::toJpeg(opaque));
-            course.writeBytes(name + QStringLiteral(".png"), png(face));
+            course.writeBytes(name + QStringLiteral(".png"), samplecourse::toPng(face));
         }
     }
     for (bool lit : {false, true})
         course.writeBytes(
             img + (lit ? QStringLiteral("btn_random_in.png") : QStringLiteral("btn_random_out.png")),
-            png(buttonFace({140, 36}, QStringLiteral("随机组卷"), lit)));
+            samplecourse::toPng(buttonFace({140, 36}, QStringLiteral("随机组卷"), lit)));
 
     course.writeBytes(img + QStringLiteral("bg.jpg"),
                       samplecourse::toJpeg(background({1017, 688}, QColor(0x2a, 0x6f, 0xc9),
                                                       QColor(0x0d, 0x3b, 0x7a), QStringLiteral("bg"))));
     course.writeBytes(img + QStringLiteral("main_left.png"),
-                      png(background({248, 562}, QColor(0xf5, 0xf9, 0xff), QColor(0xcf, 0xdf, 0xf4),
+                      samplecourse::toPng(background({248, 562}, QColor(0xf5, 0xf9, 0xff), QColor(0xcf, 0xdf, 0xf4),
                                      QStringLiteral("main_left"))));
     course.writeBytes(
         img + QStringLiteral("test_left.jpg"),

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +141,20 @@ void answerNextPopupMenu(int commandId) {
         }
         clickPath(menu, path, 0);
     });
+}
+
+QByteArray encodeImage(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, format, quality);
+    return bytes;
+}
+
+QByteArray solidPicture(QSize size, QColor colour, const char* format, int quality) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    return encodeImage(img, format, quality);
 }
 
 QString sampleCourseDir() {

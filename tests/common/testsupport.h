@@ -4,6 +4,9 @@
 #include "platform/msgbox.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
@@ -50,6 +53,11 @@ private:
     std::deque<int> m_answers;
     std::vector<MessageBoxCall> m_calls;
 };
+
+// Picture bytes in `format` ("JPG", "PNG", "BMP"); quality -1 is the format's default.
+QByteArray encodeImage(const QImage& image, const char* format, int quality = -1);
+// A picture of one colour.
+QByteArray solidPicture(QSize size, QColor colour, const char* format, int quality = -1);
 
 // The folder holding the built program and the generated sample course.
 QString sampleCourseDir();

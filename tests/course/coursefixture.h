@@ -49,13 +49,7 @@ inline CTest& paper(int i) {
 }
 
 inline QByteArray encodeImage(int w, int h, QColor colour, const char* format) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format);
-    return bytes;
+    return testsupport::solidPicture(QSize(w, h), colour, format);
 }
 
 inline QByteArray jpeg(int w = 8, int h = 6, QColor colour = Qt::red) {
@@ -68,10 +62,7 @@ inline QByteArray truncatedJpeg() {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             img.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) & 0xff));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG");
+    const QByteArray bytes = testsupport::encodeImage(img, "JPG");
     return bytes.left(bytes.size() * 9 / 10);
 }
 

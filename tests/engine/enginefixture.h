@@ -27,13 +27,7 @@ inline QPixmap solid(QSize size, QColor color) {
 }
 
 inline QByteArray jpeg(QSize size, QColor color) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPEG", 95);
-    return bytes;
+    return testsupport::solidPicture(size, color, "JPEG", 95);
 }
 
 // The colour of one pixel of a widget as it paints now.

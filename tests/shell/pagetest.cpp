@@ -2,6 +2,7 @@
 #include "tests/shell/pagetest.h"
 
 #include "platform/pagehost.h"
+#include "tests/common/testsupport.h"
 
 #include <QBuffer>
 #include <QEventLoop>
@@ -15,13 +16,7 @@
 namespace pagetest {
 
 QByteArray picture(QSize size, QColor colour, const char* format) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format);
-    return bytes;
+    return testsupport::solidPicture(size, colour, format);
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {

@@ -29,13 +29,7 @@ struct Encoded {
 };
 
 QByteArray solidPng(const QString& name, QSize size) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(pictureColor(name));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
+    return testsupport::solidPicture(size, pictureColor(name), "PNG");
 }
 
 // PNG bytes under the pictures' .jpg names: the store decodes by content, and PNG keeps colours exact.
