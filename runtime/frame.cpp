@@ -23,6 +23,30 @@ void call(SlotFn slot) {
 // The frame window that took the last left press.
 QPointer<QWidget> g_lastLeftPress;
 
+// Frame mouse handlers running now, nested ones included, and the windows waiting for them to return.
+int g_mouseDepth = 0;
+std::vector<QPointer<QWidget>> g_windowsToDelete;
+
+void deleteWaitingWindows() {
+    const std::vector<QPointer<QWidget>> windows = std::move(g_windowsToDelete);
+    g_windowsToDelete.clear();
+    for (const QPointer<QWidget>& w : windows)
+        if (w)
+            w->deleteLater();
+}
+
+// Marks a frame mouse handler as running; the last one to return lets the waiting windows go.
+class MouseHandlerScope {
+public:
+    MouseHandlerScope() { ++g_mouseDepth; }
+    ~MouseHandlerScope() {
+        if (--g_mouseDepth == 0)
+            deleteWaitingWindows();
+    }
+    MouseHandlerScope(const MouseHandlerScope&) = delete;
+    MouseHandlerScope& operator=(const MouseHandlerScope&) = delete;
+};
+
 // Moves `w` so that its top-left corner lands on `at`, a point in `frame`'s client area.
 void placeAt(QWidget* w, const QWidget* frame, const QPoint& at) {
     const QPoint global = frame->mapToGlobal(at);
@@ -100,6 +124,30 @@ void CFrame::HideHelp() {
     }
 }
 
+void CFrame::DeleteWindows(std::vector<QPointer<QWidget>> windows) {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* w = it->data();
+        if (!w)
+            continue;
+        w->hide();
+        std::vector<CBkDialog*> panels{};
+        if (auto* panel = qobject_cast<CBkDialog*>(w))
+            panels.push_back(panel);
+        for (CBkDialog* panel : w->findChildren<CBkDialog*>())
+            panels.push_back(panel);
+        for (CBkDialog* panel : panels) {
+            panel->ForgetQuestion();
+            if (auto* frame = qobject_cast<CFrame*>(panel))
+                frame->m_pInfo = nullptr;
+            if (auto* help = qobject_cast<CHelpDlg*>(panel))
+                help->m_pInfo = nullptr;
+        }
+        g_windowsToDelete.emplace_back(w);
+    }
+    if (g_mouseDepth == 0)
+        deleteWaitingWindows();
+}
+
 void CFrame::OnHScroll() {
     call(m_pfnHScroll);
 }
@@ -109,6 +157,7 @@ void CFrame::OnVScroll() {
 }
 
 void CFrame::mousePressEvent(QMouseEvent* e) {
+    const MouseHandlerScope scope;
     if (e->button() == Qt::LeftButton) {
         g_lastLeftPress = this;
         call(m_pfnLButtonDown);
@@ -119,6 +168,7 @@ void CFrame::mousePressEvent(QMouseEvent* e) {
 }
 
 void CFrame::mouseReleaseEvent(QMouseEvent* e) {
+    const MouseHandlerScope scope;
     if (e->button() == Qt::LeftButton)
         call(m_pfnLButtonUp);
     else if (e->button() == Qt::RightButton)
@@ -127,6 +177,7 @@ void CFrame::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CFrame::mouseDoubleClickEvent(QMouseEvent* e) {
+    const MouseHandlerScope scope;
     // The second press of a double click is the double click alone: down, up, double click, up. Two
     // presses make a double click only on one window: when the first one showed this frame in place of
     // another, the second is a plain press here.
@@ -142,6 +193,7 @@ void CFrame::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void CFrame::mouseMoveEvent(QMouseEvent* e) {
+    const MouseHandlerScope scope;
     call(m_pfnMouseMove);
     e->accept();
 }

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <vector>
 
 class CFrameInfo;
 class CFrameMgr;
@@ -42,6 +43,11 @@ public:
     // Switches the hints off: blinking stops, the blink phase and every highlight go off, the hint window
     // hides.
     void HideHelp();
+    // Deletes a question's windows, the last created first. A window may be inside its own event handling
+    // (a menu opened by a press runs an event loop of its own), so none of them is deleted on the spot:
+    // they are hidden and cut off from the question at once, and handed to deleteLater() in that order
+    // when no frame is inside a mouse handler any more.
+    static void DeleteWindows(std::vector<QPointer<QWidget>> windows);
     // Scroll notifications from controls on the frame.
     void OnHScroll();
     void OnVScroll();

@@ -112,10 +112,9 @@ CFrameMgr::~CFrameMgr() {
 
     // Deleting a window deletes its children. From the last created to the first, children go before
     // their parents, and the guarded pointers skip whatever a parent has taken along already.
-    const std::vector<QPointer<QWidget>> windows = std::move(m_ownedWindows);
+    std::vector<QPointer<QWidget>> windows = std::move(m_ownedWindows);
     m_ownedWindows.clear();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        delete it->data();
+    CFrame::DeleteWindows(std::move(windows));
     std::vector<std::unique_ptr<CObject>> objects = std::move(m_ownedObjects);
     m_ownedObjects.clear();
     for (std::unique_ptr<CObject>& obj : objects)

@@ -123,6 +123,20 @@ bool CBkDialog::IsTimerRunning(int nID) const {
     return it != m_timers.end() && it->second.isActive();
 }
 
+void CBkDialog::ForgetQuestion() {
+    for (auto& [id, timer] : m_timers)
+        timer.stop();
+    for (QVariantAnimation* anim : findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly))
+        anim->stop();
+    for (SlotFn* slot : {&m_pfnRButtonDown, &m_pfnRButtonUp, &m_pfnLButtonDown, &m_pfnLButtonUp,
+                         &m_pfnLButtonDblClk, &m_pfnMouseMove, &m_pfnHScroll, &m_pfnVScroll})
+        *slot = nullptr;
+    m_childPopups.clear();
+    m_floatingPopups.clear();
+    m_figures.clear();
+    m_blinkControls.clear();
+}
+
 void CBkDialog::OnTimer(int nID) {
     if (nID == IDT_BLINK)
         BlinkTick();

@@ -84,6 +84,11 @@ public:
     void KillTimer(int nID);
     bool IsTimerRunning(int nID) const;
 
+    // The question that owned the panel is gone while the panel waits for its deferred deletion: its timers
+    // and animations stop and it forgets the question's slots, popups and figures, so it calls and draws
+    // nothing of the question's any more.
+    void ForgetQuestion();
+
     // A key pressed on the panel or a control on it: passed to the loaded question's key hook. Enter and Esc
     // are then consumed when this panel or one it lies on swallows them (frame and hint windows), so they
     // never reach an edit there; other keys go on to the focused control.

@@ -388,6 +388,8 @@ TEST_F(QuestionTest, TeardownDeletesEverythingOnceAndResetsOwnerGetters) {
     tm->FirstFrame();
     g_destroyed.clear();
     unload();
+    // The windows go when control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Last created first: nothing is deleted twice, and the floating panel (not a child of the frame) goes
     // too.
     EXPECT_EQ(g_destroyed, std::vector<QString>({"floating", "item", "dropDown", "frame"}));

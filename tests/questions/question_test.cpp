@@ -146,3 +146,47 @@ TEST(SystemMenus, AQuestionThatGoesOrMovesOnWhileItsMenuIsOpenRecordsNothing) {
         EXPECT_TRUE(player.boxes().calls().empty()) << c.what;
     }
 }
+
+TEST(SystemMenus, AQuestionDeletedWhileARightPressMenuIsOpenTakesItsFramesWithItAfterThePress) {
+    // The window menu opens from the right press itself; the context-menu event that follows the press
+    // still goes to the frame once the menu is closed. The learner chooses the expected command.
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"the host deletes the question", [](Player&) { Globals::s_pfnDeleteCurTM(); }},
+        {"the player unloads it", [](Player& p) { p.unload(); }},
+    };
+    for (const Case& c : cases) {
+        Player player(1004);
+        player.load();
+        QPointer<CFrame> frame = player.frameWindow(1);
+        ASSERT_TRUE(frame);
+        bool deletedInMenu = false;
+        std::function<void()> poll = [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) {
+                QTimer::singleShot(5, poll);
+                return;
+            }
+            c.meanwhile(player);
+            deletedInMenu = Globals::s_pCurTM == nullptr;
+            // The frame must live on, hidden, until its own press has been handled.
+            EXPECT_TRUE(frame) << c.what;
+            EXPECT_FALSE(frame && frame->isVisible()) << c.what;
+            testsupport::answerNextPopupMenu(32792); // the expected command: close
+        };
+        QTimer::singleShot(5, poll);
+        player.menus().expect(true);
+        const QPoint at = frame->mapTo(frame->window(), QPoint(400, 10));
+        QWindow* win = windowOf(frame);
+        QTest::mouseMove(win, at);
+        QTest::mouseClick(win, Qt::RightButton, {}, at);
+        EXPECT_TRUE(deletedInMenu) << c.what;
+        EXPECT_EQ(player.menus().shown(), 1) << c.what;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(frame) << c.what;
+        EXPECT_TRUE(player.steps().empty()) << c.what;
+    }
+}
