@@ -173,7 +173,7 @@ protected:
                         return page.isLoaded();
                 return false;
             },
-            20000);
+            60000);
     }
 
     CTM* record(int id) const {

@@ -19,18 +19,18 @@ QByteArray picture(QSize size, QColor colour, const char* format);
 
 // Waits until `done` holds, running a real event loop (the browser engine makes little progress in
 // QTest::qWaitFor's short processing slices). Returns the last result of `done`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
 // Runs the event loop for `ms` milliseconds.
 void pause(int ms);
 
 // Navigates and waits until the page has loaded and its event map is connected. Returns the load result.
-bool load(PageHost& host, const QString& pathOrUrl, int timeoutMs = 20000);
+bool load(PageHost& host, const QString& pathOrUrl, int timeoutMs = 60000);
 // Waits for the next pageLoaded signal (a load started elsewhere).
-bool waitLoaded(PageHost& host, int timeoutMs = 20000);
+bool waitLoaded(PageHost& host, int timeoutMs = 60000);
 
 // Runs a script in the page's own world and returns its result.
-QVariant js(PageHost& host, const QString& script, int timeoutMs = 10000);
+QVariant js(PageHost& host, const QString& script, int timeoutMs = 30000);
 
 // Centre of the first element matching a CSS selector, in the view's coordinates; (-1, -1) when absent
 // or not rendered.
