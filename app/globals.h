@@ -124,6 +124,9 @@ public:
     // Empty in text-file mode.
     static std::vector<MethodMark> loadTMMethodStatus(int tmid, const std::vector<int>& hintLines);
     static void saveTMStatus();
+    // Stores one question's status row in the database: an insert when it has no row yet (m_bInDB clear),
+    // else an update when it changed (m_bDirty set). True when a statement ran; the flags are the caller's.
+    static bool saveTMStatusRow(const CTM& tm);
     static void saveVideoStatus();
     static void saveTestStatus();
 

@@ -232,19 +232,8 @@ std::vector<MethodMark> dbMethodRows(int tmid) {
 // statements never land in the middle). Time values are stored whole, so they outlive 2038.
 void dbSaveTM() {
     Db::Transaction tx(Globals::s_pConnection);
-    const QString user = userId();
-    for (const auto& tm : Globals::s_arrTM) {
-        if (!tm->m_bInDB)
-            Globals::ExecuteSQL(
-                QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, f_zsdid, f_id, "
-                               "f_status) VALUES (?, ?, ?, ?, ?, ?)"),
-                {user, tm->m_nKMID, tm->m_nZJID, tm->m_nZSDID, tm->m_nID, tm->m_nStatus});
-        else if (tm->m_bDirty)
-            Globals::ExecuteSQL(
-                QStringLiteral(
-                    "UPDATE tb_st_tm SET f_status = ? WHERE f_kmid = ? AND f_id = ? AND f_userid = ?"),
-                {tm->m_nStatus, tm->m_nKMID, tm->m_nID, user});
-    }
+    for (const auto& tm : Globals::s_arrTM)
+        Globals::saveTMStatusRow(*tm);
     tx.commit();
 }
 
@@ -350,4 +339,16 @@ void Globals::saveTestStatus() {
         dbSaveTest();
     else
         textSaveTest();
+}
+
+bool Globals::saveTMStatusRow(const CTM& tm) {
+    if (!tm.m_bInDB)
+        return ExecuteSQL(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, f_zsdid, f_id, "
+                                         "f_status) VALUES (?, ?, ?, ?, ?, ?)"),
+                          {userId(), tm.m_nKMID, tm.m_nZJID, tm.m_nZSDID, tm.m_nID, tm.m_nStatus});
+    if (tm.m_bDirty)
+        return ExecuteSQL(
+            QStringLiteral("UPDATE tb_st_tm SET f_status = ? WHERE f_kmid = ? AND f_id = ? AND f_userid = ?"),
+            {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
+    return false;
 }

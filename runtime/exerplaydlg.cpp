@@ -109,19 +109,10 @@ void CExerPlayDlg::LogAttempt(bool bStop) {
         return;
     Globals::WriteLog(Db::sqlText(statement, values));
 
-    if (!Globals::s_pConnection || !rec)
-        return;
-    if (!rec->m_bInDB) {
+    // The row now exists and holds the status; a statement that failed leaves the flags for the next save.
+    if (rec && Globals::saveTMStatusRow(*rec)) {
         rec->m_bInDB = true;
-        Globals::ExecuteSQL(
-            QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, f_zsdid, f_id, "
-                           "f_status) VALUES (?, ?, ?, ?, ?, ?)"),
-            {userId(), rec->m_nKMID, rec->m_nZJID, rec->m_nZSDID, rec->m_nID, rec->m_nStatus});
-    } else if (rec->m_bDirty) {
         rec->m_bDirty = false;
-        Globals::ExecuteSQL(
-            QStringLiteral("UPDATE tb_st_tm SET f_status = ? WHERE f_kmid = ? AND f_id = ? AND f_userid = ?"),
-            {rec->m_nStatus, rec->m_nKMID, rec->m_nID, userId()});
     }
 }
 
