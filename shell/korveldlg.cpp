@@ -18,6 +18,7 @@
 #include "shell/navpages.h"
 #include "shell/shellpages.h"
 #include "shell/systeminfo.h"
+#include "shell/updatecheck.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -104,6 +105,8 @@ CKorvelDlg::CKorvelDlg(QWidget* parent) : QDialog(parent) {
     m_pHome->onClick(QStringLiteral("ButtonErrors"), this, &CKorvelDlg::OnButtonErrors);
     m_pHome->onClick(QStringLiteral("ButtonStat"), this, &CKorvelDlg::OnButtonStat);
     m_pHome->onClick(QStringLiteral("ButtonHelp"), this, &CKorvelDlg::OnButtonHelp);
+    m_pHome->onClick(QStringLiteral("ButtonUpdate"), this, &CKorvelDlg::OnButtonUpdate);
+    m_pHome->onClick(QStringLiteral("ButtonDownload"), this, &CKorvelDlg::OnButtonUpdate);
     m_pHome->onSelectChange(QStringLiteral("category"), this, &CKorvelDlg::OnCategoryChange);
 
     m_pQuit = new TitleButton(this, m_pBmpQuitIn.get(), m_pBmpQuitOut.get(), [this] { close(); });
@@ -113,6 +116,7 @@ CKorvelDlg::CKorvelDlg(QWidget* parent) : QDialog(parent) {
 }
 
 CKorvelDlg::~CKorvelDlg() {
+    stopUpdateWorker();
     if (CKorvelApp::s_pApp)
         CKorvelApp::s_pApp->DeleteInstanceRow();
     if (s_pMainWindow == this)
@@ -171,6 +175,7 @@ void CKorvelDlg::OnInitDialog() {
         messageBox(nullptr, QStringLiteral("您的Windows默认语言不是中文，可能导致题目要求显示为乱码，请在“控"
                                            "制面板”->“区域和语言”中设置语言和"
                                            "区域为“中文”！"));
+    StartupCheck();
 }
 
 template <class Page>
@@ -243,6 +248,12 @@ void CKorvelDlg::layoutChrome() {
     m_pMin->setGeometry(quit.translated(-38, 0).translated(off));
     m_pQuit->setVisible(!m_bFullScreen);
     m_pMin->setVisible(!m_bFullScreen);
+}
+
+bool CKorvelDlg::event(QEvent* event) {
+    if (event->type() == CWndMessage::eventType() && handleUpdateMessage(static_cast<CWndMessage&>(*event)))
+        return true;
+    return QDialog::event(event);
 }
 
 void CKorvelDlg::paintEvent(QPaintEvent*) {

@@ -9,7 +9,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class CKM;
 class CHtmlDlg;
@@ -24,6 +26,7 @@ class CTestPlayDlg;
 class CExerPlayDlg;
 class CErrorDlg;
 class TitleButton;
+class CWndMessage;
 
 class CKorvelDlg : public QDialog, public KeyPreTranslator {
     Q_OBJECT
@@ -100,10 +103,23 @@ public:
 
     QRect m_rcNormal; // window rectangle of the normal layout; its height picks the pages' layout
 
+    // Update check (shell/updatecheck.cpp). At most one worker runs; it reports by posted messages, and
+    // only this thread shows boxes and writes the database.
+    int OpenInternetSession();
+    int DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes);
+    void StartupUpdateThread();
+    void ManualUpdateThread();
+    int OnButtonUpdate(const PageElement* pElement = nullptr);
+    int OnUpdateResult(quintptr wParam, qintptr lParam);
+    int OnUpdateError(quintptr wParam, qintptr lParam);
+    bool m_hInternet = false;             // the HTTP session is open and the update settings are read
+    std::atomic<bool> m_bUpdating{false}; // a check is running
+
 public slots:
     void reject() override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -126,6 +142,17 @@ private:
     // Writes ".left.htm" and shows it in the left pane; false (after the message) when it cannot.
     bool writeLeftPane(const QString& text);
     void showLeftPane();
+
+    // The start-up check, when the session opens; a worker for `fn` when no check runs.
+    void StartupCheck();
+    bool startUpdateWorker(void (CKorvelDlg::*fn)());
+    // Ends the running check (its network wait included) and waits for its worker.
+    void stopUpdateWorker();
+    bool handleUpdateMessage(const CWndMessage& msg);
+    QStringList m_arrUpdateHost; // base URLs of the three hosts, empty where the setting is unusable
+    QByteArray m_updateKey;      // public key the updater's signature must verify against
+    std::thread m_updateWorker;
+    std::atomic<bool> m_bStopUpdate{false};
 
     QList<QPointer<QWidget>> m_arrPages; // every page but the left pane, for ShowPage
     QWidget* m_pClient = nullptr;        // child

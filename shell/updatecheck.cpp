@@ -1,0 +1,313 @@
+// The main window's update check: the start-up and the button's workers, their messages, and the safe
+// installation and start of the updater.
+#include "shell/updatecheck.h"
+
+#include "app/globals.h"
+#include "platform/http.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/signature.h"
+#include "shell/korveldlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace updatecheck {
+
+std::optional<long> parseVersion(const QByteArray& bytes) {
+    // The first line as a 1023-byte line buffer takes it: up to 1022 bytes, the line feed included.
+    qsizetype end = bytes.indexOf('\n');
+    end = end < 0 ? bytes.size() : end + 1;
+    const QByteArray line = bytes.left(std::min<qsizetype>(end, 1022));
+    if (line.size() != 8)
+        return std::nullopt;
+    for (char c : line)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    return line.toLong();
+}
+
+QString hostUrl(const QString& host) {
+    static const QRegularExpression form(
+        QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?)(:(\\d{1,5}))?$"));
+    const QRegularExpressionMatch m = form.match(host.trimmed());
+    if (!m.hasMatch())
+        return QString();
+    const int port = m.captured(4).isEmpty() ? 8989 : m.captured(4).toInt();
+    if (port < 1 || port > 65535)
+        return QString();
+    return QStringLiteral("http://%1:%2").arg(m.captured(1)).arg(port);
+}
+
+} // namespace updatecheck
+
+namespace {
+
+using namespace updatecheck;
+
+// Sizes of what the server may send, and how long it may take.
+constexpr qint64 kVersionMax = 4096;
+constexpr qint64 kSignatureMax = 1024;
+constexpr qint64 kUpdaterMax = qint64(64) << 20;
+constexpr long kConnectTimeoutMs = 10000;
+constexpr long kVersionTimeoutMs = 30000;
+constexpr long kUpdaterTimeoutMs = 300000;
+
+QString inProgram(const QString& name) {
+    return paths::inProgram(name);
+}
+
+// The version in a local copy: nullopt when it holds none, and `opened` false when it cannot be read.
+std::optional<long> readVersion(const QString& path, bool* opened = nullptr) {
+    QFile f(path);
+    const bool ok = f.open(QIODevice::ReadOnly);
+    if (opened)
+        *opened = ok;
+    return ok ? parseVersion(f.read(1023)) : std::nullopt;
+}
+
+// Copies `from` over `to` through a temporary file, so a half-written program is never there.
+bool replaceFile(const QString& from, const QString& to, bool executable) {
+    QFile in(from);
+    QSaveFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 16);
+        if (block.isEmpty() || out.write(block) != block.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (executable)
+        out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return out.commit();
+}
+
+// Clears the busy flag on every way out of a worker.
+struct BusyGuard {
+    std::atomic<bool>& flag;
+    ~BusyGuard() { flag = false; }
+};
+
+} // namespace
+
+int CKorvelDlg::OpenInternetSession() {
+    if (m_hInternet)
+        return 0;
+    if (!http::openSession())
+        return -1;
+    // The hosts and the updater's key are settings of cfg.ini; a host that is not a plain name (with a
+    // port) is left out. Without any host there is nothing to connect to.
+    const profile::Snapshot cfg(cfgPath());
+    m_arrUpdateHost.clear();
+    for (const char* key : {"Host1", "Host2", "Host3"})
+        m_arrUpdateHost << hostUrl(cfg.getString(QStringLiteral("Update"), QLatin1String(key), QString()));
+    m_updateKey = signature::publicKeyFromText(
+        cfg.getString(QStringLiteral("Update"), QStringLiteral("PublicKey"), QString()));
+    bool any = false;
+    for (const QString& h : std::as_const(m_arrUpdateHost))
+        any = any || !h.isEmpty();
+    if (!any)
+        return -1;
+    m_hInternet = true;
+    return 0;
+}
+
+int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes) {
+    if (url.isEmpty())
+        return -1;
+    QFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    const bool big = maxBytes > kVersionMax;
+    const http::Limits limits{kConnectTimeoutMs, big ? kUpdaterTimeoutMs : kVersionTimeoutMs, maxBytes};
+    const http::Result r = http::get(
+        url, limits, [&file](const char* data, size_t n) { return file.write(data, qint64(n)) == qint64(n); },
+        &m_bStopUpdate);
+    file.close();
+    return r.ok ? 0 : -1;
+}
+
+bool CKorvelDlg::startUpdateWorker(void (CKorvelDlg::*fn)()) {
+    bool idle = false;
+    if (!m_bUpdating.compare_exchange_strong(idle, true))
+        return false;
+    // The worker before this one has cleared the flag as its last step: it has ended or is ending.
+    if (m_updateWorker.joinable())
+        m_updateWorker.join();
+    m_updateWorker = std::thread([this, fn] { (this->*fn)(); });
+    return true;
+}
+
+void CKorvelDlg::stopUpdateWorker() {
+    m_bStopUpdate = true;
+    if (m_updateWorker.joinable())
+        m_updateWorker.join();
+}
+
+void CKorvelDlg::StartupCheck() {
+    if (OpenInternetSession() != 0)
+        return;
+    startUpdateWorker(&CKorvelDlg::StartupUpdateThread);
+    Globals::WriteLog(QStringLiteral("Globals::loadTestStatus();!"));
+}
+
+int CKorvelDlg::OnButtonUpdate(const PageElement*) {
+    if (OpenInternetSession() != 0) {
+        messageBox(this, QStringLiteral("更新初始化失败，请与技术支持联系!"));
+        return 0;
+    }
+    startUpdateWorker(&CKorvelDlg::ManualUpdateThread);
+    return 0;
+}
+
+void CKorvelDlg::StartupUpdateThread() {
+    BusyGuard busy{m_bUpdating};
+    const QString path = QString::fromLatin1(Globals::GetModuleCode());
+    QDir().mkpath(inProgram(kFolder));
+    const QString local = inProgram(kVersionFile);
+    bool fetched = false;
+    for (int i = 0; i < 2 && !fetched && !m_bStopUpdate; ++i)
+        fetched = DownloadFile(m_arrUpdateHost[i].isEmpty()
+                                   ? QString()
+                                   : m_arrUpdateHost[i] + QStringLiteral("/update/%1/version.txt").arg(path),
+                               local, kVersionMax) == 0;
+    if (!fetched || m_bStopUpdate)
+        return;
+    const std::optional<long> version = readVersion(local);
+    if (version && Globals::s_nVersion < *version)
+        PostMessage(this, WM_UPDATENOTICE);
+}
+
+void CKorvelDlg::ManualUpdateThread() {
+    BusyGuard busy{m_bUpdating};
+    const QString module = QString::fromLatin1(Globals::GetModuleCode());
+    QDir().mkpath(inProgram(kFolder));
+
+    QString host;
+    const QString auVersion = inProgram(kUpdaterVersionFile);
+    for (const QString& h : std::as_const(m_arrUpdateHost)) {
+        if (m_bStopUpdate)
+            return;
+        if (DownloadFile(h.isEmpty() ? QString() : h + QStringLiteral("/update/AutoUpdate/version.txt"),
+                         auVersion, kVersionMax) == 0) {
+            host = h;
+            break;
+        }
+    }
+    if (m_bStopUpdate)
+        return;
+    if (host.isEmpty()) {
+        PostMessage(this, WM_UPDATEERROR, 1);
+        return;
+    }
+    bool opened = false;
+    const std::optional<long> updaterVersion = readVersion(auVersion, &opened);
+    if (!opened) {
+        PostMessage(this, WM_UPDATEERROR, UPDATE_FILEERROR);
+        return;
+    }
+    if (!updaterVersion) {
+        PostMessage(this, WM_UPDATEERROR, 2);
+        return;
+    }
+
+    if (Globals::s_nUpdaterVersion < *updaterVersion) {
+        // Downloaded beside its final name and installed only once its signature holds.
+        QDir().mkpath(inProgram(kUpdaterFolder));
+        const QString download = inProgram(kUpdaterDownload);
+        const QString partial = download + QStringLiteral(".part");
+        const QString partialSig = download + kSignatureSuffix + QStringLiteral(".part");
+        const QString url = host + QStringLiteral("/update/AutoUpdate/AutoUpdate.exe");
+        const bool ok = DownloadFile(url, partial, kUpdaterMax) == 0 &&
+                        DownloadFile(url + kSignatureSuffix, partialSig, kSignatureMax) == 0 &&
+                        signature::verifyFile(partial, partialSig, m_updateKey);
+        const QString installed = inProgram(kUpdater);
+        const bool installedOk = ok && replaceFile(partial, download, false) &&
+                                 replaceFile(partialSig, download + kSignatureSuffix, false) &&
+                                 replaceFile(partialSig, installed + kSignatureSuffix, false) &&
+                                 replaceFile(partial, installed, true);
+        QFile::remove(partial);
+        QFile::remove(partialSig);
+        if (m_bStopUpdate)
+            return;
+        if (!installedOk) {
+            PostMessage(this, WM_UPDATEERROR, 3);
+            return;
+        }
+        PostMessage(this, WM_UPDATERINSTALLED, 0, *updaterVersion);
+    }
+
+    const QString local = inProgram(kVersionFile);
+    if (DownloadFile(host + QStringLiteral("/update/%1/version.txt").arg(module), local, kVersionMax) != 0) {
+        if (!m_bStopUpdate)
+            PostMessage(this, WM_UPDATEERROR, 4);
+        return;
+    }
+    const std::optional<long> version = readVersion(local);
+    if (!version) {
+        PostMessage(this, WM_UPDATEERROR, 4);
+        return;
+    }
+    PostMessage(this, WM_UPDATERESULT, Globals::s_nVersion < *version ? 1 : 0);
+}
+
+bool CKorvelDlg::handleUpdateMessage(const CWndMessage& msg) {
+    switch (msg.m_nMsg) {
+    case WM_UPDATEERROR:
+        OnUpdateError(msg.m_wParam, msg.m_lParam);
+        return true;
+    case WM_UPDATERESULT:
+        OnUpdateResult(msg.m_wParam, msg.m_lParam);
+        return true;
+    case WM_UPDATENOTICE:
+        messageBox(this, QStringLiteral("目前有更新的版本可以下载。\r\n您可以点击“我要升级”进行更新！"));
+        return true;
+    case WM_UPDATERINSTALLED:
+        Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_localversion WHERE f_filename = ?"),
+                            {QStringLiteral("autoupdate.exe")});
+        Globals::ExecuteSQL(
+            QStringLiteral("INSERT INTO tb_localversion (f_filename, f_path, f_version) VALUES (?, ?, ?)"),
+            {QStringLiteral("autoupdate.exe"), QString(), qlonglong(msg.m_lParam)});
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CKorvelDlg::OnUpdateResult(quintptr wParam, qintptr) {
+    if (!wParam) {
+        messageBox(this, QStringLiteral("您当前版本是最新版本，不需要升级!"));
+        return 0;
+    }
+    messageBox(this, QStringLiteral("程序升级时需退出，请升级完成后再启动！"));
+    // The updater is started only as it was signed: checked again now, as it lies in the program folder.
+    const QString updater = inProgram(kUpdater);
+    if (!signature::verifyFile(updater, updater + kSignatureSuffix, m_updateKey)) {
+        messageBox(this, QStringLiteral("升级程序不存在或未通过校验，不能升级，请与技术支持联系!"));
+        return 0;
+    }
+    if (!process::startDetached(updater, Globals::s_strAppPath)) {
+        messageBox(this, QStringLiteral("升级程序启动失败，请与技术支持联系!"));
+        return 0;
+    }
+    // The program ends through its normal exit, as closing the window does.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return 0;
+}
+
+int CKorvelDlg::OnUpdateError(quintptr wParam, qintptr) {
+    if (wParam == 1)
+        return 0;
+    if (wParam == UPDATE_FILEERROR)
+        messageBox(this, QStringLiteral("文件创建失败!"));
+    else
+        messageBox(this, QStringLiteral("获取版本信息失败，错误码（%1），请与技术支持联系!").arg(wParam));
+    return 0;
+}

@@ -1,0 +1,500 @@
+// The update check against a local HTTP server: version files, host fail-over, the busy flag, the signed
+// updater's installation and start, and where its message boxes appear.
+#include "app/db.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/signature.h"
+#include "shell/updatecheck.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <memory>
+#include <openssl/evp.h>
+
+namespace {
+
+using namespace shelltest;
+
+// A small HTTP/1.1 server on 127.0.0.1: one answer per path (404 for others), every request kept.
+class TestServer : public QObject {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        bool truncated = false; // the length announced is longer than the body sent before closing
+        bool held = false;      // nothing is sent until release()
+    };
+
+    TestServer() {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                s->setParent(this);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { onRead(s); });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+
+    void set(const QString& path, const Answer& a) { m_answers[path] = a; }
+    void set(const QString& path, const QByteArray& body) { m_answers[path] = Answer{200, body}; }
+    // Sends the answers of the held requests.
+    void release() {
+        for (const auto& [socket, path] : std::as_const(m_held))
+            if (socket) {
+                Answer a = m_answers.value(path);
+                a.held = false;
+                reply(socket, a);
+            }
+        m_held.clear();
+    }
+
+    QStringList paths;       // the paths asked for, in order
+    QList<QByteArray> heads; // their request heads
+
+private:
+    void onRead(QTcpSocket* s) {
+        QByteArray& buf = m_buffers[s];
+        buf += s->readAll();
+        const qsizetype end = buf.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray head = buf.left(end);
+        buf.clear();
+        const QString path = QString::fromLatin1(head.split(' ').value(1));
+        paths << path;
+        heads << head + "\r\n";
+        const auto it = m_answers.constFind(path);
+        const Answer a = it != m_answers.constEnd() ? *it : Answer{404, "not found"};
+        if (a.held)
+            m_held.append({QPointer<QTcpSocket>(s), path});
+        else
+            reply(s, a);
+    }
+    static void reply(QTcpSocket* s, const Answer& a) {
+        const qsizetype length = a.body.size() + (a.truncated ? 100 : 0);
+        s->write(QStringLiteral("HTTP/1.1 %1 X\r\nContent-Length: %2\r\nConnection: close\r\n\r\n")
+                     .arg(a.status)
+                     .arg(length)
+                     .toLatin1() +
+                 a.body);
+        s->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QString, Answer> m_answers;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QList<std::pair<QPointer<QTcpSocket>, QString>> m_held;
+};
+
+// An Ed25519 key pair for signing test updaters.
+class SigningKey {
+public:
+    SigningKey() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free) {}
+    QString publicText() const {
+        QByteArray raw(32, '\0');
+        size_t n = 32;
+        EVP_PKEY_get_raw_public_key(m_key.get(), reinterpret_cast<unsigned char*>(raw.data()), &n);
+        return QString::fromLatin1(raw.toBase64());
+    }
+    QByteArray sign(const QByteArray& data) const {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        QByteArray sig(64, '\0');
+        size_t n = 64;
+        EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, m_key.get());
+        EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(sig.data()), &n,
+                       reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+        return sig;
+    }
+
+private:
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key;
+};
+
+const QString kNewest = QStringLiteral("您当前版本是最新版本，不需要升级!");
+const QString kMustQuit = QStringLiteral("程序升级时需退出，请升级完成后再启动！");
+const QString kNotice = QStringLiteral("目前有更新的版本可以下载。\r\n您可以点击“我要升级”进行更新！");
+const QString kNoUpdater = QStringLiteral("升级程序不存在或未通过校验，不能升级，请与技术支持联系!");
+const QString kStartFailed = QStringLiteral("升级程序启动失败，请与技术支持联系!");
+QString errorText(int code) {
+    return QStringLiteral("获取版本信息失败，错误码（%1），请与技术支持联系!").arg(code);
+}
+
+const QString kUpdaterVersion = QStringLiteral("/update/AutoUpdate/version.txt");
+const QString kUpdaterPath = QStringLiteral("/update/AutoUpdate/AutoUpdate.exe");
+const QString kUpdaterSig = QStringLiteral("/update/AutoUpdate/AutoUpdate.exe.sig");
+const QString kProgramVersion = QStringLiteral("/update/PLIX/version.txt");
+
+// A port nothing listens on.
+QString closedHost() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = s.serverPort();
+    s.close();
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+class UpdateCheckTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // Every box is recorded with the thread it was shown on.
+        setMessageBoxHandler([this](const MessageBoxCall& call) {
+            shown << call.text;
+            onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
+            return IDOK;
+        });
+        process::setLauncher([this](const QString& program, const QString& dir) {
+            launched << program + QLatin1Char('|') + dir;
+            return launchResult;
+        });
+        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
+        Globals::OpenConnection();
+        ASSERT_NE(Globals::s_pConnection, nullptr);
+    }
+    void TearDown() override {
+        dlg.reset();
+        EXPECT_TRUE(onUiThread) << "a message box was shown off the user-interface thread";
+        process::setLauncher({});
+        Globals::CloseConnection();
+        MainWindowTest::TearDown();
+    }
+
+    void writeHosts(const QStringList& hosts, const QString& key = QString()) {
+        QFile::remove(prog.file(QStringLiteral("cfg.ini")));
+        const QString cfg = prog.file(QStringLiteral("cfg.ini"));
+        for (int i = 0; i < hosts.size(); ++i)
+            profile::writeString(QStringLiteral("Update"), QStringLiteral("Host%1").arg(i + 1), hosts[i],
+                                 cfg);
+        profile::writeString(QStringLiteral("Update"), QStringLiteral("PublicKey"), key, cfg);
+    }
+
+    // A main window without its start-up sequence (so no start-up check).
+    CKorvelDlg& window() {
+        dlg = std::make_unique<CKorvelDlg>();
+        return *dlg;
+    }
+
+    // Clicks the update button and waits until the check has ended and its messages are handled.
+    void runCheck(CKorvelDlg& w) {
+        w.OnButtonUpdate();
+        finish(w);
+    }
+    void finish(CKorvelDlg& w) {
+        ASSERT_TRUE(pagetest::waitUntil([&] { return !w.m_bUpdating; }, 60000));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    qint64 localVersionRows(qint64* version = nullptr) const {
+        Db::Query q(
+            Globals::s_pConnection,
+            QStringLiteral("SELECT count(*), max(f_version) FROM tb_localversion WHERE f_filename = ?"),
+            {QStringLiteral("autoupdate.exe")});
+        if (!q.next())
+            return -1;
+        if (version)
+            *version = q.getInt64(1);
+        return q.getInt64(0);
+    }
+
+    QStringList shown;
+    bool onUiThread = true;
+    QStringList launched;
+    bool launchResult = true;
+};
+
+TEST_F(UpdateCheckTest, VersionFilesAndHostSettingsAreReadStrictly) {
+    const struct {
+        const char* bytes;
+        long version; // -1: not a version
+    } files[] = {
+        {"20120303", 20120303}, {"20120303\n", -1}, {"20120303\r\n", -1}, {"2012030\n", -1}, {"", -1},
+        {"abcdefgh", -1},       {"2012030x", -1},   {"201203031", -1},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.bytes);
+        const auto v = updatecheck::parseVersion(QByteArray(f.bytes));
+        EXPECT_EQ(v.value_or(-1), f.version);
+    }
+    const struct {
+        const char* setting;
+        const char* url;
+    } hosts[] = {
+        {"update.example.com", "http://update.example.com:8989"},
+        {"10.0.0.7:80", "http://10.0.0.7:80"},
+        {" h1 ", "http://h1:8989"},
+        {"", ""},
+        {"h:0", ""},
+        {"h:70000", ""},
+        {"h/evil?x=", ""},
+        {"http://h", ""},
+        {"user@h", ""},
+    };
+    for (const auto& h : hosts)
+        EXPECT_EQ(updatecheck::hostUrl(QString::fromLatin1(h.setting)), QString::fromLatin1(h.url))
+            << h.setting;
+}
+
+TEST_F(UpdateCheckTest, ButtonReportsTheProgramVersionFile) {
+    TestServer server;
+    server.set(kUpdaterVersion, "20120302");
+    struct Case {
+        const char* name;
+        TestServer::Answer answer;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"newer", {200, "20120303"}, {kMustQuit, kNoUpdater}},
+        {"equal", {200, "20120302"}, {kNewest}},
+        {"older", {200, "20111231"}, {kNewest}},
+        {"newer with a line feed", {200, "20120303\n"}, {errorText(4)}},
+        {"7 digits and a line feed", {200, "2012030\n"}, {errorText(4)}},
+        {"empty", {200, ""}, {errorText(4)}},
+        {"garbage", {200, "<html>x"}, {errorText(4)}},
+        {"error status", {404, "20120303"}, {errorText(4)}},
+        {"server error", {500, "20120303"}, {errorText(4)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHosts({server.host()});
+        server.set(kProgramVersion, c.answer);
+        shown.clear();
+        CKorvelDlg& w = window();
+        runCheck(w);
+        EXPECT_EQ(shown, c.boxes);
+        // Without an updater in the program folder nothing is started, and the program runs on.
+        EXPECT_TRUE(launched.isEmpty());
+    }
+    // Every request asks for a fresh copy, as the updater of the server expects.
+    ASSERT_FALSE(server.heads.isEmpty());
+    const QByteArray head = server.heads.first();
+    EXPECT_TRUE(head.contains("User-Agent: Agent-AutoUpdate\r\n")) << head.constData();
+    EXPECT_TRUE(head.contains("Accept: */*\r\n"));
+    EXPECT_TRUE(head.contains("Pragma: no-cache\r\n"));
+    EXPECT_TRUE(head.contains("Cache-Control: no-cache\r\n"));
+    // The local copies use the one spelling of the update folder.
+    EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("update/AUver.txt"))));
+    EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("update/version.txt"))));
+}
+
+TEST_F(UpdateCheckTest, ButtonReportsTheUpdaterVersionFile) {
+    TestServer server;
+    server.set(kProgramVersion, "20120302");
+    struct Case {
+        const char* name;
+        TestServer::Answer answer;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"missing on every host: nothing shown", {404, "x"}, {}},
+        {"not a version", {200, "2012"}, {errorText(2)}},
+        {"empty", {200, ""}, {errorText(2)}},
+        {"not newer", {200, "20120302"}, {kNewest}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHosts({server.host()});
+        server.set(kUpdaterVersion, c.answer);
+        shown.clear();
+        runCheck(window());
+        EXPECT_EQ(shown, c.boxes);
+    }
+}
+
+TEST_F(UpdateCheckTest, HostsAreTriedInTurn) {
+    TestServer server;
+    server.set(kUpdaterVersion, "20120302");
+    server.set(kProgramVersion, "20120303");
+    const QString down = closedHost();
+
+    // The button's check: a host that refuses and one that is no host name are passed over.
+    writeHosts({down, QStringLiteral("not a host"), server.host()});
+    runCheck(window());
+    EXPECT_EQ(shown, QStringList({kMustQuit, kNoUpdater}));
+    EXPECT_EQ(server.paths, QStringList({kUpdaterVersion, kProgramVersion}));
+
+    // The start-up check uses the first two hosts only.
+    struct Case {
+        QStringList hosts;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {{down, server.host(), down}, {kNotice}},
+        {{down, down, server.host()}, {}},
+        {{server.host()}, {kNotice}},
+    };
+    for (const Case& c : cases) {
+        writeHosts(c.hosts);
+        shown.clear();
+        server.paths.clear();
+        CKorvelDlg& w = start();
+        finish(w);
+        EXPECT_EQ(shown, c.boxes) << c.hosts.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(server.paths, c.boxes.isEmpty() ? QStringList() : QStringList({kProgramVersion}));
+    }
+
+    // Without any usable host there is no session: no start-up check, and the button says so.
+    writeHosts({QStringLiteral("a b")});
+    shown.clear();
+    server.paths.clear();
+    CKorvelDlg& w = start();
+    EXPECT_FALSE(w.m_bUpdating);
+    w.OnButtonUpdate();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("更新初始化失败，请与技术支持联系!")}));
+    EXPECT_TRUE(server.paths.isEmpty());
+}
+
+TEST_F(UpdateCheckTest, OneCheckRunsAtATime) {
+    TestServer server;
+    server.set(kProgramVersion, {200, "20120302", false, true});
+    server.set(kUpdaterVersion, "20120302");
+    writeHosts({server.host()});
+
+    // The start-up check's request is held: a click meanwhile does nothing.
+    CKorvelDlg& w = start();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return server.paths.size() == 1; }, 30000));
+    EXPECT_TRUE(w.m_bUpdating);
+    w.OnButtonUpdate();
+    pagetest::pause(300);
+    EXPECT_EQ(server.paths, QStringList({kProgramVersion}));
+    server.release();
+    finish(w);
+    EXPECT_TRUE(shown.isEmpty());
+
+    // Once it has ended the button starts its own check, and again nothing else runs while it waits.
+    w.OnButtonUpdate();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return server.paths.size() == 3; }, 30000));
+    EXPECT_TRUE(w.m_bUpdating);
+    w.OnButtonUpdate();
+    pagetest::pause(300);
+    EXPECT_EQ(server.paths, QStringList({kProgramVersion, kUpdaterVersion, kProgramVersion}));
+    server.release();
+    finish(w);
+    EXPECT_EQ(shown, QStringList({kNewest}));
+}
+
+TEST_F(UpdateCheckTest, WindowClosedDuringACheckStopsItsWorker) {
+    TestServer server;
+    server.set(kUpdaterVersion, {200, "20120302", false, true});
+    writeHosts({server.host()});
+    CKorvelDlg& w = window();
+    w.OnButtonUpdate();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return server.paths.size() == 1; }, 30000));
+    QElapsedTimer t;
+    t.start();
+    dlg.reset();
+    EXPECT_LT(t.elapsed(), 5000) << "the worker ended only by its timeout";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(UpdateCheckTest, OnlyASignedUpdaterIsInstalledAndStarted) {
+    const SigningKey key, other;
+    const QByteArray updater = QByteArray("#!/bin/sh\necho updater\n").repeated(2000);
+    const QString installed = prog.file(QStringLiteral("AutoUpdate.exe"));
+    struct Case {
+        const char* name;
+        TestServer::Answer program;
+        TestServer::Answer signature;
+        bool installs;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"good signature", {200, updater}, {200, key.sign(updater)}, true, {kMustQuit}},
+        {"signed by another key", {200, updater}, {200, other.sign(updater)}, false, {errorText(3)}},
+        {"signature of other bytes", {200, updater}, {200, key.sign(updater + "x")}, false, {errorText(3)}},
+        {"no signature", {200, updater}, {404, "x"}, false, {errorText(3)}},
+        {"truncated updater", {200, updater, true}, {200, key.sign(updater)}, false, {errorText(3)}},
+        {"updater missing", {404, "x"}, {200, key.sign(updater)}, false, {errorText(3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(installed);
+        Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_localversion"));
+        Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_localversion (f_filename, f_path, f_version) "
+                                           "VALUES ('autoupdate.exe', '', 20100101)"));
+        TestServer server;
+        server.set(kUpdaterVersion, "20120305");
+        server.set(kUpdaterPath, c.program);
+        server.set(kUpdaterSig, c.signature);
+        server.set(kProgramVersion, "20120303");
+        writeHosts({server.host()}, key.publicText());
+        shown.clear();
+        launched.clear();
+        CKorvelDlg& w = window();
+        w.show();
+        runCheck(w);
+        EXPECT_EQ(shown, c.boxes);
+        qint64 version = 0;
+        EXPECT_EQ(localVersionRows(&version), 1);
+        EXPECT_EQ(version, c.installs ? 20120305 : 20100101);
+        EXPECT_EQ(QFile::exists(installed), c.installs);
+        if (c.installs) {
+            QFile f(installed);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), updater);
+            EXPECT_TRUE(f.permissions() & QFileDevice::ExeOwner);
+            // Started from the program folder, and the program then ends as closing its window does.
+            EXPECT_EQ(launched, QStringList({installed + QLatin1Char('|') + prog.path()}));
+            EXPECT_TRUE(pagetest::waitUntil([&] { return !w.isVisible(); }, 10000));
+        } else {
+            EXPECT_TRUE(launched.isEmpty());
+            EXPECT_EQ(server.paths.contains(kProgramVersion), false) << "the check ends at the refusal";
+            EXPECT_TRUE(w.isVisible());
+        }
+        // Nothing half-downloaded is left behind.
+        EXPECT_FALSE(QFile::exists(prog.file(QStringLiteral("update/AutoUpdate/AutoUpdate.exe.part"))));
+    }
+}
+
+TEST_F(UpdateCheckTest, InstalledUpdaterIsCheckedAgainBeforeItStarts) {
+    const SigningKey key;
+    const QByteArray updater("updater program");
+    const QString installed = prog.file(QStringLiteral("AutoUpdate.exe"));
+    writeHosts({closedHost()}, key.publicText());
+    struct Case {
+        const char* name;
+        QByteArray onDisk; // empty: no updater
+        bool launches;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"signed", updater, true, {kMustQuit}},
+        {"changed after its installation", updater + "!", false, {kMustQuit, kNoUpdater}},
+        {"absent", QByteArray(), false, {kMustQuit, kNoUpdater}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(installed);
+        if (!c.onDisk.isEmpty())
+            prog.writeBytes(QStringLiteral("AutoUpdate.exe"), c.onDisk);
+        prog.writeBytes(QStringLiteral("AutoUpdate.exe.sig"), key.sign(updater));
+        shown.clear();
+        launched.clear();
+        CKorvelDlg& w = window();
+        w.show();
+        ASSERT_EQ(w.OpenInternetSession(), 0);
+        w.OnUpdateResult(1, 0);
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(launched.size(), c.launches ? 1 : 0);
+    }
+    // A start that fails is reported, and the program runs on.
+    launchResult = false;
+    prog.writeBytes(QStringLiteral("AutoUpdate.exe"), updater);
+    shown.clear();
+    CKorvelDlg& w = window();
+    w.show();
+    ASSERT_EQ(w.OpenInternetSession(), 0);
+    w.OnUpdateResult(1, 0);
+    EXPECT_EQ(shown, QStringList({kMustQuit, kStartFailed}));
+    pagetest::pause(100);
+    EXPECT_TRUE(w.isVisible());
+}
+
+} // namespace
