@@ -19,6 +19,7 @@ CHtmlDlg::CHtmlDlg(QWidget* parent, bool bFlat) : PageHost(parent), m_bFlat(bFla
     onClassClick(QStringLiteral("btnKSDG"), this, &CHtmlDlg::OnBtnKSDG);
     onClassClick(QStringLiteral("btnHelp"), this, &CHtmlDlg::OnBtnHelp);
     onClassClick(QStringLiteral("btnExer"), this, &CHtmlDlg::OnBtnExer);
+    onClassClick(QStringLiteral("btnAna"), this, &CHtmlDlg::OnBtnAna);
 }
 
 int CHtmlDlg::navigateRightPane(const PageElement* pElement, const char* pattern) {

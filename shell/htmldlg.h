@@ -26,6 +26,13 @@ public:
     int OnBtnHelp(const PageElement* pElement);
     // A chapter of the exercise list: its keyword, start number and status filter start afresh.
     int OnBtnExer(const PageElement* pElement);
+    // An entry of the analysis list: 1 the time report, 2 the activity record, 3 the progress analysis.
+    int OnBtnAna(const PageElement* pElement);
+
+    // The study reports: each rewrites ".analysis.htm" and shows it in the main window's right pane.
+    void MakeTimeReport();
+    void MakeActivityReport();
+    void MakeProgressReport();
 
 private:
     // The right pane navigates to the skin page named by `pattern` ("ksjs_%1.htm") and the number in

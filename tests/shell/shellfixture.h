@@ -11,6 +11,10 @@
 #include "tests/common/testsupport.h"
 #include "tests/shell/pagetest.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +25,31 @@ namespace shelltest {
 inline QString skinPage(const QString& body) {
     return QStringLiteral("<html><head><title></title></head><body>") + body +
            QStringLiteral("</body></html>\n");
+}
+
+// Copies a folder tree (hidden files too) into another.
+inline void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        QDir().mkpath(QFileInfo(dst).path());
+        QFile::copy(src, dst);
+    }
+}
+
+// Puts the generated sample course's skin, data and cfg.ini into the test's program folder, in place of
+// the fixture's small ones. False when the course has not been generated.
+inline bool useSampleCourse(const testsupport::TempProgram& prog) {
+    const QString course = testsupport::sampleCourseDir();
+    if (!QFile::exists(course + QStringLiteral("/dat/tmdb/0000.dat")))
+        return false;
+    QDir(prog.file(QStringLiteral("pf_blue"))).removeRecursively();
+    copyTree(course + QStringLiteral("/pf_blue"), prog.file(QStringLiteral("pf_blue")));
+    copyTree(course + QStringLiteral("/dat"), prog.file(QStringLiteral("dat")));
+    QFile::remove(prog.file(QStringLiteral("cfg.ini")));
+    QFile::copy(course + QStringLiteral("/cfg.ini"), prog.file(QStringLiteral("cfg.ini")));
+    return true;
 }
 
 class MainWindowTest : public ::testing::Test {

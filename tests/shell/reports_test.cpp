@@ -1,0 +1,349 @@
+// The study reports: duration texts, and the three pages written from a learning-record database with
+// runs over several days and from the catalogue's statuses.
+#include "app/db.h"
+#include "app/records.h"
+#include "platform/clock.h"
+#include "shell/htmldlg.h"
+#include "shell/reports.h"
+#include "tests/shell/pagetest.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QFile>
+
+namespace {
+
+using namespace shelltest;
+using reports::SpanText;
+
+TEST(ReportTexts, SpansAndLessonTimes) {
+    const struct {
+        qint64 seconds;
+        SpanText kind;
+        const char* text;
+    } spans[] = {
+        {129600, SpanText::RunTime, "1天12小时"},
+        {1, SpanText::Cell, "1秒"},
+        {0, SpanText::Cell, "&nbsp;"},
+        {0, SpanText::RunTime, ""},
+        {0, SpanText::RunLength, "&nbsp;"},
+        {3600, SpanText::Cell, "1小时"},
+        {60, SpanText::Cell, "1分"},
+        {900, SpanText::CellMinutes, "15分钟"},
+        {90061, SpanText::Cell, "1天1小时1分1秒"},
+        {90061, SpanText::RunLength, "1天1小时1分钟"},
+        {59, SpanText::RunLength, "&nbsp;"},
+        {-5, SpanText::Cell, "&nbsp;"},
+    };
+    for (const auto& s : spans)
+        EXPECT_EQ(reports::spanText(s.seconds, s.kind), QString::fromUtf8(s.text)) << s.seconds;
+    // Days to seconds go to the nearest second: 0.4 seconds are none.
+    EXPECT_EQ(reports::toSeconds(0.4 / 86400), 0);
+    EXPECT_EQ(reports::toSeconds(0.6 / 86400), 1);
+    EXPECT_EQ(reports::toSeconds(1.5), 129600);
+
+    const struct {
+        qint64 seconds;
+        const char* text;
+    } lessons[] = {
+        {3600, "1小时"}, {60, "1分钟"},  {3661, "1小时1分钟"}, {5400, "1小时30分钟"},
+        {7200, "2小时"}, {59, "&nbsp;"}, {0, "&nbsp;"},        {3659, "1小时"},
+    };
+    for (const auto& l : lessons)
+        EXPECT_EQ(reports::secondsText(l.seconds), QString::fromUtf8(l.text)) << l.seconds;
+}
+
+class ReportsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // Chapters 1 and 3: a chapter's id is not its position.
+        writeCatalogue({
+            QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>"),
+            QStringLiteral("<type:zj><kmid:1><zjid:1><name:启动与退出>"),
+            QStringLiteral("<type:zj><kmid:1><zjid:3><name:数据输入>"),
+            QStringLiteral("<type:zsd><kmid:1><zjid:1><id:1><require:1><desc:启动程序>"),
+            QStringLiteral("<type:zsd><kmid:1><zjid:3><id:1><require:1><desc:输入数据>"),
+            QStringLiteral("<type:tm><tmid:1001><kmid:1><zjid:1><zsdid:1><diff:1><disabled:1><jifen:1>"
+                           "<zsddesc:启动><tmdesc:启动程序>"),
+            QStringLiteral("<type:tm><tmid:1003><kmid:1><zjid:1><zsdid:1><diff:1><disabled:1><jifen:1>"
+                           "<zsddesc:退出><tmdesc:退出程序>"),
+            QStringLiteral("<type:tm><tmid:1002><kmid:1><zjid:3><zsdid:1><diff:1><disabled:1><jifen:1>"
+                           "<zsddesc:输入><tmdesc:输入数字>"),
+            QStringLiteral(
+                "<type:video><kmid:1><zjid:1><filename:v.1.1.wmv><length:3000><jifen:1><desc:第一课>"),
+            QStringLiteral(
+                "<type:video><kmid:1><zjid:1><filename:v.1.2.wmv><length:600><jifen:1><desc:第二课>"),
+            QStringLiteral(
+                "<type:video><kmid:1><zjid:3><filename:v.3.1.wmv><length:60><jifen:1><desc:第三课>"),
+            QStringLiteral("<type:test><kmid:1><testid:1><tmindex:1><tmid:1001>"),
+            QStringLiteral("<type:test><kmid:1><testid:2><tmindex:1><tmid:1002>"),
+            QStringLiteral("<type:test><kmid:1><testid:3><tmindex:1><tmid:1003>"),
+        });
+        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
+        Globals::OpenConnection();
+        ASSERT_NE(Globals::s_pConnection, nullptr);
+    }
+    void TearDown() override {
+        dlg.reset();
+        Globals::CloseConnection();
+        MainWindowTest::TearDown();
+    }
+
+    static void exec(const QString& sql, const QVariantList& values) {
+        ASSERT_TRUE(Globals::s_pConnection->exec(sql, values)) << sql.toStdString();
+    }
+
+    // Two runs two days apart. The first listens to chapters 1 and 3 and practises chapter 1; the second
+    // practises chapter 3 for a second and takes paper 2, whose question entry is no exercise.
+    static void writeStudy() {
+        const QString login = QStringLiteral(
+            "INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, f_jifen) VALUES (?, 1, "
+            "'default', ?, ?, 1)");
+        exec(login, {"s1", "2012-07-01 18:00:00", "2012-07-01 19:30:00"});
+        exec(login, {"s2", "2012-07-03 09:00:00", "2012-07-03 09:45:30"});
+        const QString video = QStringLiteral(
+            "INSERT INTO tb_op_video (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, "
+            "f_filename, f_startpos, f_endpos, f_start, f_end, f_jifen, f_result, f_desc) VALUES "
+            "('default', ?, 'video', 1, ?, 0, ?, 0, 0, ?, ?, 1, ?, 'play video')");
+        exec(video, {"s1", 1, "v.1.1.wmv", "2012-07-01 18:00:00", "2012-07-01 18:30:00", 1});
+        exec(video, {"s1", 3, "v.3.1.wmv", "2012-07-01 18:30:00", "2012-07-01 18:40:00", "-1"});
+        // No chapter has id 2 (the second chapter is 3): these five minutes belong to no chapter.
+        exec(video, {"s1", 2, "v.2.1.wmv", "2012-07-01 18:40:00", "2012-07-01 18:45:00", 0});
+        const QString tm = QStringLiteral(
+            "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, "
+            "f_start, f_end, f_jifen, f_result) VALUES ('default', ?, ?, 1, ?, 1, ?, ?, ?, 1, ?)");
+        exec(tm, {"s1", "op2012-07-01 18:45:00", 1, 1001, "2012-07-01 18:45:00", "2012-07-01 19:00:00", 2});
+        exec(tm, {"s2", "op2012-07-03 09:00:00", 3, 1002, "2012-07-03 09:00:00", "2012-07-03 09:00:01", -1});
+        exec(tm, {"s2", "test_2_2012-07-03 09:10:00_1002", 3, 1002, "2012-07-03 09:10:00",
+                  "2012-07-03 09:20:00", 1});
+        exec(QStringLiteral(
+                 "INSERT INTO tb_op_test (f_sessionid, f_opid, f_kmid, f_userid, f_id, f_start, f_end, "
+                 "f_score, f_jifen) VALUES (?, ?, 1000, 'default', ?, ?, ?, ?, 1)"),
+             {"s2", "test2012-07-03 09:10:00", 2, "2012-07-03 09:10:00", "2012-07-03 09:40:00", 80});
+    }
+
+    QString report() const {
+        return textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.analysis.htm")));
+    }
+};
+
+const QString kRow = QStringLiteral("<tr style=\"font-size:12.0pt;font-family:宋体;color:black\">");
+QString cells(const QStringList& texts) {
+    QString s;
+    for (const QString& t : texts)
+        s += QStringLiteral("<td align=\"center\" width=\"100\">%1</td>").arg(t);
+    return s;
+}
+
+TEST_F(ReportsTest, TimeReportFilesSpansByChapterIdAndPaper) {
+    writeStudy();
+    CKorvelDlg& w = start();
+    w.m_pRightHtmlDlg->MakeTimeReport();
+    const QString page = report();
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("首次学习：<u>2012-07-01</u>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;最近学习：<u>"
+                       "2012-07-03</u> &nbsp&nbsp;&nbsp;&nbsp;&nbsp;时间跨度：<u>2</u>天<BR>\n")));
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("累计：<u>2</u>次&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;运行时长：<u>2小时15分</u>")));
+    const QString blank = QStringLiteral("&nbsp;");
+    EXPECT_TRUE(page.contains(kRow + cells({"第1章", "30分", "15分", "45分", "考卷1", blank}) + "</tr>\n"));
+    EXPECT_TRUE(
+        page.contains(kRow + cells({"第3章", "10分", "1秒", "10分1秒", "考卷2", "30分"}) + "</tr>\n"));
+    // Three papers, two chapters: the third row has empty chapter cells.
+    EXPECT_TRUE(page.contains(kRow + cells({blank, blank, blank, blank, "考卷3", blank}) + "</tr>\n"));
+    EXPECT_TRUE(page.contains(cells({"合计", "40分", "15分钟1秒", "55分1秒", blank, "30分"}) + "</tr>\n"));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("</table></div></body></html>")));
+    EXPECT_EQ(Globals::s_pCurKM->m_arrZhangjie[1]->m_spanVideo, 600);
+    EXPECT_TRUE(boxTexts().isEmpty());
+
+    // Without lessons every row has four cells.
+    Globals::s_bNoVideo = true;
+    w.m_pRightHtmlDlg->MakeTimeReport();
+    const QString noVideo = report();
+    EXPECT_TRUE(noVideo.contains(kRow + cells({"第3章", "1秒", "考卷2", "30分"}) + "</tr>\n"));
+    EXPECT_TRUE(noVideo.contains(kRow + cells({blank, blank, "考卷3", blank}) + "</tr>\n"));
+    EXPECT_TRUE(noVideo.contains(cells({"合计", "15分钟1秒", blank, "30分"}) + "</tr>\n"));
+}
+
+TEST_F(ReportsTest, EmptyLogTablesGiveEmptySummaryAndCells) {
+    CKorvelDlg& w = start();
+    w.m_pRightHtmlDlg->MakeTimeReport();
+    const QString page = report();
+    EXPECT_TRUE(page.contains(QStringLiteral("首次学习：<u></u>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("时间跨度：<u></u>天")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("累计：<u>0</u>次&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;运行时长：<u></u>")));
+    const QString blank = QStringLiteral("&nbsp;");
+    EXPECT_TRUE(page.contains(kRow + cells({"第3章", blank, blank, blank, "考卷2", blank})));
+    w.m_pRightHtmlDlg->MakeActivityReport();
+    EXPECT_FALSE(report().contains(QStringLiteral("第1次")));
+}
+
+TEST_F(ReportsTest, ActivityRecordListsEachRunWithItsActivities) {
+    writeStudy();
+    CKorvelDlg& w = start();
+    w.m_pRightHtmlDlg->MakeActivityReport();
+    const QString page = report();
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("<table><tr><td width = 100px>第1次</td><td width = 300px><u>07-01 18:00</u>"
+                       "&nbsp;至 &nbsp;<u>07-01 19:30</u>&nbsp; </td><td width = 100px>共计："
+                       "&nbsp;<u>1小时30分钟</u>&nbsp;</td>\n")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<u>07-03 09:00</u>&nbsp;至 &nbsp;<u>07-03 09:45</u>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<u>45分钟</u>")));
+    auto row = [](const char* what, const char* start, const char* end, const char* span) {
+        return QStringLiteral(
+                   "<tr class=\"row\" ><td align=\"center\" width=\"200\">%1</td><td align=\"center\" "
+                   "width=\"150\">%2</td><td align=\"center\" width=\"150\">%3</td><td align=\"center\" "
+                   "width=\"120\">%4</td></tr>")
+            .arg(QString::fromUtf8(what), QLatin1String(start), QLatin1String(end), QString::fromUtf8(span));
+    };
+    // Run 1: two lessons, one exercise; run 2: an exercise and an exam, without the exam's question entry.
+    const qsizetype run2 = page.indexOf(QStringLiteral("第2次"));
+    ASSERT_GT(run2, 0);
+    const QString first = page.left(run2), second = page.mid(run2);
+    EXPECT_TRUE(
+        first.contains(row("听课v.1.1.wmv（完成）", "2012-07-01 18:00:00", "2012-07-01 18:30:00", "30分") +
+                       row("听课v.3.1.wmv（部分）", "2012-07-01 18:30:00", "2012-07-01 18:40:00", "10分")));
+    EXPECT_TRUE(
+        first.contains(row("练习(1.1.1001)（正确）", "2012-07-01 18:45:00", "2012-07-01 19:00:00", "15分")));
+    EXPECT_TRUE(
+        second.contains(row("练习(3.1.1002)（错误）", "2012-07-03 09:00:00", "2012-07-03 09:00:01", "1秒") +
+                        row("考试2（得分:80）", "2012-07-03 09:10:00", "2012-07-03 09:40:00", "30分")));
+    EXPECT_EQ(page.count(QStringLiteral("练习(")), 2);
+    EXPECT_EQ(page.count(QStringLiteral("<table id =\"tmtable\"")), 2);
+    EXPECT_TRUE(page.contains(QStringLiteral("hideaction(action2);")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("</script></html>")));
+}
+
+TEST_F(ReportsTest, ProgressAnalysisCountsLessonsQuestionsAndPapers) {
+    CKorvelDlg& w = start();
+    CKM& km = *w.m_pKM;
+    // Lessons: chapter 1 has 3000 s seen to the end and 600 s seen to 240 s; chapter 3 has 60 s not seen.
+    km.m_arrVideo[0]->m_nStatus = 1;
+    km.m_arrVideo[1]->m_nStatus = -1;
+    km.m_arrVideo[1]->m_nEndPos = 240;
+    for (const auto& tm : Globals::s_arrTM)
+        tm->m_nStatus = tm->m_nID == 1001 ? TMSTATUS_MASTERED : tm->m_nID == 1002 ? TMSTATUS_UNFINISHED : 0;
+    km.m_arrTest[1]->m_tLastChange = 1341306000;
+    km.m_arrTest[1]->m_nLastScore = 59;
+    km.m_arrTest[1]->m_nTimeUsed = 1799;
+    km.m_arrTest[2]->m_nKind = 2;
+    km.m_arrTest[2]->m_tLastChange = 1341306000;
+    km.m_arrTest[2]->m_nLastScore = 60;
+    km.m_arrTest[2]->m_nTimeUsed = 600;
+
+    w.m_pRightHtmlDlg->MakeProgressReport();
+    const QString page = report();
+    // Exactly one hour and exactly one minute show their value.
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("<tr><td  width=\"200\">1.启动与退出</td><td width=\"150\">2/1小时</td><td "
+                       "width=\"150\">1/50分钟</td><td width=\"150\">1/6分钟</td>\n")));
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("<tr><td  width=\"200\">2.数据输入</td><td width=\"150\">1/1分钟</td><td "
+                       "width=\"150\">0/&nbsp;</td><td width=\"150\">1/1分钟</td>\n")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<tr><td  width=\"200\">合计</td><td width=\"150\">3/1小时1分钟</td><td "
+                                     "width=\"150\">1/50分钟</td><td width=\"150\">2/7分钟</td>")));
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("<img src=\"img/img_hr.png\"></td><td align=center width=\"150\">1.2</td>"
+                       "<td width=\"530\">第二课</td>")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<tr><td  width=\"200\">1.启动与退出</td><td width=\"60\">2</td><td "
+                                     "width=\"60\">1</td><td width=\"60\">0</td><td width=\"60\">0</td><td "
+                                     "width=\"60\">1</td>\n")));
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("<tr><td  width=\"200\">合计</td><td width=\"60\">3</td><td width=\"60\">1"
+                       "</td><td width=\"60\">1</td><td width=\"60\">0</td><td width=\"60\">1</td>"
+                       "<td width=\"60\">&nbsp;</td></tr></table>\n")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<tr class=\"row\" id = \"1002\"><th  align=\"center\" width=\"50\" "
+                                     "class=\"spec\"><img src=\"img/img_w.png\"></th>")));
+    // Papers: never taken, failed (59) and passed (60) as a random paper.
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<td  align=\"center\"  width=\"100\">试卷1</td><td  align=\"center\" "
+                                     "width=\"100\">&nbsp;</td>")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<img src=\"img/img_w.png\"></th><td  align=\"center\"  width=\"100\">"
+                                     "试卷2</td><td  align=\"center\" width=\"100\">59分</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("width=\"100\">29分钟</td></tr>\n")));
+    const QString when = clockservice::localTime(1341306000).toString(QStringLiteral("MM-dd HH:mm"));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<img src=\"img/img_r.png\"></th><td  align=\"center\"  width=\"100\">"
+                                     "随机试卷3</td><td  align=\"center\" width=\"100\">60分</td><td  "
+                                     "align=\"center\"  width=\"200\">%1</td><td  align=\"center\"  "
+                                     "width=\"100\">10分钟</td></tr>\n")
+                          .arg(when)));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("</script></html>")));
+
+    // Without lessons there is no listening section.
+    Globals::s_bNoVideo = true;
+    w.m_pRightHtmlDlg->MakeProgressReport();
+    EXPECT_FALSE(report().contains(QStringLiteral("学习环节：听课")));
+}
+
+TEST_F(ReportsTest, AnalysisListShowsTheSampleCoursesStudyInTheMainWindow) {
+    ASSERT_TRUE(useSampleCourse(prog)) << "sample course not generated";
+    Globals::CloseConnection();
+    QFile::remove(prog.file(QStringLiteral("oprecord.mdb")));
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    CKorvelDlg& w = start();
+    w.show();
+    ASSERT_NE(w.m_pKM, nullptr);
+    ASSERT_FALSE(w.m_pKM->m_arrZhangjie.empty());
+    const int chapter = w.m_pKM->m_arrZhangjie.front()->m_nID;
+    exec(QStringLiteral(
+             "INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, f_jifen) VALUES "
+             "('r1', 1, 'default', '2012-07-01 18:00:00', '2012-07-01 19:00:00', 1)"),
+         {});
+    exec(QStringLiteral(
+             "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, f_start, "
+             "f_end, f_jifen, f_result) VALUES ('default', 'r1', 'op2012-07-01 18:05:00', 1, ?, 1, 1001, "
+             "'2012-07-01 18:05:00', '2012-07-01 18:17:00', 1, 1)"),
+         {chapter});
+
+    // The analysis button, then the time entry of the left pane, as the learner clicks them.
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 30000));
+    ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonKSDG")));
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] {
+            return w.m_pLeftHtmlDlg->isLoaded() &&
+                   w.m_pLeftHtmlDlg->url().path() == QLatin1String("/.left.htm");
+        },
+        30000));
+    ASSERT_TRUE(pagetest::click(*w.m_pLeftHtmlDlg, QStringLiteral("a.btnAna[id='1']")));
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] {
+            return w.m_pRightHtmlDlg->isLoaded() &&
+                   w.m_pRightHtmlDlg->url().path() == QLatin1String("/.analysis.htm");
+        },
+        30000));
+    EXPECT_TRUE(w.m_pRightHtmlDlg->isVisible());
+    const QString text =
+        pagetest::js(*w.m_pRightHtmlDlg, QStringLiteral("document.body.innerText")).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("学习用时分析报告"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2012-07-01")));
+    EXPECT_TRUE(text.contains(QStringLiteral("第%1章").arg(chapter)));
+    EXPECT_TRUE(
+        report().contains(QStringLiteral("第%1章</td><td align=\"center\" width=\"100\">&nbsp;</td><td "
+                                         "align=\"center\" width=\"100\">12分</td>")
+                              .arg(chapter)));
+
+    // The other two entries rewrite the page.
+    for (const char* entry : {"2", "3"}) {
+        ASSERT_TRUE(pagetest::click(*w.m_pLeftHtmlDlg, QStringLiteral("a.btnAna[id='%1']").arg(entry)));
+        const QString title = QString::fromUtf8(entry[0] == '2' ? "学习活动记录" : "学习进度分析");
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                return w.m_pRightHtmlDlg->isLoaded() &&
+                       pagetest::js(*w.m_pRightHtmlDlg, QStringLiteral("document.body.innerText"))
+                           .toString()
+                           .contains(title);
+            },
+            30000))
+            << entry;
+    }
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
