@@ -8,7 +8,8 @@
 
 namespace {
 
-// Settings the program rewrites when it closes: written once, never over the learner's choices.
+// Settings the program rewrites when it closes: written once, never over the learner's choices. The
+// update hosts point at a server on this machine; with no public key, no downloaded updater is trusted.
 void writeSettings(samplecourse::Course& course) {
     course.writeTextOnce(QStringLiteral("cfg.ini"), QStringLiteral("[Home]\n"
                                                                    "CustomerID=0\n"
@@ -18,7 +19,12 @@ void writeSettings(samplecourse::Course& course) {
                                                                    "SlideInterval=5\n"
                                                                    "[Test]\n"
                                                                    "NeedLogin=0\n"
-                                                                   "ShowHelp=0\n"));
+                                                                   "ShowHelp=0\n"
+                                                                   "[Update]\n"
+                                                                   "Host1=127.0.0.1:8989\n"
+                                                                   "Host2=\n"
+                                                                   "Host3=\n"
+                                                                   "PublicKey=\n"));
 }
 
 // The empty learning-record database a first start copies to oprecord.mdb.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -133,6 +134,13 @@ TEST_F(SampleCourse, SkinSettingsAndTemplateAreInPlace) {
         EXPECT_NE(Globals::LoadBitmapFile(Globals::SkinPath(QStringLiteral("img/") + QString::fromUtf8(p))),
                   nullptr)
             << p;
+    // The reports' folding arrows: GIFs coded by the generator itself, blue arrows on white.
+    for (const char* gif : {"close.gif", "open.gif"}) {
+        const QImage arrow(Globals::SkinPath(QStringLiteral("img/") + QString::fromUtf8(gif)));
+        ASSERT_EQ(arrow.size(), QSize(12, 11)) << gif;
+        EXPECT_EQ(arrow.pixelColor(0, 0), QColor(Qt::white)) << gif;
+        EXPECT_EQ(arrow.pixelColor(6, 5), QColor(0x1f, 0x4e, 0x8c)) << gif;
+    }
     for (const char* css : {"css.css", "css_list.css", "css_stat.css"})
         EXPECT_TRUE(paths::fileExists(Globals::SkinPath(QStringLiteral("css/") + QString::fromUtf8(css))))
             << css;
