@@ -259,6 +259,13 @@ const QString kStatTable =
 const QString kDetailTable =
     QStringLiteral("<table id =\"tmtable\" width=730px  cellpadding=\"0\" cellspacing=\"0\">\n");
 
+// A chapter's row of counts with its details link, and the start of its folded table of details.
+QString chapterRow(int c, const QString& name, const QString& counts, const QString& block) {
+    return kStatTable + QStringLiteral("<tr><td  width=\"200\">%1.").arg(c) + name + QStringLiteral("</td>") +
+           counts + QStringLiteral("\n<td width = 60px>") + detailsLink(block) +
+           QStringLiteral("</td></tr></table>\n") + foldBlock(block) + QLatin1Char('\n') + kDetailTable;
+}
+
 // Writes the report and shows it in the main window's right pane.
 void publishReport(const QString& text) {
     CKorvelDlg* main = CKorvelDlg::mainWindow();
@@ -518,14 +525,7 @@ void CHtmlDlg::MakeProgressReport() {
                                          number, v->m_strDesc);
                 }
                 all.add(sums);
-                const QString block = QStringLiteral("video%1").arg(c);
-                s += kStatTable;
-                s += QStringLiteral("<tr><td  width=\"200\">%1.%2</td>").arg(c).arg(zj->m_strName) +
-                     sums.cells() + QLatin1Char('\n');
-                s += QStringLiteral("<td width = 60px>") + detailsLink(block) +
-                     QStringLiteral("</td></tr></table>\n");
-                s += foldBlock(block) + QLatin1Char('\n');
-                s += kDetailTable;
+                s += chapterRow(c, zj->m_strName, sums.cells(), QStringLiteral("video%1").arg(c));
                 s += QStringLiteral(
                     "<tr><th align=\"center\" width=\"50\" class=\"thl\">状态</th><th align=\"center\" "
                     "width=\"150\">编号</th><th align=\"center\"width=\"530\">内容</th></tr>\n");
@@ -553,14 +553,7 @@ void CHtmlDlg::MakeProgressReport() {
                 for (const CTM* tm : zsd->m_arrTM)
                     counts.add(tm->m_nStatus);
             all.add(counts);
-            const QString block = QStringLiteral("exer%1").arg(c);
-            s += kStatTable;
-            s += QStringLiteral("<tr><td  width=\"200\">%1.%2</td>").arg(c).arg(zj->m_strName) +
-                 counts.cells() + QLatin1Char('\n');
-            s += QStringLiteral("<td width = 60px>") + detailsLink(block) +
-                 QStringLiteral("</td></tr></table>\n");
-            s += foldBlock(block) + QLatin1Char('\n');
-            s += kDetailTable;
+            s += chapterRow(c, zj->m_strName, counts.cells(), QStringLiteral("exer%1").arg(c));
             for (const auto& tm : Globals::s_arrTM)
                 if (tm->m_nZJID == zj->m_nID)
                     s += listpage::questionRow(*tm, listpage::statusPicture(tm->m_nStatus), 450,

@@ -241,32 +241,36 @@ TEST_F(UpdateCheckTest, VersionFilesAndHostSettingsAreReadStrictly) {
             << h.setting;
 }
 
-TEST_F(UpdateCheckTest, ButtonReportsTheProgramVersionFile) {
+TEST_F(UpdateCheckTest, ButtonReportsByTheVersionFiles) {
     TestServer server;
-    server.set(kUpdaterVersion, "20120302");
     struct Case {
         const char* name;
-        TestServer::Answer answer;
+        TestServer::Answer updater; // the updater's version file (never newer: nothing to install)
+        TestServer::Answer program; // the program's version file
         QStringList boxes;
     };
+    const TestServer::Answer same{200, "20120302"};
     const Case cases[] = {
-        {"newer", {200, "20120303"}, {kMustQuit, kNoUpdater}},
-        {"equal", {200, "20120302"}, {kNewest}},
-        {"older", {200, "20111231"}, {kNewest}},
-        {"newer with a line feed", {200, "20120303\n"}, {errorText(4)}},
-        {"7 digits and a line feed", {200, "2012030\n"}, {errorText(4)}},
-        {"empty", {200, ""}, {errorText(4)}},
-        {"garbage", {200, "<html>x"}, {errorText(4)}},
-        {"error status", {404, "20120303"}, {errorText(4)}},
-        {"server error", {500, "20120303"}, {errorText(4)}},
+        {"newer", same, {200, "20120303"}, {kMustQuit, kNoUpdater}},
+        {"equal", same, same, {kNewest}},
+        {"older", same, {200, "20111231"}, {kNewest}},
+        {"newer with a line feed", same, {200, "20120303\n"}, {errorText(4)}},
+        {"7 digits and a line feed", same, {200, "2012030\n"}, {errorText(4)}},
+        {"empty", same, {200, ""}, {errorText(4)}},
+        {"garbage", same, {200, "<html>x"}, {errorText(4)}},
+        {"error status", same, {404, "20120303"}, {errorText(4)}},
+        {"server error", same, {500, "20120303"}, {errorText(4)}},
+        {"updater version missing on every host: nothing shown", {404, "x"}, same, {}},
+        {"updater version not a version", {200, "2012"}, same, {errorText(2)}},
+        {"updater version empty", {200, ""}, same, {errorText(2)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeHosts({server.host()});
-        server.set(kProgramVersion, c.answer);
+        server.set(kUpdaterVersion, c.updater);
+        server.set(kProgramVersion, c.program);
         shown.clear();
-        CKorvelDlg& w = window();
-        runCheck(w);
+        runCheck(window());
         EXPECT_EQ(shown, c.boxes);
         // Without an updater in the program folder nothing is started, and the program runs on.
         EXPECT_TRUE(launched.isEmpty());
@@ -281,30 +285,6 @@ TEST_F(UpdateCheckTest, ButtonReportsTheProgramVersionFile) {
     // The local copies use the one spelling of the update folder.
     EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("update/AUver.txt"))));
     EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("update/version.txt"))));
-}
-
-TEST_F(UpdateCheckTest, ButtonReportsTheUpdaterVersionFile) {
-    TestServer server;
-    server.set(kProgramVersion, "20120302");
-    struct Case {
-        const char* name;
-        TestServer::Answer answer;
-        QStringList boxes;
-    };
-    const Case cases[] = {
-        {"missing on every host: nothing shown", {404, "x"}, {}},
-        {"not a version", {200, "2012"}, {errorText(2)}},
-        {"empty", {200, ""}, {errorText(2)}},
-        {"not newer", {200, "20120302"}, {kNewest}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeHosts({server.host()});
-        server.set(kUpdaterVersion, c.answer);
-        shown.clear();
-        runCheck(window());
-        EXPECT_EQ(shown, c.boxes);
-    }
 }
 
 TEST_F(UpdateCheckTest, HostsAreTriedInTurn) {
