@@ -4,11 +4,13 @@
 #include "app/korvelapp.h"
 #include "platform/pagehost.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <thread>

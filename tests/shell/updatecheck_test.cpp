@@ -263,6 +263,8 @@ TEST_F(UpdateCheckTest, ButtonReportsByTheVersionFiles) {
         {"updater version missing on every host: nothing shown", {404, "x"}, same, {}},
         {"updater version not a version", {200, "2012"}, same, {errorText(2)}},
         {"updater version empty", {200, ""}, same, {errorText(2)}},
+        // Longer than any version file: taken as no answer, not as a file that holds no version.
+        {"updater version too long", {200, QByteArray(5000, '2')}, same, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
