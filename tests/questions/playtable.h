@@ -20,7 +20,26 @@ struct Area {
     static Area at(QPoint p) { return Area{p.x(), p.x(), p.y(), p.y(), false}; }
 };
 
-enum class Verb { Click, RClick, Dbl, Release, Key, Type, Button, Check, Menu, Pop, Xps, Drag, Closed };
+enum class Verb {
+    Click,
+    RClick,
+    Dbl,
+    Press,
+    Release,
+    Key,
+    Type,
+    Button,
+    Check,
+    Menu,
+    Pop,
+    Xps,
+    Drag,
+    Range,
+    Closed
+};
+
+// The event during which a question takes a step.
+enum class Phase { Press, Release, Key, KeyRelease };
 
 struct Action {
     Verb verb = Verb::Click;
@@ -32,12 +51,18 @@ struct Action {
     QString target;                  // menu, pop, xps: what the road leads to ("03_05", "tool", "prog_17")
     int item = 0;                    // menu, pop, xps: the item clicked at the end (0: none)
     std::optional<int> pick;         // a system popup menu opens: the command chosen (0 dismisses it)
+    std::optional<QPoint> pickAt;    // where that menu's top-left corner lies; else one pixel below the press
 
     // A mouse action on the frame surface, which the boundary sweep can move.
     bool onSurface() const {
-        return verb == Verb::Click || verb == Verb::RClick || verb == Verb::Dbl || verb == Verb::Release ||
-               verb == Verb::Drag;
+        return verb == Verb::Click || verb == Verb::RClick || verb == Verb::Dbl || verb == Verb::Press ||
+               verb == Verb::Release || verb == Verb::Drag || verb == Verb::Range;
     }
+    // The event that takes the step when this action is accepted: a press on the frame surface (a click,
+    // right click or double click); the release of a button, check box or component item, the drop of an
+    // image-list drag and the end of a range drag; a key's press. None for typing, whose edit may take it
+    // at any keystroke.
+    std::optional<Phase> acceptedAt() const;
 };
 
 struct Row {
