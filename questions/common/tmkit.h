@@ -1,4 +1,28 @@
 // The question kit: what every question class uses to read input, accept a step and build its frame.
+//
+// A question is one class derived from CFrameMgr, registered by id at the end of its file, e.g.:
+//
+//   class CTM1009 : public CFrameMgr {
+//   public:
+//       void InitFrame(int n) override;                     // the set-up of frame n, on its first showing
+//       void SpareHook() override {}
+//       static void OnKeyDown(unsigned vk, unsigned, unsigned); // the key hook
+//       static int OnLButtonDown();                         // a common handler: tests onFrame(n) first
+//       static int OnMainMenuClick1();                      // an item handler: itemStep(GetMainMenu(), 1)
+//       static CMenu_PlixMain* GetMainMenu();               // an owner getter: member(&CTM1009::m_pMenu)
+//       CMenu_PlixMain* m_pMenu = nullptr;                  // one member per object a frame builds
+//   };
+//   void CTM1009::InitFrame(int n) {
+//       CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+//       if (!frame)
+//           return;
+//       if (n == 1) { ...build, hook and blink what frame 1 needs... }
+//   }
+//   REGISTER_TM(1009, CTM1009);
+//
+// Handlers find their question with question<T>() or member(), never through an argument, and take a step
+// with next() or goTo() (or itemStep, confirmByButton, confirmByEnter). Every accepted input and the
+// inputs that must do nothing get a row in tests/questions/play.tbl, whose head tells the row syntax.
 #pragma once
 
 #include "app/globals.h"
@@ -21,12 +45,12 @@ class CButtonEx;
 class CButtonST;
 class CComboBox_Ex;
 class CEditEx;
-class CMenu_PlixMain;
-class CScrollBarEx;
-class CSpinButtonCtrlEx;
 class CImageList;
+class CMenu_PlixMain;
 class CPopPlixSheet;
 class CPopPlixSheet1;
+class CScrollBarEx;
+class CSpinButtonCtrlEx;
 class CTbPlixChart;
 class CTbPlixFormat;
 class CTbPlixGeneral;
@@ -123,7 +147,8 @@ struct CommonHandlers {
 };
 // The first steps of every set-up: for a frame number outside the question's frames, nullptr (the set-up
 // ends there); otherwise installs the key hook and the five common handlers on frame n's window and
-// returns that window. A frame handler then replaces a slot of that window: frame->m_pfnLButtonDown = ...
+// returns that window. A frame handler then replaces a slot of that window: frame->m_pfnLButtonDown =
+// &OnLButtonDown2, or frame->m_pfnLButtonDown = &OnRButtonDown where both buttons do the same.
 CFrame* beginFrame(CFrameMgr* question, int n, const CommonHandlers& handlers);
 
 // Adds buttons to the frame's blink list, in order.
@@ -181,7 +206,7 @@ bool confirmByEnter(const Dialog& dialog, unsigned vk);
 
 // --- Typed answers -------------------------------------------------------------------------------------
 // Compared as whole strings against literals, case-sensitive, with no folding of full-width characters:
-//   tmkit::lower(tmkit::text(m_pEdit)) == QStringLiteral("c:\\...")     (a Part's "lower-cased")
+//   tmkit::lower(tmkit::text(m_pEdit)) == QStringLiteral("c:\\...")     (an answer in any letter case)
 // Alternatives are separate comparisons.
 
 // The edit's text as typed ("" without an edit).
@@ -196,9 +221,9 @@ QString trimmed(const QString& text);
 int number(const QString& text);
 
 // --- Simulated components ------------------------------------------------------------------------------
-// Items are numbered from 1 as the Parts name them (drop-down 03 item 5 = "03_05"; cell_03 = popupItem(p,
-// 3); format_16_0203 = dropCell(tb, 16, 2, 3)). Each accessor gives nullptr when the panel is not built
-// or has no such item.
+// Items are numbered from 1 as their picture names number them (drop-down 03 item 5 = "03_05"; cell_03 =
+// popupItem(p, 3); format_16_0203 = dropCell(tb, 16, 2, 3)). Each accessor gives nullptr when the panel is
+// not built or has no such item.
 
 // Fixed places of the components on a frame (the chart toolbar's place is given per question).
 constexpr QPoint kMenuBarAt(25, 27);
@@ -305,9 +330,9 @@ template <class P> void showPopupAtCursor(P* popup) {
 
 // Shows the tracked menu of resource `resourceId` with its top-left corner one pixel below `at` of the
 // current frame, as the menus of this program always are, and waits for the learner. `at` is the pointer
-// (cursor()) or a fixed point; a Part that gives the point after the extra pixel ("opens popup menu 277 at
-// (465, 164)") means at = (465, 163). True when `command` was chosen and the question and frame that
-// opened the menu are still the current ones.
+// (cursor()) or a fixed point: a menu that must show its corner at (465, 164) is opened with at = (465,
+// 163). True when `command` was chosen and the question and frame that opened the menu are still the
+// current ones.
 bool menuCommandChosen(int resourceId, QPoint at, int command);
 
 // --- Drags ---------------------------------------------------------------------------------------------
