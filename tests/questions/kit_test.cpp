@@ -262,7 +262,10 @@ TEST(TypedAnswers, TrimOnlyHalfWidthWhiteSpaceAndReadNumbersAsAtoiDoes) {
                           {"\t1/2\r\n", "1/2"},
                           {"1 / 2", "1 / 2"},
                           {"   ", ""},
-                          {"\xe3\x80\x801/2", "\xe3\x80\x801/2"}};
+                          {"\xe3\x80\x80"
+                           "1/2",
+                           "\xe3\x80\x80"
+                           "1/2"}};
     for (const Trim& t : trims)
         EXPECT_EQ(tmkit::trimmed(QString::fromUtf8(t.text)), QString::fromUtf8(t.trimmed)) << t.text;
 
