@@ -2,6 +2,9 @@
 // fault a question writer could make, and the driver must find it; the real question passes the same rows.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
+#include "simui/buttonst.h"
+#include "simui/popplix.h"
+#include "simui/tbplix.h"
 #include "tests/questions/player.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +162,82 @@ public:
     CTransWnd* m_pOverlay = nullptr;
 };
 
+// --- Toolbar buttons, drop-down cells and a sheet-tab popup's sub-menu, each hooked with the kit: frame 1
+// takes format_16_0203 (method 1) or sheet_06_0201 of the popup shown by a right click (method 2), frame 2
+// general_14 (1) or chart_03_0203 (2).
+
+class CToolbars : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame =
+            tmkit::beginFrame(this, n, {.rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
+        if (!frame)
+            return;
+        if (n == 1) {
+            m_pFormat = tmkit::component<CTbPlixFormat>(frame, tmkit::kFormattingToolbarAt, &GetTbFormat);
+            m_pFormat->CreateDropDown16();
+            tmkit::dropCell(m_pFormat, 16, 2, 3)->m_pfnClick = &OnTbFormatClick1;
+            m_pSheet = tmkit::component<CPopPlixSheet>(frame, tmkit::kPopupAt, &GetPopSheet);
+            tmkit::subMenuCell(m_pSheet, 2, 1)->m_pfnClick = &OnPopSheetClick1;
+        } else if (n == 2) {
+            m_pGeneral = tmkit::component<CTbPlixGeneral>(frame, tmkit::kStandardToolbarAt, &GetTbGeneral);
+            tmkit::toolbarButton(m_pGeneral, 14)->m_pfnClick = &OnTbGeneralClick2;
+            m_pChart = tmkit::component<CTbPlixChart>(frame, QPoint(300, 400), &GetTbChart);
+            tmkit::dropCell(m_pChart, 2, 3)->m_pfnClick = &OnTbChartClick2;
+        }
+    }
+    static int OnRButtonDown() {
+        if (tmkit::onFrame(1) && tmkit::Rect{0, 799, 200, 500}.contains(tmkit::cursor()))
+            tmkit::showPopupAtCursor(GetPopSheet());
+        return 0;
+    }
+    static int OnLButtonDown() {
+        tmkit::close(GetTbFormat());
+        tmkit::close(GetPopSheet());
+        return 0;
+    }
+    static int OnTbFormatClick1() { return tmkit::itemStep(GetTbFormat(), 1); }
+    static int OnPopSheetClick1() { return tmkit::itemStep(GetPopSheet(), 2); }
+    static int OnTbGeneralClick2() { return tmkit::itemStep(GetTbGeneral(), 1); }
+    static int OnTbChartClick2() { return tmkit::itemStep(GetTbChart(), 2); }
+    static CTbPlixFormat* GetTbFormat() {
+        return tmkit::memberOnFrame<CToolbars, CTbPlixFormat>({{1, &CToolbars::m_pFormat}});
+    }
+    static CPopPlixSheet* GetPopSheet() {
+        return tmkit::memberOnFrame<CToolbars, CPopPlixSheet>({{1, &CToolbars::m_pSheet}});
+    }
+    static CTbPlixGeneral* GetTbGeneral() { return tmkit::member(&CToolbars::m_pGeneral); }
+    static CTbPlixChart* GetTbChart() { return tmkit::member(&CToolbars::m_pChart); }
+
+    CTbPlixFormat* m_pFormat = nullptr;
+    CPopPlixSheet* m_pSheet = nullptr;
+    CTbPlixGeneral* m_pGeneral = nullptr;
+    CTbPlixChart* m_pChart = nullptr;
+};
+
 } // namespace
+
+TEST(PlayDriver, PlaysToolbarsDropDownsAndSubMenusAndSeesTheirStripsAsPartOfTheFrame) {
+    // Item k of a drop-down or sub-menu counts its item on top first, then the cells row by row.
+    const char* table = "1005 1 1 tb format_16#4 -> 2\n"
+                        "1005 1 2 rclick 100,300 ; pop sheet_06#2 -> 2\n"
+                        "1005 2 1 tb general#14 -> 3\n"
+                        "1005 2 2 tb chart_03#6 -> 3\n"
+                        "1005 1 - tb format_16#5 ; closed\n"
+                        "1005 1 - rclick 100,300 ; pop sheet#1 ; closed\n"
+                        "1005 1 - rclick 100,300 ; pop sheet_06#3 ; closed\n"
+                        "1005 2 - tb general#13 ; closed\n"
+                        "1005 2 - tb chart_03#5 ; closed\n";
+    StandIn<CToolbars> toolbars(1005);
+    for (Check check : {&checkAcceptedInputs, &checkIgnoredInputs}) {
+        const std::vector<std::string> faults = faultsOf(1005, table, check);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    // A toolbar the frame does not have is a fault of the row.
+    const std::vector<std::string> faults =
+        faultsOf(1005, "1005 1 1 tb format_16#4 -> 2\n1005 1 - tb chart#1\n", &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 2", "no toolbar chart"})) << listed(faults);
+}
 
 TEST(PlayDriver, FindsAClickTakenAtTheReleaseOfTheButton) {
     const char* table = "1011 1 1 click 49..64,506..521 -> 2\n";

@@ -11,6 +11,7 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
+#include "simui/tbplix.h"
 #include "simui/tbxpsmenu.h"
 
 #include <QApplication>
@@ -268,6 +269,14 @@ CFrame* Player::frameWindow(int n) const {
     return tm->m_arrFrame[size_t(n - 1)]->m_pFrame;
 }
 
+std::vector<QWidget*> Player::panelsLeftOpen(const CFrame* frame) const {
+    std::vector<QWidget*> left;
+    for (QWidget* panel : openPanels(frame))
+        if (std::find(m_openBefore.begin(), m_openBefore.end(), panel) == m_openBefore.end())
+            left.push_back(panel);
+    return left;
+}
+
 std::vector<QWidget*> Player::openPanels(const CFrame* frame) {
     std::vector<QWidget*> open;
     if (!frame)
@@ -373,8 +382,12 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         if (!startMenuRoad(a, mode, where))
             return false;
         break;
+    case Verb::Tb:
+        if (!toolbarItem(a, mode, where))
+            return false;
+        break;
     case Verb::Closed:
-        for (QWidget* panel : openPanels(frame))
+        for (QWidget* panel : panelsLeftOpen(frame))
             fault(where, QStringLiteral("a panel at %1 is still open").arg(point(panel->pos())));
         break;
     }
@@ -466,26 +479,86 @@ bool Player::menuRoad(const Action& a, Mode mode, const QString& where) {
 
 namespace {
 
-// Item k of the popup of class P that its owner getter names, or nullptr.
-template <class P> CButtonST* popupItemOf(int k) {
-    P* popup = P::s_pfnGetInstance ? P::s_pfnGetInstance() : nullptr;
-    return popup && k >= 1 && size_t(k) <= popup->m_items.size() ? popup->m_items[size_t(k - 1)].data()
-                                                                 : nullptr;
+// Item k (from 1) of `items`, or nullptr.
+template <class Items> CButtonST* nth(const Items& items, int k) {
+    return k >= 1 && size_t(k) <= items.size() ? items[size_t(k - 1)].data() : nullptr;
+}
+
+// The component of class C that its owner getter names, or nullptr.
+template <class C> C* instanceOf() {
+    return C::s_pfnGetInstance ? C::s_pfnGetInstance() : nullptr;
+}
+
+// Item k of the popup of class P; with `subMenu`, the opener of its sub-menu (its last item) and item k
+// of the sub-menu.
+template <class P> std::pair<CButtonST*, CButtonST*> popupRoad(int k, bool subMenu) {
+    P* popup = instanceOf<P>();
+    if (!popup)
+        return {nullptr, nullptr};
+    if (!subMenu)
+        return {nullptr, nth(popup->m_items, k)};
+    if constexpr (requires { popup->m_subItems; })
+        return {popup->m_items.back().data(), nth(popup->m_subItems, k)};
+    return {nullptr, nullptr};
 }
 
 } // namespace
 
 bool Player::popupItem(const Action& a, Mode mode, const QString& where) {
-    CButtonST* item = nullptr;
-    if (a.target == QLatin1String("tool"))
-        item = popupItemOf<CPopPlixTool>(a.item);
-    else if (a.target == QLatin1String("cell"))
-        item = popupItemOf<CPopPlixCell>(a.item);
-    else if (a.target == QLatin1String("field"))
-        item = popupItemOf<CPopPlixField>(a.item);
+    // "sheet_06" and "sheet1_07" are the sheet-tab popups' sub-menus, opened by their last item.
+    std::pair<CButtonST*, CButtonST*> road{nullptr, nullptr};
+    const QString& t = a.target;
+    if (t == QLatin1String("tool"))
+        road = popupRoad<CPopPlixTool>(a.item, false);
+    else if (t == QLatin1String("cell"))
+        road = popupRoad<CPopPlixCell>(a.item, false);
+    else if (t == QLatin1String("field"))
+        road = popupRoad<CPopPlixField>(a.item, false);
+    else if (t == QLatin1String("sheet") || t == QLatin1String("sheet_06"))
+        road = popupRoad<CPopPlixSheet>(a.item, t != QLatin1String("sheet"));
+    else if (t == QLatin1String("sheet1") || t == QLatin1String("sheet1_07"))
+        road = popupRoad<CPopPlixSheet1>(a.item, t != QLatin1String("sheet1"));
     else
-        return missing(mode, where, QStringLiteral("unknown popup ") + a.target);
-    if (!usable(item, mode, where, QStringLiteral("popup item %1#%2").arg(a.target).arg(a.item)))
+        return missing(mode, where, QStringLiteral("unknown popup ") + t);
+    if (t.contains(QLatin1Char('_'))) {
+        if (!usable(road.first, mode, where, QStringLiteral("the opener of popup %1").arg(t)))
+            return false;
+        clickOn(road.first, road.first->rect().center());
+    }
+    if (!usable(road.second, mode, where, QStringLiteral("popup item %1#%2").arg(t).arg(a.item)))
+        return false;
+    clickOn(road.second, road.second->rect().center());
+    return true;
+}
+
+bool Player::toolbarItem(const Action& a, Mode mode, const QString& where) {
+    // "general", "format" and "chart" are the strips; "format_15", "format_16", "format_17" and
+    // "chart_03" the drop-downs, opened by their button.
+    const QString& t = a.target;
+    auto* general = t == QLatin1String("general") ? instanceOf<CTbPlixGeneral>() : nullptr;
+    auto* format = t.startsWith(QLatin1String("format")) ? instanceOf<CTbPlixFormat>() : nullptr;
+    auto* chart = t.startsWith(QLatin1String("chart")) ? instanceOf<CTbPlixChart>() : nullptr;
+    const int dropDown = t.contains(QLatin1Char('_')) ? t.mid(t.indexOf(QLatin1Char('_')) + 1).toInt() : 0;
+    const bool known = t == QLatin1String("general") || t == QLatin1String("format") ||
+                       t == QLatin1String("chart") || t == QLatin1String("chart_03") ||
+                       (t.startsWith(QLatin1String("format_")) && dropDown >= 15 && dropDown <= 17);
+    if (!known)
+        return missing(mode, where, QStringLiteral("unknown toolbar ") + t);
+    if (!general && !format && !chart)
+        return missing(mode, where, QStringLiteral("no toolbar ") + t.section(QLatin1Char('_'), 0, 0));
+    if (dropDown > 0) {
+        CButtonST* opener =
+            format ? format->m_buttons[size_t(dropDown - 1)].data() : chart->m_buttons[2].data();
+        if (!usable(opener, mode, where, QStringLiteral("the button that opens %1").arg(t)))
+            return false;
+        clickOn(opener, opener->rect().center());
+    }
+    // A drop-down built by its first opening has its items only now.
+    CButtonST* item = general  ? nth(general->m_buttons, a.item)
+                      : format ? (dropDown ? nth(format->m_dropItems[size_t(dropDown - 15)], a.item)
+                                           : nth(format->m_buttons, a.item))
+                               : (dropDown ? nth(chart->m_dropItems, a.item) : nth(chart->m_buttons, a.item));
+    if (!usable(item, mode, where, QStringLiteral("toolbar item %1#%2").arg(t).arg(a.item)))
         return false;
     clickOn(item, item->rect().center());
     return true;
@@ -562,6 +635,9 @@ bool Player::play(const Row& row, Mode mode, const std::vector<Action>* actions)
     m_stepAction = -1;
     m_stepPhase.reset();
     const std::vector<Action>& list = actions ? *actions : row.actions;
+    m_openBefore.clear();
+    for (QWidget* panel : openPanels(frameWindow(currentFrame())))
+        m_openBefore.emplace_back(panel);
     std::optional<Phase> phase;
     for (size_t i = 0; i < list.size(); ++i) {
         // An input that finished a step leaves the rest of a probe nothing to act on.
@@ -714,7 +790,7 @@ bool playAccepted(Player& player, const Row& row, const std::vector<Action>* act
                      QStringLiteral("frame %1 is shown, not %2").arg(player.currentFrame()).arg(row.then));
     if (!player.boxes().calls().empty())
         player.fault(where, QStringLiteral("a message box was shown"));
-    if (!Player::openPanels(player.frameWindow(row.frame)).empty())
+    if (!player.panelsLeftOpen(player.frameWindow(row.frame)).empty())
         player.fault(where, QStringLiteral("a panel was left open"));
     return player.currentFrame() == row.then;
 }

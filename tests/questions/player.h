@@ -136,10 +136,13 @@ public:
 
     // The panels of frame window `frame` that are open (not hidden).
     static std::vector<QWidget*> openPanels(const CFrame* frame);
+    // Those opened since the last row began to play (a toolbar's strip stays open all the time).
+    std::vector<QWidget*> panelsLeftOpen(const CFrame* frame) const;
 
 private:
     bool menuRoad(const Action& a, Mode mode, const QString& where);
     bool popupItem(const Action& a, Mode mode, const QString& where);
+    bool toolbarItem(const Action& a, Mode mode, const QString& where);
     bool startMenuRoad(const Action& a, Mode mode, const QString& where);
     bool typeText(const Action& a, Mode mode, const QString& where);
     bool missing(Mode mode, const QString& where, const QString& what);
@@ -149,6 +152,7 @@ private:
     int m_question;
     std::vector<Row> m_rows;
     std::vector<std::string> m_faults;
+    std::vector<QPointer<QWidget>> m_openBefore;
     int m_stepAction = -1;
     std::optional<Phase> m_stepPhase;
     testsupport::TempProgram m_prog;

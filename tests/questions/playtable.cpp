@@ -41,6 +41,8 @@ Qt::Key keyNamed(const QString& name, int line) {
         return Qt::Key_Return;
     if (name == QLatin1String("Esc"))
         return Qt::Key_Escape;
+    if (name == QLatin1String("Delete"))
+        return Qt::Key_Delete;
     static const QRegularExpression fkey(QStringLiteral("^F(\\d{1,2})$"));
     if (const auto m = fkey.match(name);
         m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 12)
@@ -157,12 +159,12 @@ Action parseAction(const QString& source, int line) {
         expect(2);
         a.verb = verb == QLatin1String("menu") ? Verb::Menu : Verb::Xps;
         targetAndItem(w[1], a, line);
-    } else if (verb == QLatin1String("pop")) {
+    } else if (verb == QLatin1String("pop") || verb == QLatin1String("tb")) {
         expect(2);
-        a.verb = Verb::Pop;
+        a.verb = verb == QLatin1String("pop") ? Verb::Pop : Verb::Tb;
         targetAndItem(w[1], a, line);
         if (a.item < 1)
-            fail(line, QStringLiteral("pop needs an item: pop tool#3"));
+            fail(line, QStringLiteral("%1 needs an item: pop tool#3, tb general#14").arg(verb));
     } else if (verb == QLatin1String("drag") || verb == QLatin1String("range")) {
         expect(3);
         a.verb = verb == QLatin1String("drag") ? Verb::Drag : Verb::Range;
@@ -216,6 +218,7 @@ std::optional<Phase> Action::acceptedAt() const {
     case Verb::Menu:
     case Verb::Pop:
     case Verb::Xps:
+    case Verb::Tb:
         return Phase::Release;
     case Verb::Key:
         return Phase::Key;

@@ -33,6 +33,7 @@ enum class Verb {
     Menu,
     Pop,
     Xps,
+    Tb,
     Drag,
     Range,
     Closed
@@ -48,10 +49,10 @@ struct Action {
     Qt::KeyboardModifiers modifiers; // held during a click or key
     Qt::Key key = Qt::Key_unknown;   // key
     QString text;                    // typed text
-    QString target;                  // menu, pop, xps: what the road leads to ("03_05", "tool", "prog_17")
-    int item = 0;                    // menu, pop, xps: the item clicked at the end (0: none)
-    std::optional<int> pick;         // a system popup menu opens: the command chosen (0 dismisses it)
-    std::optional<QPoint> pickAt;    // where that menu's top-left corner lies; else one pixel below the press
+    QString target; // menu, pop, xps, tb: what the road leads to ("03_05", "tool", "prog_17", "format_16")
+    int item = 0;   // menu, pop, xps, tb: the item clicked at the end (0: none)
+    std::optional<int> pick;      // a system popup menu opens: the command chosen (0 dismisses it)
+    std::optional<QPoint> pickAt; // where that menu's top-left corner lies; else one pixel below the press
 
     // A mouse action on the frame surface, which the boundary sweep can move.
     bool onSurface() const {
