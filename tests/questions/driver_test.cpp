@@ -3,7 +3,11 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 #include "simui/buttonst.h"
+#include "simui/comboboxex.h"
+#include "simui/editex.h"
 #include "simui/popplix.h"
+#include "simui/scrollbarex.h"
+#include "simui/spinbuttonctrlex.h"
 #include "simui/tbplix.h"
 #include "tests/questions/player.h"
 
@@ -215,7 +219,75 @@ public:
     CTbPlixChart* m_pChart = nullptr;
 };
 
+// --- Dialog controls on one frame: a combo's third item (method 1), the spin stepped up and confirmed
+// with Enter (2), the scroll bar stepped down (3), a click in an area (4) and F5 (5).
+
+class CControls : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+        if (!frame || n != 1)
+            return;
+        m_pCombo = tmkit::comboBox(frame, rectLTRB(100, 100, 250, 300),
+                                   {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0,
+                                   &OnComboSelChange1);
+        m_pBuddy =
+            tmkit::edit(frame, rectLTRB(260, 100, 300, 122), QString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+        m_pSpin = tmkit::spinButton(frame, rectLTRB(300, 100, 316, 122), m_pBuddy, 0, 10, 3);
+        m_pBar = tmkit::scrollBar(frame, rectLTRB(400, 100, 417, 250), 10, 4, &OnVScroll1);
+    }
+    static bool SpinAtFour() {
+        const CSpinButtonCtrlEx* spin = tmkit::member(&CControls::m_pSpin);
+        return spin && spin->GetPos() == 4;
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if (!tmkit::confirmByEnter({.frame = 1, .holds = &SpinAtFour}, vk) && tmkit::onFrame(1) &&
+            vk == VK_F5)
+            tmkit::next(5);
+    }
+    static int OnLButtonDown() {
+        if (tmkit::onFrame(1) && tmkit::Rect{500, 600, 100, 200}.contains(tmkit::cursor()))
+            tmkit::next(4);
+        return 0;
+    }
+    static int OnComboSelChange1() {
+        const CComboBox_Ex* combo = tmkit::member(&CControls::m_pCombo);
+        if (combo && combo->GetCurSel() == 2)
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnVScroll1() {
+        // The end-of-scroll report comes after the step has moved the question on.
+        const CScrollBarEx* bar = tmkit::member(&CControls::m_pBar);
+        if (tmkit::onFrame(1) && bar && bar->GetScrollPos() == 5)
+            tmkit::next(3);
+        return 0;
+    }
+
+    CComboBox_Ex* m_pCombo = nullptr;
+    CEditEx* m_pBuddy = nullptr;
+    CSpinButtonCtrlEx* m_pSpin = nullptr;
+    CScrollBarEx* m_pBar = nullptr;
+};
+
 } // namespace
+
+TEST(PlayDriver, PlaysCombosSpinsAndScrollBarsAtTheirOwnEvents) {
+    const char* table = "1004 1 1 combo 150,110 \"c\" -> 2\n"
+                        "1004 1 2 spin 308,111 up ; key Enter -> 2\n"
+                        "1004 1 3 scroll 408,150 down -> 2\n"
+                        "1004 1 4 click 500..600,100..200 -> 2\n"
+                        "1004 1 5 key F5 -> 2\n"
+                        "1004 1 - combo 150,110 \"b\"\n"
+                        "1004 1 - spin 308,111 down ; key Enter\n"
+                        "1004 1 - spin 308,111 up ; spin 308,111 up ; key Enter\n"
+                        "1004 1 - scroll 408,150 up\n";
+    StandIn<CControls> controls(1004);
+    for (Check check : {&checkAcceptedInputs, &checkIgnoredInputs, &checkKeysOnOtherFrames, &checkAreas}) {
+        const std::vector<std::string> faults = faultsOf(1004, table, check);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+}
 
 TEST(PlayDriver, PlaysToolbarsDropDownsAndSubMenusAndSeesTheirStripsAsPartOfTheFrame) {
     // Item k of a drop-down or sub-menu counts its item on top first, then the cells row by row.

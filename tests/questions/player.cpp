@@ -8,12 +8,16 @@
 #include "simui/bkdialog.h"
 #include "simui/buttonex.h"
 #include "simui/buttonst.h"
+#include "simui/comboboxex.h"
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
+#include "simui/scrollbarex.h"
+#include "simui/spinbuttonctrlex.h"
 #include "simui/tbplix.h"
 #include "simui/tbxpsmenu.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -63,6 +67,14 @@ void clickOn(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers mods = Qt::NoModifier) {
     moveOnto(w, p);
     QTest::mouseClick(windowOf(w), button, mods, inWindow(w, p));
+}
+
+// The control of class T under `at` of the frame (or holding the child there), or nullptr.
+template <class T> T* controlAt(QWidget* frame, QPoint at) {
+    for (QWidget* w = frame->childAt(at); w && w != frame; w = w->parentWidget())
+        if (auto* control = dynamic_cast<T*>(w))
+            return control;
+    return nullptr;
 }
 
 QString point(QPoint p) {
@@ -370,6 +382,29 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         clickOn(frame, a.at.centre());
         break;
     }
+    case Verb::Combo:
+        if (!chooseInCombo(a, mode, where))
+            return false;
+        break;
+    case Verb::Spin:
+    case Verb::Scroll: {
+        // The arrow's middle: a spin's halves, a vertical scroll bar's end buttons.
+        QWidget* control = controlAt<CSpinButtonCtrlEx>(frame, a.at.centre());
+        if (a.verb == Verb::Scroll)
+            control = controlAt<CScrollBarEx>(frame, a.at.centre());
+        if (!usable(control, mode, where,
+                    QStringLiteral("a %1 at %2")
+                        .arg(a.verb == Verb::Spin ? "spin" : "scroll bar", point(a.at.centre()))))
+            return false;
+        const int w = control->width();
+        const int h = control->height();
+        const bool up = a.text == QLatin1String("up");
+        const QPoint arrow = a.verb == Verb::Spin
+                                 ? QPoint(w / 2, up ? h / 4 : h * 3 / 4)
+                                 : QPoint(w / 2, up ? std::min(w, h) / 2 : h - std::min(w, h) / 2);
+        clickOn(control, arrow);
+        break;
+    }
     case Verb::Menu:
         if (!menuRoad(a, mode, where))
             return false;
@@ -418,6 +453,28 @@ void Player::checkMenuPlace(const Action& a, const CFrame* frame, const QString&
     if ((xFits && menu.x() != wanted.x()) || (yFits && menu.y() != wanted.y()))
         fault(where, QStringLiteral("the system popup menu opened at %1 of the frame, not at %2")
                          .arg(point(frame->mapFromGlobal(menu.topLeft())), point(expected)));
+}
+
+bool Player::chooseInCombo(const Action& a, Mode mode, const QString& where) {
+    CFrame* frame = frameWindow(currentFrame());
+    auto* combo = controlAt<CComboBox_Ex>(frame, a.at.centre());
+    if (!usable(combo, mode, where, QStringLiteral("a combo box at %1").arg(point(a.at.centre()))))
+        return false;
+    const int index = combo->findText(a.text);
+    if (index < 0)
+        return missing(mode, where, QStringLiteral("the combo box has no item \"%1\"").arg(a.text));
+    // The learner drops the list by the box's arrow and clicks the item in it.
+    clickOn(combo, QPoint(combo->width() - 6, combo->height() / 2));
+    QAbstractItemView* list = combo->view();
+    if (!list || !list->isVisible())
+        return missing(mode, where, QStringLiteral("the combo box's list did not drop"));
+    const QRect item = list->visualRect(list->model()->index(index, combo->modelColumn()));
+    // The pointer travels from the arrow to the item, so the list takes the release as a choice.
+    QWindow* popup = windowOf(list);
+    const QPoint at = inWindow(list->viewport(), item.center());
+    QTest::mouseMove(popup, at);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, at);
+    return true;
 }
 
 bool Player::typeText(const Action& a, Mode mode, const QString& where) {

@@ -145,6 +145,7 @@ private:
     bool toolbarItem(const Action& a, Mode mode, const QString& where);
     bool startMenuRoad(const Action& a, Mode mode, const QString& where);
     bool typeText(const Action& a, Mode mode, const QString& where);
+    bool chooseInCombo(const Action& a, Mode mode, const QString& where);
     bool missing(Mode mode, const QString& where, const QString& what);
     bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what);
     void checkMenuPlace(const Action& a, const CFrame* frame, const QString& where);

@@ -151,6 +151,20 @@ Action parseAction(const QString& source, int line) {
         a.verb = Verb::Type;
         a.at = area(w[1], line);
         a.text = w[2].mid(1);
+    } else if (verb == QLatin1String("combo")) {
+        expect(3);
+        if (!w[2].startsWith(QLatin1Char('"')))
+            fail(line, QStringLiteral("combo needs the item's text in double quotes"));
+        a.verb = Verb::Combo;
+        a.at = area(w[1], line);
+        a.text = w[2].mid(1);
+    } else if (verb == QLatin1String("spin") || verb == QLatin1String("scroll")) {
+        expect(3);
+        if (w[2] != QLatin1String("up") && w[2] != QLatin1String("down"))
+            fail(line, QStringLiteral("%1 takes an arrow: up or down").arg(verb));
+        a.verb = verb == QLatin1String("spin") ? Verb::Spin : Verb::Scroll;
+        a.at = area(w[1], line);
+        a.text = w[2];
     } else if (verb == QLatin1String("button") || verb == QLatin1String("check")) {
         expect(2);
         a.verb = verb == QLatin1String("button") ? Verb::Button : Verb::Check;
@@ -209,12 +223,15 @@ std::optional<Phase> Action::acceptedAt() const {
     case Verb::RClick:
     case Verb::Dbl:
     case Verb::Press:
+    case Verb::Spin:
+    case Verb::Scroll:
         return Phase::Press;
     case Verb::Release:
     case Verb::Drag:
     case Verb::Range:
     case Verb::Button:
     case Verb::Check:
+    case Verb::Combo:
     case Verb::Menu:
     case Verb::Pop:
     case Verb::Xps:

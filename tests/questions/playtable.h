@@ -30,6 +30,9 @@ enum class Verb {
     Type,
     Button,
     Check,
+    Combo,
+    Spin,
+    Scroll,
     Menu,
     Pop,
     Xps,
@@ -48,7 +51,7 @@ struct Action {
     Area to;                         // the end of a drag
     Qt::KeyboardModifiers modifiers; // held during a click or key
     Qt::Key key = Qt::Key_unknown;   // key
-    QString text;                    // typed text
+    QString text;                    // typed text; the combo item chosen; the arrow (up, down) clicked
     QString target; // menu, pop, xps, tb: what the road leads to ("03_05", "tool", "prog_17", "format_16")
     int item = 0;   // menu, pop, xps, tb: the item clicked at the end (0: none)
     std::optional<int> pick;      // a system popup menu opens: the command chosen (0 dismisses it)
@@ -60,9 +63,9 @@ struct Action {
                verb == Verb::Release || verb == Verb::Drag || verb == Verb::Range;
     }
     // The event that takes the step when this action is accepted: a press on the frame surface (a click,
-    // right click or double click); the release of a button, check box or component item, the drop of an
-    // image-list drag and the end of a range drag; a key's press. None for typing, whose edit may take it
-    // at any keystroke.
+    // right click or double click) or on a spin or scroll-bar arrow; the release of a button, check box,
+    // combo item or component item, the drop of an image-list drag and the end of a range drag; a key's
+    // press. None for typing, whose edit may take it at any keystroke.
     std::optional<Phase> acceptedAt() const;
 };
 
