@@ -326,7 +326,7 @@ template <class P> void showPopupAtCursor(P* popup) {
 
 // --- Windows' own popup menus --------------------------------------------------------------------------
 // Resources 201 (window menu), 225 (desktop icon), 272 (task-pane pages), 273 (workbook window), 274
-// (paste options), 275 (workbooks), 276 (status-bar functions) and 277 (filter list).
+// (paste options), 275 (sheet names), 276 (status-bar functions) and 277 (filter list).
 
 // Shows the tracked menu of resource `resourceId` with its top-left corner one pixel below `at` of the
 // current frame, as the menus of this program always are, and waits for the learner. `at` is the pointer
