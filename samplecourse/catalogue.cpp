@@ -36,6 +36,32 @@ constexpr Video kVideos[] = {{1, "lesson01.avi", 120, "第一课 启动与退出
 
 constexpr int kPaperQuestions = 40;
 
+// The task of each question scripted so far, as the question lists show it.
+struct Task {
+    int id;
+    const char* text;
+};
+constexpr Task kTasks[] = {
+    {1001, "通过“开始”菜单或“运行”对话框启动 Orvane 2005。"},
+    {1002, "通过“开始”菜单的“所有程序”启动 Orvane 2005。"},
+    {1003, "选中桌面上的 Orvane 2005 图标，再打开它，启动 Orvane 2005。"},
+    {1004, "退出 Orvane 2005。"},
+    {1005, "用“视图”菜单或工具栏区域的快捷菜单，依次隐藏两个工具栏。"},
+    {1006, "拖动工具栏左端的控制柄，把工具栏移到下面一行。"},
+    {1007, "在“选项”对话框中清除一个选项，再重新选中它。"},
+    {1008, "清除一个选项：用“选项”对话框，或用工作表右下角的复选框。"},
+    {1009, "显示或隐藏任务窗格。"},
+    {1010, "在任务窗格中切换到“剪贴画”页。"},
+    {1011, "单击窗口左下角的指定位置。"},
+};
+
+QString taskOf(int id) {
+    for (const Task& t : kTasks)
+        if (t.id == id)
+            return QString::fromUtf8(t.text);
+    return QStringLiteral("示例题 %1 的操作要求。").arg(id);
+}
+
 void writeCatalogue(samplecourse::Course& course) {
     QStringList lines;
     lines << QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>");
@@ -54,12 +80,12 @@ void writeCatalogue(samplecourse::Course& course) {
         for (int id = p.firstTM; id <= p.lastTM; ++id)
             lines << QStringLiteral(
                          "<type:tm><tmid:%1><kmid:1><zjid:%2><zsdid:%3><diff:%4><disabled:1><jifen:1>"
-                         "<zsddesc:%5><tmdesc:示例题 %1 的操作要求。<BR>请按提示完成操作。>")
+                         "<zsddesc:%5><tmdesc:%6<BR>请按提示完成操作。>")
                          .arg(id)
                          .arg(p.chapter)
                          .arg(p.id)
                          .arg(1 + id % 3)
-                         .arg(QString::fromUtf8(p.desc));
+                         .arg(QString::fromUtf8(p.desc), taskOf(id));
     }
     for (const Video& v : kVideos)
         lines << QStringLiteral("<type:video><kmid:1><zjid:%1><filename:%2><length:%3><jifen:1><desc:%4>")

@@ -20,10 +20,16 @@ public:
     CButtonST* m_pBtnOK = nullptr;
     CEditEx* m_pEditRun = nullptr;
 
-private:
     // The run box holds the program's path, in any letter case.
     static bool PathTyped();
 };
+
+namespace {
+
+// The run box, confirmed by OK or Enter.
+constexpr tmkit::Dialog kRunBox{.frame = 2, .holds = &CTM1001::PathTyped};
+
+} // namespace
 
 void CTM1001::InitFrame(int n) {
     CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown});
@@ -31,8 +37,9 @@ void CTM1001::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pXPSMenu = tmkit::component<CTbXPSMenu>(frame, tmkit::kStartMenuAt, &GetXPSMenu);
-        m_pXPSMenu->m_items[17]->m_pfnClick = &OnXPSMenuClick1;
-        tmkit::blink(frame, {m_pXPSMenu->m_items[17], m_pXPSMenu->m_pStartButton});
+        CButtonST* orvane = tmkit::startItem(m_pXPSMenu, 18);
+        orvane->m_pfnClick = &OnXPSMenuClick1;
+        tmkit::blink(frame, {orvane, tmkit::startButton(m_pXPSMenu)});
         frame->m_pfnLButtonDown = &OnLButtonDown1;
     } else if (n == 2) {
         m_pEditRun = tmkit::edit(frame, rectLTRB(74, 482, 318, 498), QStringLiteral("cmd"));
@@ -47,8 +54,7 @@ bool CTM1001::PathTyped() {
 }
 
 void CTM1001::OnKeyDown(unsigned vk, unsigned, unsigned) {
-    if (tmkit::currentFrame() == 2 && vk == VK_RETURN && PathTyped())
-        tmkit::next(2);
+    tmkit::confirmByEnter(kRunBox, vk);
 }
 
 int CTM1001::OnLButtonDown1() {
@@ -56,15 +62,11 @@ int CTM1001::OnLButtonDown1() {
 }
 
 int CTM1001::OnXPSMenuClick1() {
-    CTbXPSMenu::CloseAll();
-    tmkit::next(1);
-    return 0;
+    return tmkit::itemStep(GetXPSMenu(), 1);
 }
 
 int CTM1001::OnButtonClick2() {
-    if (PathTyped())
-        tmkit::next(1);
-    return 0;
+    return tmkit::confirmByButton(kRunBox);
 }
 
 CTbXPSMenu* CTM1001::GetXPSMenu() {

@@ -26,8 +26,8 @@ void CTM1002::InitFrame(int n) {
         m_pXPSMenu->CreatePanelProg17();
         CButtonST* target = tmkit::cascadeItem(m_pXPSMenu, "prog_17", 1);
         target->m_pfnClick = &OnXPSMenuClick1;
-        tmkit::blink(frame, {target, m_pXPSMenu->m_items[6], tmkit::cascadeItem(m_pXPSMenu, "prog", 17),
-                             m_pXPSMenu->m_pStartButton});
+        tmkit::blink(frame, {target, tmkit::startItem(m_pXPSMenu, 7),
+                             tmkit::cascadeItem(m_pXPSMenu, "prog", 17), tmkit::startButton(m_pXPSMenu)});
         frame->m_pfnLButtonDown = &OnLButtonDown1;
     }
 }
@@ -37,9 +37,7 @@ int CTM1002::OnLButtonDown1() {
 }
 
 int CTM1002::OnXPSMenuClick1() {
-    CTbXPSMenu::CloseAll();
-    tmkit::next(1);
-    return 0;
+    return tmkit::itemStep(GetXPSMenu(), 1);
 }
 
 CTbXPSMenu* CTM1002::GetXPSMenu() {

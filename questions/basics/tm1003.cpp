@@ -28,18 +28,18 @@ void CTM1003::InitFrame(int n) {
 }
 
 void CTM1003::OnKeyDown(unsigned vk, unsigned, unsigned) {
-    if (tmkit::currentFrame() == 2 && vk == VK_RETURN && tmkit::keyDown(VK_RETURN))
+    if (tmkit::onFrame(2) && vk == VK_RETURN && tmkit::keyDown(VK_RETURN))
         tmkit::next(3);
 }
 
 int CTM1003::OnLButtonDown() {
-    if (tmkit::currentFrame() == 1 && kIcon.contains(tmkit::cursor()))
+    if (tmkit::onFrame(1) && kIcon.contains(tmkit::cursor()))
         tmkit::next(1);
     return 0;
 }
 
 int CTM1003::OnRButtonDown() {
-    if (tmkit::currentFrame() != 2)
+    if (!tmkit::onFrame(2))
         return 0;
     const QPoint at = tmkit::cursor();
     if (kIcon.contains(at) && tmkit::menuCommandChosen(225, at, 32794))
@@ -48,7 +48,7 @@ int CTM1003::OnRButtonDown() {
 }
 
 int CTM1003::OnLButtonDblClk() {
-    if (tmkit::currentFrame() == 2 && kIcon.contains(tmkit::cursor()))
+    if (tmkit::onFrame(2) && kIcon.contains(tmkit::cursor()))
         tmkit::next(1);
     return 0;
 }

@@ -42,12 +42,12 @@ void CTM1004::InitFrame(int n) {
 }
 
 void CTM1004::OnKeyDown(unsigned vk, unsigned, unsigned) {
-    if (tmkit::currentFrame() == 1 && vk == 115 && tmkit::altDown())
+    if (tmkit::onFrame(1) && vk == VK_F4 && tmkit::altDown())
         tmkit::next(5);
 }
 
 int CTM1004::OnRButtonDown() {
-    if (tmkit::currentFrame() != 1)
+    if (!tmkit::onFrame(1))
         return 0;
     const QPoint at = tmkit::cursor();
     if (kTitleBar.contains(at)) {
@@ -61,17 +61,16 @@ int CTM1004::OnRButtonDown() {
 }
 
 int CTM1004::OnLButtonDown() {
-    CTM1004* q = tmkit::question<CTM1004>();
-    if (!q || q->m_nCurFrame != 1)
+    if (!tmkit::onFrame(1))
         return 0;
     if (kCloseBox.contains(tmkit::cursor()))
         tmkit::next(2);
-    tmkit::closeMenu(q->m_pMenu);
+    tmkit::close(GetMainMenu());
     return 0;
 }
 
 int CTM1004::OnMainMenuClick1() {
-    return tmkit::menuStep(&CTM1004::m_pMenu, 3);
+    return tmkit::itemStep(GetMainMenu(), 3);
 }
 
 CMenu_PlixMain* CTM1004::GetMainMenu() {

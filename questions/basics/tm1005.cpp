@@ -31,11 +31,6 @@ public:
     CPopPlixTool* m_pPopTool1 = nullptr;
     CPopPlixTool* m_pPopTool2 = nullptr;
     CMenu_PlixMain* m_pMenu2 = nullptr;
-
-private:
-    // The menu bar and popup of the current frame, or nullptr.
-    CMenu_PlixMain* menuOfFrame() const;
-    CPopPlixTool* popupOfFrame() const;
 };
 
 void CTM1005::InitFrame(int n) {
@@ -46,8 +41,8 @@ void CTM1005::InitFrame(int n) {
     // The popup offers both toolbars with the second one ticked; the frame's menu ticks the other one.
     CPopPlixTool* popup = tmkit::component<CPopPlixTool>(frame, tmkit::kPopupAt, &GetPopTool);
     (n == 1 ? m_pPopTool1 : m_pPopTool2) = popup;
-    tmkit::showTicked(popup->m_items[2], QStringLiteral("popup_plix\\btn_tool_03"));
-    CButtonST* popupTarget = popup->m_items[n == 1 ? 0 : 2];
+    tmkit::showTicked(tmkit::popupItem(popup, 3), QStringLiteral("popup_plix\\btn_tool_03"));
+    CButtonST* popupTarget = tmkit::popupItem(popup, n == 1 ? 1 : 3);
     popupTarget->m_pfnClick = n == 1 ? &OnPopToolClick1 : &OnPopToolClick2;
     tmkit::blink(frame, {popupTarget});
 
@@ -62,68 +57,39 @@ void CTM1005::InitFrame(int n) {
     tmkit::blink(frame, {menuTarget, tmkit::menuItem(menu, "03", 5), tmkit::menuTitle(menu, 3)});
 }
 
-CMenu_PlixMain* CTM1005::menuOfFrame() const {
-    return m_nCurFrame == 1 ? m_pMenu1 : m_nCurFrame == 2 ? m_pMenu2 : nullptr;
-}
-
-CPopPlixTool* CTM1005::popupOfFrame() const {
-    return m_nCurFrame == 1 ? m_pPopTool1 : m_nCurFrame == 2 ? m_pPopTool2 : nullptr;
-}
-
 int CTM1005::OnRButtonDown() {
-    const CTM1005* q = tmkit::question<CTM1005>();
-    if (!q)
-        return 0;
     const QPoint at = tmkit::cursor();
-    if ((q->m_nCurFrame == 1 && kToolbarArea1.contains(at)) ||
-        (q->m_nCurFrame == 2 && kToolbarArea2.contains(at)))
-        tmkit::showPopupAtCursor(q->popupOfFrame());
+    if ((tmkit::onFrame(1) && kToolbarArea1.contains(at)) ||
+        (tmkit::onFrame(2) && kToolbarArea2.contains(at)))
+        tmkit::showPopupAtCursor(GetPopTool());
     return 0;
 }
 
 int CTM1005::OnLButtonDown() {
-    const CTM1005* q = tmkit::question<CTM1005>();
-    if (!q)
-        return 0;
-    tmkit::closeMenu(q->menuOfFrame());
-    if (CPopPlixTool* popup = q->popupOfFrame())
-        popup->HidePopup();
+    tmkit::close(GetMainMenu());
+    tmkit::close(GetPopTool());
     return 0;
 }
 
 int CTM1005::OnMainMenuClick1() {
-    const CTM1005* q = tmkit::question<CTM1005>();
-    if (!q)
-        return 0;
-    tmkit::closeMenu(q->menuOfFrame());
-    tmkit::next(1);
-    return 0;
+    return tmkit::itemStep(GetMainMenu(), 1);
 }
 
 int CTM1005::OnPopToolClick1() {
-    if (CTM1005* q = tmkit::question<CTM1005>()) {
-        q->m_pPopTool1->HidePopup();
-        tmkit::next(2);
-    }
-    return 0;
+    return tmkit::itemStep(GetPopTool(), 2);
 }
 
 int CTM1005::OnPopToolClick2() {
-    if (CTM1005* q = tmkit::question<CTM1005>()) {
-        q->m_pPopTool2->HidePopup();
-        tmkit::next(2);
-    }
-    return 0;
+    return tmkit::itemStep(GetPopTool(), 2);
 }
 
 CMenu_PlixMain* CTM1005::GetMainMenu() {
-    const CTM1005* q = tmkit::question<CTM1005>();
-    return q ? q->menuOfFrame() : nullptr;
+    return tmkit::memberOnFrame<CTM1005, CMenu_PlixMain>({{1, &CTM1005::m_pMenu1}, {2, &CTM1005::m_pMenu2}});
 }
 
 CPopPlixTool* CTM1005::GetPopTool() {
-    const CTM1005* q = tmkit::question<CTM1005>();
-    return q ? q->popupOfFrame() : nullptr;
+    return tmkit::memberOnFrame<CTM1005, CPopPlixTool>(
+        {{1, &CTM1005::m_pPopTool1}, {2, &CTM1005::m_pPopTool2}});
 }
 
 REGISTER_TM(1005, CTM1005);

@@ -33,11 +33,17 @@ public:
     CButtonEx* m_pCheck4 = nullptr;
     CMenu_PlixMain* m_pMenu3 = nullptr;
 
-private:
     // The dialog of frame 2 is confirmed with the option clear, that of frame 4 with it set.
     static bool Frame2Cleared();
     static bool Frame4Set();
 };
+
+namespace {
+
+constexpr tmkit::Dialog kOptions2{.frame = 2, .holds = &CTM1007::Frame2Cleared};
+constexpr tmkit::Dialog kOptions4{.frame = 4, .holds = &CTM1007::Frame4Set};
+
+} // namespace
 
 void CTM1007::InitFrame(int n) {
     CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
@@ -88,47 +94,36 @@ bool CTM1007::Frame4Set() {
 }
 
 void CTM1007::OnKeyDown(unsigned vk, unsigned, unsigned) {
-    if (vk != VK_RETURN)
-        return;
-    const int frame = tmkit::currentFrame();
-    if ((frame == 2 && Frame2Cleared()) || (frame == 4 && Frame4Set()))
-        tmkit::next(2);
+    tmkit::confirmByEnter(kOptions2, vk) || tmkit::confirmByEnter(kOptions4, vk);
 }
 
 int CTM1007::OnLButtonDown() {
-    tmkit::closeMenu(GetMainMenu());
+    tmkit::close(GetMainMenu());
     return 0;
 }
 
 int CTM1007::OnMainMenuClick1() {
-    return tmkit::menuStep(&CTM1007::m_pMenu1, 1);
+    return tmkit::itemStep(GetMainMenu(), 1);
 }
 
 int CTM1007::OnMainMenuClick1b() {
-    return tmkit::menuStep(&CTM1007::m_pMenu1, 2, 3);
+    return tmkit::itemStep(GetMainMenu(), 2, 3);
 }
 
 int CTM1007::OnMainMenuClick3() {
-    return tmkit::menuStep(&CTM1007::m_pMenu3, 1);
+    return tmkit::itemStep(GetMainMenu(), 1);
 }
 
 int CTM1007::OnButtonClick2() {
-    if (Frame2Cleared())
-        tmkit::next(1);
-    return 0;
+    return tmkit::confirmByButton(kOptions2);
 }
 
 int CTM1007::OnButtonClick4() {
-    if (Frame4Set())
-        tmkit::next(1);
-    return 0;
+    return tmkit::confirmByButton(kOptions4);
 }
 
 CMenu_PlixMain* CTM1007::GetMainMenu() {
-    const CTM1007* q = tmkit::question<CTM1007>();
-    if (!q)
-        return nullptr;
-    return q->m_nCurFrame == 1 ? q->m_pMenu1 : q->m_nCurFrame == 3 ? q->m_pMenu3 : nullptr;
+    return tmkit::memberOnFrame<CTM1007, CMenu_PlixMain>({{1, &CTM1007::m_pMenu1}, {3, &CTM1007::m_pMenu3}});
 }
 
 REGISTER_TM(1007, CTM1007);

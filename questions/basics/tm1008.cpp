@@ -22,10 +22,15 @@ public:
     CButtonST* m_pBtnOK = nullptr;
     CButtonEx* m_pCheck2 = nullptr;
 
-private:
     // The dialog of frame 2 is confirmed with the option clear.
     static bool Frame2Cleared();
 };
+
+namespace {
+
+constexpr tmkit::Dialog kOptions{.frame = 2, .holds = &CTM1008::Frame2Cleared};
+
+} // namespace
 
 void CTM1008::InitFrame(int n) {
     CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
@@ -49,19 +54,17 @@ bool CTM1008::Frame2Cleared() {
 }
 
 void CTM1008::OnKeyDown(unsigned vk, unsigned, unsigned) {
-    if (tmkit::currentFrame() == 2 && vk == VK_RETURN && Frame2Cleared())
-        tmkit::next(2);
+    tmkit::confirmByEnter(kOptions, vk);
 }
 
 int CTM1008::OnLButtonDown() {
-    const CTM1008* q = tmkit::question<CTM1008>();
-    if (q && q->m_nCurFrame == 1)
-        tmkit::closeMenu(q->m_pMenu);
+    if (tmkit::onFrame(1))
+        tmkit::close(GetMainMenu());
     return 0;
 }
 
 int CTM1008::OnMainMenuClick1() {
-    return tmkit::menuStep(&CTM1008::m_pMenu, 1);
+    return tmkit::itemStep(GetMainMenu(), 1);
 }
 
 int CTM1008::OnCheckClick1() {
@@ -72,9 +75,7 @@ int CTM1008::OnCheckClick1() {
 }
 
 int CTM1008::OnButtonClick2() {
-    if (Frame2Cleared())
-        tmkit::next(1);
-    return 0;
+    return tmkit::confirmByButton(kOptions);
 }
 
 CMenu_PlixMain* CTM1008::GetMainMenu() {

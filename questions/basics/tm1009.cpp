@@ -36,22 +36,21 @@ void CTM1009::InitFrame(int n) {
 }
 
 void CTM1009::OnKeyDown(unsigned vk, unsigned, unsigned) {
-    if (tmkit::currentFrame() == 1 && vk == VK_F1 && tmkit::ctrlDown())
+    if (tmkit::onFrame(1) && vk == VK_F1 && tmkit::ctrlDown())
         tmkit::next(3);
 }
 
 int CTM1009::OnLButtonDown() {
-    const CTM1009* q = tmkit::question<CTM1009>();
-    if (!q || q->m_nCurFrame != 1)
+    if (!tmkit::onFrame(1))
         return 0;
     if (kPaneCloseBox.contains(tmkit::cursor()))
         tmkit::next(2);
-    tmkit::closeMenu(q->m_pMenu);
+    tmkit::close(GetMainMenu());
     return 0;
 }
 
 int CTM1009::OnMainMenuClick1() {
-    return tmkit::menuStep(&CTM1009::m_pMenu, 1);
+    return tmkit::itemStep(GetMainMenu(), 1);
 }
 
 CMenu_PlixMain* CTM1009::GetMainMenu() {

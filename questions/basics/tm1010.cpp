@@ -22,7 +22,7 @@ void CTM1010::InitFrame(int n) {
 
 int CTM1010::OnLButtonDown() {
     // The list drops below the title's arrow wherever the title was pressed.
-    if (tmkit::currentFrame() == 1 && kPaneTitle.contains(tmkit::cursor()) &&
+    if (tmkit::onFrame(1) && kPaneTitle.contains(tmkit::cursor()) &&
         tmkit::menuCommandChosen(272, QPoint(662, 143), 33680))
         tmkit::next(1);
     return 0;

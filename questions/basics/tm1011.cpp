@@ -21,7 +21,7 @@ void CTM1011::InitFrame(int n) {
 }
 
 int CTM1011::OnLButtonDown() {
-    if (tmkit::currentFrame() == 1 && kTarget.contains(tmkit::cursor()))
+    if (tmkit::onFrame(1) && kTarget.contains(tmkit::cursor()))
         tmkit::next(1);
     return 0;
 }

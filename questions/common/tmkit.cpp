@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/input.h"
 #include "platform/popupmenu.h"
+#include "questions/common/imagelist.h"
 #include "res/popupmenus.h"
 #include "simui/buttonex.h"
 #include "simui/buttonst.h"
@@ -13,12 +14,15 @@
 #include "simui/menuplixmain.h"
 #include "simui/scrollbarex.h"
 #include "simui/spinbuttonctrlex.h"
+#include "simui/tbplix.h"
 #include "simui/tbxpsmenu.h"
 #include "simui/transwnd.h"
 
 #include <QPixmap>
 #include <QPointer>
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace tmkit {
@@ -92,10 +96,31 @@ const char* const kCascadeStems[CTbXPSMenu::kCascadeCount] = {
     "smenu_09", "prog",    "prog_05", "prog_06", "prog_06_01", "prog_06_02", "prog_06_03", "prog_06_04",
     "prog_07",  "prog_13", "prog_14", "prog_16", "prog_16_01", "prog_17",    "prog_18"};
 
-} // namespace
-
+// The frame shown, from 1; 0 without a question.
 int currentFrame() {
     return Globals::s_pCurTM ? Globals::s_pCurTM->m_nCurFrame : 0;
+}
+
+// Item `k` (from 1) of `items`, or nullptr.
+template <class Items> CButtonST* nth(const Items& items, int k) {
+    return k >= 1 && size_t(k) <= items.size() ? items[size_t(k - 1)].data() : nullptr;
+}
+
+// Cell (row, column) of a grid of `columns` columns whose first row is `firstRow`, stored row by row from
+// `first` in `items`.
+template <class Items>
+CButtonST* gridCell(const Items& items, size_t first, int firstRow, int rows, int columns, int row,
+                    int column) {
+    if (row < firstRow || row >= firstRow + rows || column < 1 || column > columns)
+        return nullptr;
+    const size_t index = first + size_t((row - firstRow) * columns + column - 1);
+    return index < items.size() ? items[index].data() : nullptr;
+}
+
+} // namespace
+
+bool onFrame(int n) {
+    return n >= 1 && currentFrame() == n;
 }
 
 CFrame* frameWindow(int n) {
@@ -234,6 +259,19 @@ CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, Slot
     return bar;
 }
 
+int confirmByButton(const Dialog& dialog) {
+    if (onFrame(dialog.frame) && dialog.holds())
+        dialog.then > 0 ? goTo(dialog.byButton, dialog.then) : next(dialog.byButton);
+    return 0;
+}
+
+bool confirmByEnter(const Dialog& dialog, unsigned vk) {
+    if (vk != VK_RETURN || !onFrame(dialog.frame) || !dialog.holds())
+        return false;
+    dialog.then > 0 ? goTo(dialog.byEnter, dialog.then) : next(dialog.byEnter);
+    return true;
+}
+
 QString text(const CEditEx* edit) {
     return edit ? edit->GetWindowText() : QString();
 }
@@ -244,6 +282,40 @@ QString lower(const QString& text) {
 
 QString upper(const QString& text) {
     return codepage::asciiUpper(text);
+}
+
+namespace {
+
+// White space as the C library's isspace sees it in the "C" locale.
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
+}
+
+} // namespace
+
+QString trimmed(const QString& text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+int number(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    long long value = 0;
+    // Past the range of an int atoi's result is undefined; this one stops growing there.
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
+        value = std::min<long long>(value * 10 + (text[i].unicode() - '0'), 1LL << 31);
+    value = negative ? -value : value;
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
@@ -262,11 +334,124 @@ CButtonST* menuItem(const CMenu_PlixMain* menu, const char* stem, int k) {
     return menu ? itemOfPanel(menu->m_items, menuPanel(menu, stem), k) : nullptr;
 }
 
-void closeMenu(CMenu_PlixMain* menu) {
+CButtonST* menuCell(const CMenu_PlixMain* menu, int row, int column) {
+    // The third level holds its item 05_04_04_01 at flat index 105, then 7 rows of 8 cells.
+    return menu ? gridCell(menu->m_items, 106, 2, 7, 8, row, column) : nullptr;
+}
+
+CButtonST* startItem(const CTbXPSMenu* menu, int k) {
+    return menu ? nth(menu->m_items, k) : nullptr;
+}
+
+CButtonST* startButton(const CTbXPSMenu* menu) {
+    return menu ? menu->m_pStartButton.data() : nullptr;
+}
+
+CButtonST* subMenuItem(const CPopPlixSheet* popup) {
+    return popup ? popup->m_subItems[0].data() : nullptr;
+}
+
+CButtonST* subMenuItem(const CPopPlixSheet1* popup) {
+    return popup ? popup->m_subItems[0].data() : nullptr;
+}
+
+CButtonST* subMenuCell(const CPopPlixSheet* popup, int row, int column) {
+    return popup ? gridCell(popup->m_subItems, 1, 2, 5, 8, row, column) : nullptr;
+}
+
+CButtonST* subMenuCell(const CPopPlixSheet1* popup, int row, int column) {
+    return popup ? gridCell(popup->m_subItems, 1, 2, 5, 8, row, column) : nullptr;
+}
+
+CButtonST* toolbarButton(const CTbPlixGeneral* toolbar, int k) {
+    return toolbar ? nth(toolbar->m_buttons, k) : nullptr;
+}
+
+CButtonST* toolbarButton(const CTbPlixFormat* toolbar, int k) {
+    return toolbar ? nth(toolbar->m_buttons, k) : nullptr;
+}
+
+CButtonST* toolbarButton(const CTbPlixChart* toolbar, int k) {
+    return toolbar ? nth(toolbar->m_buttons, k) : nullptr;
+}
+
+CButtonST* dropItem(const CTbPlixFormat* toolbar, int dropDown) {
+    if (!toolbar || (dropDown != 16 && dropDown != 17))
+        return nullptr;
+    const auto& items = toolbar->m_dropItems[size_t(dropDown - 15)];
+    return items.empty() ? nullptr : items.front().data();
+}
+
+CButtonST* dropCell(const CTbPlixFormat* toolbar, int dropDown, int row, int column) {
+    if (!toolbar || dropDown < 15 || dropDown > 17)
+        return nullptr;
+    const auto& items = toolbar->m_dropItems[size_t(dropDown - 15)];
+    return dropDown == 15 ? gridCell(items, 0, 1, 3, 4, row, column)
+                          : gridCell(items, 1, 2, 5, 8, row, column);
+}
+
+CButtonST* dropCell(const CTbPlixChart* toolbar, int row, int column) {
+    return toolbar ? gridCell(toolbar->m_dropItems, 0, 1, 2, 3, row, column) : nullptr;
+}
+
+void close(CMenu_PlixMain* menu) {
     if (!menu)
         return;
     menu->m_bMenuMode = false;
     menu->CloseAll();
+}
+
+void close(CTbXPSMenu* menu) {
+    if (menu)
+        CTbXPSMenu::CloseAll();
+}
+
+namespace {
+
+template <class P> void hide(P* popup) {
+    if (popup)
+        popup->HidePopup();
+}
+
+template <class T> void closeToolbar(T* toolbar) {
+    if (!toolbar)
+        return;
+    toolbar->m_bDropMode = false;
+    toolbar->CloseAll();
+}
+
+} // namespace
+
+void close(CPopPlixCell* popup) {
+    hide(popup);
+}
+
+void close(CPopPlixField* popup) {
+    hide(popup);
+}
+
+void close(CPopPlixSheet* popup) {
+    hide(popup);
+}
+
+void close(CPopPlixSheet1* popup) {
+    hide(popup);
+}
+
+void close(CPopPlixTool* popup) {
+    hide(popup);
+}
+
+void close(CTbPlixGeneral* toolbar) {
+    closeToolbar(toolbar);
+}
+
+void close(CTbPlixFormat* toolbar) {
+    closeToolbar(toolbar);
+}
+
+void close(CTbPlixChart* toolbar) {
+    closeToolbar(toolbar);
 }
 
 CButtonST* cascadeItem(const CTbXPSMenu* menu, const char* stem, int k) {
@@ -305,6 +490,51 @@ bool startRangeDrag(CTransWnd*& overlay, CFrame* frame, QPoint start, SlotFn don
     o->m_pfnDone = done;
     o->show();
     return true;
+}
+
+ImageDrag::ImageDrag() = default;
+ImageDrag::~ImageDrag() = default;
+
+void ImageDrag::setUp(int n, QSize size, SlotFn lButtonDown, SlotFn mouseMove, SlotFn lButtonUp) {
+    CFrame* frame = frameWindow(n);
+    CFrameMgr* q = Globals::s_pCurTM;
+    if (!frame || !q)
+        return;
+    m_nFrame = n;
+    m_bDragging = false;
+    m_pList = std::make_unique<CImageList>();
+    m_pList->Create(size.width(), size.height(), ILC_COLOR24 | ILC_MASK, 1, 1);
+    m_pList->Add(q->GetImage(q->m_strName + QStringLiteral("\\bk_drag.jpg")), RGB(255, 255, 255));
+    frame->m_pfnLButtonDown = lButtonDown;
+    frame->m_pfnMouseMove = mouseMove;
+    frame->m_pfnLButtonUp = lButtonUp;
+}
+
+void ImageDrag::press(const Rect& grab) {
+    CFrame* frame = frameWindow(m_nFrame);
+    const QPoint at = cursor(m_nFrame);
+    if (!frame || !m_pList || !grab.contains(at))
+        return;
+    m_bDragging = true;
+    m_pList->BeginDrag(0, QPoint(0, 0));
+    CImageList::DragEnter(frame, at);
+    frame->grabMouse();
+}
+
+void ImageDrag::move() {
+    if (m_bDragging)
+        CImageList::DragMove(cursor(m_nFrame));
+}
+
+bool ImageDrag::release(const Rect& drop) {
+    CFrame* frame = frameWindow(m_nFrame);
+    if (!frame || !m_bDragging)
+        return false;
+    m_bDragging = false;
+    frame->releaseMouse();
+    CImageList::DragLeave(frame);
+    CImageList::EndDrag();
+    return drop.contains(cursor(m_nFrame));
 }
 
 } // namespace tmkit

@@ -1,4 +1,28 @@
 // The question kit: what every question class uses to read input, accept a step and build its frame.
+//
+// A question is one class derived from CFrameMgr, registered by id at the end of its file, e.g.:
+//
+//   class CTM1009 : public CFrameMgr {
+//   public:
+//       void InitFrame(int n) override;                     // the set-up of frame n, on its first showing
+//       void SpareHook() override {}
+//       static void OnKeyDown(unsigned vk, unsigned, unsigned); // the key hook
+//       static int OnLButtonDown();                         // a common handler: tests onFrame(n) first
+//       static int OnMainMenuClick1();                      // an item handler: itemStep(GetMainMenu(), 1)
+//       static CMenu_PlixMain* GetMainMenu();               // an owner getter: member(&CTM1009::m_pMenu)
+//       CMenu_PlixMain* m_pMenu = nullptr;                  // one member per object a frame builds
+//   };
+//   void CTM1009::InitFrame(int n) {
+//       CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+//       if (!frame)
+//           return;
+//       if (n == 1) { ...build, hook and blink what frame 1 needs... }
+//   }
+//   REGISTER_TM(1009, CTM1009);
+//
+// Handlers find their question with question<T>() or member(), never through an argument, and take a step
+// with next() or goTo() (or itemStep, confirmByButton, confirmByEnter). Every accepted input and the
+// inputs that must do nothing get a row in tests/questions/play.tbl, whose head tells the row syntax.
 #pragma once
 
 #include "app/globals.h"
@@ -14,14 +38,22 @@
 #include <QStringList>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 
 class CButtonEx;
 class CButtonST;
 class CComboBox_Ex;
 class CEditEx;
+class CImageList;
 class CMenu_PlixMain;
+class CPopPlixSheet;
+class CPopPlixSheet1;
 class CScrollBarEx;
 class CSpinButtonCtrlEx;
+class CTbPlixChart;
+class CTbPlixFormat;
+class CTbPlixGeneral;
 class CTbXPSMenu;
 class CTransWnd;
 
@@ -34,8 +66,8 @@ namespace tmkit {
 template <class T> T* question() {
     return dynamic_cast<T*>(Globals::s_pCurTM);
 }
-// The frame shown, from 1; 0 without a question.
-int currentFrame();
+// True while the loaded question shows frame n: every "on frame n" test of a handler or getter reads so.
+bool onFrame(int n);
 // The window of frame n of the loaded question, or nullptr.
 CFrame* frameWindow(int n);
 
@@ -60,7 +92,9 @@ constexpr bool near(QPoint p, QPoint target, int tolerance = 15) {
            p.y() >= target.y() - tolerance && p.y() <= target.y() + tolerance;
 }
 
-// The key is down (its key state is negative).
+// The key is down (its key state is negative). Virtual-key codes have names in platform/input.h: VK_RETURN,
+// VK_DELETE, VK_F1..VK_F12, VK_0..VK_9, VK_A..VK_Z. A key test that names no modifier accepts the key with
+// or without modifiers.
 bool keyDown(int vk);
 inline bool ctrlDown() {
     return keyDown(VK_CONTROL);
@@ -77,8 +111,23 @@ template <class T, class M> M* member(M* T::*m) {
     const T* q = question<T>();
     return q ? q->*m : nullptr;
 }
+// The member kept for the frame shown, for a question that builds one object of a kind per frame: e.g.
+// memberOnFrame<CTM1007, CMenu_PlixMain>({{1, &CTM1007::m_pMenu1}, {3, &CTM1007::m_pMenu3}}); nullptr on
+// every other frame and for a question of another class.
+template <class T, class M> M* memberOnFrame(std::initializer_list<std::pair<int, M * T::*>> byFrame) {
+    const T* q = question<T>();
+    if (!q)
+        return nullptr;
+    for (const auto& [n, m] : byFrame)
+        if (onFrame(n))
+            return q->*m;
+    return nullptr;
+}
 
 // --- Accepting a step ----------------------------------------------------------------------------------
+// A frame-surface input is accepted by a press handler (left or right button down, double click); an item,
+// button, check box, combo, edit or scroll bar by its control's own event; an image-list drag by the
+// release; a range drag by the overlay's end; a key by the key hook.
 
 // Records method `method` for the current frame and shows the next frame.
 void next(int method);
@@ -98,7 +147,8 @@ struct CommonHandlers {
 };
 // The first steps of every set-up: for a frame number outside the question's frames, nullptr (the set-up
 // ends there); otherwise installs the key hook and the five common handlers on frame n's window and
-// returns that window.
+// returns that window. A frame handler then replaces a slot of that window: frame->m_pfnLButtonDown =
+// &OnLButtonDown2, or frame->m_pfnLButtonDown = &OnRButtonDown where both buttons do the same.
 CFrame* beginFrame(CFrameMgr* question, int n, const CommonHandlers& handlers);
 
 // Adds buttons to the frame's blink list, in order.
@@ -112,32 +162,70 @@ void blink(CFrame* frame, std::initializer_list<CButtonST*> buttons);
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 
 // An image button at `topLeft` showing the question's pictures "<id>\btn_<stem>_in.jpg" (pressed) and
-// "_out.jpg" (normal), sized to the first; it is added to the frame's controls and blink list.
+// "_out.jpg" (normal), sized to the first; it is added to the frame's controls and blink list. Its click
+// comes with the release of the button, as a push button's does.
 CButtonST* imageButton(CFrame* frame, QPoint topLeft, const QString& stem, SlotFn click);
-// An edit box starting with `text`.
+// An edit box starting with `text`; `change` runs after every change of its text. Other styles: kEditStyle
+// without ES_AUTOHSCROLL (a spin's buddy), | ES_PASSWORD, or WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+// ES_MULTILINE.
 CEditEx* edit(CFrame* frame, const QRect& rc, const QString& text, std::uint32_t style = kEditStyle,
               SlotFn change = nullptr);
-// A check box ("复选框") or radio button ("单选按钮") in the given check state.
+// A check box ("复选框") or radio button ("单选按钮") in the given check state (BST_CHECKED or
+// BST_UNCHECKED; read back with GetCheck()). All radio buttons of a frame form one group.
 CButtonEx* checkBox(CFrame* frame, const QRect& rc, int check, SlotFn click = nullptr);
 CButtonEx* radioButton(CFrame* frame, const QRect& rc, int check, SlotFn click = nullptr);
-// A drop-down combo box; `rc` includes the dropped list. `selection` -1 chooses nothing.
+// A drop-down combo box; `rc` includes the dropped list. `selection` (0-based) -1 chooses nothing; the
+// verdict reads GetCurSel().
 CComboBox_Ex* comboBox(CFrame* frame, const QRect& rc, const QStringList& items, int selection,
                        SlotFn selChange = nullptr);
-// A spin button stepping `buddy`, with its range and position.
+// A spin button stepping the number in `buddy`, with its range and position (read back with GetPos()).
 CSpinButtonCtrlEx* spinButton(CFrame* frame, const QRect& rc, QWidget* buddy, int lower, int upper, int pos,
                               SlotFn deltaPos = nullptr);
-// A vertical scroll bar at the rectangle's left, with its range 0..upper and first position.
+// A vertical scroll bar at the rectangle's left, with its range 0..upper and first position (read back
+// with GetScrollPos()). It reports once more at the end of every scroll action, after an accepting report
+// has moved the question on: its handler tests onFrame() like a common handler.
 CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, SlotFn vScroll);
 
-// A typed answer as the dialog holds it, unconverted, lower-cased or upper-cased (ASCII letters only:
-// full-width letters and every other character stay as typed).
+// A dialog confirmed either by its button or by Enter: on frame `frame`, while `holds()` finds its controls
+// as expected, the button records `byButton` and Enter records `byEnter`; both then show frame `then` (0:
+// the next frame). Keep one constant per dialog and use it from both handlers:
+//   int CTM1001::OnButtonClick2() { return tmkit::confirmByButton(kRunBox); }
+//   void CTM1001::OnKeyDown(unsigned vk, unsigned, unsigned) { tmkit::confirmByEnter(kRunBox, vk); }
+struct Dialog {
+    int frame;
+    bool (*holds)();
+    int byButton = 1;
+    int byEnter = 2;
+    int then = 0;
+};
+// The button's handler body. Returns 0, as control handlers do.
+int confirmByButton(const Dialog& dialog);
+// From the key hook: true when `vk` is Enter on the dialog's frame and the dialog holds (the step is then
+// taken).
+bool confirmByEnter(const Dialog& dialog, unsigned vk);
+
+// --- Typed answers -------------------------------------------------------------------------------------
+// Compared as whole strings against literals, case-sensitive, with no folding of full-width characters:
+//   tmkit::lower(tmkit::text(m_pEdit)) == QStringLiteral("c:\\...")     (an answer in any letter case)
+// Alternatives are separate comparisons.
+
+// The edit's text as typed ("" without an edit).
 QString text(const CEditEx* edit);
+// Lower-cased or upper-cased (ASCII letters only: full-width letters and every other character stay).
 QString lower(const QString& text);
 QString upper(const QString& text);
+// Without white space (blank, tab, line breaks) at either end; a full-width blank stays.
+QString trimmed(const QString& text);
+// The number the text starts with, as the C library's atoi reads it: leading white space, an optional sign,
+// the digits up to the first non-digit; 0 when there are none.
+int number(const QString& text);
 
 // --- Simulated components ------------------------------------------------------------------------------
+// Items are numbered from 1 as their picture names number them (drop-down 03 item 5 = "03_05"; cell_03 =
+// popupItem(p, 3); format_16_0203 = dropCell(tb, 16, 2, 3)). Each accessor gives nullptr when the panel is
+// not built or has no such item.
 
-// Fixed places of the components on a frame.
+// Fixed places of the components on a frame (the chart toolbar's place is given per question).
 constexpr QPoint kMenuBarAt(25, 27);
 constexpr QPoint kPopupAt(2, 50);
 constexpr QPoint kStandardToolbarAt(2, 51);
@@ -145,7 +233,10 @@ constexpr QPoint kFormattingToolbarAt(0, 74);
 constexpr QPoint kStartMenuAt(0, 0);
 
 // Creates a component on the frame at `at` and makes `getter` its class's owner getter (after the
-// constructor, which may have emptied it).
+// constructor, which may have emptied it): CMenu_PlixMain (see menuBar), CTbXPSMenu, the popups
+// CPopPlixCell, CPopPlixField, CPopPlixSheet, CPopPlixSheet1, CPopPlixTool (built hidden) and the toolbars
+// CTbPlixGeneral, CTbPlixFormat, CTbPlixChart. Drop-downs and cascades that hold a hooked item are built
+// at once: start->CreatePanelProg17(), format->CreateDropDown16().
 template <class C> C* component(CFrame* frame, QPoint at, C* (*getter)()) {
     auto* c = new C(frame, at.x(), at.y());
     C::s_pfnGetInstance = getter;
@@ -160,22 +251,65 @@ CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
 // Title k (1..10) of the menu bar.
 CButtonST* menuTitle(const CMenu_PlixMain* menu, int k);
 // Item k of a built panel named by its stem: "03" (drop-down under title 3), "03_05" (the sub-menu of its
-// item 5), "05_04_04" (the third level). nullptr when the panel is not built or has no such item.
+// item 5), "05_04_04" (the third level; its item 05_04_04_01 is k = 1).
 CButtonST* menuItem(const CMenu_PlixMain* menu, const char* stem, int k);
-// Menu mode off, then every panel closed.
-void closeMenu(CMenu_PlixMain* menu);
-// The step of a hooked menu item of a question of class T: its menu bar `menu` closed, then method
-// `method` recorded and the next frame shown (or frame `frame`). Returns 0, as item handlers do.
-template <class T> int menuStep(CMenu_PlixMain* T::*menu, int method, int frame = 0) {
-    if (!question<T>())
+// Cell 05_04_04_RRCC of the third level: row RR 2..8, column CC 1..8.
+CButtonST* menuCell(const CMenu_PlixMain* menu, int row, int column);
+
+// Start-panel item k (1..20) of the start menu, and its start button.
+CButtonST* startItem(const CTbXPSMenu* menu, int k);
+CButtonST* startButton(const CTbXPSMenu* menu);
+// Item k of a built start-menu cascade ("prog", "prog_17", "smenu_09" ...).
+CButtonST* cascadeItem(const CTbXPSMenu* menu, const char* stem, int k);
+
+// Item k of a popup: cell_01..cell_10, field_01..field_11, sheet_01..sheet_06, sheet1_01..sheet1_07,
+// tool_01..tool_05.
+template <class P> CButtonST* popupItem(const P* popup, int k) {
+    return popup && k >= 1 && size_t(k) <= popup->m_items.size() ? popup->m_items[size_t(k - 1)].data()
+                                                                 : nullptr;
+}
+// The sub-menu of a sheet-tab popup: its item sheet_06_01 / sheet1_07_01, and cell sheet_06_RRCC /
+// sheet1_07_RRCC (row RR 2..6, column CC 1..8).
+CButtonST* subMenuItem(const CPopPlixSheet* popup);
+CButtonST* subMenuItem(const CPopPlixSheet1* popup);
+CButtonST* subMenuCell(const CPopPlixSheet* popup, int row, int column);
+CButtonST* subMenuCell(const CPopPlixSheet1* popup, int row, int column);
+
+// Button k of a toolbar: general_01..general_19, format_01..format_17, chart_01..chart_08.
+CButtonST* toolbarButton(const CTbPlixGeneral* toolbar, int k);
+CButtonST* toolbarButton(const CTbPlixFormat* toolbar, int k);
+CButtonST* toolbarButton(const CTbPlixChart* toolbar, int k);
+// Drop-down items of the formatting toolbar: the item format_16_01 / format_17_01 on top of drop-down 16 or
+// 17, and cell format_NN_RRCC (drop-down 15: rows 1..3, columns 1..4; 16 and 17: rows 2..6, columns 1..8).
+CButtonST* dropItem(const CTbPlixFormat* toolbar, int dropDown);
+CButtonST* dropCell(const CTbPlixFormat* toolbar, int dropDown, int row, int column);
+// Cell chart_03_RRCC of the chart toolbar's drop-down (rows 1..2, columns 1..3).
+CButtonST* dropCell(const CTbPlixChart* toolbar, int row, int column);
+
+// Closes a component as a step made in it does: the menu bar's menu mode off and every panel closed; the
+// start menu closed; a popup hidden; a toolbar's drop-down mode off and its drop-downs closed. Nothing for
+// nullptr.
+void close(CMenu_PlixMain* menu);
+void close(CTbXPSMenu* menu);
+void close(CPopPlixCell* popup);
+void close(CPopPlixField* popup);
+void close(CPopPlixSheet* popup);
+void close(CPopPlixSheet1* popup);
+void close(CPopPlixTool* popup);
+void close(CTbPlixGeneral* toolbar);
+void close(CTbPlixFormat* toolbar);
+void close(CTbPlixChart* toolbar);
+
+// The step of a hooked component item: the component closed, then method `method` recorded and the next
+// frame shown (or frame `frame`). Pass the question's owner getter's answer, which is nullptr for a
+// question of another class: return tmkit::itemStep(GetMainMenu(), 3). Returns 0, as item handlers do.
+template <class C> int itemStep(C* component, int method, int frame = 0) {
+    if (!component)
         return 0;
-    closeMenu(member(menu));
+    close(component);
     frame > 0 ? goTo(method, frame) : next(method);
     return 0;
 }
-
-// Item k of a built start-menu cascade ("prog", "prog_17", "smenu_09" ...), or nullptr.
-CButtonST* cascadeItem(const CTbXPSMenu* menu, const char* stem, int k);
 
 // Swaps a component item's pictures for its ticked state: the store's "<stem>_ck_in.jpg" and
 // "<stem>_ck_out.jpg", e.g. stem "menu_plixmain\btn_03_06".
@@ -184,21 +318,60 @@ void showTicked(CButtonST* item, const QString& pictureStem);
 // Shows a popup at the pointer of the current frame, moved left by its width when it would reach x 800 and up
 // by its height when it would reach y 600.
 template <class P> void showPopupAtCursor(P* popup) {
+    if (!popup)
+        return;
     const QPoint at = PopupEdgeRule(cursor(), popup->m_pPanel->size());
     popup->ShowAt(at.x(), at.y());
 }
 
 // --- Windows' own popup menus --------------------------------------------------------------------------
+// Resources 201 (window menu), 225 (desktop icon), 272 (task-pane pages), 273 (workbook window), 274
+// (paste options), 275 (sheet names), 276 (status-bar functions) and 277 (filter list).
 
-// Shows the tracked menu of resource `resourceId` at `at` of the current frame (drawn one pixel lower, as
-// the menus of this program always are) and waits for the learner. True when `command` was chosen and the
-// question and frame that opened the menu are still the current ones.
+// Shows the tracked menu of resource `resourceId` with its top-left corner one pixel below `at` of the
+// current frame, as the menus of this program always are, and waits for the learner. `at` is the pointer
+// (cursor()) or a fixed point: a menu that must show its corner at (465, 164) is opened with at = (465,
+// 163). True when `command` was chosen and the question and frame that opened the menu are still the
+// current ones.
 bool menuCommandChosen(int resourceId, QPoint at, int command);
 
 // --- Drags ---------------------------------------------------------------------------------------------
 
-// A press within 15 pixels of `start` on frame `frame`: a new overlay over the whole frame, anchored at
-// `start`, kept in `overlay`, calling `done` when the drag ends. False (and nothing made) otherwise.
+// Range drag, from the frame's left-button-down handler: a press within 15 pixels of `start` on frame
+// `frame` makes a new overlay over the whole frame, anchored at `start`, kept in `overlay`, calling `done`
+// when the drag ends. False (and nothing made) otherwise. The drag-end handler accepts when
+// near(cursor(frame), end).
 bool startRangeDrag(CTransWnd*& overlay, CFrame* frame, QPoint start, SlotFn done);
+
+// Image-list drag: the question's picture "<id>\bk_drag.jpg" follows the pointer from a grab area to a drop
+// area. Kept as a member of the question; its frame's set-up calls setUp, and the question's three frame
+// handlers call press, move and release:
+//   int CTM1006::OnLButtonUp1() { if (auto* q = tmkit::question<CTM1006>(); q && q->m_drag.release(kDrop))
+//                                     tmkit::next(1); return 0; }
+class ImageDrag {
+public:
+    ImageDrag();
+    ~ImageDrag();
+    ImageDrag(const ImageDrag&) = delete;
+    ImageDrag& operator=(const ImageDrag&) = delete;
+
+    // On frame `n` (the frame's set-up): no drag in progress, a picture list of `size` holding the picture
+    // with white transparent, and the frame's left-button-down, mouse-move and left-button-up slots given
+    // to the three handlers.
+    void setUp(int n, QSize size, SlotFn lButtonDown, SlotFn mouseMove, SlotFn lButtonUp);
+    // A press in `grab`: the drag starts, the picture shows at the pointer and the frame takes the mouse.
+    void press(const Rect& grab);
+    // While a drag is in progress the picture follows the pointer.
+    void move();
+    // Ends a drag in progress (picture gone, mouse released); true when it was dropped in `drop`. A release
+    // without a drag does nothing.
+    bool release(const Rect& drop);
+    bool dragging() const { return m_bDragging; }
+
+private:
+    int m_nFrame = 0;
+    std::unique_ptr<CImageList> m_pList;
+    bool m_bDragging = false;
+};
 
 } // namespace tmkit

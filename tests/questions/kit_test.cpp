@@ -7,8 +7,10 @@
 #include "simui/comboboxex.h"
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
+#include "simui/popplix.h"
 #include "simui/scrollbarex.h"
 #include "simui/spinbuttonctrlex.h"
+#include "simui/tbplix.h"
 #include "simui/tbxpsmenu.h"
 #include "simui/transwnd.h"
 #include "tests/engine/questionfixture.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace enginetest;
@@ -33,7 +36,8 @@ int countCall() {
 }
 
 // Frame 1: a range drag from kDragStart to kDragEnd, one control of each kind whose handlers count their
-// calls, a menu bar with a sub-menu and the third level built, and a start menu with two cascades.
+// calls, a menu bar with a sub-menu and the third level built, a start menu with two cascades, a sheet-tab
+// popup, and the formatting and chart toolbars with drop-downs 16 and 03.
 class CKitProbe : public CFrameMgr {
 public:
     void InitFrame(int n) override {
@@ -58,6 +62,13 @@ public:
         m_pStart = tmkit::component<CTbXPSMenu>(frame, tmkit::kStartMenuAt, &GetXPSMenu);
         m_pStart->CreatePanelProg();
         m_pStart->CreatePanelProg17();
+        m_pSheet = tmkit::component<CPopPlixSheet>(frame, tmkit::kPopupAt, &GetPopSheet);
+        m_pFormat = tmkit::component<CTbPlixFormat>(frame, tmkit::kFormattingToolbarAt, &GetTbFormat);
+        m_pFormat->CreateDropDown16();
+        m_pChart = tmkit::component<CTbPlixChart>(frame, QPoint(300, 300), &GetTbChart);
+        // Only their items are looked at: the strips would cover the controls.
+        m_pFormat->m_pStrip->hide();
+        m_pChart->m_pStrip->hide();
     }
     static int OnLButtonDown1() {
         if (CKitProbe* q = tmkit::question<CKitProbe>())
@@ -73,10 +84,10 @@ public:
         CKitProbe* q = tmkit::question<CKitProbe>();
         return q ? q->m_pMenu : nullptr;
     }
-    static CTbXPSMenu* GetXPSMenu() {
-        CKitProbe* q = tmkit::question<CKitProbe>();
-        return q ? q->m_pStart : nullptr;
-    }
+    static CTbXPSMenu* GetXPSMenu() { return tmkit::member(&CKitProbe::m_pStart); }
+    static CPopPlixSheet* GetPopSheet() { return tmkit::member(&CKitProbe::m_pSheet); }
+    static CTbPlixFormat* GetTbFormat() { return tmkit::member(&CKitProbe::m_pFormat); }
+    static CTbPlixChart* GetTbChart() { return tmkit::member(&CKitProbe::m_pChart); }
 
     CTransWnd* m_pOverlay = nullptr;
     CEditEx* m_pEdit = nullptr;
@@ -88,6 +99,9 @@ public:
     CScrollBarEx* m_pBar = nullptr;
     CMenu_PlixMain* m_pMenu = nullptr;
     CTbXPSMenu* m_pStart = nullptr;
+    CPopPlixSheet* m_pSheet = nullptr;
+    CTbPlixFormat* m_pFormat = nullptr;
+    CTbPlixChart* m_pChart = nullptr;
 };
 
 class KitTest : public QuestionTest {
@@ -202,6 +216,68 @@ TEST_F(KitTest, ComponentItemsAreFoundByPanelAndNumber) {
             c.flatIndex < 0 ? nullptr : q->m_pStart->m_cascadeItems[size_t(c.flatIndex)].data();
         EXPECT_EQ(tmkit::cascadeItem(q->m_pStart, c.stem, c.k), expected) << c.stem << "#" << c.k;
     }
+
+    // Items named as the numbers in their picture names, against the components' own arrays, which
+    // count from 0.
+    struct Named {
+        const char* name;
+        CButtonST* found;
+        CButtonST* expected;
+    };
+    const Named named[] = {
+        {"05_04_04_0201", tmkit::menuCell(q->m_pMenu, 2, 1), q->m_pMenu->m_items[106]},
+        {"05_04_04_0808", tmkit::menuCell(q->m_pMenu, 8, 8), q->m_pMenu->m_items[161]},
+        {"05_04_04_0108", tmkit::menuCell(q->m_pMenu, 1, 8), nullptr},
+        {"05_04_04_0209", tmkit::menuCell(q->m_pMenu, 2, 9), nullptr},
+        {"start item 18", tmkit::startItem(q->m_pStart, 18), q->m_pStart->m_items[17]},
+        {"start item 21", tmkit::startItem(q->m_pStart, 21), nullptr},
+        {"start button", tmkit::startButton(q->m_pStart), q->m_pStart->m_pStartButton},
+        {"sheet_06", tmkit::popupItem(q->m_pSheet, 6), q->m_pSheet->m_items[5]},
+        {"sheet_07", tmkit::popupItem(q->m_pSheet, 7), nullptr},
+        {"sheet_06_01", tmkit::subMenuItem(q->m_pSheet), q->m_pSheet->m_subItems[0]},
+        {"sheet_06_0201", tmkit::subMenuCell(q->m_pSheet, 2, 1), q->m_pSheet->m_subItems[1]},
+        {"sheet_06_0608", tmkit::subMenuCell(q->m_pSheet, 6, 8), q->m_pSheet->m_subItems[40]},
+        {"sheet_06_0701", tmkit::subMenuCell(q->m_pSheet, 7, 1), nullptr},
+        {"format_17", tmkit::toolbarButton(q->m_pFormat, 17), q->m_pFormat->m_buttons[16]},
+        {"format_16_01", tmkit::dropItem(q->m_pFormat, 16), q->m_pFormat->m_dropItems[1][0]},
+        {"format_16_0203", tmkit::dropCell(q->m_pFormat, 16, 2, 3), q->m_pFormat->m_dropItems[1][3]},
+        {"format_16_0608", tmkit::dropCell(q->m_pFormat, 16, 6, 8), q->m_pFormat->m_dropItems[1][40]},
+        {"format_15_0101 (not built)", tmkit::dropCell(q->m_pFormat, 15, 1, 1), nullptr},
+        {"chart_08", tmkit::toolbarButton(q->m_pChart, 8), q->m_pChart->m_buttons[7]},
+        {"chart_03_0203", tmkit::dropCell(q->m_pChart, 2, 3), q->m_pChart->m_dropItems[5]},
+        {"chart_03_0301", tmkit::dropCell(q->m_pChart, 3, 1), nullptr},
+    };
+    for (const Named& n : named) {
+        EXPECT_EQ(n.found, n.expected) << n.name;
+        EXPECT_TRUE(!n.expected || n.found) << n.name << " exists";
+    }
+}
+
+TEST(TypedAnswers, TrimOnlyHalfWidthWhiteSpaceAndReadNumbersAsAtoiDoes) {
+    struct Trim {
+        const char* text;
+        const char* trimmed;
+    };
+    const Trim trims[] = {{" 1/2 ", "1/2"},
+                          {"\t1/2\r\n", "1/2"},
+                          {"1 / 2", "1 / 2"},
+                          {"   ", ""},
+                          {"\xe3\x80\x80"
+                           "1/2",
+                           "\xe3\x80\x80"
+                           "1/2"}};
+    for (const Trim& t : trims)
+        EXPECT_EQ(tmkit::trimmed(QString::fromUtf8(t.text)), QString::fromUtf8(t.trimmed)) << t.text;
+
+    struct Number {
+        const char* text;
+        int value;
+    };
+    const Number numbers[] = {
+        {"1", 1},   {"  -12abc", -12}, {"+7", 7},           {"abc", 0},      {"", 0},
+        {"- 1", 0}, {"0x10", 0},       {"\xef\xbc\x91", 0}, {"\t\n 3 4", 3}, {"99999999999", INT_MAX}};
+    for (const Number& n : numbers)
+        EXPECT_EQ(tmkit::number(QString::fromUtf8(n.text)), n.value) << n.text;
 }
 
 TEST(ImageList, TheDragPictureIsTheListsSizeWithItsMaskColourTransparent) {

@@ -1,5 +1,5 @@
 // The play-test driver: sample-course questions in a throwaway program folder, played with window-level
-// input.
+// input, and the checks it makes of them.
 #include "tests/questions/player.h"
 
 #include "app/globals.h"
@@ -8,21 +8,29 @@
 #include "simui/bkdialog.h"
 #include "simui/buttonex.h"
 #include "simui/buttonst.h"
+#include "simui/comboboxex.h"
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
+#include "simui/scrollbarex.h"
+#include "simui/spinbuttonctrlex.h"
+#include "simui/tbplix.h"
 #include "simui/tbxpsmenu.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace playtest {
 namespace {
@@ -61,21 +69,51 @@ void clickOn(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton,
     QTest::mouseClick(windowOf(w), button, mods, inWindow(w, p));
 }
 
+// The control of class T under `at` of the frame (or holding the child there), or nullptr.
+template <class T> T* controlAt(QWidget* frame, QPoint at) {
+    for (QWidget* w = frame->childAt(at); w && w != frame; w = w->parentWidget())
+        if (auto* control = dynamic_cast<T*>(w))
+            return control;
+    return nullptr;
+}
+
+QString point(QPoint p) {
+    return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
+}
+
+QString phaseName(Phase phase) {
+    switch (phase) {
+    case Phase::Press:
+        return QStringLiteral("the press");
+    case Phase::Release:
+        return QStringLiteral("the release");
+    case Phase::Key:
+        return QStringLiteral("the key press");
+    case Phase::KeyRelease:
+        return QStringLiteral("the key release");
+    }
+    return QString();
+}
+
+} // namespace
+
 // Reports a target that is not there, unless a probe beside an area met it.
-bool missing(Mode mode, const QString& where, const QString& what) {
+bool Player::missing(Mode mode, const QString& where, const QString& what) {
     if (mode != Mode::Outside)
-        ADD_FAILURE() << where.toStdString() << ": " << what.toStdString();
+        fault(where, what);
     return false;
 }
 
-bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what) {
+bool Player::usable(const QWidget* w, Mode mode, const QString& where, const QString& what) {
     if (w && w->isVisible())
         return true;
     return missing(mode, where,
                    what + (w ? QStringLiteral(" is not shown") : QStringLiteral(" does not exist")));
 }
 
-} // namespace
+void Player::fault(const QString& where, const QString& what) {
+    m_faults.push_back((where + QStringLiteral(": ") + what).toStdString());
+}
 
 HostPage::HostPage() {
     resize(820, 640);
@@ -114,7 +152,8 @@ bool MenuWatch::eventFilter(QObject* watched, QEvent* event) {
         auto* menu = qobject_cast<QMenu*>(watched);
         if (menu) {
             ++m_shown;
-            m_lastPosition = menu->pos();
+            m_lastGeometry = menu->geometry();
+            m_lastScreen = menu->screen() ? menu->screen()->availableGeometry() : QRect();
             if (!m_expected)
                 QTimer::singleShot(0, menu, [menu] { menu->close(); });
         }
@@ -122,7 +161,50 @@ bool MenuWatch::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-Player::Player(int question) : m_question(question) {
+InputLog::InputLog(QWindow* window, std::function<size_t()> stepCount)
+    : m_window(window), m_stepCount(std::move(stepCount)) {
+    qApp->installEventFilter(this);
+}
+
+InputLog::~InputLog() {
+    qApp->removeEventFilter(this);
+}
+
+bool InputLog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_events.emplace_back(Phase::Press, m_stepCount());
+        break;
+    case QEvent::MouseButtonRelease:
+        m_events.emplace_back(Phase::Release, m_stepCount());
+        break;
+    case QEvent::KeyPress:
+        m_events.emplace_back(Phase::Key, m_stepCount());
+        break;
+    case QEvent::KeyRelease:
+        m_events.emplace_back(Phase::KeyRelease, m_stepCount());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+std::optional<Phase> InputLog::phaseOfStep(size_t before, size_t now) const {
+    if (now <= before || m_events.empty())
+        return std::nullopt;
+    // The first event that found the step already taken came after the one that took it.
+    for (size_t i = 0; i < m_events.size(); ++i)
+        if (m_events[i].second > before)
+            return i > 0 ? std::optional<Phase>(m_events[i - 1].first) : std::nullopt;
+    return m_events.back().first;
+}
+
+Player::Player(int question, std::optional<std::vector<Row>> rows)
+    : m_question(question), m_rows(rows ? std::move(*rows) : rowsOf(question)) {
     const QString sample = testsupport::sampleCourseDir();
     const QString archive = QStringLiteral("dat/tmdb/%1.dat").arg(question);
     QFile source(sample + QLatin1Char('/') + archive);
@@ -154,10 +236,12 @@ Player::Player(int question) : m_question(question) {
     CFrameMgr::s_nFinishSlideMs = 0;
     CFrameMgr::s_nHelpSlideMs = 0;
     m_host = std::make_unique<HostPage>();
+    m_log = std::make_unique<InputLog>(m_host->windowHandle(), [this] { return stepCount(); });
 }
 
 Player::~Player() {
     unload();
+    m_log.reset();
     m_host.reset();
     input::setKeyRelay({});
     CFrameMgr::s_nFinishSlideMs = 1500;
@@ -197,6 +281,14 @@ CFrame* Player::frameWindow(int n) const {
     return tm->m_arrFrame[size_t(n - 1)]->m_pFrame;
 }
 
+std::vector<QWidget*> Player::panelsLeftOpen(const CFrame* frame) const {
+    std::vector<QWidget*> left;
+    for (QWidget* panel : openPanels(frame))
+        if (std::find(m_openBefore.begin(), m_openBefore.end(), panel) == m_openBefore.end())
+            left.push_back(panel);
+    return left;
+}
+
 std::vector<QWidget*> Player::openPanels(const CFrame* frame) {
     std::vector<QWidget*> open;
     if (!frame)
@@ -230,6 +322,9 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
     m_menus.expect(menuExpected);
     if (menuExpected)
         testsupport::answerNextPopupMenu(*a.pick);
+    m_log->clear();
+    const size_t stepsBefore = stepCount();
+    m_stepPhase.reset();
 
     switch (a.verb) {
     case Verb::Click:
@@ -244,11 +339,16 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         QTest::mouseMove(win, at);
         QTest::mouseDClick(win, Qt::LeftButton, a.modifiers, at);
         break;
+    case Verb::Press:
+        QTest::mouseMove(win, at);
+        QTest::mousePress(win, Qt::LeftButton, a.modifiers, at);
+        break;
     case Verb::Release:
         QTest::mouseMove(win, at);
         QTest::mouseRelease(win, Qt::LeftButton, a.modifiers, at);
         break;
-    case Verb::Drag: {
+    case Verb::Drag:
+    case Verb::Range: {
         const QPoint to = inWindow(frame, a.to.centre());
         QTest::mouseMove(win, at);
         QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, at);
@@ -282,6 +382,29 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         clickOn(frame, a.at.centre());
         break;
     }
+    case Verb::Combo:
+        if (!chooseInCombo(a, mode, where))
+            return false;
+        break;
+    case Verb::Spin:
+    case Verb::Scroll: {
+        // The arrow's middle: a spin's halves, a vertical scroll bar's end buttons.
+        QWidget* control = controlAt<CSpinButtonCtrlEx>(frame, a.at.centre());
+        if (a.verb == Verb::Scroll)
+            control = controlAt<CScrollBarEx>(frame, a.at.centre());
+        if (!usable(control, mode, where,
+                    QStringLiteral("a %1 at %2")
+                        .arg(a.verb == Verb::Spin ? "spin" : "scroll bar", point(a.at.centre()))))
+            return false;
+        const int w = control->width();
+        const int h = control->height();
+        const bool up = a.text == QLatin1String("up");
+        const QPoint arrow = a.verb == Verb::Spin
+                                 ? QPoint(w / 2, up ? h / 4 : h * 3 / 4)
+                                 : QPoint(w / 2, up ? std::min(w, h) / 2 : h - std::min(w, h) / 2);
+        clickOn(control, arrow);
+        break;
+    }
     case Verb::Menu:
         if (!menuRoad(a, mode, where))
             return false;
@@ -294,21 +417,63 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         if (!startMenuRoad(a, mode, where))
             return false;
         break;
+    case Verb::Tb:
+        if (!toolbarItem(a, mode, where))
+            return false;
+        break;
     case Verb::Closed:
-        for (QWidget* panel : openPanels(frame))
-            ADD_FAILURE() << where.toStdString() << ": a panel at (" << panel->x() << "," << panel->y()
-                          << ") is still open";
+        for (QWidget* panel : panelsLeftOpen(frame))
+            fault(where, QStringLiteral("a panel at %1 is still open").arg(point(panel->pos())));
         break;
     }
+    m_stepPhase = m_log->phaseOfStep(stepsBefore, stepCount());
 
     if (menuExpected && m_menus.shown() != 1) {
-        ADD_FAILURE() << where.toStdString() << ": no system popup menu opened";
+        fault(where, QStringLiteral("no system popup menu opened"));
         return false;
     }
     if (!menuExpected && m_menus.shown() > 0) {
-        ADD_FAILURE() << where.toStdString() << ": a system popup menu opened";
+        fault(where, QStringLiteral("a system popup menu opened"));
         return false;
     }
+    if (menuExpected)
+        checkMenuPlace(a, frame, where);
+    return true;
+}
+
+void Player::checkMenuPlace(const Action& a, const CFrame* frame, const QString& where) {
+    // The menu's top-left corner lies one pixel below the press, or where the row says; the menu moves
+    // only on an axis where it would not fit on the screen.
+    const QPoint expected = a.pickAt ? *a.pickAt : a.at.centre() + QPoint(0, 1);
+    const QPoint wanted = frame->mapToGlobal(expected);
+    const QRect menu = m_menus.lastGeometry();
+    const QRect screen = m_menus.lastScreen();
+    const bool xFits = wanted.x() + menu.width() <= screen.x() + screen.width();
+    const bool yFits = wanted.y() + menu.height() <= screen.y() + screen.height();
+    if ((xFits && menu.x() != wanted.x()) || (yFits && menu.y() != wanted.y()))
+        fault(where, QStringLiteral("the system popup menu opened at %1 of the frame, not at %2")
+                         .arg(point(frame->mapFromGlobal(menu.topLeft())), point(expected)));
+}
+
+bool Player::chooseInCombo(const Action& a, Mode mode, const QString& where) {
+    CFrame* frame = frameWindow(currentFrame());
+    auto* combo = controlAt<CComboBox_Ex>(frame, a.at.centre());
+    if (!usable(combo, mode, where, QStringLiteral("a combo box at %1").arg(point(a.at.centre()))))
+        return false;
+    const int index = combo->findText(a.text);
+    if (index < 0)
+        return missing(mode, where, QStringLiteral("the combo box has no item \"%1\"").arg(a.text));
+    // The learner drops the list by the box's arrow and clicks the item in it.
+    clickOn(combo, QPoint(combo->width() - 6, combo->height() / 2));
+    QAbstractItemView* list = combo->view();
+    if (!list || !list->isVisible())
+        return missing(mode, where, QStringLiteral("the combo box's list did not drop"));
+    const QRect item = list->visualRect(list->model()->index(index, combo->modelColumn()));
+    // The pointer travels from the arrow to the item, so the list takes the release as a choice.
+    QWindow* popup = windowOf(list);
+    const QPoint at = inWindow(list->viewport(), item.center());
+    QTest::mouseMove(popup, at);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, at);
     return true;
 }
 
@@ -371,26 +536,86 @@ bool Player::menuRoad(const Action& a, Mode mode, const QString& where) {
 
 namespace {
 
-// Item k of the popup of class P that its owner getter names, or nullptr.
-template <class P> CButtonST* popupItemOf(int k) {
-    P* popup = P::s_pfnGetInstance ? P::s_pfnGetInstance() : nullptr;
-    return popup && k >= 1 && size_t(k) <= popup->m_items.size() ? popup->m_items[size_t(k - 1)].data()
-                                                                 : nullptr;
+// Item k (from 1) of `items`, or nullptr.
+template <class Items> CButtonST* nth(const Items& items, int k) {
+    return k >= 1 && size_t(k) <= items.size() ? items[size_t(k - 1)].data() : nullptr;
+}
+
+// The component of class C that its owner getter names, or nullptr.
+template <class C> C* instanceOf() {
+    return C::s_pfnGetInstance ? C::s_pfnGetInstance() : nullptr;
+}
+
+// Item k of the popup of class P; with `subMenu`, the opener of its sub-menu (its last item) and item k
+// of the sub-menu.
+template <class P> std::pair<CButtonST*, CButtonST*> popupRoad(int k, bool subMenu) {
+    P* popup = instanceOf<P>();
+    if (!popup)
+        return {nullptr, nullptr};
+    if (!subMenu)
+        return {nullptr, nth(popup->m_items, k)};
+    if constexpr (requires { popup->m_subItems; })
+        return {popup->m_items.back().data(), nth(popup->m_subItems, k)};
+    return {nullptr, nullptr};
 }
 
 } // namespace
 
 bool Player::popupItem(const Action& a, Mode mode, const QString& where) {
-    CButtonST* item = nullptr;
-    if (a.target == QLatin1String("tool"))
-        item = popupItemOf<CPopPlixTool>(a.item);
-    else if (a.target == QLatin1String("cell"))
-        item = popupItemOf<CPopPlixCell>(a.item);
-    else if (a.target == QLatin1String("field"))
-        item = popupItemOf<CPopPlixField>(a.item);
+    // "sheet_06" and "sheet1_07" are the sheet-tab popups' sub-menus, opened by their last item.
+    std::pair<CButtonST*, CButtonST*> road{nullptr, nullptr};
+    const QString& t = a.target;
+    if (t == QLatin1String("tool"))
+        road = popupRoad<CPopPlixTool>(a.item, false);
+    else if (t == QLatin1String("cell"))
+        road = popupRoad<CPopPlixCell>(a.item, false);
+    else if (t == QLatin1String("field"))
+        road = popupRoad<CPopPlixField>(a.item, false);
+    else if (t == QLatin1String("sheet") || t == QLatin1String("sheet_06"))
+        road = popupRoad<CPopPlixSheet>(a.item, t != QLatin1String("sheet"));
+    else if (t == QLatin1String("sheet1") || t == QLatin1String("sheet1_07"))
+        road = popupRoad<CPopPlixSheet1>(a.item, t != QLatin1String("sheet1"));
     else
-        return missing(mode, where, QStringLiteral("unknown popup ") + a.target);
-    if (!usable(item, mode, where, QStringLiteral("popup item %1#%2").arg(a.target).arg(a.item)))
+        return missing(mode, where, QStringLiteral("unknown popup ") + t);
+    if (t.contains(QLatin1Char('_'))) {
+        if (!usable(road.first, mode, where, QStringLiteral("the opener of popup %1").arg(t)))
+            return false;
+        clickOn(road.first, road.first->rect().center());
+    }
+    if (!usable(road.second, mode, where, QStringLiteral("popup item %1#%2").arg(t).arg(a.item)))
+        return false;
+    clickOn(road.second, road.second->rect().center());
+    return true;
+}
+
+bool Player::toolbarItem(const Action& a, Mode mode, const QString& where) {
+    // "general", "format" and "chart" are the strips; "format_15", "format_16", "format_17" and
+    // "chart_03" the drop-downs, opened by their button.
+    const QString& t = a.target;
+    auto* general = t == QLatin1String("general") ? instanceOf<CTbPlixGeneral>() : nullptr;
+    auto* format = t.startsWith(QLatin1String("format")) ? instanceOf<CTbPlixFormat>() : nullptr;
+    auto* chart = t.startsWith(QLatin1String("chart")) ? instanceOf<CTbPlixChart>() : nullptr;
+    const int dropDown = t.contains(QLatin1Char('_')) ? t.mid(t.indexOf(QLatin1Char('_')) + 1).toInt() : 0;
+    const bool known = t == QLatin1String("general") || t == QLatin1String("format") ||
+                       t == QLatin1String("chart") || t == QLatin1String("chart_03") ||
+                       (t.startsWith(QLatin1String("format_")) && dropDown >= 15 && dropDown <= 17);
+    if (!known)
+        return missing(mode, where, QStringLiteral("unknown toolbar ") + t);
+    if (!general && !format && !chart)
+        return missing(mode, where, QStringLiteral("no toolbar ") + t.section(QLatin1Char('_'), 0, 0));
+    if (dropDown > 0) {
+        CButtonST* opener =
+            format ? format->m_buttons[size_t(dropDown - 1)].data() : chart->m_buttons[2].data();
+        if (!usable(opener, mode, where, QStringLiteral("the button that opens %1").arg(t)))
+            return false;
+        clickOn(opener, opener->rect().center());
+    }
+    // A drop-down built by its first opening has its items only now.
+    CButtonST* item = general  ? nth(general->m_buttons, a.item)
+                      : format ? (dropDown ? nth(format->m_dropItems[size_t(dropDown - 15)], a.item)
+                                           : nth(format->m_buttons, a.item))
+                               : (dropDown ? nth(chart->m_dropItems, a.item) : nth(chart->m_buttons, a.item));
+    if (!usable(item, mode, where, QStringLiteral("toolbar item %1#%2").arg(t).arg(a.item)))
         return false;
     clickOn(item, item->rect().center());
     return true;
@@ -463,12 +688,27 @@ bool Player::startMenuRoad(const Action& a, Mode mode, const QString& where) {
 }
 
 bool Player::play(const Row& row, Mode mode, const std::vector<Action>* actions) {
-    const QString where = QStringLiteral("play.tbl line %1 \"%2\"").arg(row.line).arg(row.source);
-    for (const Action& a : actions ? *actions : row.actions) {
+    const QString where = describe(row);
+    m_stepAction = -1;
+    m_stepPhase.reset();
+    const std::vector<Action>& list = actions ? *actions : row.actions;
+    m_openBefore.clear();
+    for (QWidget* panel : openPanels(frameWindow(currentFrame())))
+        m_openBefore.emplace_back(panel);
+    std::optional<Phase> phase;
+    for (size_t i = 0; i < list.size(); ++i) {
         // An input that finished a step leaves the rest of a probe nothing to act on.
-        if (!perform(a, mode, where))
+        const bool done = perform(list[i], mode, where);
+        if (m_stepPhase && m_stepAction < 0) {
+            m_stepAction = int(i);
+            phase = m_stepPhase;
+        }
+        if (!done) {
+            m_stepPhase = phase;
             return false;
+        }
     }
+    m_stepPhase = phase;
     return true;
 }
 
@@ -477,24 +717,39 @@ bool Player::reach(int frame, bool fresh) {
         return false;
     while (currentFrame() < frame) {
         const Row* first = nullptr;
-        for (const Row* r : rowsOf(m_question))
-            if (r->accepted() && r->frame == currentFrame() && !first)
-                first = r;
+        for (const Row& r : m_rows)
+            if (r.accepted() && r.frame == currentFrame() && !first)
+                first = &r;
+        const QString where = QStringLiteral("question %1").arg(m_question);
         if (!first) {
-            ADD_FAILURE() << "question " << m_question << ": no accepted input on frame " << currentFrame();
+            fault(where, QStringLiteral("no accepted input on frame %1").arg(currentFrame()));
             return false;
         }
         const int before = currentFrame();
         if (!play(*first, Mode::Accepted) || currentFrame() == before) {
-            ADD_FAILURE() << "question " << m_question << ": line " << first->line << " did not move on";
+            fault(describe(*first), QStringLiteral("did not move on"));
             return false;
         }
     }
     if (currentFrame() != frame) {
-        ADD_FAILURE() << "question " << m_question << ": frame " << frame << " is skipped on the way";
+        fault(QStringLiteral("question %1").arg(m_question),
+              QStringLiteral("frame %1 is skipped on the way").arg(frame));
         return false;
     }
     return true;
+}
+
+int Player::lastFrame() const {
+    int last = 0;
+    for (const Row& r : m_rows)
+        last = std::max(last, r.then);
+    return last;
+}
+
+size_t Player::stepCount() const {
+    Db::Query q(const_cast<Db*>(&m_db), QStringLiteral("SELECT COUNT(*) FROM tb_op_tm_detail WHERE f_id = ?"),
+                {m_question});
+    return q.next() ? size_t(q.getInt(0)) : 0;
 }
 
 std::vector<Step> Player::steps() const {
@@ -513,19 +768,330 @@ int Player::finishes() {
     return int(std::count(m_host->messages.begin(), m_host->messages.end(), int(WM_TMFINISH)));
 }
 
-std::vector<const Row*> rowsOf(int question) {
-    std::vector<const Row*> rows;
+std::vector<Row> rowsOf(int question) {
+    std::vector<Row> rows;
     for (const Row& r : playTable())
         if (r.question == question)
+            rows.push_back(r);
+    return rows;
+}
+
+QString describe(const Row& row) {
+    return QStringLiteral("play.tbl line %1 \"%2\"").arg(row.line).arg(row.source);
+}
+
+// --- The checks --------------------------------------------------------------------------------------
+
+namespace {
+
+int hintLines(const CFrameMgr* tm, int frame) {
+    return int(tm->m_arrFrame[size_t(frame - 1)]->m_helpInfo.m_arrLines.size());
+}
+
+// Waits for the finish message that the finish panel sends once it has slid in.
+int finishesAfterSlide(Player& player) {
+    QElapsedTimer t;
+    t.start();
+    while (player.finishes() == 0 && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return player.finishes();
+}
+
+std::vector<const Row*> acceptedRows(const Player& player) {
+    std::vector<const Row*> rows;
+    for (const Row& r : player.rows())
+        if (r.accepted())
             rows.push_back(&r);
     return rows;
 }
 
-int lastFrame(int question) {
-    int last = 0;
-    for (const Row* r : rowsOf(question))
-        last = std::max(last, r->then);
-    return last;
+// The action that takes an accepted row's step: its last one that acts.
+size_t stepActionOf(const Row& row) {
+    size_t i = row.actions.size() - 1;
+    while (i > 0 && row.actions[i].verb == Verb::Closed)
+        --i;
+    return i;
+}
+
+// Plays `row` (or `actions` in its place) on the frame shown: it must record exactly its step, during the
+// event its action takes it at, move to its frame, show no message and leave the panels of its frame closed.
+// False when it did not move on.
+bool playAccepted(Player& player, const Row& row, const std::vector<Action>* actions = nullptr) {
+    const QString where = describe(row);
+    const size_t before = player.stepCount();
+    if (player.currentFrame() != row.frame) {
+        player.fault(where, QStringLiteral("played on frame %1").arg(player.currentFrame()));
+        return false;
+    }
+    player.play(row, Mode::Accepted, actions);
+    const std::vector<Step> after = player.steps();
+    if (after.size() != before + 1) {
+        player.fault(where, QStringLiteral("recorded %1 step rows, not one").arg(after.size() - before));
+        return false;
+    }
+    if (after.back() != Step(row.frame, row.method))
+        player.fault(
+            where,
+            QStringLiteral("recorded frame %1 method %2").arg(after.back().first).arg(after.back().second));
+    const Action& taker = (actions ? *actions : row.actions)[stepActionOf(row)];
+    if (player.stepAction() != int(stepActionOf(row)))
+        player.fault(where, QStringLiteral("the step was taken by action %1, not by the last one")
+                                .arg(player.stepAction() + 1));
+    else if (taker.acceptedAt() && player.stepPhase() != taker.acceptedAt())
+        player.fault(
+            where, QStringLiteral("the step was taken at %1, not at %2")
+                       .arg(player.stepPhase() ? phaseName(*player.stepPhase()) : QStringLiteral("no event"),
+                            phaseName(*taker.acceptedAt())));
+    if (player.currentFrame() != row.then)
+        player.fault(where,
+                     QStringLiteral("frame %1 is shown, not %2").arg(player.currentFrame()).arg(row.then));
+    if (!player.boxes().calls().empty())
+        player.fault(where, QStringLiteral("a message box was shown"));
+    if (!player.panelsLeftOpen(player.frameWindow(row.frame)).empty())
+        player.fault(where, QStringLiteral("a panel was left open"));
+    return player.currentFrame() == row.then;
+}
+
+// Plays `row` (or `actions` in its place): nothing may be recorded and the frame must stay.
+void playIgnored(Player& player, const Row& row, Mode mode, const std::vector<Action>* actions = nullptr) {
+    const QString where = describe(row);
+    const size_t before = player.stepCount();
+    const int frame = player.currentFrame();
+    player.play(row, mode, actions);
+    if (player.stepCount() != before)
+        player.fault(where, QStringLiteral("a step was recorded"));
+    if (player.currentFrame() != frame)
+        player.fault(where,
+                     QStringLiteral("frame %1 is shown, not %2").arg(player.currentFrame()).arg(frame));
+    if (!player.boxes().calls().empty())
+        player.fault(where, QStringLiteral("a message box was shown"));
+}
+
+} // namespace
+
+void checkAcceptedInputs(Player& player) {
+    const int last = player.lastFrame();
+    const std::vector<const Row*> accepted = acceptedRows(player);
+    const QString where = QStringLiteral("question %1").arg(player.record()->m_nID);
+    CFrameMgr* tm = player.load();
+    if (!tm) {
+        player.fault(where, QStringLiteral("does not load"));
+        return;
+    }
+
+    // The course gives every frame as many hint lines as its highest method, and one frame after the
+    // last step.
+    if (tm->m_nFrameCount != last) {
+        player.fault(
+            where, QStringLiteral("the course has %1 frames, the table %2").arg(tm->m_nFrameCount).arg(last));
+        return;
+    }
+    std::map<int, int> highest;
+    for (const Row* r : accepted)
+        highest[r->frame] = std::max(highest[r->frame], r->method);
+    for (int f = 1; f < last; ++f)
+        if (hintLines(tm, f) != highest[f])
+            player.fault(where, QStringLiteral("frame %1 has %2 hint lines, the table %3 methods")
+                                    .arg(f)
+                                    .arg(hintLines(tm, f))
+                                    .arg(highest[f]));
+
+    // Paths from frame 1 to the end, each taking the first input not played yet on every frame, until
+    // all have been played; then one more, which finds the question mastered.
+    std::set<const Row*> unused(accepted.begin(), accepted.end());
+    std::set<Step> used;
+    for (bool finalPath = false;; finalPath = unused.empty()) {
+        player.load();
+        const int doneBefore = player.record()->m_nDone;
+        while (player.currentFrame() < last) {
+            const Row* row = nullptr;
+            for (const Row* r : accepted)
+                if (r->frame == player.currentFrame() && (!row || (unused.count(r) && !unused.count(row))))
+                    row = r;
+            if (!row) {
+                player.fault(where,
+                             QStringLiteral("no accepted input on frame %1").arg(player.currentFrame()));
+                return;
+            }
+            const bool movedOn = playAccepted(player, *row);
+            unused.erase(row);
+            used.insert(Step(row->frame, row->method));
+            if (!movedOn)
+                return;
+        }
+        if (finishesAfterSlide(player) != 1)
+            player.fault(where, QStringLiteral("the finished question did not report once"));
+        if (player.record()->m_nDone != doneBefore + 1)
+            player.fault(where, QStringLiteral("the attempt was not counted as done"));
+        bool allMethods = true;
+        for (int f = 1; f < last; ++f)
+            for (int m = 1; m <= hintLines(player.question(), f); ++m)
+                allMethods = allMethods && used.count(Step(f, m));
+        if (player.record()->m_nStatus != (allMethods ? TMSTATUS_MASTERED : TMSTATUS_FINISHED))
+            player.fault(where, QStringLiteral("status %1 after a path").arg(player.record()->m_nStatus));
+        if (finalPath)
+            break;
+    }
+}
+
+void checkIgnoredInputs(Player& player) {
+    for (const Row& row : player.rows()) {
+        if (row.accepted() || !player.reach(row.frame))
+            continue;
+        playIgnored(player, row, Mode::Ignored);
+    }
+}
+
+void checkKeysOnOtherFrames(Player& player) {
+    const std::vector<const Row*> accepted = acceptedRows(player);
+    // A key alone taking a step of its own on a frame.
+    auto keyAloneAccepted = [&](const Action& key, int frame) {
+        for (const Row* r : accepted)
+            if (r->frame == frame && r->actions.size() == 1 && r->actions[0].verb == Verb::Key &&
+                r->actions[0].key == key.key && r->actions[0].modifiers == key.modifiers)
+                return true;
+        return false;
+    };
+    std::set<std::tuple<int, int, int>> done; // key, modifiers, frame played on
+    for (const Row* row : accepted) {
+        const Action& key = row->actions[stepActionOf(*row)];
+        if (key.verb != Verb::Key)
+            continue;
+        for (int f = 1; f <= player.lastFrame(); ++f) {
+            if (f == row->frame || keyAloneAccepted(key, f) ||
+                !done.insert({int(key.key), int(key.modifiers), f}).second)
+                continue;
+            if (!player.reach(f))
+                continue;
+            Row probe = *row;
+            probe.frame = f;
+            probe.actions = {key};
+            const size_t before = player.stepCount();
+            player.play(probe, Mode::Ignored);
+            const QString where = describe(*row);
+            if (player.stepCount() != before || player.currentFrame() != f || !player.boxes().calls().empty())
+                player.fault(where, QStringLiteral("its key also takes a step on frame %1").arg(f));
+        }
+    }
+}
+
+namespace {
+
+// The probes of one area: its corners, which must be accepted, and the pixels just beyond each of its
+// limits, which must not.
+struct Probe {
+    QPoint at;
+    bool inside;
+};
+
+std::vector<Probe> probesOf(const Area& a) {
+    std::vector<Probe> probes;
+    auto add = [&probes](QPoint p, bool inside) {
+        for (const Probe& q : probes)
+            if (q.at == p)
+                return;
+        probes.push_back({p, inside});
+    };
+    for (const int x : {a.x1, a.x2})
+        for (const int y : {a.y1, a.y2})
+            add({x, y}, true);
+    for (const int y : {a.y1, a.y2}) {
+        add({a.x1 - 1, y}, false);
+        add({a.x2 + 1, y}, false);
+    }
+    for (const int x : {a.x1, a.x2}) {
+        add({x, a.y1 - 1}, false);
+        add({x, a.y2 + 1}, false);
+    }
+    return probes;
+}
+
+// The end of a range drag may lie 15 pixels off its point on each axis, both ways, and not 16.
+std::vector<Probe> toleranceProbes(QPoint c) {
+    return {{c + QPoint(-15, -15), true}, {c + QPoint(15, 15), true},  {c + QPoint(-15, 15), true},
+            {c + QPoint(15, -15), true},  {c + QPoint(-16, 0), false}, {c + QPoint(16, 0), false},
+            {c + QPoint(0, -16), false},  {c + QPoint(0, 16), false}};
+}
+
+} // namespace
+
+void checkAreas(Player& player) {
+    const std::vector<const Row*> rows = acceptedRows(player);
+    for (const Row* row : rows) {
+        // Only an input made by one mouse action has an area to probe.
+        std::vector<size_t> surface;
+        for (size_t i = 0; i < row->actions.size(); ++i)
+            if (row->actions[i].onSurface())
+                surface.push_back(i);
+        if (surface.size() != 1)
+            continue;
+        const size_t index = surface.front();
+        const Action& action = row->actions[index];
+        const bool drag = action.verb == Verb::Drag || action.verb == Verb::Range;
+
+        // Probe the start (or the point) and, for a drag, the end.
+        for (const bool end : {false, true}) {
+            const Area& area = end ? action.to : action.at;
+            if (end && !drag)
+                break;
+            std::vector<Probe> probes;
+            if (action.verb == Verb::Range)
+                probes = toleranceProbes(area.centre());
+            else if (area.isArea)
+                probes = probesOf(area);
+            for (const Probe& probe : probes) {
+                if (probe.at.x() < 0 || probe.at.x() > 799 || probe.at.y() < 0 || probe.at.y() > 599)
+                    continue;
+                // Beyond this area may lie another input of the same kind on the same frame.
+                bool another = false;
+                for (const Row* other : rows)
+                    for (const Action& o : other->actions)
+                        another =
+                            another || (other != row && other->frame == row->frame && o.verb == action.verb &&
+                                        o.modifiers == action.modifiers && (end ? o.to : o.at).isArea &&
+                                        (end ? o.to : o.at).contains(probe.at));
+                if (!probe.inside && another)
+                    continue;
+
+                std::vector<Action> actions = row->actions;
+                (end ? actions[index].to : actions[index].at) = Area::at(probe.at);
+                if (!player.reach(row->frame))
+                    continue;
+                // A control or panel there takes the press instead of the frame.
+                CFrame* frame = player.frameWindow(row->frame);
+                QWidget* top = player.host().childAt(frame->mapTo(&player.host(), probe.at));
+                if (top != frame)
+                    continue;
+                Row probed = *row;
+                probed.source += QStringLiteral(" at %1%2")
+                                     .arg(point(probe.at), end ? QStringLiteral(" (end)") : QString());
+                if (probe.inside)
+                    playAccepted(player, probed, &actions);
+                else
+                    playIgnored(player, probed, Mode::Outside, &actions);
+            }
+        }
+    }
+}
+
+void checkDemonstration(Player& player) {
+    const int last = player.lastFrame();
+    const QString where = QStringLiteral("question %1").arg(player.record()->m_nID);
+    CFrameMgr* tm = player.load();
+    if (!tm) {
+        player.fault(where, QStringLiteral("does not load"));
+        return;
+    }
+    // The demonstration shows every frame in turn and ends back on frame 1.
+    for (int f = 1; f <= last; ++f)
+        tm->GotoFrame(f);
+    tm->GotoFrame(1);
+    if (!player.steps().empty())
+        player.fault(where, QStringLiteral("the demonstration recorded a step"));
+    if (!player.boxes().calls().empty())
+        player.fault(where, QStringLiteral("the demonstration showed a message box"));
+    if (player.reach(last, false) && !player.boxes().calls().empty())
+        player.fault(where, QStringLiteral("a message box was shown after the demonstration"));
 }
 
 } // namespace playtest

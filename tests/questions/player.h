@@ -1,5 +1,6 @@
-// The play-test driver: loads a question of the sample course in a throwaway program folder and plays the
-// play table's actions on its frames through window-level mouse and key events.
+// The play-test driver: loads a question of the sample course in a throwaway program folder, plays the
+// play table's actions on its frames through window-level mouse and key events, and collects the faults it
+// finds in the question.
 #pragma once
 
 #include "app/db.h"
@@ -11,11 +12,17 @@
 #include "tests/questions/playtable.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+class QWindow;
 
 namespace playtest {
 
@@ -38,7 +45,10 @@ public:
     ~MenuWatch() override;
     void expect(bool menuExpected);
     int shown() const { return m_shown; }
-    QPoint lastPosition() const { return m_lastPosition; }
+    QPoint lastPosition() const { return m_lastGeometry.topLeft(); }
+    // The last menu's place and size, and the room its screen gives it (global coordinates).
+    QRect lastGeometry() const { return m_lastGeometry; }
+    QRect lastScreen() const { return m_lastScreen; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +56,27 @@ protected:
 private:
     bool m_expected = false;
     int m_shown = 0;
-    QPoint m_lastPosition;
+    QRect m_lastGeometry;
+    QRect m_lastScreen;
+};
+
+// Logs the presses, releases and keys that reach one window, each with the number of steps recorded
+// when it arrived, to tell during which of them a step was taken.
+class InputLog : public QObject {
+public:
+    InputLog(QWindow* window, std::function<size_t()> stepCount);
+    ~InputLog() override;
+    void clear() { m_events.clear(); }
+    // The event during whose handling the step count rose above `before`; none when it did not rise.
+    std::optional<Phase> phaseOfStep(size_t before, size_t now) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWindow* m_window;
+    std::function<size_t()> m_stepCount;
+    std::vector<std::pair<Phase, size_t>> m_events;
 };
 
 // How an action is judged: an accepted input and a row of ignored input must find every target they
@@ -58,8 +88,9 @@ using Step = std::pair<int, int>; // (frame, method)
 class Player {
 public:
     // A program folder holding the sample course's picture packs and the archive of `question`, a
-    // learning-record database, the question's catalogue record and a host page.
-    explicit Player(int question);
+    // learning-record database, the question's catalogue record and a host page. The question is played
+    // along `rows` (its rows of the play table when none are given).
+    explicit Player(int question, std::optional<std::vector<Row>> rows = std::nullopt);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -71,17 +102,30 @@ public:
     int currentFrame() const;
     CFrame* frameWindow(int n) const;
 
-    // Plays one action on the current frame. False when it could not be done; that is a test failure
-    // unless `mode` is Outside.
+    // Plays one action on the current frame. False when it could not be done; that is a fault unless
+    // `mode` is Outside.
     bool perform(const Action& action, Mode mode, const QString& where);
     // Plays every action of a row (with `actions` in place of the row's own when given).
     bool play(const Row& row, Mode mode, const std::vector<Action>* actions = nullptr);
     // Plays the first accepted input of each frame until frame `frame` shows, from frame 1 of a fresh
     // question (or from the frame shown).
     bool reach(int frame, bool fresh = true);
+    // After play(): the index of the action during which a step was taken, and the event that took it.
+    int stepAction() const { return m_stepAction; }
+    std::optional<Phase> stepPhase() const { return m_stepPhase; }
+
+    // The question's rows: all of them, and its finished frame (the highest frame an accepted input
+    // reaches).
+    const std::vector<Row>& rows() const { return m_rows; }
+    int lastFrame() const;
+
+    // What the driver found wrong with the question, in the order found.
+    void fault(const QString& where, const QString& what);
+    const std::vector<std::string>& faults() const { return m_faults; }
 
     // The steps recorded for the question so far, oldest first.
     std::vector<Step> steps() const;
+    size_t stepCount() const;
     // WM_TMFINISH messages that reached the host page.
     int finishes();
     // Message boxes shown so far.
@@ -92,14 +136,26 @@ public:
 
     // The panels of frame window `frame` that are open (not hidden).
     static std::vector<QWidget*> openPanels(const CFrame* frame);
+    // Those opened since the last row began to play (a toolbar's strip stays open all the time).
+    std::vector<QWidget*> panelsLeftOpen(const CFrame* frame) const;
 
 private:
     bool menuRoad(const Action& a, Mode mode, const QString& where);
     bool popupItem(const Action& a, Mode mode, const QString& where);
+    bool toolbarItem(const Action& a, Mode mode, const QString& where);
     bool startMenuRoad(const Action& a, Mode mode, const QString& where);
     bool typeText(const Action& a, Mode mode, const QString& where);
+    bool chooseInCombo(const Action& a, Mode mode, const QString& where);
+    bool missing(Mode mode, const QString& where, const QString& what);
+    bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what);
+    void checkMenuPlace(const Action& a, const CFrame* frame, const QString& where);
 
     int m_question;
+    std::vector<Row> m_rows;
+    std::vector<std::string> m_faults;
+    std::vector<QPointer<QWidget>> m_openBefore;
+    int m_stepAction = -1;
+    std::optional<Phase> m_stepPhase;
     testsupport::TempProgram m_prog;
     testsupport::ScriptedMessageBoxes m_boxes;
     Db m_db;
@@ -107,11 +163,28 @@ private:
     CTM* m_record = nullptr;
     std::unique_ptr<HostPage> m_host;
     MenuWatch m_menus;
+    std::unique_ptr<InputLog> m_log;
 };
 
-// The accepted inputs and ignored inputs of one question in table order.
-std::vector<const Row*> rowsOf(int question);
-// The question's finished frame: the highest frame an accepted input reaches.
-int lastFrame(int question);
+// The rows of one question in the play table, in table order.
+std::vector<Row> rowsOf(int question);
+// The play table's rows as text: "play.tbl line 12 \"1001 1 1 ...\"".
+QString describe(const Row& row);
+
+// The driver's checks of one question. Each plays the question along its rows and records what is wrong
+// in the player's faults.
+// Every accepted input records its step (frame, method) during the event that its action takes it at,
+// moves to its frame, shows no message and leaves no panel open; paths through all of them complete and
+// master the question.
+void checkAcceptedInputs(Player& player);
+// Every ignored input records nothing and leaves the frame shown.
+void checkIgnoredInputs(Player& player);
+// Each accepted key does nothing on every other frame of its question.
+void checkKeysOnOtherFrames(Player& player);
+// The areas of the accepted inputs made by one mouse action hold their limit pixels and nothing beyond;
+// the ends of a range drag may lie 15 pixels off on each axis, not 16.
+void checkAreas(Player& player);
+// A demonstration (every frame shown in turn) records nothing, and the question plays after it.
+void checkDemonstration(Player& player);
 
 } // namespace playtest

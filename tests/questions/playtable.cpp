@@ -41,6 +41,8 @@ Qt::Key keyNamed(const QString& name, int line) {
         return Qt::Key_Return;
     if (name == QLatin1String("Esc"))
         return Qt::Key_Escape;
+    if (name == QLatin1String("Delete"))
+        return Qt::Key_Delete;
     static const QRegularExpression fkey(QStringLiteral("^F(\\d{1,2})$"));
     if (const auto m = fkey.match(name);
         m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 12)
@@ -103,6 +105,15 @@ Action parseAction(const QString& source, int line) {
         else if (w[i] == QLatin1String("pick") && i + 1 < w.size()) {
             a.pick = number(w[i + 1], line);
             w.removeAt(i);
+            // Left: the command at i, then perhaps "at x,y".
+            if (i + 2 < w.size() && w[i + 1] == QLatin1String("at")) {
+                const Area at = area(w[i + 2], line);
+                if (at.isArea)
+                    fail(line, QStringLiteral("a menu opens at a point: pick <command> at x,y"));
+                a.pickAt = at.centre();
+                w.removeAt(i + 1);
+                w.removeAt(i + 1);
+            }
         } else {
             ++i;
             continue;
@@ -114,8 +125,11 @@ Action parseAction(const QString& source, int line) {
         if (w.size() != count)
             fail(line, QStringLiteral("\"%1\" takes %2 argument(s)").arg(verb).arg(count - 1));
     };
-    static const std::pair<const char*, Verb> mouse[] = {
-        {"click", Verb::Click}, {"rclick", Verb::RClick}, {"dbl", Verb::Dbl}, {"release", Verb::Release}};
+    static const std::pair<const char*, Verb> mouse[] = {{"click", Verb::Click},
+                                                         {"rclick", Verb::RClick},
+                                                         {"dbl", Verb::Dbl},
+                                                         {"press", Verb::Press},
+                                                         {"release", Verb::Release}};
     for (const auto& [name, v] : mouse) {
         if (verb == QLatin1String(name)) {
             expect(2);
@@ -137,6 +151,20 @@ Action parseAction(const QString& source, int line) {
         a.verb = Verb::Type;
         a.at = area(w[1], line);
         a.text = w[2].mid(1);
+    } else if (verb == QLatin1String("combo")) {
+        expect(3);
+        if (!w[2].startsWith(QLatin1Char('"')))
+            fail(line, QStringLiteral("combo needs the item's text in double quotes"));
+        a.verb = Verb::Combo;
+        a.at = area(w[1], line);
+        a.text = w[2].mid(1);
+    } else if (verb == QLatin1String("spin") || verb == QLatin1String("scroll")) {
+        expect(3);
+        if (w[2] != QLatin1String("up") && w[2] != QLatin1String("down"))
+            fail(line, QStringLiteral("%1 takes an arrow: up or down").arg(verb));
+        a.verb = verb == QLatin1String("spin") ? Verb::Spin : Verb::Scroll;
+        a.at = area(w[1], line);
+        a.text = w[2];
     } else if (verb == QLatin1String("button") || verb == QLatin1String("check")) {
         expect(2);
         a.verb = verb == QLatin1String("button") ? Verb::Button : Verb::Check;
@@ -145,17 +173,19 @@ Action parseAction(const QString& source, int line) {
         expect(2);
         a.verb = verb == QLatin1String("menu") ? Verb::Menu : Verb::Xps;
         targetAndItem(w[1], a, line);
-    } else if (verb == QLatin1String("pop")) {
+    } else if (verb == QLatin1String("pop") || verb == QLatin1String("tb")) {
         expect(2);
-        a.verb = Verb::Pop;
+        a.verb = verb == QLatin1String("pop") ? Verb::Pop : Verb::Tb;
         targetAndItem(w[1], a, line);
         if (a.item < 1)
-            fail(line, QStringLiteral("pop needs an item: pop tool#3"));
-    } else if (verb == QLatin1String("drag")) {
+            fail(line, QStringLiteral("%1 needs an item: pop tool#3, tb general#14").arg(verb));
+    } else if (verb == QLatin1String("drag") || verb == QLatin1String("range")) {
         expect(3);
-        a.verb = Verb::Drag;
+        a.verb = verb == QLatin1String("drag") ? Verb::Drag : Verb::Range;
         a.at = area(w[1], line);
         a.to = area(w[2], line);
+        if (a.verb == Verb::Range && (a.at.isArea || a.to.isArea))
+            fail(line, QStringLiteral("a range drag goes from a point to a point: range x,y x,y"));
     } else if (verb == QLatin1String("closed")) {
         expect(1);
         a.verb = Verb::Closed;
@@ -167,7 +197,54 @@ Action parseAction(const QString& source, int line) {
     return a;
 }
 
+// A release must end a press of the same row, and a press must be released in it: a release without a
+// press never reaches a window, and a button left down would spoil the next row.
+void checkPressesAreReleased(const std::vector<Action>& actions, int line) {
+    bool down = false;
+    for (const Action& a : actions) {
+        if (a.verb == Verb::Release && !down)
+            fail(line, QStringLiteral("release needs a press before it: press A ; release B"));
+        if (a.verb == Verb::Press && down)
+            fail(line, QStringLiteral("press follows a press that was not released"));
+        if (a.verb == Verb::Press || a.verb == Verb::Release)
+            down = a.verb == Verb::Press;
+        else if (down && a.verb != Verb::Closed)
+            fail(line, QStringLiteral("a press is released before anything else is done"));
+    }
+    if (down)
+        fail(line, QStringLiteral("press needs a release after it"));
+}
+
 } // namespace
+
+std::optional<Phase> Action::acceptedAt() const {
+    switch (verb) {
+    case Verb::Click:
+    case Verb::RClick:
+    case Verb::Dbl:
+    case Verb::Press:
+    case Verb::Spin:
+    case Verb::Scroll:
+        return Phase::Press;
+    case Verb::Release:
+    case Verb::Drag:
+    case Verb::Range:
+    case Verb::Button:
+    case Verb::Check:
+    case Verb::Combo:
+    case Verb::Menu:
+    case Verb::Pop:
+    case Verb::Xps:
+    case Verb::Tb:
+        return Phase::Release;
+    case Verb::Key:
+        return Phase::Key;
+    case Verb::Type:
+    case Verb::Closed:
+        break;
+    }
+    return std::nullopt;
+}
 
 std::vector<Row> parseTable(const QString& text) {
     std::vector<Row> rows;
@@ -202,6 +279,7 @@ std::vector<Row> parseTable(const QString& text) {
             fail(line, QStringLiteral("an accepted input moves the question forward"));
         for (const QString& part : actions.split(QLatin1Char(';')))
             row.actions.push_back(parseAction(part.trimmed(), line));
+        checkPressesAreReleased(row.actions, line);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -20,7 +20,30 @@ struct Area {
     static Area at(QPoint p) { return Area{p.x(), p.x(), p.y(), p.y(), false}; }
 };
 
-enum class Verb { Click, RClick, Dbl, Release, Key, Type, Button, Check, Menu, Pop, Xps, Drag, Closed };
+enum class Verb {
+    Click,
+    RClick,
+    Dbl,
+    Press,
+    Release,
+    Key,
+    Type,
+    Button,
+    Check,
+    Combo,
+    Spin,
+    Scroll,
+    Menu,
+    Pop,
+    Xps,
+    Tb,
+    Drag,
+    Range,
+    Closed
+};
+
+// The event during which a question takes a step.
+enum class Phase { Press, Release, Key, KeyRelease };
 
 struct Action {
     Verb verb = Verb::Click;
@@ -28,16 +51,22 @@ struct Action {
     Area to;                         // the end of a drag
     Qt::KeyboardModifiers modifiers; // held during a click or key
     Qt::Key key = Qt::Key_unknown;   // key
-    QString text;                    // typed text
-    QString target;                  // menu, pop, xps: what the road leads to ("03_05", "tool", "prog_17")
-    int item = 0;                    // menu, pop, xps: the item clicked at the end (0: none)
-    std::optional<int> pick;         // a system popup menu opens: the command chosen (0 dismisses it)
+    QString text;                    // typed text; the combo item chosen; the arrow (up, down) clicked
+    QString target; // menu, pop, xps, tb: what the road leads to ("03_05", "tool", "prog_17", "format_16")
+    int item = 0;   // menu, pop, xps, tb: the item clicked at the end (0: none)
+    std::optional<int> pick;      // a system popup menu opens: the command chosen (0 dismisses it)
+    std::optional<QPoint> pickAt; // where that menu's top-left corner lies; else one pixel below the press
 
     // A mouse action on the frame surface, which the boundary sweep can move.
     bool onSurface() const {
-        return verb == Verb::Click || verb == Verb::RClick || verb == Verb::Dbl || verb == Verb::Release ||
-               verb == Verb::Drag;
+        return verb == Verb::Click || verb == Verb::RClick || verb == Verb::Dbl || verb == Verb::Press ||
+               verb == Verb::Release || verb == Verb::Drag || verb == Verb::Range;
     }
+    // The event that takes the step when this action is accepted: a press on the frame surface (a click,
+    // right click or double click) or on a spin or scroll-bar arrow; the release of a button, check box,
+    // combo item or component item, the drop of an image-list drag and the end of a range drag; a key's
+    // press. None for typing, whose edit may take it at any keystroke.
+    std::optional<Phase> acceptedAt() const;
 };
 
 struct Row {

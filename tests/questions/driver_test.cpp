@@ -1,0 +1,381 @@
+// The play-test driver on wrong questions: each class here takes the place of a sample question with one
+// fault a question writer could make, and the driver must find it; the real question passes the same rows.
+#include "questions/common/tmkit.h"
+#include "runtime/tmfactory.h"
+#include "simui/buttonst.h"
+#include "simui/comboboxex.h"
+#include "simui/editex.h"
+#include "simui/popplix.h"
+#include "simui/scrollbarex.h"
+#include "simui/spinbuttonctrlex.h"
+#include "simui/tbplix.h"
+#include "tests/questions/player.h"
+
+#include <gtest/gtest.h>
+
+using namespace playtest;
+
+namespace {
+
+// Puts class T in place of question `id`'s class while it lives.
+template <class T> class StandIn {
+public:
+    explicit StandIn(int id)
+        : m_id(id), m_previous(RegisterTMClass(
+                        id, +[]() -> CFrameMgr* { return new T; })) {}
+    ~StandIn() { RegisterTMClass(m_id, m_previous); }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+private:
+    int m_id;
+    TMClassFn m_previous;
+};
+
+using Check = void (*)(Player&);
+
+// The faults `check` finds in question `id` played along `table`.
+std::vector<std::string> faultsOf(int id, const char* table, Check check) {
+    Player player(id, parseTable(QString::fromUtf8(table)));
+    check(player);
+    return player.faults();
+}
+
+// Some fault holds every one of `parts`.
+bool found(const std::vector<std::string>& faults, std::initializer_list<const char*> parts) {
+    for (const std::string& f : faults) {
+        bool all = true;
+        for (const char* p : parts)
+            all = all && f.find(p) != std::string::npos;
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+std::string listed(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const std::string& f : faults)
+        out += "\n  " + f;
+    return out.empty() ? " none" : out;
+}
+
+// --- One click, taken at the release of the button instead of its press.
+
+constexpr tmkit::Rect kTarget1011{49, 64, 506, 521};
+
+class CReleaseClick : public CFrameMgr {
+public:
+    void InitFrame(int n) override { tmkit::beginFrame(this, n, {.lButtonUp = &OnLButtonUp}); }
+    static int OnLButtonUp() {
+        if (tmkit::onFrame(1) && kTarget1011.contains(tmkit::cursor()))
+            tmkit::next(1);
+        return 0;
+    }
+};
+
+// --- Ctrl+F1 taken on every frame, not only on its own.
+
+class CKeyAnywhere : public CFrameMgr {
+public:
+    void InitFrame(int n) override { tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown}); }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if (vk == VK_F1 && tmkit::ctrlDown())
+            tmkit::next(3);
+    }
+};
+
+// --- The desktop icon's menu opened at a fixed point (the icon's corner), not at the pointer.
+
+constexpr tmkit::Rect kIcon1003{15, 63, 409, 454};
+
+class CMenuAtFixedPoint : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        tmkit::beginFrame(this, n, {.rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
+    }
+    static int OnLButtonDown() {
+        if (tmkit::onFrame(1) && kIcon1003.contains(tmkit::cursor()))
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnRButtonDown() {
+        if (tmkit::onFrame(2) && kIcon1003.contains(tmkit::cursor()) &&
+            tmkit::menuCommandChosen(225, QPoint(15, 409), 32794))
+            tmkit::next(2);
+        return 0;
+    }
+};
+
+// --- An image-list drag: its release judged without asking whether a drag is in progress, or with a drop
+// area one pixel larger than the row's one-pixel area, or a drop within 15 pixels of the area's centre.
+
+constexpr tmkit::Rect kGrip1006{1, 8, 51, 72};
+
+enum class DropFault { ReleaseWithoutDrag, OnePixelTooWide, Tolerance };
+
+template <DropFault F> class CWrongDrop : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (!frame || n != 1)
+            return;
+        frame->m_pfnLButtonDown = &OnLButtonDown1;
+        frame->m_pfnLButtonUp = &OnLButtonUp1;
+    }
+    static int OnLButtonDown1() {
+        if (auto* q = tmkit::question<CWrongDrop>(); q && kGrip1006.contains(tmkit::cursor(1)))
+            q->m_bDragging = true;
+        return 0;
+    }
+    static int OnLButtonUp1() {
+        auto* q = tmkit::question<CWrongDrop>();
+        if (!q || (F != DropFault::ReleaseWithoutDrag && !q->m_bDragging))
+            return 0;
+        q->m_bDragging = false;
+        const QPoint at = tmkit::cursor(1);
+        const bool dropped = F == DropFault::ReleaseWithoutDrag ? tmkit::Rect{2, 799, 95, 105}.contains(at)
+                             : F == DropFault::OnePixelTooWide  ? tmkit::Rect{400, 401, 100, 101}.contains(at)
+                                                                : tmkit::near(at, QPoint(400, 100));
+        if (dropped)
+            tmkit::next(1);
+        return 0;
+    }
+    bool m_bDragging = false;
+};
+
+// --- A range drag from (100,100) to (300,200), its end judged with the given tolerance.
+
+template <int EndTolerance> class CRangeDrag : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (frame && n == 1)
+            frame->m_pfnLButtonDown = &OnLButtonDown1;
+    }
+    static int OnLButtonDown1() {
+        if (auto* q = tmkit::question<CRangeDrag>())
+            tmkit::startRangeDrag(q->m_pOverlay, tmkit::frameWindow(1), QPoint(100, 100), &OnDragEnd1);
+        return 0;
+    }
+    static int OnDragEnd1() {
+        if (tmkit::near(tmkit::cursor(1), QPoint(300, 200), EndTolerance))
+            tmkit::next(1);
+        return 0;
+    }
+    CTransWnd* m_pOverlay = nullptr;
+};
+
+// --- Toolbar buttons, drop-down cells and a sheet-tab popup's sub-menu, each hooked with the kit: frame 1
+// takes format_16_0203 (method 1) or sheet_06_0201 of the popup shown by a right click (method 2), frame 2
+// general_14 (1) or chart_03_0203 (2).
+
+class CToolbars : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame =
+            tmkit::beginFrame(this, n, {.rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
+        if (!frame)
+            return;
+        if (n == 1) {
+            m_pFormat = tmkit::component<CTbPlixFormat>(frame, tmkit::kFormattingToolbarAt, &GetTbFormat);
+            m_pFormat->CreateDropDown16();
+            tmkit::dropCell(m_pFormat, 16, 2, 3)->m_pfnClick = &OnTbFormatClick1;
+            m_pSheet = tmkit::component<CPopPlixSheet>(frame, tmkit::kPopupAt, &GetPopSheet);
+            tmkit::subMenuCell(m_pSheet, 2, 1)->m_pfnClick = &OnPopSheetClick1;
+        } else if (n == 2) {
+            m_pGeneral = tmkit::component<CTbPlixGeneral>(frame, tmkit::kStandardToolbarAt, &GetTbGeneral);
+            tmkit::toolbarButton(m_pGeneral, 14)->m_pfnClick = &OnTbGeneralClick2;
+            m_pChart = tmkit::component<CTbPlixChart>(frame, QPoint(300, 400), &GetTbChart);
+            tmkit::dropCell(m_pChart, 2, 3)->m_pfnClick = &OnTbChartClick2;
+        }
+    }
+    static int OnRButtonDown() {
+        if (tmkit::onFrame(1) && tmkit::Rect{0, 799, 200, 500}.contains(tmkit::cursor()))
+            tmkit::showPopupAtCursor(GetPopSheet());
+        return 0;
+    }
+    static int OnLButtonDown() {
+        tmkit::close(GetTbFormat());
+        tmkit::close(GetPopSheet());
+        return 0;
+    }
+    static int OnTbFormatClick1() { return tmkit::itemStep(GetTbFormat(), 1); }
+    static int OnPopSheetClick1() { return tmkit::itemStep(GetPopSheet(), 2); }
+    static int OnTbGeneralClick2() { return tmkit::itemStep(GetTbGeneral(), 1); }
+    static int OnTbChartClick2() { return tmkit::itemStep(GetTbChart(), 2); }
+    static CTbPlixFormat* GetTbFormat() {
+        return tmkit::memberOnFrame<CToolbars, CTbPlixFormat>({{1, &CToolbars::m_pFormat}});
+    }
+    static CPopPlixSheet* GetPopSheet() {
+        return tmkit::memberOnFrame<CToolbars, CPopPlixSheet>({{1, &CToolbars::m_pSheet}});
+    }
+    static CTbPlixGeneral* GetTbGeneral() { return tmkit::member(&CToolbars::m_pGeneral); }
+    static CTbPlixChart* GetTbChart() { return tmkit::member(&CToolbars::m_pChart); }
+
+    CTbPlixFormat* m_pFormat = nullptr;
+    CPopPlixSheet* m_pSheet = nullptr;
+    CTbPlixGeneral* m_pGeneral = nullptr;
+    CTbPlixChart* m_pChart = nullptr;
+};
+
+// --- Dialog controls on one frame: a combo's third item (method 1), the spin stepped up and confirmed
+// with Enter (2), the scroll bar stepped down (3), a click in an area (4) and F5 (5).
+
+class CControls : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+        if (!frame || n != 1)
+            return;
+        m_pCombo = tmkit::comboBox(frame, rectLTRB(100, 100, 250, 300),
+                                   {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0,
+                                   &OnComboSelChange1);
+        m_pBuddy =
+            tmkit::edit(frame, rectLTRB(260, 100, 300, 122), QString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+        m_pSpin = tmkit::spinButton(frame, rectLTRB(300, 100, 316, 122), m_pBuddy, 0, 10, 3);
+        m_pBar = tmkit::scrollBar(frame, rectLTRB(400, 100, 417, 250), 10, 4, &OnVScroll1);
+    }
+    static bool SpinAtFour() {
+        const CSpinButtonCtrlEx* spin = tmkit::member(&CControls::m_pSpin);
+        return spin && spin->GetPos() == 4;
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if (!tmkit::confirmByEnter({.frame = 1, .holds = &SpinAtFour}, vk) && tmkit::onFrame(1) &&
+            vk == VK_F5)
+            tmkit::next(5);
+    }
+    static int OnLButtonDown() {
+        if (tmkit::onFrame(1) && tmkit::Rect{500, 600, 100, 200}.contains(tmkit::cursor()))
+            tmkit::next(4);
+        return 0;
+    }
+    static int OnComboSelChange1() {
+        const CComboBox_Ex* combo = tmkit::member(&CControls::m_pCombo);
+        if (combo && combo->GetCurSel() == 2)
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnVScroll1() {
+        // The end-of-scroll report comes after the step has moved the question on.
+        const CScrollBarEx* bar = tmkit::member(&CControls::m_pBar);
+        if (tmkit::onFrame(1) && bar && bar->GetScrollPos() == 5)
+            tmkit::next(3);
+        return 0;
+    }
+
+    CComboBox_Ex* m_pCombo = nullptr;
+    CEditEx* m_pBuddy = nullptr;
+    CSpinButtonCtrlEx* m_pSpin = nullptr;
+    CScrollBarEx* m_pBar = nullptr;
+};
+
+} // namespace
+
+TEST(PlayDriver, PlaysCombosSpinsAndScrollBarsAtTheirOwnEvents) {
+    const char* table = "1004 1 1 combo 150,110 \"c\" -> 2\n"
+                        "1004 1 2 spin 308,111 up ; key Enter -> 2\n"
+                        "1004 1 3 scroll 408,150 down -> 2\n"
+                        "1004 1 4 click 500..600,100..200 -> 2\n"
+                        "1004 1 5 key F5 -> 2\n"
+                        "1004 1 - combo 150,110 \"b\"\n"
+                        "1004 1 - spin 308,111 down ; key Enter\n"
+                        "1004 1 - spin 308,111 up ; spin 308,111 up ; key Enter\n"
+                        "1004 1 - scroll 408,150 up\n";
+    StandIn<CControls> controls(1004);
+    for (Check check : {&checkAcceptedInputs, &checkIgnoredInputs, &checkKeysOnOtherFrames, &checkAreas}) {
+        const std::vector<std::string> faults = faultsOf(1004, table, check);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+}
+
+TEST(PlayDriver, PlaysToolbarsDropDownsAndSubMenusAndSeesTheirStripsAsPartOfTheFrame) {
+    // Item k of a drop-down or sub-menu counts its item on top first, then the cells row by row.
+    const char* table = "1005 1 1 tb format_16#4 -> 2\n"
+                        "1005 1 2 rclick 100,300 ; pop sheet_06#2 -> 2\n"
+                        "1005 2 1 tb general#14 -> 3\n"
+                        "1005 2 2 tb chart_03#6 -> 3\n"
+                        "1005 1 - tb format_16#5 ; closed\n"
+                        "1005 1 - rclick 100,300 ; pop sheet#1 ; closed\n"
+                        "1005 1 - rclick 100,300 ; pop sheet_06#3 ; closed\n"
+                        "1005 2 - tb general#13 ; closed\n"
+                        "1005 2 - tb chart_03#5 ; closed\n";
+    StandIn<CToolbars> toolbars(1005);
+    for (Check check : {&checkAcceptedInputs, &checkIgnoredInputs}) {
+        const std::vector<std::string> faults = faultsOf(1005, table, check);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    // A toolbar the frame does not have is a fault of the row.
+    const std::vector<std::string> faults =
+        faultsOf(1005, "1005 1 1 tb format_16#4 -> 2\n1005 1 - tb chart#1\n", &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 2", "no toolbar chart"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAClickTakenAtTheReleaseOfTheButton) {
+    const char* table = "1011 1 1 click 49..64,506..521 -> 2\n";
+    EXPECT_TRUE(faultsOf(1011, table, &checkAcceptedInputs).empty());
+    StandIn<CReleaseClick> wrong(1011);
+    const std::vector<std::string> faults = faultsOf(1011, table, &checkAcceptedInputs);
+    EXPECT_TRUE(found(faults, {"line 1", "taken at the release, not at the press"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAKeyTakenOnEveryFrame) {
+    const char* table = "1009 1 3 key F1 +ctrl -> 2\n";
+    EXPECT_TRUE(faultsOf(1009, table, &checkKeysOnOtherFrames).empty());
+    StandIn<CKeyAnywhere> wrong(1009);
+    const std::vector<std::string> faults = faultsOf(1009, table, &checkKeysOnOtherFrames);
+    EXPECT_TRUE(found(faults, {"line 1", "also takes a step on frame 2"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsASystemMenuOpenedAtAFixedPointInsteadOfThePointer) {
+    const char* table = "1003 1 1 click 15..63,409..454 -> 2\n"
+                        "1003 2 2 rclick 15..63,409..454 pick 32794 -> 3\n";
+    EXPECT_TRUE(faultsOf(1003, table, &checkAreas).empty());
+    StandIn<CMenuAtFixedPoint> wrong(1003);
+    const std::vector<std::string> faults = faultsOf(1003, table, &checkAreas);
+    EXPECT_TRUE(found(faults, {"line 2", "menu opened at (15,410) of the frame, not at (63,455)"}))
+        << listed(faults);
+}
+
+TEST(PlayDriver, FindsAReleaseTakenWithoutADragInProgress) {
+    const char* table = "1006 1 1 drag 1..8,51..72 2..799,95..105 -> 2\n"
+                        "1006 1 - press 20,60 ; release 400,100\n";
+    EXPECT_TRUE(faultsOf(1006, table, &checkIgnoredInputs).empty());
+    StandIn<CWrongDrop<DropFault::ReleaseWithoutDrag>> wrong(1006);
+    const std::vector<std::string> faults = faultsOf(1006, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 2", "a step was recorded"})) << listed(faults);
+}
+
+TEST(PlayDriver, ProbesBothLimitsOfAOnePixelDropArea) {
+    const char* table = "1006 1 1 drag 1..8,51..72 400..400,100..100 -> 2\n";
+    StandIn<CWrongDrop<DropFault::OnePixelTooWide>> wrong(1006);
+    const std::vector<std::string> faults = faultsOf(1006, table, &checkAreas);
+    EXPECT_TRUE(found(faults, {"at (401,100) (end)", "a step was recorded"})) << listed(faults);
+    EXPECT_TRUE(found(faults, {"at (400,101) (end)", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"at (399,100) (end)"})) << listed(faults);
+}
+
+TEST(PlayDriver, ProbesAnImageListDragAtItsExactAreasAndARangeDragWithItsTolerance) {
+    // An image-list drag written with points is played where the points are, and not probed; written
+    // with areas, its limits are exact.
+    EXPECT_TRUE(faultsOf(1006, "1006 1 1 drag 4,60 400,100 -> 2\n", &checkAreas).empty());
+    {
+        StandIn<CWrongDrop<DropFault::Tolerance>> wrong(1006);
+        const std::vector<std::string> faults =
+            faultsOf(1006, "1006 1 1 drag 1..8,51..72 2..799,95..105 -> 2\n", &checkAreas);
+        EXPECT_TRUE(found(faults, {"at (2,95) (end)", "recorded 0 step rows"})) << listed(faults);
+    }
+
+    const char* range = "1011 1 1 range 100,100 300,200 -> 2\n";
+    {
+        StandIn<CRangeDrag<15>> right(1011);
+        for (Check check : {&checkAcceptedInputs, &checkAreas}) {
+            const std::vector<std::string> faults = faultsOf(1011, range, check);
+            EXPECT_TRUE(faults.empty()) << listed(faults);
+        }
+    }
+    StandIn<CRangeDrag<16>> wrong(1011);
+    const std::vector<std::string> faults = faultsOf(1011, range, &checkAreas);
+    EXPECT_TRUE(found(faults, {"at (316,200) (end)", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"at (116,100)"})) << listed(faults);
+}
