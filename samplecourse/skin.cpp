@@ -62,6 +62,7 @@ struct Page {
 std::vector<Page> pages() {
     std::vector<Page> out = {
         {"TestPlay.htm", "模拟考试", "<p>模拟考试</p>"},
+        {"testplay.htm", "模拟考试", ""},
         {"TestLogin.htm", "考试登录",
          "<p>座位号 <input type=\"text\" id=\"seat\" name=\"seat\" value=\"12\"></p>\n"
          "<p>身份证号 <input type=\"text\" id=\"sfzid\" name=\"sfzid\" value=\"123456789012345678\"></p>\n"

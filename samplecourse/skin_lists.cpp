@@ -38,6 +38,10 @@ constexpr ListButton kButtons[] = {
     {"btn_search", 60, 22, "查找", false},
     {"btn_start", 90, 26, "开始", true},
     {"btn_czsm", 90, 26, "使用说明", true},
+    // The exam result page's review and exit buttons.
+    {"btn_doerror", 90, 26, "练习错题", true},
+    {"btn_exittest", 90, 26, "退出", true},
+    {"btn_exit", 90, 26, "退出", false},
 };
 
 // The player's page: the question's frames cover its left 800 x 600; the controls stand to the right.

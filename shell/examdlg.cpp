@@ -7,9 +7,12 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "runtime/testplaydlg.h"
 #include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
 #include "shell/korveldlg.h"
+#include "shell/systeminfo.h"
+#include "shell/test4dlg.h"
 
 namespace {
 
@@ -120,14 +123,36 @@ int CExamDlg::OnBtnStart(const PageElement*) {
     return 0;
 }
 
-// The exam host and its control panel are not part of the program yet: the start ends here, in the open,
-// and the exam list comes back.
 bool CExamDlg::StartExam(CTest* pTest) {
-    Globals::WriteLog(
-        QStringLiteral("CExamDlg::StartExam: no exam host for paper %1").arg(pTest ? pTest->m_nID : 0));
-    messageBox(this, QStringLiteral("考试无法开始：本程序未安装考试模块，请与技术支持联系！"));
-    show();
-    return false;
+    CKorvelDlg* main = CKorvelDlg::mainWindow();
+    CTestPlayDlg* host = main ? main->m_pTestPlayDlg : nullptr;
+    if (!host || !pTest) {
+        messageBox(this, QStringLiteral("考试无法开始：本程序未安装考试模块，请与技术支持联系！"));
+        show();
+        return false;
+    }
+    host->m_pTest = pTest;
+    main->ShowFullScreen();
+    const QSize screen = systeminfo::screenSize();
+    const int sw = screen.width();
+    const int sh = screen.height();
+    auto* panel = new CTest4Dlg(main);
+    panel->m_pTest = pTest;
+    pTest->m_tStart = clockservice::now();
+    panel->OnInitDialog();
+    panel->show();
+    const int w = panel->frameGeometry().width();
+    const int h = panel->frameGeometry().height();
+    panel->move(2 * w + 800 < sw ? sw / 2 + 400 : sw - w, 2 * h + 600 < sh ? sh / 2 + 300 : sh - h);
+    panel->raise();
+    if (main->m_pLeftHtmlDlg)
+        main->m_pLeftHtmlDlg->hide();
+    const int x = 2 * w + 800 < sw ? sw / 2 - 400 : w + 800 < sw ? sw - w - 800 : 0;
+    const int y = 2 * h + 600 < sh ? sh / 2 - 300 : h + 600 < sh ? sh - h - 600 : 0;
+    host->setGeometry(x, y, CTestPlayDlg::kTMWidth, CTestPlayDlg::kTMHeight);
+    main->ShowPage(host);
+    host->ShowTM(1);
+    return true;
 }
 
 CHtmlDlg* CExamDlg::loginPage() const {

@@ -20,6 +20,12 @@ CHtmlDlg::CHtmlDlg(QWidget* parent, bool bFlat) : PageHost(parent), m_bFlat(bFla
     onClassClick(QStringLiteral("btnHelp"), this, &CHtmlDlg::OnBtnHelp);
     onClassClick(QStringLiteral("btnExer"), this, &CHtmlDlg::OnBtnExer);
     onClassClick(QStringLiteral("btnAna"), this, &CHtmlDlg::OnBtnAna);
+    onClick(QStringLiteral("Login"), this, &CHtmlDlg::OnLogin);
+    onClick(QStringLiteral("LoginCancel"), this, &CHtmlDlg::OnLoginCancel);
+    onClassClick(QStringLiteral("btnSelTM"), this, &CHtmlDlg::OnBtnSelTM);
+    onClick(QStringLiteral("btnSelectTM"), this, &CHtmlDlg::OnBtnSelectTM);
+    onClick(QStringLiteral("CZTSCancel"), this, &CHtmlDlg::OnCZTSCancel);
+    onClick(QStringLiteral("btnRandom"), this, &CHtmlDlg::OnBtnRandom);
 }
 
 int CHtmlDlg::navigateRightPane(const PageElement* pElement, const char* pattern) {

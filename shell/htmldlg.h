@@ -3,6 +3,8 @@
 
 #include "platform/pagehost.h"
 
+#include <QBasicTimer>
+
 class CTest;
 
 // Points every page host at the course's skin folder (the program folder's "pf_blue"); each page class
@@ -29,12 +31,27 @@ public:
     // An entry of the analysis list: 1 the time report, 2 the activity record, 3 the progress analysis.
     int OnBtnAna(const PageElement* pElement);
 
+    // The exam pages: login and its countdown, the question grid, the tips page.
+    int OnLogin(const PageElement* pElement = nullptr);
+    int OnLoginCancel(const PageElement* pElement = nullptr);
+    int OnBtnSelTM(const PageElement* pElement);
+    int OnBtnSelectTM(const PageElement* pElement = nullptr);
+    int OnCZTSCancel(const PageElement* pElement = nullptr);
+    void OnTimer(int nIDEvent);
+    bool IsCountingDown() const { return m_countdown.isActive(); }
+    // The random paper of the exam section.
+    int OnBtnRandom(const PageElement* pElement = nullptr);
+
     // The study reports: each rewrites ".analysis.htm" and shows it in the main window's right pane.
     void MakeTimeReport();
     void MakeActivityReport();
     void MakeProgressReport();
 
+protected:
+    void timerEvent(QTimerEvent* e) override;
+
 private:
+    QBasicTimer m_countdown; // IDT_COUNTDOWN
     // The right pane navigates to the skin page named by `pattern` ("ksjs_%1.htm") and the number in
     // the element's id; nothing for an element without an id.
     int navigateRightPane(const PageElement* pElement, const char* pattern);

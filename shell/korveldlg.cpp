@@ -11,6 +11,7 @@
 #include "platform/textfile.h"
 #include "runtime/exerplaydlg.h"
 #include "runtime/framemgr.h"
+#include "runtime/testplaydlg.h"
 #include "shell/errordlg.h"
 #include "shell/examdlg.h"
 #include "shell/exerdlg.h"
@@ -200,6 +201,8 @@ void CKorvelDlg::createPages() {
     m_pExerDlg->OnInitDialog();
     m_pExamDlg = placePage(new CExamDlg(m_pClient), 250, 42, 763, 562, "Globals::m_pExamDlg();!");
     m_pExamDlg->OnInitDialog();
+    m_pTestPlayDlg = placePage(new CTestPlayDlg(m_pClient), 4, 2, 1013, 602, "Globals::m_pTestPlayDlg();!");
+    m_pTestPlayDlg->OnInitDialog();
     m_pExerPlayDlg = placePage(new CExerPlayDlg(m_pClient), 4, 0, 1013, 600, "Globals::m_pExerPlayDlg();!");
     m_pExerPlayDlg->OnInitDialog();
     m_pExerPlayDlg->m_fnReturn = [this](int nOrigin) {

@@ -1,8 +1,10 @@
 // The exercise, exam and error lists: filters, rows, selection and start numbers, the exercise lock, the
 // empty list, the exam paper rules and login page, the help windows, the pages as written.
 #include "platform/profile.h"
+#include "runtime/testplaydlg.h"
 #include "shell/htmldlg.h"
 #include "shell/shellpages.h"
+#include "shell/test4dlg.h"
 #include "tests/player/playerfixture.h"
 
 #include <QApplication>
@@ -358,17 +360,20 @@ TEST_F(ListsTest, ExamListShowsPapersAndChecksThePaperNumber) {
         EXPECT_TRUE(examList().isVisible());
     }
 
-    // Quick start: there is no exam host to run it, and the learner is told so.
+    // Quick start: the exam of paper 2 starts at once, without a login page.
     boxes.clear();
     setInput(examList(), "seq", QStringLiteral("2"));
     pagetest::js(examList(), QStringLiteral("document.getElementById('login').click()"));
     ASSERT_TRUE(pagetest::click(examList(), QStringLiteral("#btnStart")));
-    ASSERT_TRUE(pagetest::waitUntil([&] { return !boxes.calls().empty(); }));
-    EXPECT_TRUE(boxTexts().first().startsWith(QStringLiteral("考试无法开始")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return Globals::s_pTest4Dlg != nullptr; }));
+    EXPECT_TRUE(boxes.calls().empty());
     EXPECT_TRUE(examList().m_bNeedLogin);
     EXPECT_EQ(examList().m_nSeq, 2);
-    EXPECT_TRUE(examList().isVisible());
+    EXPECT_EQ(w.m_pTestPlayDlg->m_pTest, w.m_pKM->m_arrTest[1].get());
+    EXPECT_TRUE(w.m_pTestPlayDlg->isVisible());
+    EXPECT_FALSE(examList().isVisible());
     EXPECT_EQ(examList().loginPage(), nullptr);
+    delete Globals::s_pTest4Dlg;
 
     // Through the login page, which carries the paper; a later start replaces it.
     examList().m_bNeedLogin = false;

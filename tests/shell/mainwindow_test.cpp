@@ -3,6 +3,7 @@
 #include "app/records.h"
 #include "platform/profile.h"
 #include "runtime/exerplaydlg.h"
+#include "runtime/testplaydlg.h"
 #include "shell/errordlg.h"
 #include "shell/examdlg.h"
 #include "shell/exerdlg.h"
@@ -92,8 +93,8 @@ TEST_F(MainWindowTest, StartUpLogsItsStepsAndPlacesThePagesHiddenInOrder) {
         QStringLiteral("Globals::m_pLeftHtmlDlg();!"), QStringLiteral("Globals::m_pRightHtmlDlg();!"),
         QStringLiteral("Globals::m_pIndexDlg();!"),    QStringLiteral("Globals::m_pPlanDlg();!"),
         QStringLiteral("Globals::m_pExerDlg();!"),     QStringLiteral("Globals::m_pExamDlg();!"),
-        QStringLiteral("Globals::m_pExerPlayDlg();!"), QStringLiteral("Globals::m_pStatDlg();!"),
-        QStringLiteral("Globals::m_pErrorDlg();!"),
+        QStringLiteral("Globals::m_pTestPlayDlg();!"), QStringLiteral("Globals::m_pExerPlayDlg();!"),
+        QStringLiteral("Globals::m_pStatDlg();!"),     QStringLiteral("Globals::m_pErrorDlg();!"),
     };
     const QStringList log = logLines();
     const qsizetype first = log.indexOf(expected.first());
@@ -108,8 +109,8 @@ TEST_F(MainWindowTest, StartUpLogsItsStepsAndPlacesThePagesHiddenInOrder) {
         {w.m_pLeftHtmlDlg, {4, 42, 248, 562}}, {w.m_pRightHtmlDlg, {250, 42, 763, 562}},
         {w.m_pIndexDlg, {2, 42, 1013, 562}},   {w.m_pPlanDlg, {2, 42, 1013, 562}},
         {w.m_pExerDlg, {250, 42, 763, 562}},   {w.m_pExamDlg, {250, 42, 763, 562}},
-        {w.m_pExerPlayDlg, {4, 0, 1013, 600}}, {w.m_pStatDlg, {4, 42, 1013, 562}},
-        {w.m_pErrorDlg, {4, 42, 1013, 562}},
+        {w.m_pTestPlayDlg, {4, 2, 1013, 602}}, {w.m_pExerPlayDlg, {4, 0, 1013, 600}},
+        {w.m_pStatDlg, {4, 42, 1013, 562}},    {w.m_pErrorDlg, {4, 42, 1013, 562}},
     };
     const QObjectList stacking = w.clientArea()->children();
     qsizetype below = stacking.indexOf(w.homePage());

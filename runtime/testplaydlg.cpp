@@ -1,0 +1,78 @@
+// The exam host: entry changes and the exam's attempt rows.
+#include "runtime/testplaydlg.h"
+
+#include "app/globals.h"
+#include "app/records.h"
+#include "platform/clock.h"
+#include "runtime/framemgr.h"
+#include "runtime/tmfactory.h"
+
+CTestPlayDlg::CTestPlayDlg(QWidget* parent) : PageHost(parent) {}
+
+void CTestPlayDlg::OnInitDialog() {
+    navigate(QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("testplay.htm")));
+}
+
+void CTestPlayDlg::LogAttempt() {
+    CFrameMgr* tm = Globals::s_pCurTM;
+    tm->m_tEnd = clockservice::now();
+    const CTM* rec = tm->m_pTM;
+    const QString opid = QStringLiteral("test_%1_%2_%3")
+                             .arg(m_pTest ? m_pTest->m_nID : 0)
+                             .arg(clockservice::dateTimeText(m_pTest ? m_pTest->m_tStart : 0))
+                             .arg(tm->m_nTMID);
+    const CKorvelApp* app = CKorvelApp::s_pApp;
+    Globals::ExecuteSQL(
+        QStringLiteral("INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, "
+                       "f_start, f_end, f_jifen, f_result) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
+        {app ? app->m_strUserID : QString(), app ? app->m_strSessionID : QString(), opid,
+         rec ? rec->m_nKMID : 0, rec ? rec->m_nZJID : 0, rec ? rec->m_nZSDID : 0, tm->m_nTMID,
+         clockservice::dateTimeText(tm->m_tStart), clockservice::dateTimeText(tm->m_tEnd),
+         rec ? rec->m_nResult : 0});
+}
+
+void CTestPlayDlg::ShowTM(int n) {
+    if (Globals::s_pCurTM) {
+        LogAttempt();
+        delete Globals::s_pCurTM;
+    }
+    Globals::s_pCurTM = nullptr;
+    Globals::s_pCurFrame = nullptr;
+    // Entries are bounded by the paper's real count, whatever number arrives.
+    if (!m_pTest || n < 1 || n > int(m_pTest->m_arrTestTM.size()))
+        return;
+    CTestTM* entry = m_pTest->m_arrTestTM[size_t(n - 1)].get();
+    entry->m_nState = TESTTM_SEEN;
+    if (CFrameMgr* tm =
+            CreateTM(this, (width() - kTMWidth) / 2, (height() - kTMHeight) / 2, entry->m_nTMID)) {
+        tm->m_tStart = clockservice::now();
+        tm->m_pTM = entry->m_pTM;
+        tm->SetOwner(this);
+        tm->m_bTestMode = true;
+        tm->FirstFrame();
+    }
+}
+
+int CTestPlayDlg::OnShowTM(quintptr wParam, qintptr) {
+    ShowTM(int(wParam));
+    return 0;
+}
+
+bool CTestPlayDlg::preTranslateKey(const input::KeyPress& key) {
+    if (PageHost::isReturnedKey(key.target))
+        return true;
+    if (key.vk)
+        relayKeyToQuestion(key.vk);
+    return key.vk == VK_RETURN || key.vk == VK_ESCAPE;
+}
+
+bool CTestPlayDlg::event(QEvent* e) {
+    if (e->type() == CWndMessage::eventType()) {
+        const auto* msg = static_cast<const CWndMessage*>(e);
+        // A question's last frame posts WM_TMFINISH here; the exam goes on only by the control panel.
+        if (msg->m_nMsg == WM_SHOWTM)
+            OnShowTM(msg->m_wParam, msg->m_lParam);
+        return true;
+    }
+    return PageHost::event(e);
+}

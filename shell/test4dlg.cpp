@@ -1,0 +1,351 @@
+// The exam control panel and the exam's finishing sequence.
+#include "shell/test4dlg.h"
+
+#include "app/globals.h"
+#include "app/records.h"
+#include "platform/clock.h"
+#include "platform/inputmethod.h"
+#include "platform/msgbox.h"
+#include "platform/popupmenu.h"
+#include "platform/textfile.h"
+#include "runtime/frame.h"
+#include "runtime/framemgr.h"
+#include "runtime/testplaydlg.h"
+#include "shell/examdlg.h"
+#include "shell/htmldlg.h"
+#include "shell/korveldlg.h"
+#include "shell/systeminfo.h"
+#include "shell/test5dlg.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimerEvent>
+
+namespace {
+
+// Dialog units of the panel's font in pixels.
+int dlu(int n) {
+    return (n * 7 + 2) / 4;
+}
+
+QString entryText(const CTM& tm) {
+    return tm.m_strLabel + tm.m_strTMDesc;
+}
+
+} // namespace
+
+CTest4Dlg::CTest4Dlg(QWidget* parent) : QDialog(parent) {
+    Globals::s_pTest4Dlg = this;
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSize(10);
+    setFont(f);
+    setFixedSize(dlu(170), dlu(122));
+
+    const struct {
+        const char* text;
+        int x, y, w, h;
+        void (CTest4Dlg::*fn)();
+    } buttons[] = {
+        {"上一题", 1, 2, 29, 14, &CTest4Dlg::OnBtnPrev},
+        {"下一题", 31, 2, 29, 14, &CTest4Dlg::OnBtnNext},
+        {"重做本题", 61, 2, 36, 14, &CTest4Dlg::OnBtnRedo},
+        {"标识本题", 98, 2, 36, 14, &CTest4Dlg::OnBtnMark},
+        {"选题", 135, 2, 30, 14, nullptr},
+        {"结束考试", 5, 88, 37, 14, &CTest4Dlg::OnBtnSubmit},
+        {"考生信息", 69, 88, 34, 14, &CTest4Dlg::OnBtnInfo},
+        {"操作提示", 126, 88, 37, 14, &CTest4Dlg::OnBtnHint},
+        {"输入法", 129, 104, 34, 14, &CTest4Dlg::OnBtnIME},
+    };
+    for (const auto& b : buttons) {
+        auto* btn = new QPushButton(QString::fromUtf8(b.text), this);
+        btn->setObjectName(QString::fromUtf8(b.text));
+        btn->setAutoDefault(false);
+        btn->setGeometry(dlu(b.x), dlu(b.y), dlu(b.w), dlu(b.h));
+        if (b.fn)
+            connect(btn, &QPushButton::clicked, this, b.fn);
+        else
+            connect(btn, &QPushButton::clicked, this, [this] { OnBtnSelect(); });
+    }
+    m_pText = new QPlainTextEdit(this);
+    m_pText->setReadOnly(true);
+    m_pText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pText->setGeometry(dlu(1), dlu(19), dlu(167), dlu(67));
+    m_pTimeLeft = new QLabel(m_strTimeLeft, this);
+    m_pTimeLeft->setGeometry(dlu(3), dlu(104), dlu(44), dlu(16));
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setTextVisible(false);
+    m_pProgress->setGeometry(dlu(49), dlu(108), dlu(72), dlu(7));
+}
+
+CTest4Dlg::~CTest4Dlg() {
+    if (Globals::s_pTest4Dlg == this)
+        Globals::s_pTest4Dlg = nullptr;
+}
+
+int CTest4Dlg::EntryCount() const {
+    return m_pTest ? int(m_pTest->m_arrTestTM.size()) : 0;
+}
+
+int CTest4Dlg::ProgressPos() const {
+    return m_pProgress->value();
+}
+
+void CTest4Dlg::UpdateData() {
+    m_pTimeLeft->setText(m_strTimeLeft);
+    if (m_pText->toPlainText() != m_strTMText)
+        m_pText->setPlainText(m_strTMText);
+}
+
+void CTest4Dlg::OnInitDialog() {
+    if (m_pTest) {
+        for (const auto& e : m_pTest->m_arrTestTM)
+            if (e->m_pTM)
+                e->m_pTM->m_nResult = 0;
+        if (EntryCount() > 0 && m_pTest->m_arrTestTM.front()->m_pTM)
+            m_strTMText = entryText(*m_pTest->m_arrTestTM.front()->m_pTM);
+    }
+    m_pProgress->setRange(0, kExamMinutes);
+    m_pProgress->setValue(0);
+    UpdateData();
+    m_tEnd = clockservice::now() + kExamSeconds;
+    m_clock.start(kTickMs, this);
+}
+
+void CTest4Dlg::GotoTM(int n) {
+    if (m_bFinishing || n < 1 || n > EntryCount())
+        return;
+    m_nCurTM = n;
+    setWindowTitle(QStringLiteral("第%1题").arg(n));
+    CTestTM* entry = m_pTest->m_arrTestTM[size_t(n - 1)].get();
+    entry->m_nState = TESTTM_SEEN;
+    if (!entry->m_pTM) {
+        box(QStringLiteral("题目%1不存在，请与技术支持联系！").arg(entry->m_nTMID), QString(), MB_OK);
+        return;
+    }
+    m_strTMText = entryText(*entry->m_pTM);
+    UpdateData();
+    if (CKorvelDlg* main = CKorvelDlg::mainWindow())
+        PostMessage(main->m_pTestPlayDlg, WM_SHOWTM, quintptr(n));
+}
+
+int CTest4Dlg::box(const QString& text, const QString& caption, unsigned type) {
+    const bool running = m_clock.isActive();
+    m_clock.stop();
+    const int answer = messageBox(this, text, caption, type);
+    if (running && !m_bFinishing)
+        m_clock.start(kTickMs, this);
+    return answer;
+}
+
+void CTest4Dlg::OnTimer(int nIDEvent) {
+    if (nIDEvent != IDT_EXAMCLOCK || m_bFinishing)
+        return;
+    const qint64 now = clockservice::now();
+    if (now > m_tEnd) {
+        // One finishing sequence per exam: the clock stays stopped from here on.
+        m_bFinishing = true;
+        m_clock.stop();
+        messageBox(this, QStringLiteral("考试结束时间已到，您不能再答题!"), QStringLiteral("重要提示"),
+                   MB_OK | MB_ICONINFORMATION);
+        Finish();
+        return;
+    }
+    const int left = int((m_tEnd - now + 59) / 60);
+    m_strTimeLeft = QStringLiteral("剩余%1分钟").arg(left);
+    m_pProgress->setValue(kExamMinutes - left);
+    UpdateData();
+}
+
+void CTest4Dlg::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == m_clock.timerId()) {
+        OnTimer(IDT_EXAMCLOCK);
+        return;
+    }
+    QDialog::timerEvent(e);
+}
+
+void CTest4Dlg::OnBtnPrev() {
+    if (m_nCurTM > 1)
+        GotoTM(m_nCurTM - 1);
+    else
+        box(QStringLiteral("已经到第1题"), QStringLiteral("不能再向上一题"), MB_OK | MB_ICONERROR);
+}
+
+void CTest4Dlg::OnBtnNext() {
+    if (m_nCurTM < EntryCount())
+        GotoTM(m_nCurTM + 1);
+    else
+        box(QStringLiteral("已经到最后一题"), QStringLiteral("不能再向下一题"), MB_OK | MB_ICONERROR);
+}
+
+void CTest4Dlg::OnBtnRedo() {
+    GotoTM(m_nCurTM);
+}
+
+void CTest4Dlg::OnBtnMark() {
+    if (m_nCurTM >= 1 && m_nCurTM <= EntryCount())
+        m_pTest->m_arrTestTM[size_t(m_nCurTM - 1)]->m_nState = TESTTM_MARKED;
+}
+
+void CTest4Dlg::OnBtnSubmit() {
+    if (m_bFinishing)
+        return;
+    if (clockservice::now() < m_tEnd &&
+        box(QStringLiteral("考试时间未到,您确定要交卷吗"), QStringLiteral("考试时间询问"),
+            MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    bool unfinished = false;
+    for (int i = 0; i < EntryCount(); ++i) {
+        const int state = m_pTest->m_arrTestTM[size_t(i)]->m_nState;
+        unfinished = unfinished || state == TESTTM_UNSEEN || state == TESTTM_MARKED;
+    }
+    if (unfinished && box(QStringLiteral("您还有题目未完成,您确定要交卷吗"), QStringLiteral("重要提示"),
+                          MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    // The time may have run out while a box was open; its tick found the clock stopped.
+    if (m_bFinishing)
+        return;
+    m_bFinishing = true;
+    m_clock.stop();
+    Finish();
+}
+
+void CTest4Dlg::Finish() {
+    m_bFinishing = true;
+    m_clock.stop();
+    CKorvelDlg* main = CKorvelDlg::mainWindow();
+    if (main) {
+        PostMessage(main->m_pTestPlayDlg, WM_SHOWTM, 41);
+        main->RestoreWindow();
+    }
+    if (m_pTest)
+        m_pTest->m_tEnd = clockservice::now();
+    hide();
+    if (Globals::s_pTest4Dlg == this)
+        Globals::s_pTest4Dlg = nullptr;
+    // The panel goes once the handler that called this has returned.
+    deleteLater();
+    if (!main)
+        return;
+    auto* result = new CTest5Dlg(main->clientArea());
+    result->m_pTest = m_pTest;
+    result->setAttribute(Qt::WA_DeleteOnClose);
+    const QSize screen = systeminfo::screenSize();
+    result->setGeometry(0, 0, screen.width(), screen.height());
+    if (main->m_pTestPlayDlg)
+        main->m_pTestPlayDlg->hide();
+    result->raise();
+    result->show();
+    result->OnInitDialog();
+}
+
+QString CTest4Dlg::GridPage(const CTest& test) {
+    QString page = QStringLiteral(
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head></head>"
+        "<style type=\"text/css\">.fixedtd{color:#FF0000;position:relative;top: "
+        "expression(tdis.parentElement.parentElement.parentElement.scrollTop)\t\t z-index:1;\t}\t</style>"
+        "<body background=\"img/bg_bottom.jpg\" bgproperties=fixed  style=\"overflow:hidden\" >"
+        "<table width=280px height=120px border=\"1\" cellpadding=\"0\" cellspacing=\"0\">\n");
+    // The grid always has 40 cells; cells past the paper's entries show as never seen.
+    for (int row = 0; row < 4; ++row) {
+        page += QStringLiteral("<tr height=30px>");
+        for (int col = 1; col <= 10; ++col) {
+            const int k = row * 10 + col;
+            const int state =
+                k <= int(test.m_arrTestTM.size()) ? test.m_arrTestTM[size_t(k - 1)]->m_nState : TESTTM_UNSEEN;
+            const char* colour = state == TESTTM_SEEN     ? "green"
+                                 : state == TESTTM_MARKED ? "red"
+                                                          : "lightgray";
+            page += QStringLiteral("<td align=\"center\" ><BUTTON class=\"btnSelTM\" "
+                                   "STYLE=\"WIDTH:25;background:%1\" ID=\"%2\">%3</BUTTON></td>")
+                        .arg(QLatin1String(colour))
+                        .arg(k)
+                        .arg(k, 2, 10, QLatin1Char('0'));
+        }
+        page += QStringLiteral("</tr>\n");
+    }
+    page += QStringLiteral("</table><table width=300px height=24px border=\"0\" cellpadding=\"0\" "
+                           "cellspacing=\"0\"><tr><td align=\"center\" ><BUTTON  STYLE=\"WIDTH:66\" "
+                           "ID=\"btnSelectTM\">返回</BUTTON></td></tr></table></body></html>");
+    return page;
+}
+
+CHtmlDlg* CTest4Dlg::OnBtnSelect() {
+    if (!m_pTest)
+        return nullptr;
+    const QString path = Globals::SkinPath(QStringLiteral(".SelectTM.htm"));
+    if (!textfile::write(path, GridPage(*m_pTest))) {
+        box(QStringLiteral("文件创建失败!"), QString(), MB_OK);
+        return nullptr;
+    }
+    auto* grid = new CHtmlDlg(this, true);
+    grid->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    grid->navigate(QStringLiteral("file://") + path);
+    grid->resize(300, 167);
+    grid->show();
+    return grid;
+}
+
+void CTest4Dlg::OnBtnInfo() {
+    box(QStringLiteral("考试时显示考生信息"), QString(), MB_OK);
+}
+
+void CTest4Dlg::OnBtnHint() {
+    CKorvelDlg* main = CKorvelDlg::mainWindow();
+    if (!main || !main->m_pExamDlg || !main->m_pExamDlg->m_bShowHelp) {
+        auto* tips = new CHtmlDlg(this, true);
+        tips->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        tips->navigate(QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("czts.htm")));
+        const QSize screen = systeminfo::screenSize();
+        tips->setGeometry(screen.width() - 350, screen.height() - 420, 350, 420);
+        tips->show();
+        return;
+    }
+    CFrame* frame = Globals::s_pCurFrame;
+    if (!frame)
+        return;
+    if (frame->m_bHelpShown) {
+        frame->PrepareHelp();
+        frame->HideHelp();
+    } else {
+        frame->ShowHelp();
+        frame->m_bHelpShown = true;
+    }
+}
+
+void CTest4Dlg::OnBtnIME() {
+    const std::vector<inputmethod::Layout> layouts = inputmethod::layouts();
+    std::vector<PopupItem> items;
+    for (size_t i = 0; i < layouts.size(); ++i)
+        items.push_back({int(i + 1), layouts[i].text, false, false, {}});
+    const bool running = m_clock.isActive();
+    m_clock.stop();
+    const int chosen = trackPopupMenu(items, QCursor::pos() + QPoint(0, 1), this);
+    if (running && !m_bFinishing)
+        m_clock.start(kTickMs, this);
+    if (chosen < 1 || chosen > int(layouts.size()))
+        return;
+    if (!inputmethod::activate(layouts[size_t(chosen - 1)].id))
+        box(QStringLiteral("输入法切换失败!"), QString(), MB_OK);
+}
+
+bool CTest4Dlg::preTranslateKey(const input::KeyPress& key) {
+    if (key.vk)
+        relayKeyToQuestion(key.vk);
+    return key.vk == VK_RETURN || key.vk == VK_ESCAPE;
+}
+
+void CTest4Dlg::reject() {
+    // Esc never closes the panel.
+}
+
+void CTest4Dlg::closeEvent(QCloseEvent* e) {
+    // The panel cannot be closed from its caption.
+    e->ignore();
+}

@@ -1,0 +1,469 @@
+// The mock exam: start, control panel and clock, entry states and grid, attempt rows, submitting and the
+// end of the time, the result page with its rows and review, and the login page's checks.
+#include "platform/inputmethod.h"
+#include "platform/textfile.h"
+#include "runtime/testplaydlg.h"
+#include "shell/htmldlg.h"
+#include "shell/test4dlg.h"
+#include "shell/test5dlg.h"
+#include "tests/common/testsupport.h"
+#include "tests/player/playerfixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+using namespace playertest;
+
+// A question id the catalogue has no record of: its entry shows the missing-question message.
+constexpr int kMissingTM = 1200;
+
+class ExamTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        prog.writeText(QStringLiteral("pf_blue/testplay.htm"),
+                       shelltest::skinPage(QStringLiteral("<p>考试</p>")));
+        prog.writeText(QStringLiteral("pf_blue/czts.htm"),
+                       shelltest::skinPage(QStringLiteral("<button id=\"CZTSCancel\">关闭</button>")));
+        prog.writeText(QStringLiteral("pf_blue/TestProgress.htm"),
+                       shelltest::skinPage(QStringLiteral("<p>请稍候</p>")));
+    }
+    void TearDown() override {
+        delete Globals::s_pTest4Dlg;
+        PlayerTest::TearDown();
+    }
+
+    // A paper of `count` entries over the test questions in turn, with `missing` entries (from 1) naming
+    // a question the catalogue lacks; appended to the subject's papers.
+    CTest& makePaper(int count, std::vector<int> missing = {}) {
+        auto t = std::make_unique<CTest>();
+        t->m_nKMID = 1;
+        t->m_nID = 9;
+        for (int i = 1; i <= count; ++i) {
+            auto e = std::make_unique<CTestTM>();
+            e->m_nIndex = i;
+            e->m_nTestID = 9;
+            const bool gone = std::find(missing.begin(), missing.end(), i) != missing.end();
+            e->m_nTMID = gone ? kMissingTM : questions()[size_t((i - 1) % 5)].id;
+            e->m_pTM = gone ? nullptr : record(e->m_nTMID);
+            t->m_arrTestTM.push_back(std::move(e));
+        }
+        dlg->m_pKM->m_arrTest.push_back(std::move(t));
+        return *dlg->m_pKM->m_arrTest.back();
+    }
+
+    CTest4Dlg& startExam(CTest& paper) {
+        EXPECT_TRUE(examList().StartExam(&paper));
+        EXPECT_NE(Globals::s_pTest4Dlg, nullptr);
+        return *Globals::s_pTest4Dlg;
+    }
+    CTestPlayDlg& host() const { return *dlg->m_pTestPlayDlg; }
+    void deliverToHost() const { QCoreApplication::sendPostedEvents(&host()); }
+    void at(qint64 seconds) const { clockservice::setFixed(baseTime() + seconds); }
+
+    static QString label(const QWidget& panel) { return panel.findChild<QLabel*>()->text(); }
+    // The result page the finishing sequence opened (the newest).
+    CTest5Dlg* resultPage() const {
+        const auto pages = dlg->clientArea()->findChildren<CTest5Dlg*>();
+        return pages.isEmpty() ? nullptr : pages.back();
+    }
+    static std::vector<QString> captions(const testsupport::ScriptedMessageBoxes& boxes) {
+        std::vector<QString> out;
+        for (const MessageBoxCall& c : boxes.calls())
+            out.push_back(c.caption.isEmpty() ? c.text : c.caption);
+        return out;
+    }
+};
+
+TEST_F(ExamTest, StartShowsEntryOneCentredInTestModeWithPanelAndHost) {
+    startShown();
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper);
+    EXPECT_EQ(paper.m_tStart, baseTime());
+    EXPECT_EQ(host().m_pTest, &paper);
+    EXPECT_TRUE(host().isVisible());
+    EXPECT_EQ(host().size(), QSize(800, 600));
+    EXPECT_TRUE(dlg->isFullScreenLayout());
+    EXPECT_FALSE(dlg->m_pLeftHtmlDlg->isVisible());
+    ASSERT_NE(Globals::s_pCurTM, nullptr);
+    EXPECT_EQ(Globals::s_pCurTM->m_nTMID, 1001);
+    EXPECT_TRUE(Globals::s_pCurTM->m_bTestMode);
+    EXPECT_FALSE(Globals::s_pCurTM->m_bAutoHelp);
+    EXPECT_EQ(Globals::s_pCurTM->m_nX, 0);
+    EXPECT_EQ(paper.m_arrTestTM[0]->m_nState, TESTTM_SEEN);
+    EXPECT_TRUE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(panel.findChild<QPlainTextEdit*>()->toPlainText(),
+              record(1001)->m_strLabel + record(1001)->m_strTMDesc);
+    EXPECT_EQ(label(panel), QStringLiteral("剩余50分钟"));
+    EXPECT_TRUE(panel.IsClockRunning());
+}
+
+TEST_F(ExamTest, ClockShowsRemainingMinutesAndEndsTheExamOnceEvenWithBoxesPending) {
+    startShown();
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper);
+    const struct {
+        int elapsed;
+        const char* text;
+        int progress;
+    } ticks[] = {{5, "剩余50分钟", 0},
+                 {60, "剩余49分钟", 1},
+                 {2400, "剩余10分钟", 40},
+                 {2999, "剩余1分钟", 49},
+                 {3000, "剩余0分钟", 50}};
+    for (const auto& t : ticks) {
+        at(t.elapsed);
+        panel.OnTimer(IDT_EXAMCLOCK);
+        EXPECT_EQ(label(panel), QString::fromUtf8(t.text)) << t.elapsed;
+        EXPECT_EQ(panel.ProgressPos(), t.progress) << t.elapsed;
+    }
+
+    // Past the end: while the time-up box is open further ticks and a submit arrive; one box, one
+    // result page.
+    at(3001);
+    QPointer<CTest4Dlg> alive(&panel);
+    int boxes = 0;
+    setMessageBoxHandler([&](const MessageBoxCall& c) {
+        ++boxes;
+        EXPECT_EQ(c.text, QStringLiteral("考试结束时间已到，您不能再答题!"));
+        EXPECT_FALSE(panel.IsClockRunning());
+        panel.OnTimer(IDT_EXAMCLOCK);
+        panel.OnBtnSubmit();
+        return IDOK;
+    });
+    panel.OnTimer(IDT_EXAMCLOCK);
+    setMessageBoxHandler({});
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(Globals::s_pTest4Dlg, nullptr);
+    EXPECT_EQ(dlg->clientArea()->findChildren<CTest5Dlg*>().size(), 1);
+    EXPECT_FALSE(dlg->isFullScreenLayout());
+    EXPECT_EQ(paper.m_tEnd, baseTime() + 3001);
+    EXPECT_EQ(paper.m_nTimeUsed, 3001);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    deliverToHost();
+    EXPECT_EQ(Globals::s_pCurTM, nullptr);
+}
+
+TEST_F(ExamTest, SubmitAsksAboutTimeThenUnfinishedEntries) {
+    startShown();
+    const struct {
+        int elapsed;
+        bool allSeen;
+        std::vector<int> answers;
+        std::vector<const char*> asked;
+        bool finished;
+    } cases[] = {
+        {100, false, {IDNO}, {"考试时间询问"}, false},
+        {100, false, {IDYES, IDNO}, {"考试时间询问", "重要提示"}, false},
+        {100, false, {IDYES, IDYES}, {"考试时间询问", "重要提示"}, true},
+        {100, true, {IDYES}, {"考试时间询问"}, true},
+        {3001, false, {IDNO}, {"重要提示"}, false},
+        {3001, true, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        at(0);
+        CTest& paper = makePaper(40);
+        CTest4Dlg& panel = startExam(paper);
+        if (c.allSeen)
+            for (auto& e : paper.m_arrTestTM)
+                e->m_nState = TESTTM_SEEN;
+        at(c.elapsed);
+        testsupport::ScriptedMessageBoxes boxes;
+        for (int a : c.answers)
+            boxes.push(a);
+        panel.OnBtnSubmit();
+        std::vector<QString> expected;
+        for (const char* a : c.asked)
+            expected.push_back(QString::fromUtf8(a));
+        EXPECT_EQ(captions(boxes), expected) << c.elapsed << " " << c.allSeen;
+        EXPECT_EQ(Globals::s_pTest4Dlg == nullptr, c.finished) << c.elapsed << " " << c.allSeen;
+        // The clock runs again after a box that did not end the exam.
+        if (!c.finished) {
+            EXPECT_TRUE(panel.IsClockRunning());
+        }
+        delete Globals::s_pTest4Dlg;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deliverToHost();
+    }
+}
+
+TEST_F(ExamTest, EntryStatesShowInTheGridAndTheEndsOfThePaperAreRefused) {
+    startShown();
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper);
+    QString grid = CTest4Dlg::GridPage(paper);
+    EXPECT_TRUE(grid.contains(QStringLiteral("background:green\" ID=\"1\">01</BUTTON>")));
+    EXPECT_TRUE(grid.contains(QStringLiteral("background:lightgray\" ID=\"2\">02</BUTTON>")));
+    EXPECT_EQ(grid.count(QStringLiteral("class=\"btnSelTM\"")), 40);
+
+    testsupport::ScriptedMessageBoxes boxes;
+    panel.OnBtnPrev();
+    panel.GotoTM(5);
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("第5题"));
+    panel.OnBtnMark();
+    EXPECT_TRUE(CTest4Dlg::GridPage(paper).contains(QStringLiteral("background:red\" ID=\"5\">05")));
+    panel.GotoTM(5);
+    EXPECT_TRUE(CTest4Dlg::GridPage(paper).contains(QStringLiteral("background:green\" ID=\"5\">05")));
+    panel.GotoTM(40);
+    panel.OnBtnNext();
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("已经到第1题"));
+    EXPECT_EQ(boxes.calls()[0].caption, QStringLiteral("不能再向上一题"));
+    EXPECT_EQ(boxes.calls()[1].text, QStringLiteral("已经到最后一题"));
+    EXPECT_EQ(boxes.calls()[1].caption, QStringLiteral("不能再向下一题"));
+
+    // A real click on cell 12 of the grid page sends the panel there and closes the grid.
+    CHtmlDlg* page = panel.OnBtnSelect();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pagetest::waitLoaded(*page));
+    ASSERT_TRUE(pagetest::click(*page, QStringLiteral("[id='12']")));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return panel.m_nCurTM == 12; }, 5000));
+    EXPECT_FALSE(page->isVisible());
+    deliverToHost();
+    ASSERT_NE(Globals::s_pCurTM, nullptr);
+    EXPECT_EQ(Globals::s_pCurTM->m_nTMID, questions()[(12 - 1) % 5].id);
+}
+
+TEST_F(ExamTest, ShortPaperAndEntriesWithoutRecordsAreBoundedAndReported) {
+    startShown();
+    CTest& paper = makePaper(3, {2});
+    CTest4Dlg& panel = startExam(paper);
+    testsupport::ScriptedMessageBoxes boxes;
+    panel.GotoTM(2);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("题目1200不存在，请与技术支持联系！"));
+    deliverToHost();
+    EXPECT_EQ(Globals::s_pCurTM->m_nTMID, 1001); // the host keeps what it shows
+    panel.GotoTM(3);
+    panel.OnBtnNext();
+    EXPECT_EQ(boxes.calls().back().text, QStringLiteral("已经到最后一题"));
+    host().ShowTM(4);
+    EXPECT_EQ(Globals::s_pCurTM, nullptr);
+    EXPECT_EQ(CTest4Dlg::GridPage(paper).count(QStringLiteral("class=\"btnSelTM\"")), 40);
+}
+
+TEST_F(ExamTest, LeavingAnEntryLogsItsAttemptUnderTheExamsOperationId) {
+    openDatabase();
+    startShown();
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper);
+    at(30);
+    clickFrame(); // 1001 reaches its last frame: completed in the exam
+    EXPECT_EQ(record(1001)->m_nResult, 1);
+    at(50);
+    panel.GotoTM(2);
+    deliverToHost();
+    at(70);
+    panel.OnBtnRedo();
+    deliverToHost();
+    Db::Query q(Globals::s_pConnection,
+                QStringLiteral(
+                    "SELECT f_opid, f_id, f_start, f_end, f_result, f_jifen FROM tb_op_tm ORDER BY rowid"));
+    const QString start = clockservice::dateTimeText(baseTime());
+    const std::vector<std::tuple<QString, int, QString, QString, int>> expected = {
+        {QStringLiteral("test_9_%1_1001").arg(start), 1001, start,
+         clockservice::dateTimeText(baseTime() + 50), 1},
+        {QStringLiteral("test_9_%1_1002").arg(start), 1002, clockservice::dateTimeText(baseTime() + 50),
+         clockservice::dateTimeText(baseTime() + 70), 0},
+    };
+    std::vector<std::tuple<QString, int, QString, QString, int>> rows;
+    while (q.next()) {
+        rows.emplace_back(q.getText("f_opid"), q.getInt("f_id"), q.getText("f_start"), q.getText("f_end"),
+                          q.getInt("f_result"));
+        EXPECT_EQ(q.getInt("f_jifen"), 1);
+    }
+    EXPECT_EQ(rows, expected);
+    Db::Query st(Globals::s_pConnection, QStringLiteral("SELECT COUNT(*) AS n FROM tb_st_tm"));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.getInt("n"), 0);
+    // A new exam's panel clears the results of the last one.
+    delete Globals::s_pTest4Dlg;
+    startExam(paper);
+    EXPECT_EQ(record(1001)->m_nResult, 0);
+}
+
+TEST_F(ExamTest, ResultPageScoresStoresAndLogsByCompletedCountAndTime) {
+    openDatabase();
+    startShown();
+    const struct {
+        int completed;
+        int seconds;
+        const char* scoreCell;
+        int stored;
+        const char* timeCell;
+    } cases[] = {
+        {40, 3000, "本次考试得分为: 100 分", 100, "<TD class=\"t2\">用时:50分</TD>"},
+        {37, 59, "本次考试得分为: 92.5 分", 92, "<TD  class=\"t2\">用时:59秒</TD>"},
+        {1, 61, "本次考试得分为: 2.5 分", 2, "<TD class=\"t2\">用时:1分</TD>"},
+        {0, 60, "本次考试得分为: 0 分", 0, "<TD class=\"t2\">用时:1分</TD>"},
+    };
+    // One question record per entry, so that any number of them can be completed.
+    CTest& paper = makePaper(40);
+    std::vector<std::unique_ptr<CTM>> recs;
+    for (int i = 0; i < 40; ++i) {
+        recs.push_back(std::make_unique<CTM>());
+        recs.back()->m_nID = 1001 + i;
+        recs.back()->m_strLabel = QString::number(i + 1);
+        paper.m_arrTestTM[size_t(i)]->m_pTM = recs.back().get();
+    }
+    for (const auto& c : cases) {
+        for (int i = 0; i < 40; ++i)
+            recs[size_t(i)]->m_nResult = i < c.completed ? 1 : 0;
+        paper.m_tStart = baseTime();
+        paper.m_tEnd = baseTime() + c.seconds;
+        CTest5Dlg page(dlg->clientArea());
+        page.m_pTest = &paper;
+        ASSERT_TRUE(page.OnInitDialog());
+        EXPECT_EQ(paper.m_nScore, c.stored);
+        EXPECT_EQ(paper.m_nLastScore, c.stored);
+        EXPECT_EQ(paper.m_nTimeUsed, c.seconds);
+        EXPECT_EQ(paper.m_tLastChange, paper.m_tEnd);
+        const QString text =
+            textfile::read(Globals::SkinPath(QStringLiteral(".testresult.htm"))).value_or(QString());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.scoreCell))) << c.completed;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.timeCell))) << c.seconds;
+        EXPECT_EQ(text.count(QStringLiteral("img/img_r.png")), c.completed);
+        EXPECT_EQ(text.count(QStringLiteral("ID=\"ButtonReview\"")), c.completed == 40 ? 0 : 2);
+        EXPECT_EQ(text.count(QStringLiteral("ID=\"ButtonExit\"")), 2);
+        EXPECT_TRUE(text.contains(QStringLiteral("<TR width=100%\n>")));
+        EXPECT_TRUE(text.contains(QStringLiteral("第40题")));
+        Db::Query q(
+            Globals::s_pConnection,
+            QStringLiteral("SELECT f_opid, f_kmid, f_id, f_score, f_jifen, f_start, f_end FROM tb_op_test "
+                           "ORDER BY rowid DESC LIMIT 1"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.getText("f_opid"), QStringLiteral("test") + clockservice::dateTimeText(baseTime()));
+        EXPECT_EQ(q.getInt("f_kmid"), 1000);
+        EXPECT_EQ(q.getInt("f_id"), 9);
+        EXPECT_EQ(q.getInt("f_score"), c.stored);
+        EXPECT_EQ(q.getText("f_end"), clockservice::dateTimeText(paper.m_tEnd));
+        Db::Query st(Globals::s_pConnection,
+                     QStringLiteral("SELECT f_score, f_timeused FROM tb_st_test WHERE f_id = 9"));
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.getInt("f_score"), c.stored);
+    }
+}
+
+TEST_F(ExamTest, ResultIsKeptWhenThePageCannotBeWrittenAndMissingEntriesAreReported) {
+    openDatabase();
+    startShown();
+    CTest& paper = makePaper(4, {3});
+    record(1001)->m_nResult = 1;
+    paper.m_tStart = baseTime();
+    paper.m_tEnd = baseTime() + 100;
+    prog.mkdir(QStringLiteral("pf_blue/.testresult.htm"));
+    testsupport::ScriptedMessageBoxes boxes;
+    CTest5Dlg page(dlg->clientArea());
+    page.m_pTest = &paper;
+    EXPECT_FALSE(page.OnInitDialog());
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("题目1200不存在"));
+    EXPECT_EQ(boxes.calls()[1].text, QStringLiteral("文件创建失败!"));
+    EXPECT_EQ(paper.m_nScore, 2);
+    Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_score FROM tb_op_test"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.getInt("f_score"), 2);
+}
+
+TEST_F(ExamTest, ReviewHandsTheUnfinishedQuestionsToThePlayer) {
+    startShown();
+    CTest& paper = makePaper(5);
+    for (int id : {1001, 1003})
+        record(id)->m_nResult = 1;
+    for (int id : {1002, 1004, 1005})
+        record(id)->m_nResult = 0;
+    auto* page = new CTest5Dlg(dlg->clientArea());
+    page->m_pTest = &paper;
+    page->OnButtonReview();
+    EXPECT_EQ(ids(player().m_arrTM), (std::vector<int>{1002, 1004, 1005}));
+    EXPECT_EQ(player().m_nOrigin, 1);
+    EXPECT_TRUE(player().isVisible());
+    deliverPosted();
+    ASSERT_NE(Globals::s_pCurTM, nullptr);
+    EXPECT_EQ(Globals::s_pCurTM->m_nTMID, 1002);
+    EXPECT_FALSE(locked());
+}
+
+TEST_F(ExamTest, LoginChecksLengthsInCodePageBytesAndStartsOnTheSecondTick) {
+    startShown();
+    CTest& paper = makePaper(40);
+    const struct {
+        const char* seat;
+        const char* id;
+        const char* refusal; // null: accepted
+    } cases[] = {
+        {"1", "123456789012345678", "座位号为两位数字"},
+        {"123", "123456789012345678", "座位号为两位数字"},
+        {"ab", "123456789012345678", nullptr},
+        {"座", "123456789012345678", nullptr},
+        {"12", "12345678901234567", "身份证应为18位或15位数字"},
+        {"12", "1234567890123456", "身份证应为18位或15位数字"},
+        {"12", "12345678901234X", nullptr},
+        {"12", "12345678901234567X", nullptr},
+        {"12", "一二三四五六七八九", nullptr}, // 18 bytes
+    };
+    for (const auto& c : cases) {
+        CHtmlDlg page(dlg->clientArea(), true);
+        page.m_strSeat = QString::fromUtf8(c.seat);
+        page.m_strSfzid = QString::fromUtf8(c.id);
+        testsupport::ScriptedMessageBoxes boxes;
+        page.OnLogin();
+        if (c.refusal) {
+            ASSERT_EQ(boxes.calls().size(), 1u) << c.seat << " " << c.id;
+            EXPECT_EQ(boxes.calls()[0].text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(boxes.calls()[0].caption, QStringLiteral("提示"));
+            EXPECT_FALSE(page.IsCountingDown());
+        } else {
+            EXPECT_TRUE(boxes.calls().empty()) << c.seat << " " << c.id;
+            EXPECT_TRUE(page.IsCountingDown());
+        }
+    }
+
+    CHtmlDlg* login = new CHtmlDlg(dlg->clientArea(), true);
+    login->m_pTest = &paper;
+    login->OnLogin();
+    login->OnTimer(IDT_COUNTDOWN);
+    EXPECT_EQ(Globals::s_pTest4Dlg, nullptr);
+    login->OnTimer(IDT_COUNTDOWN);
+    EXPECT_NE(Globals::s_pTest4Dlg, nullptr);
+    EXPECT_FALSE(login->IsCountingDown());
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(host().m_pTest, &paper);
+}
+
+TEST_F(ExamTest, InputMethodMenuSwitchesOrSaysItCannot) {
+    startShown();
+    CTest4Dlg& panel = startExam(makePaper(40));
+    std::vector<QString> switched;
+    inputmethod::setSource(
+        [] {
+            return std::vector<inputmethod::Layout>{{"00000804", "中文(简体) - 微软拼音"},
+                                                    {"00000409", "美式键盘"}};
+        },
+        [&](const QString& id) {
+            switched.push_back(id);
+            return id == QStringLiteral("00000409");
+        });
+    testsupport::ScriptedMessageBoxes boxes;
+    testsupport::answerNextPopupMenu(2);
+    panel.OnBtnIME();
+    EXPECT_TRUE(boxes.calls().empty());
+    testsupport::answerNextPopupMenu(1);
+    panel.OnBtnIME();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("输入法切换失败!"));
+    testsupport::answerNextPopupMenu(0);
+    panel.OnBtnIME();
+    inputmethod::setSource({}, {});
+    EXPECT_EQ(switched, (std::vector<QString>{QStringLiteral("00000409"), QStringLiteral("00000804")}));
+    EXPECT_TRUE(panel.IsClockRunning());
+    // The desktop's own list names at least the layout in use, and switching to it works.
+    const auto real = inputmethod::layouts();
+    ASSERT_FALSE(real.empty());
+    EXPECT_TRUE(inputmethod::activate(real.front().id));
+}
+
+} // namespace
