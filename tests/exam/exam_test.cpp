@@ -434,6 +434,47 @@ TEST_F(ExamTest, LoginChecksLengthsInCodePageBytesAndStartsOnTheSecondTick) {
     EXPECT_EQ(host().m_pTest, &paper);
 }
 
+TEST_F(ExamTest, LoginPageButtonsCheckCancelAndStartTheExamFromTheExamList) {
+    prog.writeText(QStringLiteral("pf_blue/TestLogin.htm"),
+                   shelltest::skinPage(QStringLiteral("<input id=\"seat\"><input id=\"sfzid\">"
+                                                      "<button id=\"Login\">登录</button>"
+                                                      "<button id=\"LoginCancel\">取消</button>")));
+    startShown();
+    CTest& paper = makePaper(40);
+    examList().m_bNeedLogin = 0;
+    examList().m_nSeq = int(dlg->m_pKM->m_arrTest.size());
+    examList().pushToPage();
+    ASSERT_EQ(examList().OnBtnStart(), 0);
+    CHtmlDlg* login = examList().loginPage();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(pagetest::waitUntil([&] { return login->isLoaded(); }));
+    // The default values stand in the inputs; a one-character seat is refused.
+    EXPECT_EQ(pagetest::js(*login, QStringLiteral("document.getElementById('sfzid').value")).toString(),
+              QStringLiteral("123456789012345678"));
+    testsupport::ScriptedMessageBoxes boxes;
+    pagetest::js(*login, QStringLiteral("var e=document.getElementById('seat');e.value='1';"
+                                        "e.dispatchEvent(new Event('input',{bubbles:true}));"));
+    ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#Login")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return !boxes.calls().empty(); }, 5000));
+    EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("座位号为两位数字"));
+
+    ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#LoginCancel")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return !login->isVisible(); }, 5000));
+    EXPECT_TRUE(examList().isVisible());
+    EXPECT_TRUE(dlg->m_pLeftHtmlDlg->isVisible());
+
+    // A new start with the default values: the progress page, and two ticks later the exam.
+    ASSERT_EQ(examList().OnBtnStart(), 0);
+    login = examList().loginPage();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return login->isLoaded(); }));
+    ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#Login")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return login->IsCountingDown(); }, 5000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return Globals::s_pTest4Dlg != nullptr; }, 10000));
+    EXPECT_EQ(host().m_pTest, &paper);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(boxes.calls().size(), 1u);
+}
+
 TEST_F(ExamTest, InputMethodMenuSwitchesOrSaysItCannot) {
     startShown();
     CTest4Dlg& panel = startExam(makePaper(40));
