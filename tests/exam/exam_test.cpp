@@ -2,6 +2,7 @@
 // end of the time, the result page with its rows and review, and the login page's checks.
 #include "platform/inputmethod.h"
 #include "platform/textfile.h"
+#include "runtime/frame.h"
 #include "runtime/testplaydlg.h"
 #include "shell/htmldlg.h"
 #include "shell/test4dlg.h"
@@ -473,6 +474,29 @@ TEST_F(ExamTest, LoginPageButtonsCheckCancelAndStartTheExamFromTheExamList) {
     EXPECT_EQ(host().m_pTest, &paper);
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(boxes.calls().size(), 1u);
+}
+
+TEST_F(ExamTest, HintButtonOpensTheTipsPageOrTogglesTheFramesHintsPerSetting) {
+    startShown();
+    CTest4Dlg& panel = startExam(makePaper(40));
+    examList().m_bShowHelp = 0;
+    panel.OnBtnHint();
+    const auto windows = panel.findChildren<CHtmlDlg*>();
+    ASSERT_EQ(windows.size(), 1);
+    CHtmlDlg* tips = windows.front();
+    EXPECT_EQ(tips->geometry(), QRect(1280 - 350, 1024 - 420, 350, 420));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return tips->isLoaded(); }));
+    ASSERT_TRUE(pagetest::click(*tips, QStringLiteral("#CZTSCancel")));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return !tips->isVisible(); }, 5000));
+
+    examList().m_bShowHelp = 1;
+    CFrame* frame = Globals::s_pCurFrame;
+    ASSERT_NE(frame, nullptr);
+    panel.OnBtnHint();
+    EXPECT_TRUE(frame->m_bHelpShown);
+    panel.OnBtnHint();
+    EXPECT_FALSE(frame->m_bHelpShown);
+    EXPECT_EQ(panel.findChildren<CHtmlDlg*>().size(), 1);
 }
 
 TEST_F(ExamTest, InputMethodMenuSwitchesOrSaysItCannot) {
