@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
         setenv("TZ", "Asia/Shanghai", 1);
     QTemporaryDir runtimeDir;
     runtimeDir.setAutoRemove(true);
-    QFile::setPermissions(runtimeDir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
