@@ -26,6 +26,8 @@ public:
     int OnBtnHelp(const PageElement* pElement);
     // A chapter of the exercise list: its keyword, start number and status filter start afresh.
     int OnBtnExer(const PageElement* pElement);
+    // A chapter of the video list: the list starts again at lesson 1.
+    int OnBtnVideo(const PageElement* pElement);
 
 private:
     // The right pane navigates to the skin page named by `pattern` ("ksjs_%1.htm") and the number in
