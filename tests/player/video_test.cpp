@@ -6,6 +6,7 @@
 #include "shell/htmldlg.h"
 #include "shell/videodlg.h"
 #include "shell/videoplaydlg.h"
+#include "simui/buttonst.h"
 #include "simui/editex.h"
 #include "simui/statictrans.h"
 #include "tests/player/playerfixture.h"
@@ -58,7 +59,7 @@ protected:
         QImage bg(64, 48, QImage::Format_RGB32);
         bg.fill(Qt::darkBlue);
         prog.writeBytes(QStringLiteral("dat/video/v.1-1.avi"), mjpegavi::clip(bg, 2, 4));
-        prog.writeBytes(QStringLiteral("dat/video/v.1-2.avi"), mjpegavi::clip(bg, 3, 4));
+        prog.writeBytes(QStringLiteral("dat/video/v.1-2.avi"), mjpegavi::clip(bg, 5, 4));
         prog.writeBytes(QStringLiteral("pf_blue/img/bk_videoplay.jpg"),
                         pagetest::picture({1017, 620}, QColor(16, 84, 157), "JPG"));
         for (const char* stem :
@@ -229,6 +230,59 @@ TEST_F(VideoTest, PlaysALessonToItsEndAndKeepsTheProgressOverARestart) {
         listPage().contains(QStringLiteral("img/img_r.png\"></th><td align=center width=\"64\">1-1<")));
 }
 
+TEST_F(VideoTest, ALearnerPicksAChapterAndALessonOnThePagesAndReturnsWithTheButton) {
+    CKorvelDlg& w = startShown();
+    ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()));
+    ASSERT_TRUE(pagetest::waitLoaded(vlist()));
+    QSignalSpy leftLoaded(w.m_pLeftHtmlDlg, &PageHost::pageLoaded);
+    ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonVideo")));
+    ASSERT_TRUE(leftLoaded.wait(10000));
+    EXPECT_TRUE(vlist().isVisible());
+    EXPECT_EQ(
+        pagetest::js(*w.m_pLeftHtmlDlg, QStringLiteral("document.querySelectorAll('a.btnVideo').length"))
+            .toInt(),
+        3);
+
+    QSignalSpy listLoaded(&vlist(), &PageHost::pageLoaded);
+    ASSERT_TRUE(pagetest::click(*w.m_pLeftHtmlDlg, QStringLiteral("a.btnVideo[id=\"1\"]")));
+    ASSERT_TRUE(listLoaded.wait(10000));
+    EXPECT_EQ(vlist().m_nZJID, 1);
+    EXPECT_TRUE(pagetest::waitUntil([&] {
+        return pagetest::js(vlist(), QStringLiteral("document.getElementById('seq').value")).toString() ==
+               QLatin1String("1");
+    }));
+    EXPECT_EQ(
+        pagetest::js(vlist(), QStringLiteral("document.getElementById('videotable').rows.length")).toInt(),
+        3);
+
+    ASSERT_TRUE(pagetest::click(vlist(), QStringLiteral("#videotable tr:nth-child(3) td")));
+    EXPECT_TRUE(pagetest::waitUntil([&] {
+        return pagetest::js(vlist(), QStringLiteral("document.getElementById('seq').value")).toString() ==
+               QLatin1String("2");
+    }));
+    ASSERT_TRUE(pagetest::click(vlist(), QStringLiteral("#btnStart")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return vplayer().isVisible(); }));
+    CVideoPlayDlg& p = vplayer();
+    EXPECT_EQ(p.m_nCur, 2);
+    EXPECT_EQ(p.m_pVideo, &lesson(1));
+    EXPECT_FALSE(p.m_bResume);
+    EXPECT_TRUE(p.m_bPlaying);
+
+    // The player's own buttons: pause, then return to the list.
+    ASSERT_FALSE(p.m_pBtnPause->size().isEmpty());
+    QTest::mouseClick(p.m_pBtnPause, Qt::LeftButton);
+    EXPECT_FALSE(p.m_bPlaying);
+    s_now += 1;
+    QTest::mouseClick(p.m_pBtnReturn, Qt::LeftButton);
+    EXPECT_TRUE(vlist().isVisible());
+    EXPECT_FALSE(p.isVisible());
+    ASSERT_EQ(viewings().size(), 1u);
+    EXPECT_EQ(viewings()[0].filename, QStringLiteral("v.1-2.avi"));
+    EXPECT_EQ(lesson(1).m_nStatus, -1);
+    EXPECT_TRUE(
+        listPage().contains(QStringLiteral("img/img_hr.png\"></th><td align=center width=\"64\">1-2<")));
+}
+
 TEST_F(VideoTest, AutoNextPlaysTheNextLessonAndTheOpenViewingIsLoggedAtExit) {
     startShown();
     vplayer().m_bAutoNext = true;
@@ -327,7 +381,8 @@ TEST_F(VideoTest, PlayPauseSeekVolumeAndStopKeepEveryViewing) {
     p.m_sliderPos->setSliderPosition(50);
     p.OnHScroll(CVideoPlayDlg::SB_THUMBTRACK, p.m_sliderPos);
     p.OnHScroll(CVideoPlayDlg::SB_ENDSCROLL, p.m_sliderPos);
-    EXPECT_TRUE(p.m_staticTime->GetWindowText().startsWith(QStringLiteral("正在播放 00:01/00:0")));
+    EXPECT_EQ(p.m_staticTime->GetWindowText(),
+              CVideoPlayDlg::PlayTimeText(p.m_llDuration / 2 / 10000000, p.m_llDuration / 10000000));
     pagetest::pause(300);
     EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Paused);
     qint64 pos = 0;
