@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVideoSink>
+#include <QVideoWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -40,6 +42,12 @@ TEST(MediaPlayer, PlaysAGeneratedClipToItsEndAndSeeks) {
     ASSERT_TRUE(player.volume(v));
     EXPECT_EQ(v, 0); // a new graph plays at full volume
 
+    // The pictures of the file reach the video area.
+    auto* video = area.findChild<QVideoWidget*>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->geometry(), area.rect());
+    QSignalSpy frames(video->videoSink(), &QVideoSink::videoFrameChanged);
+
     ASSERT_TRUE(player.setPosition(d / 2));
     QSignalSpy events(&player, &MediaPlayer::eventsWaiting);
     ASSERT_TRUE(player.run());
@@ -50,6 +58,7 @@ TEST(MediaPlayer, PlaysAGeneratedClipToItsEndAndSeeks) {
     ASSERT_TRUE(player.getEvent(code));
     EXPECT_EQ(code, MediaPlayer::EC_COMPLETE);
     EXPECT_FALSE(player.getEvent(code));
+    EXPECT_GT(frames.count(), 0);
     ASSERT_TRUE(player.currentPosition(pos));
     EXPECT_NEAR(double(pos) / 1e7, 2.0, 0.5);
 
