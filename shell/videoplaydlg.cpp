@@ -85,6 +85,11 @@ void CVideoPlayDlg::OnInitDialog() {
         s->setRange(0, 100);
         s->setTickPosition(QSlider::NoTicks);
         s->setFocusPolicy(Qt::TabFocus);
+        // Sliders are drawn on the panel colour, as the labels are.
+        QPalette panel = s->palette();
+        panel.setColor(QPalette::Window, QColor(16, 84, 157));
+        s->setPalette(panel);
+        s->setAutoFillBackground(true);
         // Only the learner's moves scroll, as with the window messages: a value the player sets does not.
         connect(s, &QAbstractSlider::actionTriggered, this, [this, s](int action) {
             if (action == QAbstractSlider::SliderMove)
