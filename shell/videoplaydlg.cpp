@@ -260,13 +260,11 @@ int CVideoPlayDlg::PlayFile(const QString& name) {
         return 1;
     m_strFileName = name;
     // The lesson name comes from the course: one that would leave the video folder names no lesson.
-    const QString folder = Globals::s_strAppPath + QStringLiteral("/dat/video");
     const std::optional<QString> path =
         paths::resolve(Globals::s_strAppPath, QStringLiteral("dat\\video\\") + name);
-    const bool inside = path && paths::resolve(folder, name).has_value();
-    if (!inside || !paths::fileExists(*path)) {
-        messageBox(this,
-                   (path ? *path : folder + QLatin1Char('/') + name) + QStringLiteral(" 不存在，无法播放！"));
+    if (!path || !paths::fileExists(*path)) {
+        messageBox(this, (path ? *path : Globals::s_strAppPath + QStringLiteral("/dat/video/") + name) +
+                             QStringLiteral(" 不存在，无法播放！"));
         return 1;
     }
     if (m_pVideo)

@@ -74,10 +74,10 @@ TEST(MediaPlayer, PauseKeepsThePosition) {
     MediaPlayer player;
     ASSERT_TRUE(player.render(path, nullptr));
     ASSERT_TRUE(player.run());
-    QTest::qWait(700);
+    qint64 a = 0, b = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(a) && a > 2000000; }, 10000));
     ASSERT_TRUE(player.pause());
     EXPECT_EQ(player.state(), MediaPlayer::Paused);
-    qint64 a = 0, b = 0;
     QTest::qWait(100);
     player.currentPosition(a);
     QTest::qWait(400);

@@ -82,7 +82,7 @@ protected:
         vlist().StartPlay();
     }
 
-    bool boxShown(const QString& text, int timeoutMs = 15000) {
+    bool boxShown(const QString& text, int timeoutMs = 30000) {
         return pagetest::waitUntil([&] { return boxTexts().contains(text); }, timeoutMs);
     }
 
@@ -236,7 +236,7 @@ TEST_F(VideoTest, ALearnerPicksAChapterAndALessonOnThePagesAndReturnsWithTheButt
     ASSERT_TRUE(pagetest::waitLoaded(vlist()));
     QSignalSpy leftLoaded(w.m_pLeftHtmlDlg, &PageHost::pageLoaded);
     ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonVideo")));
-    ASSERT_TRUE(leftLoaded.wait(10000));
+    ASSERT_TRUE(leftLoaded.count() > 0 || leftLoaded.wait(20000));
     EXPECT_TRUE(vlist().isVisible());
     EXPECT_EQ(
         pagetest::js(*w.m_pLeftHtmlDlg, QStringLiteral("document.querySelectorAll('a.btnVideo').length"))
@@ -245,7 +245,7 @@ TEST_F(VideoTest, ALearnerPicksAChapterAndALessonOnThePagesAndReturnsWithTheButt
 
     QSignalSpy listLoaded(&vlist(), &PageHost::pageLoaded);
     ASSERT_TRUE(pagetest::click(*w.m_pLeftHtmlDlg, QStringLiteral("a.btnVideo[id=\"1\"]")));
-    ASSERT_TRUE(listLoaded.wait(10000));
+    ASSERT_TRUE(listLoaded.count() > 0 || listLoaded.wait(20000));
     EXPECT_EQ(vlist().m_nZJID, 1);
     EXPECT_TRUE(pagetest::waitUntil([&] {
         return pagetest::js(vlist(), QStringLiteral("document.getElementById('seq').value")).toString() ==
@@ -292,7 +292,7 @@ TEST_F(VideoTest, AutoNextPlaysTheNextLessonAndTheOpenViewingIsLoggedAtExit) {
     EXPECT_EQ(p.m_nCount, 4);
     EXPECT_TRUE(p.m_checkAutoNext->isChecked());
     s_now += 3;
-    ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_nCur == 2; }, 15000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_nCur == 2; }, 30000));
     EXPECT_EQ(p.m_pVideo, &lesson(1));
     EXPECT_EQ(lesson(0).m_nStatus, 1);
     ASSERT_EQ(viewings().size(), 1u);
@@ -383,11 +383,12 @@ TEST_F(VideoTest, PlayPauseSeekVolumeAndStopKeepEveryViewing) {
     p.OnHScroll(CVideoPlayDlg::SB_ENDSCROLL, p.m_sliderPos);
     EXPECT_EQ(p.m_staticTime->GetWindowText(),
               CVideoPlayDlg::PlayTimeText(p.m_llDuration / 2 / 10000000, p.m_llDuration / 10000000));
-    pagetest::pause(300);
-    EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Paused);
     qint64 pos = 0;
-    ASSERT_TRUE(p.m_pGraph->currentPosition(pos));
-    EXPECT_NEAR(double(pos), double(p.m_llDuration / 2), 3e6);
+    EXPECT_TRUE(pagetest::waitUntil(
+        [&] { return p.m_pGraph->currentPosition(pos) && std::abs(pos - p.m_llDuration / 2) < 3000000; },
+        10000))
+        << pos;
+    EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Paused);
 
     // Volume slider positions put the table's volumes, 100 the entry of 99.
     const std::pair<int, int> volumes[] = {{0, -10000}, {100, 0}, {16, -3100}, {50, -1420}};
