@@ -31,8 +31,11 @@ struct Video {
     int length;
     const char* desc;
 };
-constexpr Video kVideos[] = {{1, "lesson01.avi", 120, "第一课 启动与退出"},
-                             {2, "lesson02.avi", 95, "第二课 公式入门"}};
+// The files of the first three are written with the video folder; the fourth is missing on purpose.
+constexpr Video kVideos[] = {{1, "lesson.1-1.avi", 3, "第一课 启动与退出"},
+                             {1, "lesson.1-2.avi", 10, "第二课 单元格与格式"},
+                             {2, "lesson.2-1.avi", 5, "第三课 公式入门"},
+                             {2, "lesson.2-2.avi", 60, "第四课 函数（文件缺失）"}};
 
 constexpr int kPaperQuestions = 40;
 

@@ -2,6 +2,7 @@
 #include "samplecourse/generator.h"
 
 #include "app/db.h"
+#include "platform/mjpegavi.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,8 +45,21 @@ void writeTemplate(samplecourse::Course& course) {
     course.writeBytes(QStringLiteral("dat/tmdb/0001.dat"), f.readAll());
 }
 
+// Short lessons the player plays: a picture with the lesson's name and the running time.
 void makeVideoFolder(samplecourse::Course& course) {
     course.makeDir(QStringLiteral("dat/video"));
+    const struct {
+        const char* file;
+        int seconds;
+        const char16_t* label;
+    } clips[] = {{"lesson.1-1.avi", 3, u"第一课"},
+                 {"lesson.1-2.avi", 10, u"第二课"},
+                 {"lesson.2-1.avi", 5, u"第三课"}};
+    for (const auto& c : clips)
+        course.writeBytes(
+            QStringLiteral("dat/video/") + QLatin1String(c.file),
+            mjpegavi::clip(samplecourse::placeholder(QSize(160, 120), QString::fromUtf16(c.label)), c.seconds,
+                           4));
 }
 
 const samplecourse::RegisterStep settings("cfg.ini", &writeSettings);

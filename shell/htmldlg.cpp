@@ -6,6 +6,7 @@
 #include "platform/skinscheme.h"
 #include "shell/exerdlg.h"
 #include "shell/korveldlg.h"
+#include "shell/videodlg.h"
 
 void useSkinFolder() {
     skinscheme::setRootSource([] { return Globals::s_strAppPath + QLatin1Char('/') + Globals::s_strSkin; });
@@ -26,6 +27,7 @@ CHtmlDlg::CHtmlDlg(QWidget* parent, bool bFlat) : PageHost(parent), m_bFlat(bFla
     onClick(QStringLiteral("btnSelectTM"), this, &CHtmlDlg::OnBtnSelectTM);
     onClick(QStringLiteral("CZTSCancel"), this, &CHtmlDlg::OnCZTSCancel);
     onClick(QStringLiteral("btnRandom"), this, &CHtmlDlg::OnBtnRandom);
+    onClassClick(QStringLiteral("btnVideo"), this, &CHtmlDlg::OnBtnVideo);
 }
 
 int CHtmlDlg::navigateRightPane(const PageElement* pElement, const char* pattern) {
@@ -65,5 +67,18 @@ int CHtmlDlg::OnBtnExer(const PageElement* pElement) {
     list->m_nFilter = 0;
     list->pushToPage();
     list->MakeExerPage(tagline::toInt(pElement->id.toUtf8()));
+    return 0;
+}
+
+int CHtmlDlg::OnBtnVideo(const PageElement* pElement) {
+    if (!pElement || pElement->id.isEmpty())
+        return 0;
+    CKorvelDlg* main = CKorvelDlg::mainWindow();
+    CVideoDlg* list = main ? main->m_pVideoDlg : nullptr;
+    if (!list)
+        return 0;
+    list->m_strSeq = QStringLiteral("1");
+    list->pushToPage();
+    list->MakeVideoPage(tagline::toInt(pElement->id.toUtf8()));
     return 0;
 }

@@ -47,6 +47,9 @@ public:
     void MakeActivityReport();
     void MakeProgressReport();
 
+    // A chapter of the video list: the list starts again at lesson 1.
+    int OnBtnVideo(const PageElement* pElement);
+
 protected:
     void timerEvent(QTimerEvent* e) override;
 

@@ -20,6 +20,8 @@
 #include "shell/shellpages.h"
 #include "shell/systeminfo.h"
 #include "shell/updatecheck.h"
+#include "shell/videodlg.h"
+#include "shell/videoplaydlg.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -197,6 +199,11 @@ void CKorvelDlg::createPages() {
         placePage(new CHtmlDlg(m_pClient, true), 250, 42, 763, 562, "Globals::m_pRightHtmlDlg();!");
     m_pIndexDlg = placePage(new CIndexDlg(m_pClient), 2, 42, 1013, 562, "Globals::m_pIndexDlg();!");
     m_pPlanDlg = placePage(new CPlanDlg(m_pClient), 2, 42, 1013, 562, "Globals::m_pPlanDlg();!");
+    m_pVideoDlg = placePage(new CVideoDlg(m_pClient), 250, 42, 763, 562, "Globals::m_pVideoDlg();!");
+    m_pVideoDlg->OnInitDialog();
+    m_pVideoPlayDlg =
+        placePage(new CVideoPlayDlg(m_pClient), 4, 4, 1013, 602, "Globals::m_pVideoPlayDlg();!");
+    m_pVideoPlayDlg->OnInitDialog();
     m_pExerDlg = placePage(new CExerDlg(m_pClient), 250, 42, 763, 562, "Globals::m_pExerDlg();!");
     m_pExerDlg->OnInitDialog();
     m_pExamDlg = placePage(new CExamDlg(m_pClient), 250, 42, 763, 562, "Globals::m_pExamDlg();!");
@@ -357,7 +364,7 @@ int CKorvelDlg::OnButtonPlan(const PageElement*) {
 }
 
 int CKorvelDlg::OnButtonVideo(const PageElement*) {
-    ShowPage(nullptr);
+    ShowPage(m_pVideoDlg);
     showLeftPane();
     return writeLeftPane(navpages::leftList(navpages::LeftList::Video, m_pKM)) ? 0 : 1;
 }
@@ -416,6 +423,9 @@ int CKorvelDlg::OnCategoryChange(const PageElement*) {
 }
 
 void CKorvelDlg::OnClose() {
+    // A lesson still playing is logged now: the statuses are saved after the window has gone.
+    if (m_pVideoPlayDlg)
+        m_pVideoPlayDlg->CloseViewingAtExit();
     const QString cfg = cfgPath();
     // The exercise player and the exam list keep these settings; while a page is not there (start-up
     // ended early), the values on file are written back as they were read.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -80,10 +81,16 @@ TEST_F(SampleCourse, CatalogueAndPacksLoadWithoutASingleError) {
     }
     EXPECT_GE(points, 4u);
 
-    ASSERT_EQ(km.m_arrVideo.size(), 2u);
-    for (const auto& v : km.m_arrVideo)
-        EXPECT_FALSE(v->m_strFileName.isEmpty());
-    EXPECT_TRUE(paths::dirExists(file(QStringLiteral("dat/video"))));
+    // Lessons in two chapters; every one but the last has its file in the video folder.
+    ASSERT_EQ(km.m_arrVideo.size(), 4u);
+    EXPECT_EQ(km.m_arrVideo[2]->m_nZJID, 2);
+    for (size_t i = 0; i < km.m_arrVideo.size(); ++i) {
+        const QString name = file(QStringLiteral("dat/video/") + km.m_arrVideo[i]->m_strFileName);
+        EXPECT_EQ(paths::fileExists(name), i < 3) << name.toStdString();
+        if (i < 3) {
+            EXPECT_LT(QFileInfo(name).size(), 100 * 1024) << name.toStdString();
+        }
+    }
 
     // One full paper of 40 distinct questions that all exist.
     ASSERT_EQ(km.m_arrTest.size(), 1u);

@@ -9,6 +9,8 @@
 #include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
 #include "shell/shellpages.h"
+#include "shell/videodlg.h"
+#include "shell/videoplaydlg.h"
 #include "tests/shell/pagetest.h"
 #include "tests/shell/shellfixture.h"
 
@@ -92,6 +94,7 @@ TEST_F(MainWindowTest, StartUpLogsItsStepsAndPlacesThePagesHiddenInOrder) {
         QStringLiteral("Globals::loadTMStatus();!"),   QStringLiteral("Globals::loadTestStatus();!"),
         QStringLiteral("Globals::m_pLeftHtmlDlg();!"), QStringLiteral("Globals::m_pRightHtmlDlg();!"),
         QStringLiteral("Globals::m_pIndexDlg();!"),    QStringLiteral("Globals::m_pPlanDlg();!"),
+        QStringLiteral("Globals::m_pVideoDlg();!"),    QStringLiteral("Globals::m_pVideoPlayDlg();!"),
         QStringLiteral("Globals::m_pExerDlg();!"),     QStringLiteral("Globals::m_pExamDlg();!"),
         QStringLiteral("Globals::m_pTestPlayDlg();!"), QStringLiteral("Globals::m_pExerPlayDlg();!"),
         QStringLiteral("Globals::m_pStatDlg();!"),     QStringLiteral("Globals::m_pErrorDlg();!"),
@@ -108,6 +111,7 @@ TEST_F(MainWindowTest, StartUpLogsItsStepsAndPlacesThePagesHiddenInOrder) {
     const Placement placements[] = {
         {w.m_pLeftHtmlDlg, {4, 42, 248, 562}}, {w.m_pRightHtmlDlg, {250, 42, 763, 562}},
         {w.m_pIndexDlg, {2, 42, 1013, 562}},   {w.m_pPlanDlg, {2, 42, 1013, 562}},
+        {w.m_pVideoDlg, {250, 42, 763, 562}},  {w.m_pVideoPlayDlg, {4, 4, 1013, 602}},
         {w.m_pExerDlg, {250, 42, 763, 562}},   {w.m_pExamDlg, {250, 42, 763, 562}},
         {w.m_pTestPlayDlg, {4, 2, 1013, 602}}, {w.m_pExerPlayDlg, {4, 0, 1013, 600}},
         {w.m_pStatDlg, {4, 42, 1013, 562}},    {w.m_pErrorDlg, {4, 42, 1013, 562}},

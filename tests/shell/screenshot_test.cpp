@@ -1,5 +1,7 @@
 // A picture of the main window on the sample course, written under the build tree for anyone to look at.
 #include "shell/htmldlg.h"
+#include "shell/videodlg.h"
+#include "shell/videoplaydlg.h"
 #include "tests/shell/pagetest.h"
 #include "tests/shell/shellfixture.h"
 
@@ -71,6 +73,37 @@ TEST_F(ScreenshotTest, MainWindowOnTheSampleCourse) {
         for (int x = 10; x < 1000; x += 3)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 50);
+}
+
+// The video section on the sample course: its list, then the player on the first lesson.
+TEST_F(ScreenshotTest, VideoListAndPlayerOnTheSampleCourse) {
+    CKorvelDlg& w = start();
+    w.show();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 20000));
+    ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonVideo")));
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] {
+            return w.m_pLeftHtmlDlg->isLoaded() && w.m_pVideoDlg->isLoaded() &&
+                   w.m_pLeftHtmlDlg->url().path() == QLatin1String("/.left.htm");
+        },
+        20000));
+    EXPECT_EQ(
+        pagetest::js(*w.m_pVideoDlg, QStringLiteral("document.getElementById('videotable').rows.length"))
+            .toInt(),
+        5);
+    pagetest::pause(500);
+    const QString dir = QStringLiteral(VELMORA_BIN_DIR "/../screenshots/");
+    QDir().mkpath(dir);
+    ASSERT_TRUE(w.grab().toImage().save(dir + QStringLiteral("video_list.png")));
+
+    ASSERT_TRUE(pagetest::click(*w.m_pVideoDlg, QStringLiteral("#btnStart")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.m_pVideoPlayDlg->isVisible(); }, 20000));
+    EXPECT_TRUE(w.m_pVideoPlayDlg->m_bLoaded);
+    pagetest::pause(1200);
+    const QImage shot = w.grab().toImage();
+    ASSERT_TRUE(shot.save(dir + QStringLiteral("video_player.png")));
+    std::cout << "video pictures: " << QFileInfo(dir).canonicalFilePath().toStdString() << std::endl;
+    w.m_pVideoPlayDlg->StopPlayback();
 }
 
 } // namespace

@@ -46,6 +46,8 @@ inline bool useSampleCourse(const testsupport::TempProgram& prog) {
         return false;
     QDir(prog.file(QStringLiteral("pf_blue"))).removeRecursively();
     copyTree(course + QStringLiteral("/pf_blue"), prog.file(QStringLiteral("pf_blue")));
+    // Copying adds to a folder; the fixture's own catalogue must not stay in place of the course's.
+    QDir(prog.file(QStringLiteral("dat"))).removeRecursively();
     copyTree(course + QStringLiteral("/dat"), prog.file(QStringLiteral("dat")));
     QFile::remove(prog.file(QStringLiteral("cfg.ini")));
     QFile::copy(course + QStringLiteral("/cfg.ini"), prog.file(QStringLiteral("cfg.ini")));

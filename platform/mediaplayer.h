@@ -1,0 +1,61 @@
+// The media graph of the video player: loads one file, plays it into a video area and reports its events,
+// every call and every report on the user-interface thread.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <deque>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
+class QWidget;
+
+class MediaPlayer : public QObject {
+    Q_OBJECT
+public:
+    // Event codes, as the player's window receives them.
+    static constexpr int EC_COMPLETE = 1;
+    // States: stopped, paused, running.
+    enum State { Stopped = 0, Paused = 1, Running = 2 };
+
+    explicit MediaPlayer(QObject* parent = nullptr);
+    ~MediaPlayer() override;
+
+    // Loads `path` and draws its video over the whole of `videoArea`. Waits until the file is read (at
+    // most `timeoutMs`); false when it cannot be played. The player stays stopped.
+    bool render(const QString& path, QWidget* videoArea, int timeoutMs = 10000);
+    // Releases the file and the video drawing; nothing is reported afterwards.
+    void close();
+    bool isOpen() const { return m_player != nullptr; }
+
+    bool run();
+    bool pause();
+    bool stop();
+    State state() const;
+
+    // Times in 100-nanosecond units.
+    bool duration(qint64& t) const;
+    bool currentPosition(qint64& t) const;
+    bool setPosition(qint64 t);
+
+    // Volume in hundredths of a decibel: -10000 (silent) to 0 (full).
+    bool volume(int& v) const;
+    bool putVolume(int v);
+    static double linearVolume(int hundredthsDb);
+    static int hundredthsDb(double linear);
+
+    // Takes the oldest waiting event; false when none waits.
+    bool getEvent(int& code);
+
+signals:
+    // Events wait to be taken; emitted on the user-interface thread.
+    void eventsWaiting();
+
+private:
+    QMediaPlayer* m_player = nullptr; // children
+    QAudioOutput* m_audio = nullptr;
+    QPointer<QVideoWidget> m_video; // child of the video area
+    std::deque<int> m_events;
+};

@@ -1,0 +1,426 @@
+// The video lessons: the list page and its filters, real playback of generated clips in the player,
+// auto-next, missing and refused files, pause, seek, volume, the viewing rows and the saved progress.
+#include "app/records.h"
+#include "platform/mediaplayer.h"
+#include "platform/mjpegavi.h"
+#include "shell/htmldlg.h"
+#include "shell/videodlg.h"
+#include "shell/videoplaydlg.h"
+#include "simui/buttonst.h"
+#include "simui/editex.h"
+#include "simui/statictrans.h"
+#include "tests/player/playerfixture.h"
+
+#include <QCheckBox>
+#include <QSlider>
+
+namespace {
+
+using namespace playertest;
+
+struct Viewing {
+    QString opid, filename, start, end, desc;
+    int zjid, endpos, jifen, result;
+};
+
+std::vector<Viewing> viewings() {
+    std::vector<Viewing> out;
+    Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT * FROM tb_op_video ORDER BY rowid"));
+    while (q.next())
+        out.push_back({q.getText("f_opid"), q.getText("f_filename"), q.getText("f_start"), q.getText("f_end"),
+                       q.getText("f_desc"), q.getInt("f_zjid"), q.getInt("f_endpos"), q.getInt("f_jifen"),
+                       q.getInt("f_result")});
+    return out;
+}
+
+QString at(int seconds) {
+    return clockservice::dateTimeText(baseTime() + seconds);
+}
+
+qint64 s_now = 0;
+
+class VideoTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        s_now = baseTime();
+        clockservice::setSource([] { return s_now; });
+        writeCatalogue({QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>"),
+                        QStringLiteral("<type:zj><kmid:1><zjid:1><name:启动与退出>"),
+                        QStringLiteral("<type:zj><kmid:1><zjid:2><name:数据输入>"),
+                        QStringLiteral("<type:video><kmid:1><zjid:1><filename:v.1-1.avi><length:99><jifen:1>"
+                                       "<desc:第一课>"),
+                        QStringLiteral("<type:video><kmid:1><zjid:1><filename:v.1-2.avi><length:99><jifen:1>"
+                                       "<desc:第二课>"),
+                        QStringLiteral("<type:video><kmid:1><zjid:2><filename:v.2-1.avi><length:60><jifen:1>"
+                                       "<desc:缺失的课>"),
+                        QStringLiteral("<type:video><kmid:1><zjid:3><filename:..\\..\\cfg.ini><length:60>"
+                                       "<jifen:1><desc:越界的课>")});
+        QImage bg(64, 48, QImage::Format_RGB32);
+        bg.fill(Qt::darkBlue);
+        prog.writeBytes(QStringLiteral("dat/video/v.1-1.avi"), mjpegavi::clip(bg, 2, 4));
+        prog.writeBytes(QStringLiteral("dat/video/v.1-2.avi"), mjpegavi::clip(bg, 5, 4));
+        prog.writeBytes(QStringLiteral("pf_blue/img/bk_videoplay.jpg"),
+                        pagetest::picture({1017, 620}, QColor(16, 84, 157), "JPG"));
+        for (const char* stem :
+             {"btn_prevsec", "btn_nextsec", "btn_turn", "btn_play", "btn_pause", "btn_stop", "btn_return"})
+            for (const char* state : {"_in", "_out"})
+                prog.writeBytes(
+                    QStringLiteral("pf_blue/img/%1%2.jpg").arg(QLatin1String(stem), QLatin1String(state)),
+                    pagetest::picture({80, 30}, Qt::gray, "JPG"));
+        openDatabase();
+    }
+
+    CVideoPlayDlg& vplayer() const { return *dlg->m_pVideoPlayDlg; }
+    CVideoDlg& vlist() const { return *dlg->m_pVideoDlg; }
+    CVideo& lesson(int i) const { return *dlg->m_pKM->m_arrVideo[size_t(i)]; }
+
+    // Starts the list of chapter `zjid` at the typed number `seq`.
+    void startList(int zjid, const QString& seq) {
+        vlist().MakeVideoPage(zjid);
+        vlist().m_strSeq = seq;
+        vlist().StartPlay();
+    }
+
+    bool boxShown(const QString& text, int timeoutMs = 30000) {
+        return pagetest::waitUntil([&] { return boxTexts().contains(text); }, timeoutMs);
+    }
+
+    QString listPage() const {
+        return textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.video.htm")));
+    }
+};
+
+TEST(VideoList, RowsNumbersTimesAndChapterFilter) {
+    CKM km;
+    const struct {
+        int zjid;
+        const char* file;
+        int length, endpos, status;
+    } lessons[] = {{1, "a.1-2.wmv", 3725, 90, -1},
+                   {2, "a.b.c.wmv", 6000, 6000, 1},
+                   {1, "video.wmv", 65, 30, 0},
+                   {2, "novideo", 5, 0, 0}};
+    for (const auto& l : lessons) {
+        auto v = std::make_unique<CVideo>();
+        v->m_nZJID = l.zjid;
+        v->m_strFileName = QLatin1String(l.file);
+        v->m_nLength = l.length;
+        v->m_nEndPos = l.endpos;
+        v->m_nStatus = l.status;
+        v->m_strDesc = QStringLiteral("课%1").arg(QLatin1String(l.file));
+        km.m_arrVideo.push_back(std::move(v));
+    }
+    const struct {
+        int zjid;
+        QStringList rows; // one line per lesson row, in order
+    } cases[] = {
+        {0,
+         {QStringLiteral(
+              "<img src=\"img/img_hr.png\"></th><td align=center width=\"64\">1-2</td><td width=\"380\">"
+              "课a.1-2.wmv</td><td align=center width=\"64\">62:05</td><td  width=\"64\">01:30</td>"),
+          QStringLiteral(
+              "<img src=\"img/img_r.png\"></th><td align=center width=\"64\">b.c</td><td width=\"380\">"
+              "课a.b.c.wmv</td><td align=center width=\"64\">100:00</td><td  width=\"64\">100:00</td>"),
+          QStringLiteral(
+              "&nbsp;</th><td align=center width=\"64\"></td><td width=\"380\">课video.wmv</td><td  "
+              "align=center width=\"64\">01:05</td><td align=center width=\"64\">&nbsp;</td>"),
+          QStringLiteral("&nbsp;</th><td align=center width=\"64\"></td><td width=\"380\">课novideo</td>")}},
+        {1, {QStringLiteral(">1-2<"), QStringLiteral("课video.wmv")}},
+        {2, {QStringLiteral(">b.c<"), QStringLiteral("课novideo")}},
+        {7, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zjid);
+        const QString page = CVideoDlg::pageText(&km, c.zjid, false);
+        QStringList rows;
+        for (const QString& line : page.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("<tr class=\"row\"")))
+                rows << line;
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            EXPECT_TRUE(rows[i].contains(c.rows[i])) << rows[i].toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("<table id =\"videotable\"")));
+        EXPECT_TRUE(page.contains(QStringLiteral("alt=\"开始听课\"")));
+    }
+    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, true).contains(QStringLiteral("height:412px;\">")));
+    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, false).contains(QStringLiteral("height:500px;\">")));
+    EXPECT_EQ(CVideoDlg::pageText(nullptr, 0, false).count(QStringLiteral("<tr class=\"row\"")), 0);
+}
+
+TEST(VideoPlayer, VolumeTimeTextAndStatusTables) {
+    const std::pair<int, int> volumes[] = {{0, 99},     {-3120, 16}, {-10000, 0},
+                                           {-3100, 16}, {-10, 98},   {-6418, 1}};
+    for (const auto& [volume, pos] : volumes)
+        EXPECT_EQ(CVideoPlayDlg::VolumeSliderPos(volume), pos) << volume;
+    EXPECT_EQ(CVideoPlayDlg::kVolumes[17], -3153);
+    EXPECT_EQ(CVideoPlayDlg::kVolumes[67], -784);
+
+    const struct {
+        qint64 s, t;
+        const char* text;
+    } times[] = {{0, 3, "正在播放 00:00/00:03"},
+                 {62, 65, "正在播放 01:02/01:05"},
+                 {9000, 9000, "正在播放 150:00/150:00"}};
+    for (const auto& c : times)
+        EXPECT_EQ(CVideoPlayDlg::PlayTimeText(c.s, c.t), QString::fromUtf8(c.text));
+
+    const struct {
+        int pos, length, status;
+    } statuses[] = {{62, 65, 1}, {61, 65, -1}, {0, 3, 1}, {0, 2, 1}, {0, 4, -1}};
+    for (const auto& c : statuses)
+        EXPECT_EQ(CVideoPlayDlg::StatusAt(c.pos, c.length), c.status) << c.pos << "/" << c.length;
+}
+
+TEST_F(VideoTest, PlaysALessonToItsEndAndKeepsTheProgressOverARestart) {
+    CKorvelDlg& w = startShown();
+    ASSERT_EQ(w.OnButtonVideo(), 0);
+    EXPECT_TRUE(vlist().isVisible());
+    startList(1, QStringLiteral("1"));
+    CVideoPlayDlg& p = vplayer();
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_FALSE(vlist().isVisible());
+    EXPECT_FALSE(w.m_pLeftHtmlDlg->isVisible());
+    ASSERT_EQ(p.m_pVideo, &lesson(0));
+    EXPECT_EQ(p.m_nCur, 1);
+    EXPECT_EQ(p.m_nCount, 2);
+    EXPECT_TRUE(p.m_bLoaded);
+    EXPECT_TRUE(p.m_bPlaying);
+    EXPECT_EQ(p.m_staticDesc->GetWindowText(), QStringLiteral("第一课"));
+    EXPECT_NEAR(double(p.m_llDuration) / 1e7, 2.0, 0.3);
+    EXPECT_EQ(lesson(0).m_nLength, int(p.m_llDuration / 10000000));
+    EXPECT_EQ(p.m_sliderVolume->value(), 99);
+    EXPECT_TRUE(p.m_staticTime->GetWindowText().startsWith(QStringLiteral("正在播放 00:0")));
+
+    s_now += 5;
+    ASSERT_TRUE(boxShown(QStringLiteral("文件v.1-1.avi播放完毕！")));
+    EXPECT_FALSE(p.m_bPlaying);
+    EXPECT_EQ(lesson(0).m_nStatus, 1);
+    EXPECT_EQ(lesson(0).m_nEndPos, lesson(0).m_nLength);
+    EXPECT_EQ(lesson(0).m_nTimeUsed, 5);
+    EXPECT_EQ(lesson(0).m_tStart, 0);
+    const std::vector<Viewing> rows = viewings();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].opid, QStringLiteral("video") + at(0));
+    EXPECT_EQ(rows[0].filename, QStringLiteral("v.1-1.avi"));
+    EXPECT_EQ(rows[0].start, at(0));
+    EXPECT_EQ(rows[0].end, at(5));
+    EXPECT_EQ(rows[0].zjid, 1);
+    EXPECT_EQ(rows[0].endpos, lesson(0).m_nLength);
+    EXPECT_EQ(rows[0].jifen, 1);
+    EXPECT_EQ(rows[0].result, 1);
+    EXPECT_EQ(rows[0].desc, QStringLiteral("play video"));
+
+    // Back to the list: it shows the lesson watched, and the progress is stored.
+    ASSERT_EQ(CVideoPlayDlg::OnReturn(), 0);
+    EXPECT_TRUE(vlist().isVisible());
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_TRUE(w.m_pLeftHtmlDlg->isVisible());
+    EXPECT_EQ(vlist().m_nZJID, 1);
+    EXPECT_TRUE(listPage().contains(QStringLiteral("img/img_r.png")));
+    EXPECT_EQ(viewings().size(), 1u);
+
+    dlg.reset();
+    clearCatalogue();
+    start();
+    EXPECT_EQ(lesson(0).m_nStatus, 1);
+    EXPECT_EQ(lesson(0).m_nEndPos, 2);
+    EXPECT_EQ(lesson(1).m_nStatus, 0);
+    EXPECT_TRUE(
+        listPage().contains(QStringLiteral("img/img_r.png\"></th><td align=center width=\"64\">1-1<")));
+}
+
+TEST_F(VideoTest, ALearnerPicksAChapterAndALessonOnThePagesAndReturnsWithTheButton) {
+    CKorvelDlg& w = startShown();
+    ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()));
+    ASSERT_TRUE(pagetest::waitLoaded(vlist()));
+    QSignalSpy leftLoaded(w.m_pLeftHtmlDlg, &PageHost::pageLoaded);
+    ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonVideo")));
+    ASSERT_TRUE(leftLoaded.count() > 0 || leftLoaded.wait(20000));
+    EXPECT_TRUE(vlist().isVisible());
+    EXPECT_EQ(
+        pagetest::js(*w.m_pLeftHtmlDlg, QStringLiteral("document.querySelectorAll('a.btnVideo').length"))
+            .toInt(),
+        3);
+
+    QSignalSpy listLoaded(&vlist(), &PageHost::pageLoaded);
+    ASSERT_TRUE(pagetest::click(*w.m_pLeftHtmlDlg, QStringLiteral("a.btnVideo[id=\"1\"]")));
+    ASSERT_TRUE(listLoaded.count() > 0 || listLoaded.wait(20000));
+    EXPECT_EQ(vlist().m_nZJID, 1);
+    EXPECT_TRUE(pagetest::waitUntil([&] {
+        return pagetest::js(vlist(), QStringLiteral("document.getElementById('seq').value")).toString() ==
+               QLatin1String("1");
+    }));
+    EXPECT_EQ(
+        pagetest::js(vlist(), QStringLiteral("document.getElementById('videotable').rows.length")).toInt(),
+        3);
+
+    ASSERT_TRUE(pagetest::click(vlist(), QStringLiteral("#videotable tr:nth-child(3) td")));
+    EXPECT_TRUE(pagetest::waitUntil([&] {
+        return pagetest::js(vlist(), QStringLiteral("document.getElementById('seq').value")).toString() ==
+               QLatin1String("2");
+    }));
+    ASSERT_TRUE(pagetest::click(vlist(), QStringLiteral("#btnStart")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return vplayer().isVisible(); }));
+    CVideoPlayDlg& p = vplayer();
+    EXPECT_EQ(p.m_nCur, 2);
+    EXPECT_EQ(p.m_pVideo, &lesson(1));
+    EXPECT_FALSE(p.m_bResume);
+    EXPECT_TRUE(p.m_bPlaying);
+
+    // The player's own buttons: pause, then return to the list.
+    ASSERT_FALSE(p.m_pBtnPause->size().isEmpty());
+    QTest::mouseClick(p.m_pBtnPause, Qt::LeftButton);
+    EXPECT_FALSE(p.m_bPlaying);
+    s_now += 1;
+    QTest::mouseClick(p.m_pBtnReturn, Qt::LeftButton);
+    EXPECT_TRUE(vlist().isVisible());
+    EXPECT_FALSE(p.isVisible());
+    ASSERT_EQ(viewings().size(), 1u);
+    EXPECT_EQ(viewings()[0].filename, QStringLiteral("v.1-2.avi"));
+    EXPECT_EQ(lesson(1).m_nStatus, -1);
+    EXPECT_TRUE(
+        listPage().contains(QStringLiteral("img/img_hr.png\"></th><td align=center width=\"64\">1-2<")));
+}
+
+TEST_F(VideoTest, AutoNextPlaysTheNextLessonAndTheOpenViewingIsLoggedAtExit) {
+    startShown();
+    vplayer().m_bAutoNext = true;
+    vplayer().UpdateData(false);
+    startList(0, QString());
+    CVideoPlayDlg& p = vplayer();
+    EXPECT_EQ(p.m_nCount, 4);
+    EXPECT_TRUE(p.m_checkAutoNext->isChecked());
+    s_now += 3;
+    ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_nCur == 2; }, 30000));
+    EXPECT_EQ(p.m_pVideo, &lesson(1));
+    EXPECT_EQ(lesson(0).m_nStatus, 1);
+    ASSERT_EQ(viewings().size(), 1u);
+    EXPECT_EQ(viewings()[0].filename, QStringLiteral("v.1-1.avi"));
+    EXPECT_EQ(lesson(1).m_tStart, s_now);
+
+    // The last lesson of a chapter list: its end stops there, the viewing stays open.
+    vlist().MakeVideoPage(1);
+    vlist().m_strSeq = QStringLiteral("2");
+    vlist().StartPlay();
+    EXPECT_EQ(p.m_nCur, 2);
+    EXPECT_EQ(viewings().size(), 2u);
+    s_now += 4;
+    ASSERT_TRUE(boxShown(QStringLiteral("已到最后一节!")));
+    EXPECT_EQ(lesson(1).m_nStatus, 1);
+    EXPECT_EQ(viewings().size(), 2u);
+    EXPECT_GT(lesson(1).m_tStart, 0);
+
+    s_now += 1;
+    dlg->close();
+    const std::vector<Viewing> rows = viewings();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].filename, QStringLiteral("v.1-2.avi"));
+    EXPECT_EQ(rows[2].end, at(3 + 4));
+    EXPECT_EQ(lesson(1).m_nTimeUsed, 4);
+}
+
+TEST_F(VideoTest, MissingAndRefusedFilesAreReportedAndTheListChecksItsStart) {
+    CKorvelDlg& w = startShown();
+    startList(2, QStringLiteral("1"));
+    const QString missing = prog.file(QStringLiteral("dat/video/v.2-1.avi"));
+    EXPECT_EQ(boxTexts(), (QStringList{missing + QStringLiteral(" 不存在，无法播放！"),
+                                       QStringLiteral("播放失败，请与技术支持人员联系")}));
+    EXPECT_TRUE(vplayer().isVisible());
+    EXPECT_EQ(vplayer().m_staticDesc->GetWindowText(), QStringLiteral("缺失的课"));
+    EXPECT_FALSE(vplayer().m_bLoaded);
+    EXPECT_TRUE(viewings().empty());
+
+    // A name that climbs out of the video folder is not played, though the file exists.
+    boxes.clear();
+    startList(3, QStringLiteral("1"));
+    ASSERT_EQ(boxTexts().size(), 2);
+    EXPECT_TRUE(boxTexts()[0].endsWith(QStringLiteral(" 不存在，无法播放！")));
+    EXPECT_FALSE(vplayer().m_bLoaded);
+
+    // The start number: out of range starts lesson 1, an empty box keeps the last one, an empty
+    // chapter refuses.
+    const struct {
+        const char* seq;
+        int cur;
+    } starts[] = {{"2", 2}, {"7", 1}, {"0", 1}, {"2abc", 2}, {"", 2}};
+    for (const auto& s : starts) {
+        startList(1, QLatin1String(s.seq));
+        EXPECT_EQ(vplayer().m_nCur, s.cur) << s.seq;
+    }
+    boxes.clear();
+    EXPECT_EQ((vlist().MakeVideoPage(9), vlist().StartPlay()), 1);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("播放列表为空，请重新选择！")});
+    EXPECT_EQ(vplayer().m_arrVideo.size(), 0u);
+    (void)w;
+}
+
+TEST_F(VideoTest, PlayPauseSeekVolumeAndStopKeepEveryViewing) {
+    startShown();
+    startList(1, QStringLiteral("2"));
+    CVideoPlayDlg& p = vplayer();
+    ASSERT_TRUE(p.m_bLoaded);
+    CVideo& v = lesson(1);
+
+    // Play pressed while the viewing is open: the open viewing is logged first.
+    s_now += 2;
+    p.UpdatePosition();
+    CVideoPlayDlg::OnPlayButton();
+    ASSERT_EQ(viewings().size(), 1u);
+    EXPECT_EQ(viewings()[0].end, at(2));
+    EXPECT_EQ(v.m_nTimeUsed, 2);
+    EXPECT_EQ(v.m_tStart, s_now);
+
+    s_now += 1;
+    CVideoPlayDlg::OnPauseButton();
+    EXPECT_FALSE(p.m_bPlaying);
+    EXPECT_EQ(p.m_nGraphState, 1);
+    EXPECT_EQ(v.m_tEnd, s_now);
+
+    // A drag of the paused lesson seeks and leaves it paused.
+    p.m_sliderPos->setSliderPosition(50);
+    p.OnHScroll(CVideoPlayDlg::SB_THUMBTRACK, p.m_sliderPos);
+    p.OnHScroll(CVideoPlayDlg::SB_ENDSCROLL, p.m_sliderPos);
+    EXPECT_EQ(p.m_staticTime->GetWindowText(),
+              CVideoPlayDlg::PlayTimeText(p.m_llDuration / 2 / 10000000, p.m_llDuration / 10000000));
+    qint64 pos = 0;
+    EXPECT_TRUE(pagetest::waitUntil(
+        [&] { return p.m_pGraph->currentPosition(pos) && std::abs(pos - p.m_llDuration / 2) < 3000000; },
+        10000))
+        << pos;
+    EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Paused);
+
+    // Volume slider positions put the table's volumes, 100 the entry of 99.
+    const std::pair<int, int> volumes[] = {{0, -10000}, {100, 0}, {16, -3100}, {50, -1420}};
+    for (const auto& [slider, volume] : volumes) {
+        p.m_sliderVolume->setSliderPosition(slider);
+        p.OnHScroll(CVideoPlayDlg::SB_ENDSCROLL, p.m_sliderVolume);
+        int got = 1;
+        ASSERT_TRUE(p.m_pGraph->volume(got));
+        EXPECT_NEAR(got, volume, 1) << slider;
+    }
+
+    // Stop twice: one row, the time counted once (up to the pause).
+    s_now += 10;
+    CVideoPlayDlg::OnStopButton();
+    CVideoPlayDlg::OnStopButton();
+    const std::vector<Viewing> rows = viewings();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].start, at(2));
+    EXPECT_EQ(rows[1].end, at(13));
+    EXPECT_EQ(v.m_nTimeUsed, 2 + 11);
+    EXPECT_EQ(p.m_nTimer, 0);
+
+    // Go to and previous move between the lessons; previous at the first says so.
+    boxes.clear();
+    p.m_editGoto->SetWindowText(QStringLiteral("1"));
+    CVideoPlayDlg::OnGotoSection();
+    EXPECT_EQ(p.m_nCur, 1);
+    CVideoPlayDlg::OnPrevSection();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("已到第一节!")});
+    p.m_editGoto->SetWindowText(QStringLiteral("3"));
+    CVideoPlayDlg::OnGotoSection();
+    EXPECT_EQ(p.m_nCur, 1);
+}
+
+} // namespace
