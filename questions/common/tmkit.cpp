@@ -260,13 +260,13 @@ CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, Slot
 }
 
 int confirmByButton(const Dialog& dialog) {
-    if (onFrame(dialog.frame) && dialog.holds())
+    if (onFrame(dialog.frame) && (!dialog.holds || dialog.holds()))
         dialog.then > 0 ? goTo(dialog.byButton, dialog.then) : next(dialog.byButton);
     return 0;
 }
 
 bool confirmByEnter(const Dialog& dialog, unsigned vk) {
-    if (vk != VK_RETURN || !onFrame(dialog.frame) || !dialog.holds())
+    if (vk != VK_RETURN || !onFrame(dialog.frame) || (dialog.holds && !dialog.holds()))
         return false;
     dialog.then > 0 ? goTo(dialog.byEnter, dialog.then) : next(dialog.byEnter);
     return true;
@@ -323,6 +323,23 @@ CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
     auto* menu = component<CMenu_PlixMain>(frame, kMenuBarAt, getter);
     for (MenuBuilder build : panels)
         (menu->*build)();
+    return menu;
+}
+
+CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDown, int item, SlotFn click) {
+    static constexpr MenuBuilder kDropDowns[10] = {
+        &CMenu_PlixMain::CreateMenu01, &CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu03,
+        &CMenu_PlixMain::CreateMenu04, &CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu06,
+        &CMenu_PlixMain::CreateMenu07, &CMenu_PlixMain::CreateMenu08, &CMenu_PlixMain::CreateMenu09,
+        &CMenu_PlixMain::CreateMenu10};
+    if (dropDown < 1 || dropDown > 10)
+        return nullptr;
+    CMenu_PlixMain* menu = menuBar(frame, getter, {kDropDowns[dropDown - 1]});
+    const char stem[3] = {char('0' + dropDown / 10), char('0' + dropDown % 10), '\0'};
+    CButtonST* target = menuItem(menu, stem, item);
+    if (target)
+        target->m_pfnClick = click;
+    blink(frame, {target, menuTitle(menu, dropDown)});
     return menu;
 }
 

@@ -193,7 +193,7 @@ CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, Slot
 //   void CTM1001::OnKeyDown(unsigned vk, unsigned, unsigned) { tmkit::confirmByEnter(kRunBox, vk); }
 struct Dialog {
     int frame;
-    bool (*holds)();
+    bool (*holds)() = nullptr; // nullptr: the dialog is confirmed whatever its controls hold
     int byButton = 1;
     int byEnter = 2;
     int then = 0;
@@ -248,6 +248,9 @@ template <class C> C* component(CFrame* frame, QPoint at, C* (*getter)()) {
 using MenuBuilder = void (CMenu_PlixMain::*)();
 CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
                         std::initializer_list<MenuBuilder> panels);
+// The usual menu step of a frame: the menu bar at its place with drop-down `dropDown` (1..10) built, its
+// item `item` given `click`, and that item and its title added to the frame's blink list.
+CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDown, int item, SlotFn click);
 // Title k (1..10) of the menu bar.
 CButtonST* menuTitle(const CMenu_PlixMain* menu, int k);
 // Item k of a built panel named by its stem: "03" (drop-down under title 3), "03_05" (the sub-menu of its
