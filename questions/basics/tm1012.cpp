@@ -1,7 +1,6 @@
 // Question 1012: create a new workbook by the File menu, the toolbar or Ctrl+N.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
-#include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
@@ -34,10 +33,7 @@ void CTM1012::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 1, 1, &OnMainMenuClick1);
-        m_pTbGeneral = tmkit::component<CTbPlixGeneral>(frame, tmkit::kStandardToolbarAt, &GetTbGeneral);
-        CButtonST* newButton = tmkit::toolbarButton(m_pTbGeneral, 1);
-        newButton->m_pfnClick = &OnTbGeneralClick1;
-        tmkit::blink(frame, {newButton});
+        m_pTbGeneral = tmkit::toolbarStep(frame, &GetTbGeneral, 1, &OnTbGeneralClick1);
         frame->m_pfnLButtonDown = &OnLButtonDown1;
     }
 }

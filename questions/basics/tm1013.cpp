@@ -47,9 +47,7 @@ int CTM1013::OnLButtonDown() {
 }
 
 int CTM1013::OnButtonClick2() {
-    if (tmkit::onFrame(2))
-        tmkit::next(1);
-    return 0;
+    return tmkit::stepOn(2);
 }
 
 int CTM1013::OnButtonClick4() {

@@ -1,7 +1,6 @@
 // Question 1014: save the workbook by the File menu, the toolbar or Ctrl+S.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
-#include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
@@ -27,10 +26,7 @@ void CTM1014::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 1, 4, &OnMainMenuClick1);
-        m_pTbGeneral = tmkit::component<CTbPlixGeneral>(frame, tmkit::kStandardToolbarAt, &GetTbGeneral);
-        CButtonST* save = tmkit::toolbarButton(m_pTbGeneral, 3);
-        save->m_pfnClick = &OnTbGeneralClick1;
-        tmkit::blink(frame, {save});
+        m_pTbGeneral = tmkit::toolbarStep(frame, &GetTbGeneral, 3, &OnTbGeneralClick1);
         frame->m_pfnLButtonDown = &OnLButtonDown1;
     }
 }

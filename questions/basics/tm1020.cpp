@@ -1,7 +1,6 @@
 // Question 1020: give the workbook a password in the Options dialog's security tab, then save it.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
-#include "simui/buttonst.h"
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
@@ -59,10 +58,7 @@ void CTM1020::InitFrame(int n) {
         break;
     case 4: {
         m_pMenu4 = tmkit::menuStep(frame, &GetMainMenu, 1, 4, &OnMainMenuClick4);
-        m_pTbGeneral = tmkit::component<CTbPlixGeneral>(frame, tmkit::kStandardToolbarAt, &GetTbGeneral);
-        CButtonST* save = tmkit::toolbarButton(m_pTbGeneral, 3);
-        save->m_pfnClick = &OnTbGeneralClick4;
-        tmkit::blink(frame, {save});
+        m_pTbGeneral = tmkit::toolbarStep(frame, &GetTbGeneral, 3, &OnTbGeneralClick4);
         break;
     }
     default:
@@ -102,9 +98,7 @@ int CTM1020::OnTbGeneralClick4() {
 }
 
 int CTM1020::OnButtonClick2() {
-    if (tmkit::onFrame(2))
-        tmkit::next(1);
-    return 0;
+    return tmkit::stepOn(2);
 }
 
 int CTM1020::OnButtonClick3() {

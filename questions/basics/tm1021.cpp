@@ -1,7 +1,6 @@
 // Question 1021: open a password-protected workbook by the File menu, the toolbar, the task pane or Ctrl+O.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
-#include "simui/buttonst.h"
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
@@ -52,10 +51,7 @@ void CTM1021::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 1, 2, &OnMainMenuClick1);
-        m_pTbGeneral = tmkit::component<CTbPlixGeneral>(frame, tmkit::kStandardToolbarAt, &GetTbGeneral);
-        CButtonST* open = tmkit::toolbarButton(m_pTbGeneral, 2);
-        open->m_pfnClick = &OnTbGeneralClick1;
-        tmkit::blink(frame, {open});
+        m_pTbGeneral = tmkit::toolbarStep(frame, &GetTbGeneral, 2, &OnTbGeneralClick1);
     } else if (n == 3) {
         m_pBtnOpen = tmkit::imageButton(frame, {597, 418}, QStringLiteral("open"), &OnButtonClick3);
     } else if (n == 4) {

@@ -70,9 +70,7 @@ int CTM1022::OnMainMenuClick1() {
 }
 
 int CTM1022::OnButtonClick2() {
-    if (tmkit::onFrame(2))
-        tmkit::next(1);
-    return 0;
+    return tmkit::stepOn(2);
 }
 
 int CTM1022::OnButtonClick3() {

@@ -1,7 +1,6 @@
 // Question 1023: clear a check box on a tab of the Options dialog.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
-#include "simui/buttonex.h"
 #include "simui/menuplixmain.h"
 
 class CTM1023 : public CFrameMgr {
@@ -45,8 +44,7 @@ void CTM1023::InitFrame(int n) {
 }
 
 bool CTM1023::OptionCleared() {
-    const CButtonEx* check = tmkit::member(&CTM1023::m_pCheck);
-    return check && check->GetCheck() == BST_UNCHECKED;
+    return tmkit::cleared(tmkit::member(&CTM1023::m_pCheck));
 }
 
 void CTM1023::OnKeyDown(unsigned vk, unsigned, unsigned) {
@@ -64,9 +62,7 @@ int CTM1023::OnMainMenuClick1() {
 }
 
 int CTM1023::OnButtonClick2() {
-    if (tmkit::onFrame(2))
-        tmkit::next(1);
-    return 0;
+    return tmkit::stepOn(2);
 }
 
 int CTM1023::OnButtonClick3() {

@@ -1,7 +1,6 @@
 // Question 1024: set an option in the Options dialog, or with the check box shown on the sheet.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
-#include "simui/buttonex.h"
 #include "simui/menuplixmain.h"
 
 class CTM1024 : public CFrameMgr {
@@ -44,8 +43,7 @@ void CTM1024::InitFrame(int n) {
 }
 
 bool CTM1024::OptionSet() {
-    const CButtonEx* check = tmkit::member(&CTM1024::m_pCheck2);
-    return check && check->GetCheck() == BST_CHECKED;
+    return tmkit::checked(tmkit::member(&CTM1024::m_pCheck2));
 }
 
 void CTM1024::OnKeyDown(unsigned vk, unsigned, unsigned) {
@@ -64,8 +62,7 @@ int CTM1024::OnMainMenuClick1() {
 
 int CTM1024::OnCheckClick1() {
     // The check box lives on frame 1's window only, so its state alone decides.
-    const CButtonEx* check = tmkit::member(&CTM1024::m_pCheck1);
-    if (check && check->GetCheck() == BST_CHECKED)
+    if (tmkit::checked(tmkit::member(&CTM1024::m_pCheck1)))
         tmkit::goTo(2, 3);
     return 0;
 }

@@ -1,7 +1,6 @@
 // Question 1025: clear a check box in the Options dialog.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
-#include "simui/buttonex.h"
 #include "simui/menuplixmain.h"
 
 class CTM1025 : public CFrameMgr {
@@ -41,8 +40,7 @@ void CTM1025::InitFrame(int n) {
 }
 
 bool CTM1025::OptionCleared() {
-    const CButtonEx* check = tmkit::member(&CTM1025::m_pCheck);
-    return check && check->GetCheck() == BST_UNCHECKED;
+    return tmkit::cleared(tmkit::member(&CTM1025::m_pCheck));
 }
 
 void CTM1025::OnKeyDown(unsigned vk, unsigned, unsigned) {

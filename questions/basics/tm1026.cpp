@@ -2,7 +2,6 @@
 // a check box.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
-#include "simui/buttonex.h"
 #include "simui/menuplixmain.h"
 
 namespace {
@@ -66,8 +65,7 @@ void CTM1026::InitFrame(int n) {
 }
 
 bool CTM1026::OptionCleared() {
-    const CButtonEx* check = tmkit::member(&CTM1026::m_pCheck);
-    return check && check->GetCheck() == BST_UNCHECKED;
+    return tmkit::cleared(tmkit::member(&CTM1026::m_pCheck));
 }
 
 void CTM1026::OnKeyDown(unsigned vk, unsigned, unsigned) {

@@ -48,9 +48,7 @@ int CTM1028::OnMainMenuClick1() {
 }
 
 int CTM1028::OnButtonClick2() {
-    if (tmkit::onFrame(2))
-        tmkit::next(1);
-    return 0;
+    return tmkit::stepOn(2);
 }
 
 int CTM1028::OnButtonClick3() {

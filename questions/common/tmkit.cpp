@@ -160,6 +160,12 @@ void goTo(int method, int frame) {
     q->GotoFrame(frame);
 }
 
+int stepOn(int frame, int method) {
+    if (onFrame(frame))
+        next(method);
+    return 0;
+}
+
 CFrame* beginFrame(CFrameMgr* question, int n, const CommonHandlers& handlers) {
     if (!question || n < 1 || size_t(n) > question->m_arrFrame.size())
         return nullptr;
@@ -225,6 +231,14 @@ CButtonEx* checkBox(CFrame* frame, const QRect& rc, int check, SlotFn click) {
 
 CButtonEx* radioButton(CFrame* frame, const QRect& rc, int check, SlotFn click) {
     return checkControl(frame, rc, QStringLiteral("单选按钮"), BS_AUTORADIOBUTTON, check, click);
+}
+
+bool checked(const CButtonEx* box) {
+    return box && box->GetCheck() == BST_CHECKED;
+}
+
+bool cleared(const CButtonEx* box) {
+    return box && box->GetCheck() == BST_UNCHECKED;
 }
 
 CComboBox_Ex* comboBox(CFrame* frame, const QRect& rc, const QStringList& items, int selection,
@@ -341,6 +355,15 @@ CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDow
         target->m_pfnClick = click;
     blink(frame, {target, menuTitle(menu, dropDown)});
     return menu;
+}
+
+CTbPlixGeneral* toolbarStep(CFrame* frame, CTbPlixGeneral* (*getter)(), int button, SlotFn click) {
+    auto* toolbar = component<CTbPlixGeneral>(frame, kStandardToolbarAt, getter);
+    CButtonST* target = toolbarButton(toolbar, button);
+    if (target)
+        target->m_pfnClick = click;
+    blink(frame, {target});
+    return toolbar;
 }
 
 CButtonST* menuTitle(const CMenu_PlixMain* menu, int k) {
