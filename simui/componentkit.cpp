@@ -68,13 +68,8 @@ void repositionPopups(QWidget* frame) {
 }
 
 void showPanel(CBkDialog* panel, bool show) {
-    if (!panel)
-        return;
-    panel->setVisible(show);
-    // An open panel lies over the frame's other parts, as an open menu lies over the toolbars, even when
-    // a toolbar was built after the menu.
-    if (show)
-        panel->raise();
+    if (panel)
+        panel->setVisible(show);
 }
 
 } // namespace simui

@@ -35,7 +35,7 @@ CButtonST* makeItem(QWidget* parent, QPoint pos, unsigned id, const QString& pic
 // Has the frame window put its popups in place, as every component does after building a panel.
 void repositionPopups(QWidget* frame);
 
-// Shows (on top of its siblings) or hides a panel that may not exist.
+// Shows or hides a panel that may not exist.
 void showPanel(CBkDialog* panel, bool show);
 
 } // namespace simui
