@@ -3,25 +3,48 @@
 #include "samplecourse/question_archives.h"
 
 #include <QPainter>
+#include <initializer_list>
 
 namespace samplecourse {
 namespace {
 
-// A dialog button: its caption on a button face, the pressed picture drawn sunken.
-std::pair<QString, QImage> buttonPicture(const QString& name, const QString& caption, bool pressed) {
-    QImage image(75, 23, QImage::Format_RGB32);
+// A dialog button or tab of `size`: its caption on a button face, the pressed picture drawn sunken.
+std::pair<QString, QImage> buttonPicture(const QString& name, const QString& caption, bool pressed,
+                                         QSize size = QSize(75, 23)) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(pressed ? QColor(0xc8, 0xd8, 0xf0) : QColor(0xec, 0xe9, 0xd8));
     QPainter p(&image);
     p.setPen(pressed ? QColor(0x80, 0x80, 0x80) : QColor(0x30, 0x30, 0x30));
-    p.drawRect(0, 0, 74, 22);
+    p.drawRect(0, 0, size.width() - 1, size.height() - 1);
     p.setPen(Qt::black);
     p.drawText(image.rect().adjusted(pressed ? 1 : 0, pressed ? 1 : 0, 0, 0), Qt::AlignCenter, caption);
     return {name, image};
 }
 
+// The pressed and normal pictures "btn_<stem>_in.jpg" and "btn_<stem>_out.jpg" of one button.
+std::vector<std::pair<QString, QImage>> button(const QString& stem, const QString& caption,
+                                               QSize size = QSize(75, 23)) {
+    const QString name = QStringLiteral("btn_") + stem;
+    return {buttonPicture(name + QStringLiteral("_in.jpg"), caption, true, size),
+            buttonPicture(name + QStringLiteral("_out.jpg"), caption, false, size)};
+}
+
 std::vector<std::pair<QString, QImage>> okButton() {
-    return {buttonPicture(QStringLiteral("btn_ok_in.jpg"), QStringLiteral("确定"), true),
-            buttonPicture(QStringLiteral("btn_ok_out.jpg"), QStringLiteral("确定"), false)};
+    return button(QStringLiteral("ok"), QStringLiteral("确定"));
+}
+
+// Several buttons of one question.
+std::vector<std::pair<QString, QImage>>
+joined(std::initializer_list<std::vector<std::pair<QString, QImage>>> parts) {
+    std::vector<std::pair<QString, QImage>> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A dialog tab, as wide as its caption needs.
+std::vector<std::pair<QString, QImage>> tab(const QString& stem, const QString& caption) {
+    return button(stem, caption, QSize(14 + 13 * int(caption.size()), 20));
 }
 
 // The toolbar being dragged: a strip with its grip on white, which the drag shows transparent.
@@ -46,7 +69,24 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1001:
     case 1007:
     case 1008:
+    case 1024:
+    case 1025:
+    case 1026:
         return okButton();
+    case 1013:
+        return joined({tab(QStringLiteral("glbb"), QStringLiteral("报表模板")), okButton()});
+    case 1015:
+    case 1016:
+        return button(QStringLiteral("keep"), QStringLiteral("保存(S)"));
+    case 1020:
+        return joined({tab(QStringLiteral("safe"), QStringLiteral("安全性")), okButton()});
+    case 1021:
+        return joined({button(QStringLiteral("open"), QStringLiteral("打开(O)")), okButton()});
+    case 1022:
+    case 1023:
+        return joined({tab(QStringLiteral("cgybc"), QStringLiteral("常规与保存")), okButton()});
+    case 1028:
+        return joined({tab(QStringLiteral("zhaiyao"), QStringLiteral("摘要")), okButton()});
     case 1006:
         return toolbarDrag();
     default:

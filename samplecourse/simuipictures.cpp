@@ -2,6 +2,7 @@
 #include "samplecourse/simuipictures.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace samplecourse {
 
@@ -9,6 +10,21 @@ namespace {
 
 QString two(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// Commands whose pictures show what they do, where the questions tell what an item is; every other item
+// shows its picture name.
+QString commandCaption(const QString& item) {
+    static const std::pair<const char*, const char*> captions[] = {
+        {"01", "文件(F)"},       {"06", "工具(T)"},      {"10", "帮助(H)"},       {"01_01", "新建(N)..."},
+        {"01_02", "打开(O)..."}, {"01_03", "关闭(C)"},   {"01_04", "保存(S)"},    {"01_05", "另存为(A)..."},
+        {"01_11", "属性(I)"},    {"01_12", "退出(X)"},   {"06_02", "选项(O)..."}, {"10_01", "Orvane 帮助"},
+        {"general_01", "新建"},  {"general_02", "打开"}, {"general_03", "保存"},
+    };
+    for (const auto& [name, caption] : captions)
+        if (item == QLatin1String(name))
+            return QString::fromUtf8(caption);
+    return QString();
 }
 
 class Catalogue {
@@ -20,9 +36,10 @@ public:
         list.push_back({pack, QStringLiteral("bk_") + stem + QStringLiteral(".jpg"), size, QString(), false});
     }
     // The _in and _out pictures of one item named `item` (the middle of its picture names), captioned
-    // with its name unless a caption is given.
+    // with its command where known, else with `caption`, else with its name.
     void item(const QString& pack, const QString& item, QSize size, const QString& caption = QString()) {
-        const QString text = caption.isEmpty() ? item : caption;
+        const QString command = commandCaption(item);
+        const QString text = !command.isEmpty() ? command : !caption.isEmpty() ? caption : item;
         list.push_back({pack, QStringLiteral("btn_") + item + QStringLiteral("_in.jpg"), size, text, true});
         list.push_back({pack, QStringLiteral("btn_") + item + QStringLiteral("_out.jpg"), size, text, false});
     }

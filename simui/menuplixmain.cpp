@@ -10,6 +10,14 @@
 
 namespace {
 
+// Shows a panel over the frame's other parts, as an open menu lies over the toolbars, even over a toolbar
+// that was built after the menu.
+void openPanel(CBkDialog* panel) {
+    simui::showPanel(panel, true);
+    if (panel)
+        panel->raise();
+}
+
 enum class Kind { DropDown, SubMenu, ThirdLevel };
 
 struct PanelDef {
@@ -285,7 +293,7 @@ int CMenu_PlixMain::titleClick(int panel) {
         return 0;
     if (!bar->m_bMenuMode) {
         bar->m_bMenuMode = true;
-        simui::showPanel(bar->ensurePanel(panel), true);
+        openPanel(bar->ensurePanel(panel));
     } else {
         bar->m_bMenuMode = false;
         bar->hideDropDowns();
@@ -300,7 +308,7 @@ int CMenu_PlixMain::titleHover(int panel) {
     bar->hideDropDowns();
     CBkDialog* dropDown = bar->ensurePanel(panel);
     if (bar->m_bMenuMode)
-        simui::showPanel(dropDown, true);
+        openPanel(dropDown);
     return 0;
 }
 
@@ -317,7 +325,7 @@ int CMenu_PlixMain::openerHover(int panel) {
         bar->hideThirdLevel();
     else
         bar->hideSubMenus();
-    simui::showPanel(bar->ensurePanel(panel), true);
+    openPanel(bar->ensurePanel(panel));
     return 0;
 }
 

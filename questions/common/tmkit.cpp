@@ -160,6 +160,12 @@ void goTo(int method, int frame) {
     q->GotoFrame(frame);
 }
 
+int stepOn(int frame, int method) {
+    if (onFrame(frame))
+        next(method);
+    return 0;
+}
+
 CFrame* beginFrame(CFrameMgr* question, int n, const CommonHandlers& handlers) {
     if (!question || n < 1 || size_t(n) > question->m_arrFrame.size())
         return nullptr;
@@ -227,6 +233,14 @@ CButtonEx* radioButton(CFrame* frame, const QRect& rc, int check, SlotFn click) 
     return checkControl(frame, rc, QStringLiteral("单选按钮"), BS_AUTORADIOBUTTON, check, click);
 }
 
+bool checked(const CButtonEx* box) {
+    return box && box->GetCheck() == BST_CHECKED;
+}
+
+bool cleared(const CButtonEx* box) {
+    return box && box->GetCheck() == BST_UNCHECKED;
+}
+
 CComboBox_Ex* comboBox(CFrame* frame, const QRect& rc, const QStringList& items, int selection,
                        SlotFn selChange) {
     auto* combo = new CComboBox_Ex;
@@ -260,13 +274,13 @@ CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, Slot
 }
 
 int confirmByButton(const Dialog& dialog) {
-    if (onFrame(dialog.frame) && dialog.holds())
+    if (onFrame(dialog.frame) && (!dialog.holds || dialog.holds()))
         dialog.then > 0 ? goTo(dialog.byButton, dialog.then) : next(dialog.byButton);
     return 0;
 }
 
 bool confirmByEnter(const Dialog& dialog, unsigned vk) {
-    if (vk != VK_RETURN || !onFrame(dialog.frame) || !dialog.holds())
+    if (vk != VK_RETURN || !onFrame(dialog.frame) || (dialog.holds && !dialog.holds()))
         return false;
     dialog.then > 0 ? goTo(dialog.byEnter, dialog.then) : next(dialog.byEnter);
     return true;
@@ -324,6 +338,32 @@ CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
     for (MenuBuilder build : panels)
         (menu->*build)();
     return menu;
+}
+
+CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDown, int item, SlotFn click) {
+    static constexpr MenuBuilder kDropDowns[10] = {
+        &CMenu_PlixMain::CreateMenu01, &CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu03,
+        &CMenu_PlixMain::CreateMenu04, &CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu06,
+        &CMenu_PlixMain::CreateMenu07, &CMenu_PlixMain::CreateMenu08, &CMenu_PlixMain::CreateMenu09,
+        &CMenu_PlixMain::CreateMenu10};
+    if (dropDown < 1 || dropDown > 10)
+        return nullptr;
+    CMenu_PlixMain* menu = menuBar(frame, getter, {kDropDowns[dropDown - 1]});
+    const char stem[3] = {char('0' + dropDown / 10), char('0' + dropDown % 10), '\0'};
+    CButtonST* target = menuItem(menu, stem, item);
+    if (target)
+        target->m_pfnClick = click;
+    blink(frame, {target, menuTitle(menu, dropDown)});
+    return menu;
+}
+
+CTbPlixGeneral* toolbarStep(CFrame* frame, CTbPlixGeneral* (*getter)(), int button, SlotFn click) {
+    auto* toolbar = component<CTbPlixGeneral>(frame, kStandardToolbarAt, getter);
+    CButtonST* target = toolbarButton(toolbar, button);
+    if (target)
+        target->m_pfnClick = click;
+    blink(frame, {target});
+    return toolbar;
 }
 
 CButtonST* menuTitle(const CMenu_PlixMain* menu, int k) {

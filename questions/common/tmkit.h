@@ -133,6 +133,9 @@ template <class T, class M> M* memberOnFrame(std::initializer_list<std::pair<int
 void next(int method);
 // Records method `method` for the current frame and shows frame `frame`, skipping those between.
 void goTo(int method, int frame);
+// The step of an input whose only test is its frame (a tab of a dialog, a button): on frame `frame` it
+// records `method` and shows the next frame. Returns 0, as control handlers do.
+int stepOn(int frame, int method = 1);
 
 // --- Frame set-up --------------------------------------------------------------------------------------
 
@@ -174,6 +177,9 @@ CEditEx* edit(CFrame* frame, const QRect& rc, const QString& text, std::uint32_t
 // BST_UNCHECKED; read back with GetCheck()). All radio buttons of a frame form one group.
 CButtonEx* checkBox(CFrame* frame, const QRect& rc, int check, SlotFn click = nullptr);
 CButtonEx* radioButton(CFrame* frame, const QRect& rc, int check, SlotFn click = nullptr);
+// The check box exists and is checked, or exists and is clear.
+bool checked(const CButtonEx* box);
+bool cleared(const CButtonEx* box);
 // A drop-down combo box; `rc` includes the dropped list. `selection` (0-based) -1 chooses nothing; the
 // verdict reads GetCurSel().
 CComboBox_Ex* comboBox(CFrame* frame, const QRect& rc, const QStringList& items, int selection,
@@ -193,7 +199,7 @@ CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, Slot
 //   void CTM1001::OnKeyDown(unsigned vk, unsigned, unsigned) { tmkit::confirmByEnter(kRunBox, vk); }
 struct Dialog {
     int frame;
-    bool (*holds)();
+    bool (*holds)() = nullptr; // nullptr: the dialog is confirmed whatever its controls hold
     int byButton = 1;
     int byEnter = 2;
     int then = 0;
@@ -248,6 +254,12 @@ template <class C> C* component(CFrame* frame, QPoint at, C* (*getter)()) {
 using MenuBuilder = void (CMenu_PlixMain::*)();
 CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
                         std::initializer_list<MenuBuilder> panels);
+// The usual menu step of a frame: the menu bar at its place with drop-down `dropDown` (1..10) built, its
+// item `item` given `click`, and that item and its title added to the frame's blink list.
+CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDown, int item, SlotFn click);
+// The usual toolbar step of a frame: the standard toolbar at its place with its button `button` given
+// `click` and added to the frame's blink list.
+CTbPlixGeneral* toolbarStep(CFrame* frame, CTbPlixGeneral* (*getter)(), int button, SlotFn click);
 // Title k (1..10) of the menu bar.
 CButtonST* menuTitle(const CMenu_PlixMain* menu, int k);
 // Item k of a built panel named by its stem: "03" (drop-down under title 3), "03_05" (the sub-menu of its
