@@ -88,11 +88,22 @@ private:
     const QByteArray& m_line;
 };
 
+quint64 idPair(int a, int b) {
+    return quint64(quint32(a)) << 32 | quint32(b);
+}
+
 struct Loader {
     int tmLines = 0;
     int labelChapter = 1;
     int labelPosition = 1;
     bool packsLoaded = false;
+    // Lookups that would otherwise search every record read so far, making a large catalogue quadratic.
+    // A chapter always joins the first subject of its subject id and a knowledge point the first chapter
+    // of its ids, so the first record stored under a key is the one a search in list order finds.
+    catalog::QuestionIds questions;
+    QHash<quint64, CZhangjie*> chapters;             // (subject id, chapter id) -> first chapter
+    QHash<std::pair<CZhangjie*, int>, CZSD*> points; // (chapter, knowledge-point id) -> first point
+    QHash<std::pair<CKM*, int>, CTest*> papers;      // (subject, paper id) -> paper
 
     void km(const QByteArray& line) {
         auto subject = std::make_unique<CKM>();
@@ -120,6 +131,9 @@ struct Loader {
         for (auto& km : Globals::s_arrKM) {
             if (km->m_nID == chapter->m_nKMID) {
                 chapter->m_pKM = km.get();
+                CZhangjie*& first = chapters[idPair(chapter->m_nKMID, chapter->m_nID)];
+                if (!first)
+                    first = chapter.get();
                 km->m_arrZhangjie.push_back(std::move(chapter));
                 return;
             }
@@ -133,16 +147,12 @@ struct Loader {
             !req("<require:", point->m_nRequire))
             return;
         point->m_strDesc = text(value(line, "<desc:").value_or(QByteArray()).trimmed());
-        for (auto& km : Globals::s_arrKM) {
-            if (km->m_nID != point->m_nKMID)
-                continue;
-            for (auto& zj : km->m_arrZhangjie) {
-                if (zj->m_nID == point->m_nZJID) {
-                    point->m_pZhangjie = zj.get();
-                    zj->m_arrZSD.push_back(std::move(point));
-                    return;
-                }
-            }
+        if (CZhangjie* zj = chapters.value(idPair(point->m_nKMID, point->m_nZJID))) {
+            point->m_pZhangjie = zj;
+            CZSD*& first = points[{zj, point->m_nID}];
+            if (!first)
+                first = point.get();
+            zj->m_arrZSD.push_back(std::move(point));
         }
     }
 
@@ -178,22 +188,19 @@ struct Loader {
 
         CTM* record = question.get();
         Globals::s_arrTM.push_back(std::move(question));
-        for (auto& km : Globals::s_arrKM) {
-            if (km->m_nID != record->m_nKMID)
-                continue;
-            record->m_pKM = km.get();
-            for (auto& zj : km->m_arrZhangjie) {
-                if (zj->m_nID != record->m_nZJID)
-                    continue;
-                for (auto& point : zj->m_arrZSD) {
-                    if (point->m_nID == record->m_nZSDID) {
-                        record->m_pZSD = point.get();
-                        point->m_arrTM.push_back(record);
-                        return;
-                    }
-                }
-            }
+        questions.add(record);
+        // The knowledge point is looked for in the subjects of that id in order, so its subject is the
+        // one that holds it; without one the record keeps the last subject of that id.
+        CZhangjie* zj = chapters.value(idPair(record->m_nKMID, record->m_nZJID));
+        if (CZSD* point = zj ? points.value({zj, record->m_nZSDID}) : nullptr) {
+            record->m_pKM = zj->m_pKM;
+            record->m_pZSD = point;
+            point->m_arrTM.push_back(record);
+            return;
         }
+        for (auto& km : Globals::s_arrKM)
+            if (km->m_nID == record->m_nKMID)
+                record->m_pKM = km.get();
     }
 
     void video(const QByteArray& line) {
@@ -227,31 +234,22 @@ struct Loader {
         item.m_nIndex = end >= 0 ? toInt(line.mid(start, end - start)) : 0;
         if (!req("<tmid:", item.m_nTMID))
             return;
-        for (auto it = Globals::s_arrTM.rbegin(); it != Globals::s_arrTM.rend(); ++it) {
-            if ((*it)->m_nID == item.m_nTMID) {
-                item.m_pTM = it->get();
-                break;
-            }
-        }
-        // Each paper owns its own copy of the item, so no item is ever shared between papers.
+        item.m_pTM = questions.last(item.m_nTMID);
+        // Each paper owns its own copy of the item, so no item is ever shared between papers. While the
+        // catalogue is read a subject has at most one paper of an id: the first item creates it.
         for (auto& km : Globals::s_arrKM) {
             if (km->m_nID != item.m_nKMID)
                 continue;
-            bool taken = false;
-            for (auto& paper : km->m_arrTest) {
-                if (paper->m_nID == item.m_nTestID) {
-                    paper->m_arrTestTM.push_back(std::make_unique<CTestTM>(item));
-                    taken = true;
-                }
+            CTest*& paper = papers[{km.get(), item.m_nTestID}];
+            if (!paper) {
+                auto created = std::make_unique<CTest>();
+                created->m_nKind = 0;
+                created->m_nID = item.m_nTestID;
+                created->m_nKMID = item.m_nKMID;
+                paper = created.get();
+                km->m_arrTest.push_back(std::move(created));
             }
-            if (!taken) {
-                auto paper = std::make_unique<CTest>();
-                paper->m_nKind = 0;
-                paper->m_nID = item.m_nTestID;
-                paper->m_nKMID = item.m_nKMID;
-                paper->m_arrTestTM.push_back(std::make_unique<CTestTM>(item));
-                km->m_arrTest.push_back(std::move(paper));
-            }
+            paper->m_arrTestTM.push_back(std::make_unique<CTestTM>(item));
         }
     }
 
@@ -278,6 +276,25 @@ struct Loader {
 } // namespace
 
 namespace catalog {
+
+void QuestionIds::add(CTM* record) {
+    Ends& ends = m_ids[record->m_nID];
+    if (!ends.first)
+        ends.first = record;
+    ends.last = record;
+    CTM*& bySubject = m_subjectIds[key(record->m_nKMID, record->m_nID)];
+    if (!bySubject)
+        bySubject = record;
+}
+
+QuestionIds QuestionIds::of(const std::vector<std::unique_ptr<CTM>>& records) {
+    QuestionIds ids;
+    ids.m_ids.reserve(qsizetype(records.size()));
+    ids.m_subjectIds.reserve(qsizetype(records.size()));
+    for (const auto& record : records)
+        ids.add(record.get());
+    return ids;
+}
 
 void loadFromBytes(const QByteArray& bytes) {
     Loader loader;

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class CTM;
 
 // Tag lines are parsed on their GBK bytes: tags are ASCII, and no GBK trail byte can be '<', ':'
 // or '>', so a value never ends inside a character. Values are decoded only once cut out.
@@ -23,6 +28,28 @@ QList<QByteArray> lines(const QByteArray& bytes);
 } // namespace tagline
 
 namespace catalog {
+
+// Question records by id, so that loaders looking up thousands of ids take linear time: filled record by
+// record in the order of Globals::s_arrTM, while the catalogue is read or in one pass afterwards.
+class QuestionIds {
+public:
+    void add(CTM* record);
+    // The first and the last record added with this id; nullptr when there is none.
+    CTM* first(int id) const { return m_ids.value(id).first; }
+    CTM* last(int id) const { return m_ids.value(id).last; }
+    // The first record added with this subject id and question id.
+    CTM* first(int kmid, int id) const { return m_subjectIds.value(key(kmid, id)); }
+    static QuestionIds of(const std::vector<std::unique_ptr<CTM>>& records);
+
+private:
+    struct Ends {
+        CTM* first = nullptr;
+        CTM* last = nullptr;
+    };
+    static quint64 key(int a, int b) { return quint64(quint32(a)) << 32 | quint32(b); }
+    QHash<int, Ends> m_ids;
+    QHash<quint64, CTM*> m_subjectIds;
+};
 
 // Reads catalogue bytes into Globals::s_arrKM, s_arrTM and s_pCurKM, as Globals::LoadKMFromXML does
 // with the catalogue file. The picture packs are read after the first subject line.

@@ -148,12 +148,20 @@ bool Db::open(const QString& path, QString* error) {
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        // Another instance may hold the file for a moment while it starts (its journal setting below
+        // takes the file for itself) or ends.
+        if (rc == SQLITE_OK)
+            sqlite3_busy_timeout(db, 2000);
         // A damaged file can pass the header check; reading the table list finds out.
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
-            // Another instance may hold the file for a moment while it starts or ends.
-            sqlite3_busy_timeout(db, 2000);
+            // Write-ahead journal, synced at checkpoints only: a commit is an append to the journal
+            // without a wait for the disk. A killed program loses nothing committed; a power cut can
+            // roll back the last commits but never damages the file. A file that cannot change its
+            // journal keeps the one it has.
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
             m_db = db;
             return true;
         }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -20,20 +22,26 @@ constexpr qint64 kTrailerLength = sizeof(kTrailer) - 1;
 constexpr qint64 kMinEntry = 4 + 4 + 1 + 4;
 constexpr quint32 kMaxName = 260;
 
-// A name may hold folders (never created) but must stay inside its folder.
-bool confinedName(const QString& name) {
-    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+// A name may hold folders (never created) but must stay inside its folder. Every entry of every archive
+// passes here, so a plain file name is recognised by the fast character search alone.
+bool confinedName(QStringView name) {
+    const char16_t* c = name.utf16();
+    const qsizetype n = name.size();
+    if (!name.contains(QChar(u'/')) && !name.contains(QChar(u'\\')))
+        return name != QLatin1String("..") && !(n >= 2 && c[1] == u':');
+    if (c[0] == u'/' || c[0] == u'\\' || (n >= 2 && c[1] == u':'))
         return false;
-    if (name.size() >= 2 && name[1] == QLatin1Char(':'))
-        return false;
-    QString n = name;
-    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList parts = n.split(QLatin1Char('/'));
-    if (parts.size() > CExtractFiles::kMaxDepth)
-        return false;
-    for (const QString& p : parts)
-        if (p == QLatin1String(".."))
+    int parts = 1;
+    qsizetype partStart = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && c[i] != u'/' && c[i] != u'\\')
+            continue;
+        if (name.sliced(partStart, i - partStart) == QLatin1String(".."))
             return false;
+        if (i < n && ++parts > CExtractFiles::kMaxDepth)
+            return false;
+        partStart = i + 1;
+    }
     return true;
 }
 
@@ -44,6 +52,38 @@ QString archiveStem(const QString& path) {
     QString name = QFileInfo(normalized).fileName();
     name.chop(4);
     return name;
+}
+
+// Whether text bytes are plain ASCII (no conversion needed), eight bytes at a time.
+bool asciiOnly(std::string_view text) {
+    quint64 high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= uchar(text[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+enum class EntryKind { Other, Description, Picture };
+
+// A name holding ".ini" anywhere (in any case) is the course description, else one holding ".jpg" a
+// picture. Only the dots are looked at: every entry of every pack is asked.
+EntryKind entryKind(QStringView name) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const char16_t* c = name.utf16();
+    bool picture = false;
+    for (qsizetype i = name.indexOf(QChar(u'.')); i >= 0 && i + 4 <= name.size();
+         i = name.indexOf(QChar(u'.'), i + 1)) {
+        const char16_t x = lower(c[i + 1]), y = lower(c[i + 2]), z = lower(c[i + 3]);
+        if (x == u'i' && y == u'n' && z == u'i')
+            return EntryKind::Description;
+        picture = picture || (x == u'j' && y == u'p' && z == u'g');
+    }
+    return picture ? EntryKind::Picture : EntryKind::Other;
 }
 
 // Text-mode write of the description: a bare LF becomes CR LF; an existing CR LF stays as it is.
@@ -58,16 +98,17 @@ QByteArray toTextMode(const QByteArray& bytes) {
     return out;
 }
 
-// A whole picture in a format Qt knows, with a sensible size in its header; no pixels are decoded.
-bool readablePicture(QByteArray bytes) {
+// The size a whole picture in a format Qt knows gives in its header; an empty size for anything else.
+// No pixels are decoded.
+QSize pictureSize(QByteArray bytes) {
     if (!isWholePicture(bytes))
-        return false;
+        return QSize();
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     if (!reader.canRead())
-        return false;
+        return QSize();
     const QSize size = reader.size();
-    return size.isValid() && !size.isEmpty();
+    return size.isValid() && !size.isEmpty() ? size : QSize();
 }
 
 } // namespace
@@ -85,7 +126,7 @@ struct CExtractFiles::Bytes {
         if (!file.open(QIODevice::ReadOnly))
             return false;
         QByteArray all = file.readAll();
-        if (all.size() != file.size())
+        if (file.error() != QFileDevice::NoError)
             return false;
         use(all, path);
         return true;
@@ -100,8 +141,12 @@ struct CExtractFiles::Bytes {
         return quint32(data[pos]) | quint32(data[pos + 1]) << 8 | quint32(data[pos + 2]) << 16 |
                quint32(data[pos + 3]) << 24;
     }
-    QByteArray slice(qint64 pos, qint64 len) const {
-        return QByteArray(reinterpret_cast<const char*>(data + pos), len);
+    std::string_view text(qint64 pos, qint64 len) const {
+        return std::string_view(reinterpret_cast<const char*>(data + pos), size_t(len));
+    }
+    // The bytes of an entry without a copy: valid while `bytes` (or a copy of it) lives.
+    QByteArray view(qint64 pos, qint64 len) const {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(data + pos), len);
     }
 };
 
@@ -112,7 +157,7 @@ bool CExtractFiles::Fail(const QString& why) {
     return false;
 }
 
-bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, QByteArray& text) {
+bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text) {
     if (pos - 4 < lowest)
         return Fail(QStringLiteral("name length outside the list"));
     const quint32 len = file.u32(pos - 4);
@@ -121,23 +166,20 @@ bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, QB
     if (pos - 4 - qint64(len) < lowest)
         return Fail(QStringLiteral("name outside the list"));
     pos -= 4 + qint64(len);
-    text = file.slice(pos, len);
+    text = file.text(pos, len);
     return true;
 }
 
-bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry) {
-    QByteArray name;
+bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry,
+                              std::string_view& name) {
     if (!ReadString(file, pos, lowest, name))
         return false;
     if (pos - 9 < lowest)
         return Fail(QStringLiteral("entry outside the list"));
-    entry.m_strName = codepage::fromGbk(name);
     entry.m_byFlags = file.data[pos - 1];
     const quint32 size = file.u32(pos - 5);
     const quint32 offset = file.u32(pos - 9);
     pos -= 9;
-    if (!confinedName(entry.m_strName))
-        return Fail(QStringLiteral("entry name leaves its folder: %1").arg(entry.m_strName));
     // Offsets are relative until the list's base is known; both fit an int once checked.
     entry.m_nSize = size > quint32(std::numeric_limits<int>::max()) ? -1 : int(size);
     entry.m_nOffset = offset > quint32(std::numeric_limits<int>::max()) ? -1 : int(offset);
@@ -159,14 +201,33 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     if (qint64(count) > m_nEntriesLeft)
         return Fail(QStringLiteral("directories share their entries"));
     m_nEntriesLeft -= count;
-    list.reserve(count);
+    list.resize(count);
+    // The names are decoded into one text that the list's entries share: one allocation per list, not
+    // one per entry. The views into it are taken once it no longer grows.
+    QString names;
+    std::vector<qsizetype> nameEnds(count);
     for (quint32 i = 0; i < count; ++i) {
-        FileInfo entry;
-        if (!ReadEntry(file, pos, lowest, entry)) {
+        std::string_view name;
+        if (!ReadEntry(file, pos, lowest, list[i], name)) {
             list.clear();
             return false;
         }
-        list.push_back(entry);
+        if (asciiOnly(name))
+            names += QLatin1StringView(name.data(), qsizetype(name.size()));
+        else
+            names += codepage::fromGbk(name);
+        nameEnds[i] = names.size();
+    }
+    for (quint32 i = 0; i < count; ++i) {
+        FileInfo& e = list[i];
+        const qsizetype nameAt = i == 0 ? 0 : nameEnds[i - 1];
+        e.m_strNames = names;
+        e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnds[i] - nameAt);
+        if (!confinedName(e.m_strName)) {
+            Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
+            list.clear();
+            return false;
+        }
     }
     // Every entry's data must lie in the data area below the list.
     for (FileInfo& e : list) {
@@ -211,7 +272,7 @@ bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
         return Fail(QStringLiteral("cannot open %1").arg(m_strPath));
     const qint64 trailerEnd = file.size - 4;
     if (trailerEnd < kTrailerLength || file.u32(trailerEnd) != kTrailerLength ||
-        file.slice(trailerEnd - kTrailerLength, kTrailerLength) != QByteArray(kTrailer))
+        file.text(trailerEnd - kTrailerLength, kTrailerLength) != kTrailer)
         return Fail(QStringLiteral("no file list trailer"));
     m_nEntriesLeft = file.size / kMinEntry;
     std::vector<FileInfo> read;
@@ -227,11 +288,12 @@ bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
 
 bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QString& outputFolder) {
     m_strError.clear();
-    if (m_strPath.isEmpty() || !QFileInfo(m_strPath).isFile())
-        return Fail(QStringLiteral("no archive %1").arg(m_strPath));
+    // The bytes ReadFileList() read are the archive its list describes: the file is not looked at again.
     Bytes file;
     if (!m_aArchive.isNull())
         file.use(m_aArchive, m_strPath);
+    else if (m_strPath.isEmpty() || !QFileInfo(m_strPath).isFile())
+        return Fail(QStringLiteral("no archive %1").arg(m_strPath));
     else if (!file.open(m_strPath))
         return Fail(QStringLiteral("cannot open %1").arg(m_strPath));
     // The list may come from anywhere: nothing outside the file is ever touched.
@@ -239,7 +301,37 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
         if (e.m_nOffset < 0 || e.m_nSize < 0 || qint64(e.m_nOffset) + e.m_nSize > file.size)
             return Fail(QStringLiteral("data of %1 lies outside the archive").arg(e.m_strName));
     m_nEntriesLeft = file.size / kMinEntry;
-    return ProcessList(file, list, outputFolder, 0);
+    m_arrPending.clear();
+    m_strKeys.clear();
+    const bool ok = ProcessList(file, list, outputFolder, 0);
+    // Pictures met before a failure stay in the store, as they would one by one.
+    if (!m_arrPending.empty())
+        StorePack(file);
+    return ok;
+}
+
+void CExtractFiles::StorePack(const Bytes& file) {
+    auto pack = std::make_unique<CImagePack>();
+    pack->m_aBytes = file.bytes;
+    // Lower-cased in one pass; the key views are taken only now that the text no longer grows.
+    pack->m_strKeys = codepage::asciiLower(std::move(m_strKeys));
+    pack->m_nRecords = m_arrPending.size();
+    pack->m_arrRecords = std::make_unique<CDBImage[]>(pack->m_nRecords);
+    CKM* store = Globals::s_pCurKM;
+    QHash<QString, CDBImage*>& map = store->m_mapImage;
+    // Room for twice the keys: a sparser table probes fewer slots per insert.
+    const qsizetype needed = map.size() + qsizetype(m_arrPending.size());
+    if (map.capacity() < needed)
+        map.reserve(2 * needed);
+    for (size_t i = 0; i < m_arrPending.size(); ++i) {
+        const PendingPicture& p = m_arrPending[i];
+        CDBImage& record = pack->m_arrRecords[i];
+        record.m_strName = QString::fromRawData(pack->m_strKeys.constData() + p.keyAt, p.keyLength);
+        record.m_hData = file.view(p.offset, p.size);
+        map.insert(record.m_strName, &record);
+    }
+    store->m_arrPack.push_back(std::move(pack));
+    m_arrPending.clear();
 }
 
 bool CExtractFiles::ProcessList(const Bytes& file, const std::vector<FileInfo>& list,
@@ -256,9 +348,9 @@ bool CExtractFiles::ProcessList(const Bytes& file, const std::vector<FileInfo>& 
 bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry) {
     if (outputFolder.isEmpty() || entry.isDirectory())
         return Fail(QStringLiteral("no output folder"));
-    const QString lower = codepage::asciiLower(entry.m_strName);
-    if (lower.contains(QLatin1String(".ini"))) {
-        const QByteArray bytes = file.slice(entry.m_nOffset, entry.m_nSize);
+    const EntryKind kind = entryKind(entry.m_strName);
+    if (kind == EntryKind::Description) {
+        const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
         // A handover file, rewritten at every question load: no need for a synced temporary file,
         // whose flush to disk costs more than the whole rest of the extraction. A failed write
         // leaves no partial description behind.
@@ -272,26 +364,36 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
         }
         return true;
     }
-    if (!lower.contains(QLatin1String(".jpg")))
+    if (kind != EntryKind::Picture)
         return true;
 
-    auto image = std::make_unique<CDBImage>();
+    // Pictures are not copied: their records view the archive's bytes.
     if (m_bKeepRaw) {
-        CKM* store = Globals::s_pCurKM;
-        if (!store)
+        if (!Globals::s_pCurKM)
             return Fail(QStringLiteral("no subject holds the image store"));
-        image->m_strName = codepage::asciiLower(file.stem) + QLatin1Char('\\') + lower;
-        image->m_hData = file.slice(entry.m_nOffset, entry.m_nSize);
-        addImageRecord(store->m_mapImage, store->m_arrImage, std::move(image));
+        // The key "<pack>\<entry>" joins the pack's text of keys, lower-cased with it when the pack is
+        // stored.
+        const QString& name = entry.m_strName;
+        const qsizetype keyAt = m_strKeys.size();
+        const qsizetype keyLength = file.stem.size() + 1 + name.size();
+        m_strKeys.resize(keyAt + keyLength);
+        QChar* key = m_strKeys.data() + keyAt;
+        key = std::copy(file.stem.cbegin(), file.stem.cend(), key);
+        *key++ = QLatin1Char('\\');
+        std::copy(name.cbegin(), name.cend(), key);
+        m_arrPending.push_back({keyAt, keyLength, entry.m_nOffset, entry.m_nSize});
         return true;
     }
     // A question shows one frame at a time: its pictures are decoded when first shown. Only the header
-    // is read here, so that what is not a picture at all still fails the load.
-    QByteArray bytes = file.slice(entry.m_nOffset, entry.m_nSize);
-    if (!readablePicture(bytes))
+    // is read here, once, so that what is not a picture at all still fails the load, and the frames
+    // take their size from it. The record keeps the archive alive for the bytes it views.
+    auto image = std::make_unique<CDBImage>();
+    image->m_aArchive = file.bytes;
+    image->m_hData = file.view(entry.m_nOffset, entry.m_nSize);
+    image->m_size = pictureSize(image->m_hData);
+    if (image->m_size.isEmpty())
         return Fail(QStringLiteral("picture %1 cannot be decoded").arg(entry.m_strName));
-    image->m_strName = file.stem + QLatin1Char('\\') + lower;
-    image->m_hData = std::move(bytes);
+    image->m_strName = file.stem + QLatin1Char('\\') + codepage::asciiLower(entry.m_strName);
     if (m_pfnAddPicture)
         m_pfnAddPicture(std::move(image));
     return true;

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CDBImage;
@@ -13,6 +14,9 @@ class CDBImage;
 // One entry of an archive's list.
 class FileInfo {
 public:
+    // The names of all entries of a list read together, in one text: m_strName of a list read from an
+    // archive views into it, so a copy of m_strName is only good while its entry lives.
+    QString m_strNames;
     QString m_strName;    // entry name, decoded from the Chinese code page
     int m_nSize = -1;     // size of the entry's data in bytes
     int m_nOffset = -1;   // absolute file offset of the entry's data once read
@@ -30,7 +34,8 @@ public:
     QString m_strPath;
     // Set: pictures go raw into the store of Globals::s_pCurKM (picture packs).
     // Clear: pictures go raw to m_pfnAddPicture (the loaded question's image map, which decodes them
-    // on first use); an entry whose header is not a picture's fails the extraction.
+    // on first use) with the size their header gives; an entry whose header is not a picture's fails
+    // the extraction. Either way a picture's bytes are a view into the archive read once.
     bool m_bKeepRaw = false;
     std::function<void(std::unique_ptr<CDBImage>)> m_pfnAddPicture;
 
@@ -52,14 +57,15 @@ private:
     struct Bytes;
     bool ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list,
                   qint64* listStart);
-    bool ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry);
-    bool ReadString(const Bytes& file, qint64& pos, qint64 lowest, QByteArray& text);
+    bool ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry, std::string_view& name);
+    bool ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text);
     bool CheckTree(const Bytes& file, const std::vector<FileInfo>& list, qint64 limit, int depth);
     bool ProcessList(const Bytes& file, const std::vector<FileInfo>& list, const QString& outputFolder,
                      int depth);
     bool ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry);
     bool ExtractDirectory(const Bytes& file, const QString& outputFolder, const FileInfo& entry, int depth);
     bool Fail(const QString& why);
+    void StorePack(const Bytes& file);
 
     QString m_strError;
     // Entries still allowed to be read in this call: an archive holds each entry once, so a tree
@@ -68,4 +74,14 @@ private:
     // The bytes the last successful ReadFileList() read: ExtractFiles() works on them, so the file is
     // read once and the list always matches the data it describes.
     QByteArray m_aArchive;
+    // Pictures of a pack met by ExtractFiles(), stored together when it ends: their keys in one text,
+    // lower-cased as a whole, and where their bytes lie.
+    struct PendingPicture {
+        qsizetype keyAt;
+        qsizetype keyLength;
+        qint64 offset;
+        qint64 size;
+    };
+    std::vector<PendingPicture> m_arrPending;
+    QString m_strKeys;
 };

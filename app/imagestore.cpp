@@ -100,7 +100,8 @@ QPixmap* CKM::GetImage(const QString& name) {
     if (!pixmap)
         return nullptr;
     auto picture = std::make_unique<CDBImage>();
-    picture->m_strName = raw->m_strName;
+    // A copy of its own: the store's key is a view into its pack.
+    picture->m_strName = QString(raw->m_strName.constData(), raw->m_strName.size());
     picture->m_hBitmap = std::move(pixmap);
     QPixmap* out = picture->m_hBitmap.get();
     addImageRecord(m_mapPicture, m_arrPicture, std::move(picture));
@@ -115,6 +116,7 @@ void CKM::ReleaseImages() {
 void CKM::FreeImageStore() {
     m_mapImage.clear();
     m_arrImage.clear();
+    m_arrPack.clear();
 }
 
 std::unique_ptr<QPixmap> Globals::LoadBitmapFile(const QString& path) {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -35,14 +36,30 @@ enum {
 // One picture: raw bytes in the store, or a decoded bitmap handed out to the simulated interface.
 class CDBImage {
 public:
-    QString m_strName;                  // <pack>\<file>, lower-cased in the store
+    QString m_strName; // <pack>\<file>, lower-cased in the store
+    // The whole archive a question picture came from: m_hData views into it rather than holding a copy
+    // (a picture pack's records view their CImagePack), so a copy of m_hData is only good while its
+    // record lives.
+    QByteArray m_aArchive;
     QByteArray m_hData;                 // raw file bytes (store records, question pictures not yet decoded)
+    QSize m_size;                       // size given by the header (question pictures, read once)
     std::unique_ptr<QPixmap> m_hBitmap; // decoded picture (handed-out records, question pictures once shown)
 
     CDBImage();
     ~CDBImage();
     CDBImage(const CDBImage&) = delete;
     CDBImage& operator=(const CDBImage&) = delete;
+};
+
+// One picture pack of the store: the pack's bytes, read once, and the keys of its pictures in one text.
+// Its records view both rather than holding copies: a pack of a few hundred pictures costs a handful
+// of allocations, not several per picture.
+class CImagePack {
+public:
+    QByteArray m_aBytes;
+    QString m_strKeys;
+    std::unique_ptr<CDBImage[]> m_arrRecords;
+    size_t m_nRecords = 0;
 };
 
 // Decodes picture file bytes (JPEG, BMP and the other formats Qt reads); nullptr when they are not a
@@ -65,10 +82,12 @@ public:
     std::vector<std::unique_ptr<CVideo>> m_arrVideo;
     std::vector<std::unique_ptr<CTest>> m_arrTest;
 
-    // Image store: lower-cased key -> raw record (records live in m_arrImage, which also keeps
-    // records later replaced in the map); m_arrPicture holds the decoded pictures handed out, and
-    // m_mapPicture finds them again by lower-cased key, so a picture is decoded once per question.
+    // Image store: lower-cased key -> raw record (records of the packs live in m_arrPack, others in
+    // m_arrImage; both keep records later replaced in the map); m_arrPicture holds the decoded pictures
+    // handed out, and m_mapPicture finds them again by lower-cased key, so a picture is decoded once per
+    // question.
     QHash<QString, CDBImage*> m_mapImage;
+    std::vector<std::unique_ptr<CImagePack>> m_arrPack;
     std::vector<std::unique_ptr<CDBImage>> m_arrImage;
     std::vector<std::unique_ptr<CDBImage>> m_arrPicture;
     QHash<QString, CDBImage*> m_mapPicture;

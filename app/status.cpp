@@ -54,18 +54,15 @@ void textLoadVideo() {
 }
 
 void textLoadTM() {
+    const catalog::QuestionIds questions = catalog::QuestionIds::of(Globals::s_arrTM);
     for (const QByteArray& line : statusLines(QStringLiteral(".tm.st"))) {
         auto id = value(line, "<tmid:");
         auto status = value(line, "<status:");
         if (!id || !status)
             continue;
-        const int tmid = toInt(*id);
-        for (auto& tm : Globals::s_arrTM) {
-            if (tm->m_nID == tmid) {
-                tm->m_nStatus = toInt(*status);
-                tm->m_bInDB = true;
-                break;
-            }
+        if (CTM* tm = questions.first(toInt(*id))) {
+            tm->m_nStatus = toInt(*status);
+            tm->m_bInDB = true;
         }
     }
 }
@@ -182,16 +179,12 @@ void dbLoadVideo() {
 }
 
 void dbLoadTM() {
+    const catalog::QuestionIds questions = catalog::QuestionIds::of(Globals::s_arrTM);
     Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_id, f_status FROM tb_st_tm"));
     while (q.next()) {
-        const int kmid = q.getInt("f_kmid");
-        const int id = q.getInt("f_id");
-        for (auto& tm : Globals::s_arrTM) {
-            if (tm->m_nKMID == kmid && tm->m_nID == id) {
-                tm->m_nStatus = q.getInt("f_status");
-                tm->m_bInDB = true;
-                break;
-            }
+        if (CTM* tm = questions.first(q.getInt("f_kmid"), q.getInt("f_id"))) {
+            tm->m_nStatus = q.getInt("f_status");
+            tm->m_bInDB = true;
         }
     }
 }

@@ -1,5 +1,6 @@
 // Course-data readers on the sample course: each reader is measured beside the bare operation it wraps.
 #include "app/catalog.h"
+#include "app/db.h"
 #include "app/extractfiles.h"
 #include "app/globals.h"
 #include "app/records.h"
@@ -177,5 +178,102 @@ void BM_CatalogueParse(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_CatalogueParse);
+
+// --- Scale: 255, 2 550 and 25 500 questions ---------------------------------------------------------------
+// A catalogue of n questions in 10 chapters and 50 knowledge points, with a paper item for every sixth
+// question (as many as the sample course has), and a status row for every question: every loader that
+// looks a question up by id shows here whether it stays linear.
+
+QByteArray scaledCatalogue(int n) {
+    QByteArray out = "<type:km><id:1><name:Scale>\n";
+    for (int zj = 1; zj <= 10; ++zj)
+        out += QStringLiteral("<type:zj><kmid:1><zjid:%1><name:c%1>\n").arg(zj).toLatin1();
+    for (int zsd = 1; zsd <= 50; ++zsd)
+        out += QStringLiteral("<type:zsd><kmid:1><zjid:%1><id:%2><require:1><desc:d>\n")
+                   .arg(zsd % 10 + 1)
+                   .arg(zsd)
+                   .toLatin1();
+    for (int i = 0; i < n; ++i) {
+        const int zsd = i % 50 + 1;
+        out += QStringLiteral("<type:tm><tmid:%1><kmid:1><zjid:%2><zsdid:%3><diff:1><disabled:1><jifen:1>"
+                              "<zsddesc:d><tmdesc:t>\n")
+                   .arg(1001 + i)
+                   .arg(zsd % 10 + 1)
+                   .arg(zsd)
+                   .toLatin1();
+    }
+    for (int k = 0; k < n / 6; ++k)
+        out += QStringLiteral("<type:test><kmid:1><testid:%1><tmindex:%2 ><tmid:%3><jifen:1>\n")
+                   .arg(k / 20 + 1)
+                   .arg(k % 20 + 1)
+                   .arg(1001 + (k * 7) % n)
+                   .toLatin1();
+    return out;
+}
+
+void BM_ScaleCatalogueParse(benchmark::State& state) {
+    const QByteArray bytes = scaledCatalogue(int(state.range(0)));
+    Globals::s_strAppPath.clear();
+    for (auto _ : state) {
+        catalog::loadFromBytes(bytes);
+        clearCatalogue();
+    }
+}
+BENCHMARK(BM_ScaleCatalogueParse)->Arg(255)->Arg(2550)->Arg(25500)->Unit(benchmark::kMillisecond);
+
+// A throwaway program folder holding the scaled catalogue's status: ".tm.st" (text-file mode) or the
+// database's tb_st_tm rows (database mode).
+class ScaledStatus {
+public:
+    ScaledStatus(int n, bool database) {
+        Globals::s_strAppPath = m_dir.path();
+        QDir(m_dir.path()).mkpath(Globals::s_strSkin);
+        catalog::loadFromBytes(scaledCatalogue(n));
+        if (!database) {
+            QByteArray lines;
+            for (const auto& tm : Globals::s_arrTM)
+                lines += QStringLiteral("<tmid:%1><status:1>\n").arg(tm->m_nID).toLatin1();
+            QFile out(Globals::SkinPath(QStringLiteral(".tm.st")));
+            m_ok = out.open(QIODevice::WriteOnly) && out.write(lines) == lines.size();
+            return;
+        }
+        QDir(m_dir.path()).mkpath(QStringLiteral("dat/tmdb"));
+        m_ok = Db::createTemplate(m_dir.filePath(QStringLiteral("dat/tmdb/0001.dat")));
+        Globals::OpenConnection();
+        m_ok = m_ok && Globals::s_pConnection;
+        if (m_ok) {
+            Db::Transaction tx(Globals::s_pConnection);
+            for (const auto& tm : Globals::s_arrTM)
+                Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_id, f_status) "
+                                                   "VALUES ('bench', 1, ?, 1)"),
+                                    {tm->m_nID});
+            m_ok = tx.commit();
+        }
+    }
+    ~ScaledStatus() {
+        Globals::CloseConnection();
+        clearCatalogue();
+        Globals::s_strAppPath.clear();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+// Argument 0: the question count; argument 1: 0 text-file mode, 1 database mode.
+void BM_ScaleQuestionStatusLoad(benchmark::State& state) {
+    ScaledStatus status(int(state.range(0)), state.range(1) == 1);
+    if (!status.ok())
+        return state.SkipWithError("cannot write the status");
+    for (auto _ : state)
+        Globals::loadTMStatus();
+    if (Globals::s_arrTM.back()->m_nStatus != 1)
+        state.SkipWithError("the status did not load");
+}
+BENCHMARK(BM_ScaleQuestionStatusLoad)
+    ->ArgsProduct({{255, 2550, 25500}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -29,7 +29,8 @@ private:
 
 // Runs one iconv conversion; on an unconvertible or invalid sequence, emits `replacement`
 // (already in the target encoding) and skips `skip` input bytes.
-QByteArray convert(const Converter& conv, const char* in, size_t inLen, const QByteArray& replacement, size_t skip) {
+QByteArray convert(const Converter& conv, const char* in, size_t inLen, const QByteArray& replacement,
+                   size_t skip) {
     QByteArray out;
     if (!conv.valid())
         return out;
@@ -94,16 +95,23 @@ QByteArray toGbk(const QString& text) {
     // Convert from UTF-32 so that one unconvertible character is skipped as one unit.
     QList<uint> ucs = text.toUcs4();
     thread_local const Converter encoder("GBK", "UTF-32LE");
-    return convert(encoder, reinterpret_cast<const char*>(ucs.constData()), static_cast<size_t>(ucs.size()) * 4,
-                   QByteArray("?"), 4);
+    return convert(encoder, reinterpret_cast<const char*>(ucs.constData()),
+                   static_cast<size_t>(ucs.size()) * 4, QByteArray("?"), 4);
 }
 
-QString asciiLower(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
+QString asciiLower(QString text) {
+    // Branch-free and eight characters a step, so that the compiler does them at once: picture keys are
+    // lowered by the thousand at start-up.
+    const auto lower = [](char16_t c) { return char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0)); };
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+            c[i + k] = lower(c[i + k]);
+    for (; i < n; ++i)
+        c[i] = lower(c[i]);
+    return text;
 }
 
 QString asciiUpper(const QString& text) {

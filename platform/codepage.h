@@ -17,7 +17,7 @@ QString fromGbk(std::string_view bytes);
 QByteArray toGbk(const QString& text);
 
 // ASCII-only case conversion (A-Z <-> a-z); every other character is left alone.
-QString asciiLower(const QString& text);
+QString asciiLower(QString text); // a temporary is lowered in place
 QString asciiUpper(const QString& text);
 std::string asciiLower(std::string_view text);
 

@@ -12,9 +12,7 @@
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPixmap>
 #include <array>
 
@@ -33,16 +31,12 @@ QString courseFile() {
     return Globals::SkinPath(QStringLiteral(".course.dat"));
 }
 
-// The size of a picture of the question's archive, read from its header when it is not decoded yet.
+// The size of a picture of the question's archive, as its header gave it when it is not decoded yet.
 QSize imageSize(const CFrameMgr& tm, const QString& name) {
     const CDBImage* image = tm.m_mapImage.value(codepage::asciiLower(name));
     if (!image)
         return QSize();
-    if (image->m_hBitmap)
-        return image->m_hBitmap->size();
-    QByteArray bytes = image->m_hData;
-    QBuffer buffer(&bytes);
-    return QImageReader(&buffer).size();
+    return image->m_hBitmap ? image->m_hBitmap->size() : image->m_size;
 }
 
 // Reads the frames of the course description into `tm`, up to the first background the archive lacks.

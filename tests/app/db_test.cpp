@@ -10,9 +10,11 @@
 #include <QFile>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/fsuid.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -415,4 +417,69 @@ TEST(Database, StatementTextForTheLog) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Db::sqlText(c.sql, c.values), QString::fromUtf8(c.text)) << c.sql;
+}
+
+TEST(Database, AKilledProgramLosesNoCommittedSaveAndLeavesAnIntactFile) {
+    TempProgram prog;
+    const QString path = prog.file("oprecord.mdb");
+    ASSERT_TRUE(Db::createTemplate(path));
+
+    // A second program saves question status rows, one save after another, and says after each commit
+    // which rows it holds; it is killed while it saves. This process has the file open all the while,
+    // as a second instance of the program would.
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(acks[0]);
+        Db db;
+        if (!db.open(path))
+            _exit(1);
+        for (int save = 1;; ++save) {
+            Db::Transaction tx(&db);
+            for (int row = 0; row < 20; ++row)
+                db.exec("INSERT INTO tb_st_tm (f_userid, f_kmid, f_id, f_status) VALUES ('kill', ?, ?, 1)",
+                        {save, 1000 + row});
+            if (!tx.commit() || write(acks[1], &save, sizeof save) != sizeof save)
+                _exit(2);
+        }
+    }
+    close(acks[1]);
+    Db reader;
+    ASSERT_TRUE(reader.open(path));
+    int committed = 0;
+    int save = 0;
+    while (committed < 40 && read(acks[0], &save, sizeof save) == sizeof save)
+        committed = save;
+    // The next save is under way (or about to be) when the program dies.
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(acks[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving program ended by itself: " << status;
+    ASSERT_EQ(committed, 40);
+    reader.close();
+
+    Db db;
+    ASSERT_TRUE(db.open(path));
+    {
+        Db::Query check(&db, "PRAGMA integrity_check");
+        ASSERT_TRUE(check.next());
+        EXPECT_EQ(check.getText(0), QStringLiteral("ok"));
+    }
+    {
+        Db::Query mode(&db, "PRAGMA journal_mode");
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.getText(0), QStringLiteral("wal"));
+    }
+    // Every acknowledged save is there whole; a save cut short is there whole or not at all.
+    Db::Query saves(&db, "SELECT f_kmid, count(*) FROM tb_st_tm WHERE f_userid = 'kill' GROUP BY f_kmid "
+                         "ORDER BY f_kmid");
+    int expected = 1;
+    while (saves.next()) {
+        EXPECT_EQ(saves.getInt(0), expected++);
+        EXPECT_EQ(saves.getInt(1), 20);
+    }
+    EXPECT_GE(expected - 1, committed);
 }

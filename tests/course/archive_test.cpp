@@ -86,8 +86,8 @@ TEST(Archive, HandMadeBytesReadBackwardsWithTheBaseAdded) {
     EXPECT_EQ(storeContents(),
               (QStringList{"menu_plixmain\\one.jpg=41414141", "menu_plixmain\\two.jpg=4242"}));
     // Processing follows the list: the entry written last is stored first.
-    ASSERT_EQ(Globals::s_pCurKM->m_arrImage.size(), 2u);
-    EXPECT_EQ(Globals::s_pCurKM->m_arrImage[0]->m_strName, QStringLiteral("menu_plixmain\\two.jpg"));
+    EXPECT_EQ(coursetest::storeRecords(*Globals::s_pCurKM),
+              (QStringList{"menu_plixmain\\two.jpg", "menu_plixmain\\one.jpg"}));
 
     // The writer lays out exactly the same bytes.
     ArchiveWriter w;
@@ -146,8 +146,8 @@ TEST(Archive, KeysEntryOrderAndNamesAsTheStoreNeedsThem) {
                          "popup_plix\\empty.jpg=", gbkKey + "=67626b"};
     expected.sort();
     EXPECT_EQ(storeContents(), expected);
-    // The record that lost its key is still owned by the list.
-    EXPECT_EQ(Globals::s_pCurKM->m_arrImage.size(), 5u);
+    // The record that lost its key is still owned by the store.
+    EXPECT_EQ(coursetest::storeRecords(*Globals::s_pCurKM).size(), 5);
 }
 
 TEST(Archive, EmptyListReadsAndExtractsNothing) {
@@ -292,23 +292,27 @@ TEST(Archive, QuestionArchiveWritesTheDescriptionAndHandsPicturesOverInListOrder
     c.prog.writeText(QStringLiteral("pf_blue/.course.dat"), QStringLiteral("previous question\n"));
     c.prog.writeBytes(QStringLiteral("dat/tmdb/1001.dat"), w.build());
 
-    CExtractFiles reader(c.prog.file(QStringLiteral("dat/tmdb/1001.dat")));
-    std::vector<FileInfo> list;
-    ASSERT_TRUE(reader.ReadFileList(list));
     QStringList events;
     std::vector<std::unique_ptr<CDBImage>> pictures;
-    reader.m_pfnAddPicture = [&](std::unique_ptr<CDBImage> img) {
-        events << QStringLiteral("picture ") + img->m_strName +
-                      (c.prog.readBytes(QStringLiteral("pf_blue/.course.dat")).startsWith("[Course]")
-                           ? QStringLiteral(" after description")
-                           : QString());
-        pictures.push_back(std::move(img));
-    };
-    ASSERT_TRUE(reader.ExtractFiles(list, QStringLiteral("notused")));
+    {
+        CExtractFiles reader(c.prog.file(QStringLiteral("dat/tmdb/1001.dat")));
+        std::vector<FileInfo> list;
+        ASSERT_TRUE(reader.ReadFileList(list));
+        reader.m_pfnAddPicture = [&](std::unique_ptr<CDBImage> img) {
+            events << QStringLiteral("picture ") + img->m_strName +
+                          (c.prog.readBytes(QStringLiteral("pf_blue/.course.dat")).startsWith("[Course]")
+                               ? QStringLiteral(" after description")
+                               : QString());
+            pictures.push_back(std::move(img));
+        };
+        ASSERT_TRUE(reader.ExtractFiles(list, QStringLiteral("notused")));
+    }
     EXPECT_EQ(events, QStringList{"picture 1001\\btn_ok_out.jpg after description"});
     ASSERT_EQ(pictures.size(), 1u);
-    // Handed over undecoded: the question decodes a picture when it first shows it.
+    // Handed over undecoded, with the size its header gives: the question decodes a picture when it
+    // first shows it. Its bytes outlive the reader and the list.
     EXPECT_FALSE(pictures[0]->m_hBitmap);
+    EXPECT_EQ(pictures[0]->m_size, QSize(5, 4));
     EXPECT_EQ(pictures[0]->m_hData, coursetest::jpeg(5, 4));
     const auto decoded = decodePicture(pictures[0]->m_hData);
     ASSERT_TRUE(decoded);

@@ -309,3 +309,35 @@ TEST(Catalogue, MalformedLinesNeverCrashAndKeepTheRecordsConsistent) {
                 }
             }
 }
+
+TEST(Catalogue, RepeatedIdsLinkAsASearchInListOrderWould) {
+    Course course;
+    course.writeCatalogue({"<type:km><id:1><name:first>", "<type:km><id:1><name:second>",
+                           "<type:zj><kmid:1><zjid:1><name:a>", "<type:zj><kmid:1><zjid:1><name:b>",
+                           "<type:zsd><kmid:1><zjid:1><id:1><require:1><desc:p>",
+                           "<type:zsd><kmid:1><zjid:1><id:1><require:1><desc:q>", tmLine(1001, 1),
+                           QStringLiteral("<type:tm><tmid:1002><kmid:1><zjid:1><zsdid:9><diff:1><disabled:1>"
+                                          "<jifen:1><zsddesc:d><tmdesc:t>"),
+                           tmLine(1001, 1), "<type:test><kmid:1><testid:1><tmindex:1><tmid:1001><jifen:1>"});
+    Globals::LoadKMFromXML();
+    ASSERT_EQ(Globals::s_arrKM.size(), 2u);
+    CKM& first = *Globals::s_arrKM[0];
+    CKM& second = *Globals::s_arrKM[1];
+    // Chapters join the first subject of their id, knowledge points the first chapter of theirs.
+    ASSERT_EQ(first.m_arrZhangjie.size(), 2u);
+    EXPECT_TRUE(second.m_arrZhangjie.empty());
+    ASSERT_EQ(first.m_arrZhangjie[0]->m_arrZSD.size(), 2u);
+    EXPECT_TRUE(first.m_arrZhangjie[1]->m_arrZSD.empty());
+    // A question finds the first knowledge point of its ids, and the subject holding it; one whose
+    // knowledge point is missing keeps the last subject of its id.
+    ASSERT_EQ(Globals::s_arrTM.size(), 3u);
+    EXPECT_EQ(coursetest::question(0).m_pZSD, first.m_arrZhangjie[0]->m_arrZSD[0].get());
+    EXPECT_EQ(coursetest::question(0).m_pKM, &first);
+    EXPECT_EQ(coursetest::question(1).m_pZSD, nullptr);
+    EXPECT_EQ(coursetest::question(1).m_pKM, &second);
+    EXPECT_EQ(first.m_arrZhangjie[0]->m_arrZSD[0]->m_arrTM.size(), 2u);
+    // Each subject of the paper's subject id gets the paper; its item is the later question 1001.
+    ASSERT_EQ(first.m_arrTest.size(), 1u);
+    ASSERT_EQ(second.m_arrTest.size(), 1u);
+    EXPECT_EQ(first.m_arrTest[0]->m_arrTestTM[0]->m_pTM, &coursetest::question(2));
+}

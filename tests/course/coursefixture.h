@@ -70,4 +70,15 @@ inline QByteArray bmp(int w = 8, int h = 6, QColor colour = Qt::blue) {
     return encodeImage(w, h, colour, "BMP");
 }
 
+// Keys of the store's raw records in load order, also of records a later key replaced in the map.
+inline QStringList storeRecords(const CKM& store) {
+    QStringList out;
+    for (const auto& pack : store.m_arrPack)
+        for (size_t i = 0; i < pack->m_nRecords; ++i)
+            out << pack->m_arrRecords[i].m_strName;
+    for (const auto& image : store.m_arrImage)
+        out << image->m_strName;
+    return out;
+}
+
 } // namespace coursetest

@@ -46,12 +46,9 @@ TEST(ImageStore, PacksLoadOnceIntoTheFirstSubjectUnderLowerCasedKeys) {
     PackedCourse c;
     ASSERT_EQ(Globals::s_arrKM.size(), 2u);
     EXPECT_EQ(&c.store(), Globals::s_arrKM[0].get());
-    EXPECT_TRUE(Globals::s_arrKM[1]->m_arrImage.empty());
+    EXPECT_TRUE(coursetest::storeRecords(*Globals::s_arrKM[1]).isEmpty());
     // Two subject lines, yet every picture is held once (txt entry skipped, packs in name order).
-    QStringList names;
-    for (const auto& img : c.store().m_arrImage)
-        names << img->m_strName;
-    EXPECT_EQ(names,
+    EXPECT_EQ(coursetest::storeRecords(c.store()),
               (QStringList{"menu_plixmain\\shared.jpg", "menu_plixmain\\bk_01.jpg", "popup_plix\\cut.jpg",
                            "popup_plix\\broken.jpg", "popup_plix\\bk_01.jpg", "zz_other\\shared.jpg"}));
 }
@@ -105,7 +102,7 @@ TEST(ImageStore, ReleaseImagesFreesWhatWasHandedOutAndTheStoreStays) {
     EXPECT_EQ(again->size(), QSize(16, 9));
     EXPECT_EQ(c.store().m_arrPicture.size(), 1u);
     c.store().FreeImageStore();
-    EXPECT_TRUE(c.store().m_arrImage.empty());
+    EXPECT_TRUE(coursetest::storeRecords(c.store()).isEmpty());
     EXPECT_EQ(c.store().GetImage(QStringLiteral("menu_plixmain\\bk_01.jpg")), nullptr);
 }
 

@@ -215,3 +215,16 @@ TEST(TextStatus, SavesDoNotTouchTheFlagsAndMethodHistoryIsEmpty) {
     EXPECT_FALSE(paper(0).m_bInDB);
     EXPECT_TRUE(Globals::loadTMMethodStatus(1001, {3, 3}).empty());
 }
+
+TEST(TextStatus, AQuestionIdListedTwiceGivesItsStatusToTheFirstRecord) {
+    Course c;
+    QStringList catalogue = kCatalogue;
+    catalogue << catalogue[3];
+    c.writeCatalogue(catalogue);
+    c.prog.writeBytes(QStringLiteral("pf_blue/.tm.st"), "<tmid:1001><status:2>\r\n");
+    Globals::LoadKMFromXML();
+    Globals::loadTMStatus();
+    ASSERT_EQ(Globals::s_arrTM.size(), 4u);
+    EXPECT_EQ(statusOf().section(QLatin1Char(' '), 0, 3),
+              QStringLiteral("tm1001=2+ tm1002=0 tm1003=0 tm1001=0"));
+}
