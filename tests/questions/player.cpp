@@ -870,7 +870,6 @@ void playIgnored(Player& player, const Row& row, Mode mode, const std::vector<Ac
 } // namespace
 
 void checkAcceptedInputs(Player& player) {
-    const int last = player.lastFrame();
     const std::vector<const Row*> accepted = acceptedRows(player);
     const QString where = QStringLiteral("question %1").arg(player.record()->m_nID);
     CFrameMgr* tm = player.load();
@@ -878,6 +877,16 @@ void checkAcceptedInputs(Player& player) {
         player.fault(where, QStringLiteral("does not load"));
         return;
     }
+    // A question that accepts no input has only its ignored rows; its frames then carry no hint lines.
+    if (accepted.empty()) {
+        for (int f = 1; f <= tm->m_nFrameCount; ++f)
+            if (hintLines(tm, f) != 0)
+                player.fault(where, QStringLiteral("frame %1 has %2 hint lines, the table no method")
+                                        .arg(f)
+                                        .arg(hintLines(tm, f)));
+        return;
+    }
+    const int last = player.lastFrame();
 
     // The course gives every frame as many hint lines as its highest method, and one frame after the
     // last step.
@@ -1075,13 +1084,15 @@ void checkAreas(Player& player) {
 }
 
 void checkDemonstration(Player& player) {
-    const int last = player.lastFrame();
     const QString where = QStringLiteral("question %1").arg(player.record()->m_nID);
     CFrameMgr* tm = player.load();
     if (!tm) {
         player.fault(where, QStringLiteral("does not load"));
         return;
     }
+    // A question without accepted input is shown to its end by the demonstration only.
+    const bool playable = !acceptedRows(player).empty();
+    const int last = playable ? player.lastFrame() : tm->m_nFrameCount;
     // The demonstration shows every frame in turn and ends back on frame 1.
     for (int f = 1; f <= last; ++f)
         tm->GotoFrame(f);
@@ -1090,7 +1101,7 @@ void checkDemonstration(Player& player) {
         player.fault(where, QStringLiteral("the demonstration recorded a step"));
     if (!player.boxes().calls().empty())
         player.fault(where, QStringLiteral("the demonstration showed a message box"));
-    if (player.reach(last, false) && !player.boxes().calls().empty())
+    if (playable && player.reach(last, false) && !player.boxes().calls().empty())
         player.fault(where, QStringLiteral("a message box was shown after the demonstration"));
 }
 
