@@ -464,6 +464,38 @@ TEST_F(ListsTest, HelpButtonsOpenTheirHelpPages) {
     }
 }
 
+TEST_F(ListsTest, TextEditingKeysWorkInTheStartNumberBox) {
+    input::setKeyRelay([](const input::KeyPress& k) { return theApp().PreTranslateMessage(k); });
+    startOnExerList();
+    ASSERT_TRUE(pagetest::click(exerList(), QStringLiteral("#seq")));
+    QWidget* input = pagetest::inputWidget(exerList());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* value; // the box afterwards
+    } keys[] = {
+        {Qt::Key_1, Qt::NoModifier, "1"},
+        {Qt::Key_A, Qt::ControlModifier, "1"}, // selects what the box holds
+        {Qt::Key_3, Qt::NoModifier, "3"},      // so the number typed replaces it
+        {Qt::Key_A, Qt::ControlModifier, "3"},
+        {Qt::Key_C, Qt::ControlModifier, "3"},
+        {Qt::Key_End, Qt::NoModifier, "3"},
+        {Qt::Key_V, Qt::ControlModifier, "33"},
+        {Qt::Key_Z, Qt::ControlModifier, "3"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(testing::Message() << std::hex << k.key << " " << k.mods);
+        QTest::keyClick(input, k.key, k.mods);
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                return jsText(exerList(), QStringLiteral("document.getElementById('seq').value")) == k.value;
+            },
+            5000))
+            << jsText(exerList(), QStringLiteral("document.getElementById('seq').value")).toStdString();
+    }
+    input::setKeyRelay({});
+}
+
 TEST_F(ListsTest, PagesAreWrittenAsTheSkinExpectsThem) {
     CKorvelDlg& w = startShown();
     ASSERT_EQ(w.m_rcNormal.height(), CKorvelDlg::kHeight);
