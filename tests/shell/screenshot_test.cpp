@@ -1,10 +1,9 @@
 // A picture of the main window on the sample course, written under the build tree for anyone to look at.
 #include "shell/htmldlg.h"
 #include "tests/shell/pagetest.h"
-#include "tests/shell/shellfixture.h"
+#include "tests/shell/samplecoursefixture.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 #include <iostream>
@@ -13,32 +12,7 @@ namespace {
 
 using namespace shelltest;
 
-// Copies a folder of the generated sample course into the test's program folder.
-void copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString dst = to + src.mid(from.size());
-        QDir().mkpath(QFileInfo(dst).path());
-        QFile::copy(src, dst);
-    }
-}
-
-class ScreenshotTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        const QString course = testsupport::sampleCourseDir();
-        ASSERT_TRUE(QFile::exists(course + QStringLiteral("/dat/tmdb/0000.dat")))
-            << "sample course not generated";
-        // The sample course's own skin, not the fixture's small one.
-        QDir(prog.file(QStringLiteral("pf_blue"))).removeRecursively();
-        copyTree(course + QStringLiteral("/pf_blue"), prog.file(QStringLiteral("pf_blue")));
-        copyTree(course + QStringLiteral("/dat"), prog.file(QStringLiteral("dat")));
-        QFile::remove(prog.file(QStringLiteral("cfg.ini")));
-        QFile::copy(course + QStringLiteral("/cfg.ini"), prog.file(QStringLiteral("cfg.ini")));
-    }
-};
+using ScreenshotTest = SampleCourseTest;
 
 TEST_F(ScreenshotTest, MainWindowOnTheSampleCourse) {
     CKorvelDlg& w = start();

@@ -120,9 +120,10 @@ protected:
 
 inline const QString kResolutionWarning =
     QStringLiteral("您的显示器分辨率设置过低，建议不低于1024*768，最低为1024*600，否则程序不能正常使用");
+// The language is the locale's here: the advice names it.
 inline const QString kLanguageWarning =
-    QStringLiteral("您的Windows默认语言不是中文，可能导致题目要求显示为乱码，请在“控制面板”->"
-                   "“区域和语言”中设置语言和区域为“中文”！");
+    QStringLiteral("您的系统默认语言不是中文，可能导致题目要求显示为乱码，请把语言区域设置为中文后再启动本程"
+                   "序（例如 LANG=zh_CN.UTF-8）！");
 inline const QString kNoSubject = QStringLiteral("没有找到指定的科目");
 
 } // namespace shelltest
