@@ -27,7 +27,7 @@ namespace {
 
 // How long a loaded document may take to announce its bridge before it is loaded again; doubled for each
 // reload in a row, so a slow machine gets there in the end.
-constexpr int kBridgeWaitMs = 5000;
+constexpr int kBridgeWaitMs = 15000;
 
 // Pages' scripts run in the main world; the bridge lives in this isolated one, sharing only the DOM,
 // so no page script can reach C++.
@@ -256,7 +256,11 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
     connect(&m_bridgeWatch, &QTimer::timeout, this, &PageHost::reloadSilentPage);
 }
 
-PageHost::~PageHost() = default;
+PageHost::~PageHost() {
+    // The engine answers pending set-up requests while its page goes: let it go while this host is whole.
+    m_bridgeWatch.stop();
+    delete m_view;
+}
 
 bool PageHost::navigate(const QString& pathOrUrl) {
     if (pathOrUrl.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0) {

@@ -187,7 +187,9 @@ TEST_F(ListsTest, RowsShowStatusesAndAClickedRowIsWhereTheExerciseStarts) {
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("tr[id=\"1004\"] td")));
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("tr[id=\"1004\"] td")));
     EXPECT_TRUE(pagetest::waitUntil([&] { return seq() == QLatin1String("4"); }));
-    EXPECT_EQ(rowClass(4), QStringLiteral("bgOut"));
+    // The first click already wrote the number: the second one's handler may still be on its way.
+    EXPECT_TRUE(pagetest::waitUntil([&] { return rowClass(4) == QLatin1String("bgOut"); }, 5000))
+        << rowClass(4).toStdString();
 
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("tr[id=\"1002\"] td")));
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("#btnStart")));

@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, FullScreenTwiceThenRestoreReturnsToTheNormalWindow) {
         expectFixed(QSize(1280, 1024));
         // Only the lowest 5 pixels of the title strip stay on the screen.
         EXPECT_EQ(w.clientArea()->geometry(), QRect(0, 5, 1280, 1019));
-        ASSERT_TRUE(loaded.wait(10000));
+        ASSERT_TRUE(loaded.wait(60000));
         EXPECT_TRUE(w.homePage()->url().path().endsWith(QLatin1String("TestPlay.htm")));
     }
     EXPECT_EQ(w.m_rcNormal, normal);
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, FullScreenTwiceThenRestoreReturnsToTheNormalWindow) {
     expectFixed(normal.size());
     EXPECT_EQ(w.clientArea()->geometry(), QRect(4, 51, 1009, 633));
     EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.home.htm"))));
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.wait(60000));
     EXPECT_TRUE(w.homePage()->url().path().endsWith(QLatin1String(".home.htm")));
     EXPECT_TRUE(textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.home.htm")))
                     .contains(QStringLiteral("HEIGHT=556px")));

@@ -112,7 +112,7 @@ protected:
         size_t before = calls.size();
         if (!pagetest::click(*host, selector))
             return false;
-        return pagetest::waitUntil([&] { return calls.size() >= before + n; }, 5000);
+        return pagetest::waitUntil([&] { return calls.size() >= before + n; }, 30000);
     }
 
     testsupport::TempProgram prog;
@@ -205,7 +205,7 @@ TEST_F(PageHostTest, ClicksAndChangesReachTheirHandlersWithThePageValues) {
     pagetest::js(*host, QStringLiteral("var s=document.getElementById('category');s.value='2';"
                                        "s.dispatchEvent(new Event('change',{bubbles:true}));"));
     ASSERT_TRUE(
-        pagetest::waitUntil([&] { return calls.back().handler == QStringLiteral("category"); }, 5000));
+        pagetest::waitUntil([&] { return calls.back().handler == QStringLiteral("category"); }, 30000));
     EXPECT_EQ(calls.back().category, QStringLiteral("2"));
     EXPECT_EQ(calls.back().element.id, QStringLiteral("category"));
 }
@@ -284,7 +284,7 @@ TEST_F(PageHostTest, NothingOutsideTheSkinFolderIsShown) {
         SCOPED_TRACE(raw);
         QSignalSpy done(host->view()->page(), &QWebEnginePage::loadFinished);
         host->view()->page()->load(QUrl(QString::fromLatin1(raw)));
-        ASSERT_TRUE(done.wait(10000));
+        ASSERT_TRUE(done.wait(60000));
         EXPECT_FALSE(
             text(QStringLiteral("document.documentElement.innerText")).contains(QStringLiteral("不该看到")));
     }

@@ -56,6 +56,19 @@ bool load(PageHost& host, const QString& pathOrUrl, int timeoutMs) {
     return spy.last().at(0).toBool();
 }
 
+bool loadsAfter(PageHost& host, const std::function<void()>& action, int timeoutMs) {
+    QSignalSpy spy(&host, &PageHost::pageLoaded);
+    action();
+    return waitUntil(
+        [&] {
+            for (const QList<QVariant>& signal : spy)
+                if (signal.at(0).toBool())
+                    return host.isLoaded();
+            return false;
+        },
+        timeoutMs);
+}
+
 QVariant js(PageHost& host, const QString& script, int timeoutMs) {
     QVariant result;
     bool done = false;

@@ -38,18 +38,8 @@ protected:
         SampleCourseTest::TearDown();
     }
 
-    // Runs `action` and waits until `page` has loaded a document since.
     static bool loads(PageHost& page, const std::function<void()>& action) {
-        QSignalSpy spy(&page, &PageHost::pageLoaded);
-        action();
-        return pagetest::waitUntil(
-            [&] {
-                for (const QList<QVariant>& signal : spy)
-                    if (signal.at(0).toBool())
-                        return page.isLoaded();
-                return false;
-            },
-            60000);
+        return pagetest::loadsAfter(page, action);
     }
 
     // The main window shown and its exercise list opened by a real click on the home strip's button.

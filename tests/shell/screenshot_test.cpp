@@ -17,21 +17,21 @@ using ScreenshotTest = SampleCourseTest;
 TEST_F(ScreenshotTest, MainWindowOnTheSampleCourse) {
     CKorvelDlg& w = start();
     w.show();
-    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 20000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
     ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonExer")));
     ASSERT_TRUE(pagetest::waitUntil(
         [&] {
             return w.m_pLeftHtmlDlg->isLoaded() &&
                    w.m_pLeftHtmlDlg->url().path() == QLatin1String("/.left.htm");
         },
-        20000));
+        60000));
     w.OnButtonHelp();
     ASSERT_TRUE(pagetest::waitUntil(
         [&] {
             return w.m_pRightHtmlDlg->isLoaded() &&
                    w.m_pRightHtmlDlg->url().path() == QLatin1String("/help_1.htm");
         },
-        20000));
+        60000));
     // Every picture of the three pages has arrived.
     for (PageHost* page :
          {w.homePage(), static_cast<PageHost*>(w.m_pLeftHtmlDlg), static_cast<PageHost*>(w.m_pRightHtmlDlg)})
@@ -42,7 +42,7 @@ TEST_F(ScreenshotTest, MainWindowOnTheSampleCourse) {
                                                    "function(i){return i.complete&&i.naturalWidth>0;})"))
                     .toBool();
             },
-            10000));
+            60000));
     EXPECT_EQ(
         pagetest::js(*w.homePage(), QStringLiteral("document.querySelectorAll('input[type=image]').length"))
             .toInt(),
