@@ -104,6 +104,9 @@ QWidget* inputWidget(PageHost& host) {
 }
 
 bool click(PageHost& host, const QString& selector) {
+    // A click on a page whose event map is not connected yet goes nowhere, as it would for the learner
+    // on a page still loading.
+    waitUntil([&] { return host.isLoaded(); }, 60000);
     QPoint at = centreOf(host, selector);
     if (at.x() < 0)
         return false;

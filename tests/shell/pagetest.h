@@ -39,7 +39,8 @@ QVariant js(PageHost& host, const QString& script, int timeoutMs = 30000);
 // or not rendered.
 QPoint centreOf(PageHost& host, const QString& selector);
 
-// A real left click (press and release) on the element, through the browser's input widget.
+// A real left click (press and release) on the element, through the browser's input widget, once the
+// page's event map is connected.
 bool click(PageHost& host, const QString& selector);
 
 // The widget that takes the page's mouse and key input.

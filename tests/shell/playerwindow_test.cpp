@@ -57,10 +57,13 @@ protected:
     // Question `id` started from the exercise list by real clicks on its row and the start button.
     static void startFromTheList(CKorvelDlg& w, int id) {
         EXPECT_TRUE(pagetest::click(*w.m_pExerDlg, QStringLiteral("tr[id=\"%1\"]").arg(id)));
-        EXPECT_TRUE(loads(*w.m_pExerPlayDlg,
-                          [&] { EXPECT_TRUE(pagetest::click(*w.m_pExerDlg, QStringLiteral("#btnStart"))); }));
-        EXPECT_TRUE(w.m_pExerPlayDlg->isVisible());
-        EXPECT_EQ(Globals::s_pCurTM ? Globals::s_pCurTM->m_nTMID : 0, id);
+        EXPECT_TRUE(pagetest::click(*w.m_pExerDlg, QStringLiteral("#btnStart")));
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                return Globals::s_pCurTM && Globals::s_pCurTM->m_nTMID == id &&
+                       w.m_pExerPlayDlg->isVisible() && w.m_pExerPlayDlg->isLoaded();
+            },
+            60000));
     }
 
     CKorvelDlg& playFromTheList(int id) {
