@@ -272,6 +272,9 @@ bool PageHost::navigate(const QString& pathOrUrl) {
         qWarning("page host: refused to open %s (not in the skin folder)", qUtf8Printable(pathOrUrl));
         return false;
     }
+    // The document shown now is on its way out: nothing is bound until the new one has loaded.
+    m_loaded = false;
+    m_finished = false;
     m_view->page()->load(skinscheme::urlFor(*rel));
     return true;
 }
