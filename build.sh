@@ -42,8 +42,7 @@ case "${1:-}" in
     install_missing
     build
     cd build
-    # A browser-page test can miss its wait on a loaded machine; a failing test gets one more run.
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
   *)
     echo "usage: $0 run|test" >&2

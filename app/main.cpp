@@ -6,8 +6,25 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// The browser engine refuses to start as root with its sandbox on, and ends the program. Run as root (the
+// first run on a fresh machine, a container), the pages run without it; for anyone else it stays on.
+void allowBrowserEngineAsRoot() {
+    if (geteuid() != 0)
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--no-sandbox"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    allowBrowserEngineAsRoot();
     // The other media backend of this Qt version ends the program on a machine without a sound device.
     setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
     // Pages and video share GL contexts; Qt needs to know before the application object exists.

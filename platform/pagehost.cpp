@@ -21,8 +21,13 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <algorithm>
 
 namespace {
+
+// How long a loaded document may take to announce its bridge before it is loaded again; doubled for each
+// reload in a row, so a slow machine gets there in the end.
+constexpr int kBridgeWaitMs = 15000;
 
 // Pages' scripts run in the main world; the bridge lives in this isolated one, sharing only the DOM,
 // so no page script can reach C++.
@@ -125,11 +130,14 @@ const char kBridgeScript[] = R"JS(
     return 1;
   };
 
+  // The host may have asked for the set-up before this script ran: announcing ourselves makes it ask
+  // again, whatever the order.
   new QWebChannel(qt.webChannelTransport, function (channel) {
     host.bridge = channel.objects.host;
     var queued = host.queue;
     host.queue = [];
     queued.forEach(send);
+    host.bridge.announce();
   });
 })();
 )JS";
@@ -170,8 +178,8 @@ QString bridgeScriptSource() {
     return QString::fromUtf8(channelJs) + QString::fromUtf8(kBridgeScript);
 }
 
-// The keys a page never acts on itself: F1 to F12 and anything pressed with Ctrl. They still reach the
-// application's key relay, which sees every press before any widget.
+// The keys a page that reserves them never acts on: F1 to F12 and anything pressed with Ctrl. They still
+// reach the application's key relay, which sees every press before any widget.
 bool isReservedKey(const QKeyEvent* ke) {
     return (ke->key() >= Qt::Key_F1 && ke->key() <= Qt::Key_F12) || (ke->modifiers() & Qt::ControlModifier);
 }
@@ -190,6 +198,7 @@ public slots:
         m_host->onPageEvent(kind, key, element, values);
     }
     void valuesChanged(const QJsonObject& values) { m_host->onValues(values); }
+    void announce() { m_host->bindPage(); }
 
 private:
     PageHost* m_host;
@@ -210,7 +219,9 @@ QWebEngineProfile* PageHost::profile() {
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
+        // A page loading under the one shown must not take the keys: pages take the focus when they are
+        // shown or clicked.
+        s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     }
     return shared;
 }
@@ -240,9 +251,16 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
     connect(page, &QWebEnginePage::loadStarted, this, &PageHost::onLoadStarted);
     connect(page, &QWebEnginePage::loadFinished, this, &PageHost::onLoadFinished);
     m_view->installEventFilter(this);
+    setFocusProxy(m_view);
+    m_bridgeWatch.setSingleShot(true);
+    connect(&m_bridgeWatch, &QTimer::timeout, this, &PageHost::reloadSilentPage);
 }
 
-PageHost::~PageHost() = default;
+PageHost::~PageHost() {
+    // The engine answers pending set-up requests while its page goes: let it go while this host is whole.
+    m_bridgeWatch.stop();
+    delete m_view;
+}
 
 bool PageHost::navigate(const QString& pathOrUrl) {
     if (pathOrUrl.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0) {
@@ -254,6 +272,9 @@ bool PageHost::navigate(const QString& pathOrUrl) {
         qWarning("page host: refused to open %s (not in the skin folder)", qUtf8Printable(pathOrUrl));
         return false;
     }
+    // The document shown now is on its way out: nothing is bound until the new one has loaded.
+    m_loaded = false;
+    m_finished = false;
     m_view->page()->load(skinscheme::urlFor(*rel));
     return true;
 }
@@ -402,23 +423,52 @@ void PageHost::endDialog(bool ok) {
 
 void PageHost::onLoadStarted() {
     m_loaded = false;
+    m_finished = false;
+    m_bridgeWatch.stop();
 }
 
 void PageHost::onLoadFinished(bool ok) {
     watchFocusProxy();
+    m_finished = true;
+    const bool skinPage =
+        url().scheme().compare(QLatin1String(skinscheme::schemeName()), Qt::CaseInsensitive) == 0;
+    if (!ok || !skinPage) {
+        // No bridge runs there: blank pages, and loads cut short by another navigation.
+        m_silentReloads = 0;
+        emit pageLoaded(false);
+        return;
+    }
+    bindPage();
+    if (!m_loaded)
+        m_bridgeWatch.start(kBridgeWaitMs << std::min(m_silentReloads, 3));
+}
+
+void PageHost::bindPage() {
     const QJsonObject values = memberValues();
     const QString script = QStringLiteral("window.__velmoraHost ? window.__velmoraHost.load(%1, %2) : 0")
                                .arg(toJson(configuration()), toJson(values));
     QPointer<PageHost> self(this);
-    m_view->page()->runJavaScript(script, kBridgeWorld, [self, values, ok](const QVariant& result) {
+    m_view->page()->runJavaScript(script, kBridgeWorld, [self, values](const QVariant& result) {
         if (!self)
             return;
+        // 0: the bridge script has not run yet; it announces itself when it has.
         const int state = result.toInt();
         if (state == 1)
             self->m_mirror = values;
-        self->m_loaded = state != 0;
-        emit self->pageLoaded(ok && state != 0);
+        if (state == 0 || !self->m_finished || self->m_loaded)
+            return;
+        self->m_loaded = true;
+        self->m_silentReloads = 0;
+        self->m_bridgeWatch.stop();
+        emit self->pageLoaded(true);
     });
+}
+
+void PageHost::reloadSilentPage() {
+    // The document loaded but its bridge never announced itself: without it every click is lost.
+    qWarning("page host: %s loaded without its bridge; loading it again", qUtf8Printable(url().toString()));
+    ++m_silentReloads;
+    m_view->page()->triggerAction(QWebEnginePage::Reload);
 }
 
 void PageHost::onValues(const QJsonObject& values) {
@@ -455,7 +505,7 @@ void PageHost::watchFocusProxy() {
 bool PageHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &PageHost::watchFocusProxy);
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (m_bReserveKeys && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         if (watched != m_view && isReservedKey(static_cast<QKeyEvent*>(event)))
             return true; // the engine neither prepares an editing command nor acts on the key
     }

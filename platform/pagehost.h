@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -45,6 +46,9 @@ public:
     QUrl url() const;
     // True once the current document has loaded and its event map is connected.
     bool isLoaded() const { return m_loaded; }
+    // Ctrl combinations and F1 to F12 never act in this page (they still reach the key relay, and so
+    // the question's key hook). Off: the page uses them as any browser does (editing keys in inputs).
+    void reserveKeys(bool on) { m_bReserveKeys = on; }
 
     // Event map.
     void onClick(const QString& id, Handler handler);
@@ -107,6 +111,10 @@ private:
 
     void onLoadStarted();
     void onLoadFinished(bool ok);
+    // Hands the bridge its configuration and the member values; called when the document has loaded
+    // and when the bridge announces itself, whichever comes first, and done once per document.
+    void bindPage();
+    void reloadSilentPage();
     void onPageEvent(const QString& kind, const QString& key, const QJsonObject& element,
                      const QJsonObject& values);
     void onValues(const QJsonObject& values);
@@ -122,4 +130,8 @@ private:
     std::vector<Binding> m_bindings;
     QJsonObject m_mirror;
     bool m_loaded = false;
+    bool m_finished = false; // the current document has finished loading
+    bool m_bReserveKeys = false;
+    QTimer m_bridgeWatch;    // runs from a document's load until its bridge is set up
+    int m_silentReloads = 0; // reloads in a row of a document whose bridge stayed silent
 };

@@ -65,6 +65,8 @@ CExerPlayDlg::CExerPlayDlg(QWidget* parent) : PageHost(parent) {
     onClick(QStringLiteral("ButtonSlide"), this, &CExerPlayDlg::OnButtonSlide);
     onClick(QStringLiteral("autonext"), this, &CExerPlayDlg::OnAutonext);
     onClick(QStringLiteral("autohelp"), this, &CExerPlayDlg::OnAutohelp);
+    // Ctrl combinations and F-keys are the question's, never the browser's.
+    reserveKeys(true);
 }
 
 CExerPlayDlg::~CExerPlayDlg() = default;

@@ -4,10 +4,12 @@
 #include "app/globals.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 #include "runtime/framemgr.h"
 #include "simui/buttonst.h"
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QTextBrowser>
 #include <QVariantAnimation>
@@ -63,6 +65,24 @@ const char* const kPageStyle =
 const char* const kDoneMark = "(<img height = 16px src=\"img/img_r.png\">)";
 const char* const kPageTail = "</body></html>";
 
+// The hint page's browser. The page names its pictures relative to the skin folder ("img/img_r.png"),
+// which is where they are looked for, as the course names them (whatever the case of the letters).
+class HintBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (name.isRelative()) {
+            const std::optional<QString> file = paths::resolve(Globals::SkinPath(QString()), name.path());
+            QFile f(file.value_or(QString()));
+            if (file && f.open(QIODevice::ReadOnly))
+                return f.readAll();
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+};
+
 } // namespace
 
 CFrame::CFrame(QWidget* pParent) : CBkDialog(pParent) {
@@ -100,7 +120,12 @@ void CFrame::ShowHelp() {
         return;
     if (m_pHelpSlide)
         m_pHelpSlide->stop();
-    m_pHelpSlide = m_pHelpDlg->SlideIn(CFrameMgr::s_nHelpSlideMs);
+    // The browser inside the panel was cut off by the slide's mask and draws nothing of its own accord
+    // when the mask goes: it is drawn again once the whole window shows.
+    m_pHelpSlide = m_pHelpDlg->SlideIn(CFrameMgr::s_nHelpSlideMs, [help = m_pHelpDlg] {
+        if (help && help->m_pBrowser)
+            help->m_pBrowser->viewport()->update();
+    });
     m_pHelpDlg->Navigate();
     BlinkTick();
     SetTimer(IDT_BLINK, 800);
@@ -204,7 +229,7 @@ CHelpDlg::CHelpDlg(CFrameInfo* pInfo, QWidget* pParent) : CBkDialog(IDD_HELPPANE
 
 bool CHelpDlg::Create(CFrame* pFrame) {
     CBkDialog::Create(IDD_HELPPANEL, pFrame);
-    m_pBrowser = new QTextBrowser(this);
+    m_pBrowser = new HintBrowser(this);
     m_pBrowser->setFrameShape(QFrame::Box);
     m_pBrowser->setLineWidth(1);
     m_pBrowser->setOpenLinks(false);
@@ -212,7 +237,6 @@ bool CHelpDlg::Create(CFrame* pFrame) {
     // The page hides its overflow: hint windows never scroll.
     m_pBrowser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pBrowser->setSearchPaths({Globals::SkinPath(QString())});
     m_pBrowser->resize(size());
     MakeHelpPage();
     if (m_pInfo && !m_pInfo->m_helpInfo.m_arrLines.empty())

@@ -46,7 +46,9 @@ constexpr StyleSheet kStyleSheets[] = {
     {"css_list.css", "body { font-family: 宋体; font-size: 12px; margin: 0; }\n"
                      "table { border-collapse: collapse; }\n"
                      "td, .thl { border: 1px solid #9db3d4; padding: 2px 4px; }\n"
-                     ".thl { background: #dde6f2; font-weight: bold; }\n"},
+                     ".thl { background: #dde6f2; font-weight: bold; }\n"
+                     // The footer's boxes and buttons stay on one line inside the page's height.
+                     "td.t2 { white-space: nowrap; }\n"},
     {"css_stat.css", "body { font-family: 宋体; font-size: 12px; margin: 0; }\n"
                      "table { border-collapse: collapse; }\n"
                      "td { border: 1px solid #9db3d4; padding: 2px 4px; }\n"},

@@ -111,10 +111,12 @@ CKorvelDlg::CKorvelDlg(QWidget* parent) : QDialog(parent) {
     m_pHome->onClick(QStringLiteral("ButtonUpdate"), this, &CKorvelDlg::OnButtonUpdate);
     m_pHome->onClick(QStringLiteral("ButtonDownload"), this, &CKorvelDlg::OnButtonUpdate);
     m_pHome->onSelectChange(QStringLiteral("category"), this, &CKorvelDlg::OnCategoryChange);
+    // Ctrl combinations and F-keys in the window's own browser area go to the question only.
+    m_pHome->reserveKeys(true);
 
     m_pQuit = new TitleButton(this, m_pBmpQuitIn.get(), m_pBmpQuitOut.get(), [this] { close(); });
     m_pMin = new TitleButton(this, m_pBmpMinIn.get(), m_pBmpMinOut.get(), [this] { showMinimized(); });
-    resize(kWidth, kHeight);
+    setFixedSize(kWidth, kHeight);
     layoutChrome();
 }
 
@@ -144,7 +146,7 @@ void CKorvelDlg::OnInitDialog() {
 
     const int height = screen.height() <= 600 ? kSmallHeight : kHeight;
     // Centred on the screen, and that is the normal rectangle restored after a full-screen layout.
-    setGeometry((screen.width() - kWidth) / 2, (screen.height() - height) / 2, kWidth, height);
+    placeWindow(QRect((screen.width() - kWidth) / 2, (screen.height() - height) / 2, kWidth, height));
     m_rcNormal = geometry();
 
     if (CKorvelApp::s_pApp)
@@ -175,9 +177,9 @@ void CKorvelDlg::OnInitDialog() {
     createPages();
 
     if (!systeminfo::isChineseChina(systeminfo::systemLocale()))
-        messageBox(nullptr, QStringLiteral("您的Windows默认语言不是中文，可能导致题目要求显示为乱码，请在“控"
-                                           "制面板”->“区域和语言”中设置语言和"
-                                           "区域为“中文”！"));
+        messageBox(nullptr,
+                   QStringLiteral("您的系统默认语言不是中文，可能导致题目要求显示为乱码，请把语言区域设置为"
+                                  "中文后再启动本程序（例如 LANG=zh_CN.UTF-8）！"));
     StartupCheck();
 }
 
@@ -235,7 +237,15 @@ void CKorvelDlg::ShowPage(QWidget* page) {
     if (page) {
         page->show();
         page->repaint();
+        // A key never acts on a page the learner cannot see: the page shown over the others takes it.
+        page->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void CKorvelDlg::placeWindow(const QRect& rect) {
+    // The pages lie at fixed places: the window manager may not stretch or shrink the window under them.
+    setFixedSize(rect.size());
+    setGeometry(rect);
 }
 
 QPoint CKorvelDlg::chromeOffset() const {
@@ -296,7 +306,7 @@ void CKorvelDlg::ShowFullScreen() {
         m_rcNormal = geometry();
     m_pHome->navigate(Globals::SkinPath(QStringLiteral("TestPlay.htm")));
     m_bFullScreen = true;
-    setGeometry(QRect(QPoint(0, 0), systeminfo::screenSize()));
+    placeWindow(QRect(QPoint(0, 0), systeminfo::screenSize()));
     layoutChrome();
     update();
     show();
@@ -306,7 +316,7 @@ void CKorvelDlg::ShowFullScreen() {
 void CKorvelDlg::RestoreWindow() {
     m_bFullScreen = false;
     Refresh();
-    setGeometry(m_rcNormal);
+    placeWindow(m_rcNormal);
     layoutChrome();
     update();
     show();
@@ -452,7 +462,8 @@ bool CKorvelDlg::preTranslateKey(const input::KeyPress& key) {
         return true;
     if (key.vk)
         relayKeyToQuestion(key.vk);
-    return false;
+    // Enter and Esc stop here: they never press a button of a page or close a window.
+    return key.vk == VK_RETURN || key.vk == VK_ESCAPE;
 }
 
 void CKorvelDlg::reject() {

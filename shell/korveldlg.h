@@ -134,6 +134,8 @@ private:
     void createPages();
     // Lays out the client area and the title buttons for the current layout.
     void layoutChrome();
+    // Moves the window to `rect` and keeps it at that size.
+    void placeWindow(const QRect& rect);
     // The window's drawing origin: in the full-screen layout the frame and all but the lowest 5 pixels
     // of the title strip lie above the screen's top edge.
     QPoint chromeOffset() const;

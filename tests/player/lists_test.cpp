@@ -189,7 +189,9 @@ TEST_F(ListsTest, RowsShowStatusesAndAClickedRowIsWhereTheExerciseStarts) {
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("tr[id=\"1004\"] td")));
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("tr[id=\"1004\"] td")));
     EXPECT_TRUE(pagetest::waitUntil([&] { return seq() == QLatin1String("4"); }));
-    EXPECT_EQ(rowClass(4), QStringLiteral("bgOut"));
+    // The first click already wrote the number: the second one's handler may still be on its way.
+    EXPECT_TRUE(pagetest::waitUntil([&] { return rowClass(4) == QLatin1String("bgOut"); }, 5000))
+        << rowClass(4).toStdString();
 
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("tr[id=\"1002\"] td")));
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("#btnStart")));
@@ -467,6 +469,38 @@ TEST_F(ListsTest, HelpButtonsOpenTheirHelpPages) {
         EXPECT_TRUE(pagetest::waitUntil([&] { return !shown.isEmpty(); }));
         EXPECT_EQ(shown, QLatin1String(c.help));
     }
+}
+
+TEST_F(ListsTest, TextEditingKeysWorkInTheStartNumberBox) {
+    input::setKeyRelay([](const input::KeyPress& k) { return theApp().PreTranslateMessage(k); });
+    startOnExerList();
+    ASSERT_TRUE(pagetest::click(exerList(), QStringLiteral("#seq")));
+    QWidget* input = pagetest::inputWidget(exerList());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* value; // the box afterwards
+    } keys[] = {
+        {Qt::Key_1, Qt::NoModifier, "1"},
+        {Qt::Key_A, Qt::ControlModifier, "1"}, // selects what the box holds
+        {Qt::Key_3, Qt::NoModifier, "3"},      // so the number typed replaces it
+        {Qt::Key_A, Qt::ControlModifier, "3"},
+        {Qt::Key_C, Qt::ControlModifier, "3"},
+        {Qt::Key_End, Qt::NoModifier, "3"},
+        {Qt::Key_V, Qt::ControlModifier, "33"},
+        {Qt::Key_Z, Qt::ControlModifier, "3"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(testing::Message() << std::hex << k.key << " " << k.mods);
+        QTest::keyClick(input, k.key, k.mods);
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                return jsText(exerList(), QStringLiteral("document.getElementById('seq').value")) == k.value;
+            },
+            5000))
+            << jsText(exerList(), QStringLiteral("document.getElementById('seq').value")).toStdString();
+    }
+    input::setKeyRelay({});
 }
 
 TEST_F(ListsTest, PagesAreWrittenAsTheSkinExpectsThem) {

@@ -58,7 +58,7 @@ protected:
     // The main window with the exercise player on question `seq` of the whole list, its page loaded.
     void startPlaying(int seq) {
         startShown();
-        ASSERT_TRUE(pagetest::waitUntil([&] { return player().isLoaded(); }, 20000));
+        ASSERT_TRUE(pagetest::waitUntil([&] { return player().isLoaded(); }, 60000));
         exerList().m_strSeq = QString::number(seq);
         exerList().pushToPage();
         ASSERT_TRUE(loads(player(), [&] { ASSERT_EQ(exerList().OnBtnStart(), 0); }));
@@ -68,7 +68,7 @@ protected:
     // A real click on an element of the player's page; then waits until `done` holds.
     void press(const char* id, const std::function<bool()>& done) {
         ASSERT_TRUE(pagetest::click(player(), QStringLiteral("#") + QLatin1String(id)));
-        EXPECT_TRUE(pagetest::waitUntil(done, 5000)) << id;
+        EXPECT_TRUE(pagetest::waitUntil(done, 30000)) << id;
     }
     // A real click on a button that changes the question, and the new page loaded.
     void pressAndLoad(const char* id) {

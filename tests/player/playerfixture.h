@@ -164,16 +164,7 @@ protected:
     // Runs `action` and waits until `page` has loaded a document since (a load it cut short reports a
     // failure first).
     template <class F> static bool loads(PageHost& page, F&& action) {
-        QSignalSpy spy(&page, &PageHost::pageLoaded);
-        action();
-        return pagetest::waitUntil(
-            [&] {
-                for (const QList<QVariant>& signal : spy)
-                    if (signal.at(0).toBool())
-                        return page.isLoaded();
-                return false;
-            },
-            60000);
+        return pagetest::loadsAfter(page, std::forward<F>(action));
     }
 
     CTM* record(int id) const {

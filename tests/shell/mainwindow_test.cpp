@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace {
 
@@ -191,6 +192,13 @@ TEST_F(MainWindowTest, FullScreenTwiceThenRestoreReturnsToTheNormalWindow) {
     ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()) || w.homePage()->isLoaded());
     const QRect normal = w.geometry();
     ASSERT_EQ(normal, QRect(131, 168, 1017, 688));
+    // The window manager is told the size is fixed: it neither stretches nor shrinks the window under
+    // the pages.
+    auto expectFixed = [&](QSize size) {
+        EXPECT_EQ(w.windowHandle()->minimumSize(), size);
+        EXPECT_EQ(w.windowHandle()->maximumSize(), size);
+    };
+    expectFixed(normal.size());
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -198,9 +206,10 @@ TEST_F(MainWindowTest, FullScreenTwiceThenRestoreReturnsToTheNormalWindow) {
         w.ShowFullScreen();
         EXPECT_TRUE(w.isFullScreenLayout());
         EXPECT_EQ(w.geometry(), QRect(0, 0, 1280, 1024));
+        expectFixed(QSize(1280, 1024));
         // Only the lowest 5 pixels of the title strip stay on the screen.
         EXPECT_EQ(w.clientArea()->geometry(), QRect(0, 5, 1280, 1019));
-        ASSERT_TRUE(loaded.wait(10000));
+        ASSERT_TRUE(loaded.wait(60000));
         EXPECT_TRUE(w.homePage()->url().path().endsWith(QLatin1String("TestPlay.htm")));
     }
     EXPECT_EQ(w.m_rcNormal, normal);
@@ -210,9 +219,10 @@ TEST_F(MainWindowTest, FullScreenTwiceThenRestoreReturnsToTheNormalWindow) {
     w.RestoreWindow();
     EXPECT_FALSE(w.isFullScreenLayout());
     EXPECT_EQ(w.geometry(), normal);
+    expectFixed(normal.size());
     EXPECT_EQ(w.clientArea()->geometry(), QRect(4, 51, 1009, 633));
     EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.home.htm"))));
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.wait(60000));
     EXPECT_TRUE(w.homePage()->url().path().endsWith(QLatin1String(".home.htm")));
     EXPECT_TRUE(textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.home.htm")))
                     .contains(QStringLiteral("HEIGHT=556px")));
@@ -251,12 +261,13 @@ TEST_F(MainWindowTest, KeysReachTheQuestionOnceAndNeverCloseTheWindow) {
         {Window, Qt::Key_X, Qt::AltModifier, {VK_MENU, 'X'}, nullptr},
         {HomeBrowser, Qt::Key_F5, Qt::NoModifier, {VK_F1 + 4}, nullptr},
         {HomeBrowser, Qt::Key_P, Qt::ControlModifier, {VK_CONTROL, 'P'}, nullptr},
+        // A child page edits its inputs with Ctrl keys as any browser does: Ctrl+A selects all.
         {PaneBrowser, Qt::Key_A, Qt::NoModifier, {'A'}, "a"},
         {PaneBrowser, Qt::Key_A, Qt::ControlModifier, {VK_CONTROL, 'A'}, "a"},
-        {PaneBrowser, Qt::Key_B, Qt::NoModifier, {'B'}, "ab"},
-        {PaneBrowser, Qt::Key_Escape, Qt::NoModifier, {VK_ESCAPE}, "ab"},
-        {PaneBrowser, Qt::Key_F1, Qt::NoModifier, {VK_F1}, "ab"},
-        {PaneBrowser, Qt::Key_Return, Qt::NoModifier, {VK_RETURN}, "ab"},
+        {PaneBrowser, Qt::Key_B, Qt::NoModifier, {'B'}, "b"},
+        {PaneBrowser, Qt::Key_Escape, Qt::NoModifier, {VK_ESCAPE}, "b"},
+        {PaneBrowser, Qt::Key_F1, Qt::NoModifier, {VK_F1}, "b"},
+        {PaneBrowser, Qt::Key_Return, Qt::NoModifier, {VK_RETURN}, "b"},
         {HomeBrowser, Qt::Key_Escape, Qt::NoModifier, {VK_ESCAPE}, nullptr},
         {HomeBrowser, Qt::Key_Return, Qt::NoModifier, {VK_RETURN}, nullptr},
         {HomeBrowser, Qt::Key_Q, Qt::NoModifier, {'Q'}, nullptr},

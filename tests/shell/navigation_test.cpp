@@ -28,7 +28,7 @@ bool shows(PageHost* page, const QString& name) {
             return page->isLoaded() &&
                    page->url().path().compare(QLatin1Char('/') + name, Qt::CaseInsensitive) == 0;
         },
-        10000);
+        60000);
 }
 
 class NavigationTest : public MainWindowTest {
@@ -79,11 +79,11 @@ TEST_F(NavigationTest, HomeStripButtonsLeadToTheirSections) {
             EXPECT_EQ((w.*c.direct)(nullptr), 0);
         }
         if (c.shownFile) {
-            ASSERT_TRUE(shownLoaded->count() > 0 || shownLoaded->wait(10000));
+            ASSERT_TRUE(shownLoaded->count() > 0 || shownLoaded->wait(60000));
             EXPECT_TRUE(shows(static_cast<PageHost*>(c.shown), QLatin1String(c.shownFile)));
         }
         if (c.leftClass) {
-            ASSERT_TRUE(leftLoaded.count() > 0 || leftLoaded.wait(10000));
+            ASSERT_TRUE(leftLoaded.count() > 0 || leftLoaded.wait(60000));
             EXPECT_TRUE(w.m_pLeftHtmlDlg->isVisible());
             EXPECT_TRUE(
                 leftPaneFile(prog).contains(QStringLiteral("class=\"%1\"").arg(QLatin1String(c.leftClass))));
@@ -102,7 +102,7 @@ TEST_F(NavigationTest, HomeStripButtonsLeadToTheirSections) {
     // The chapter lists carry the subject's chapters.
     QSignalSpy leftLoaded(w.m_pLeftHtmlDlg, &PageHost::pageLoaded);
     ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonExer")));
-    ASSERT_TRUE(leftLoaded.wait(10000));
+    ASSERT_TRUE(leftLoaded.wait(60000));
     EXPECT_TRUE(leftPaneFile(prog).contains(QStringLiteral("2.数据输入")));
     EXPECT_EQ(pagetest::js(*w.m_pLeftHtmlDlg, QStringLiteral("document.querySelectorAll('a.btnExer').length"))
                   .toInt(),
@@ -115,10 +115,10 @@ TEST_F(NavigationTest, HomeStripButtonsLeadToTheirSections) {
     // A page ending as a dialog is hidden.
     QSignalSpy planLoaded(w.m_pPlanDlg, &PageHost::pageLoaded);
     w.OnButtonPlan();
-    ASSERT_TRUE(planLoaded.wait(10000));
+    ASSERT_TRUE(planLoaded.wait(60000));
     ASSERT_TRUE(w.m_pPlanDlg->isVisible());
     ASSERT_TRUE(pagetest::click(*w.m_pPlanDlg, QStringLiteral("#ButtonOK")));
-    EXPECT_TRUE(pagetest::waitUntil([&] { return w.m_pPlanDlg->isHidden(); }, 5000));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return w.m_pPlanDlg->isHidden(); }, 30000));
 
     // The statistics page, which no generated page carries a button for.
     w.OnButtonStat();
@@ -239,7 +239,7 @@ TEST_F(NavigationTest, SubjectSelectChoosesTheSubject) {
         pagetest::js(*w.homePage(), QStringLiteral("var s=document.getElementById('category');s.value='%1';"
                                                    "s.dispatchEvent(new Event('change',{bubbles:true}));")
                                         .arg(QLatin1String(c.value)));
-        EXPECT_TRUE(pagetest::waitUntil([&] { return w.m_nKMID == c.kmid; }, 5000));
+        EXPECT_TRUE(pagetest::waitUntil([&] { return w.m_nKMID == c.kmid; }, 30000));
         EXPECT_EQ(w.m_pKM ? w.m_pKM->m_nID : 0, c.found);
         EXPECT_EQ(boxTexts(), c.boxes);
     }

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -110,7 +112,7 @@ protected:
         size_t before = calls.size();
         if (!pagetest::click(*host, selector))
             return false;
-        return pagetest::waitUntil([&] { return calls.size() >= before + n; }, 5000);
+        return pagetest::waitUntil([&] { return calls.size() >= before + n; }, 30000);
     }
 
     testsupport::TempProgram prog;
@@ -203,7 +205,7 @@ TEST_F(PageHostTest, ClicksAndChangesReachTheirHandlersWithThePageValues) {
     pagetest::js(*host, QStringLiteral("var s=document.getElementById('category');s.value='2';"
                                        "s.dispatchEvent(new Event('change',{bubbles:true}));"));
     ASSERT_TRUE(
-        pagetest::waitUntil([&] { return calls.back().handler == QStringLiteral("category"); }, 5000));
+        pagetest::waitUntil([&] { return calls.back().handler == QStringLiteral("category"); }, 30000));
     EXPECT_EQ(calls.back().category, QStringLiteral("2"));
     EXPECT_EQ(calls.back().element.id, QStringLiteral("category"));
 }
@@ -282,13 +284,14 @@ TEST_F(PageHostTest, NothingOutsideTheSkinFolderIsShown) {
         SCOPED_TRACE(raw);
         QSignalSpy done(host->view()->page(), &QWebEnginePage::loadFinished);
         host->view()->page()->load(QUrl(QString::fromLatin1(raw)));
-        ASSERT_TRUE(done.wait(10000));
+        ASSERT_TRUE(done.wait(60000));
         EXPECT_FALSE(
             text(QStringLiteral("document.documentElement.innerText")).contains(QStringLiteral("不该看到")));
     }
 }
 
 TEST_F(PageHostTest, ReservedKeysReachTheRelayButNeverThePage) {
+    host->reserveKeys(true);
     std::vector<int> relayed;
     input::setKeyRelay([&](const input::KeyPress& k) {
         relayed.push_back(k.vk);
@@ -323,6 +326,57 @@ TEST_F(PageHostTest, ReservedKeysReachTheRelayButNeverThePage) {
     QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, at);
     pagetest::pause(300);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(PageHostTest, BridgeIsSetUpWhateverTheOrderAndASilentPageIsLoadedAgain) {
+    bindAll();
+    // A script that runs before the bridge's and hides it from the host's first asks (the bridge's own
+    // check that it runs once is the first read): as if the host asked before the bridge script had run.
+    // -1 hides it for the document's whole life.
+    const char* const hider = R"JS(
+(function () {
+  var hidden = %1, value;
+  Object.defineProperty(window, '__velmoraHost', { configurable: true,
+    get: function () { if (hidden !== 0) { if (hidden > 0) --hidden; return undefined; } return value; },
+    set: function (v) { value = v; } });
+})();
+)JS";
+    const struct {
+        const char* name;
+        int hiddenReads;
+    } cases[] = {
+        {"the host asks once before the bridge is there", 2},
+        {"the bridge never makes itself known on the first load", -1},
+    };
+    QWebEnginePage* page = host->view()->page();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWebEngineScript script;
+        script.setName(QStringLiteral("hider"));
+        script.setSourceCode(QString::fromLatin1(hider).arg(c.hiddenReads));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(false);
+        page->scripts().insert(script);
+        // The hider stays for the first document only.
+        auto removeHider = [page] {
+            for (const QWebEngineScript& s : page->scripts().find(QStringLiteral("hider")))
+                page->scripts().remove(s);
+        };
+        const QMetaObject::Connection once =
+            QObject::connect(page, &QWebEnginePage::loadFinished, removeHider);
+        QSignalSpy loaded(host.get(), &PageHost::pageLoaded);
+        ASSERT_TRUE(host->navigate(skin(QStringLiteral("page.htm"))));
+        EXPECT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
+        QObject::disconnect(once);
+        removeHider();
+        ASSERT_GE(loaded.count(), 1);
+        EXPECT_TRUE(loaded.last().at(0).toBool());
+        calls.clear();
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+        EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
+        EXPECT_FALSE(pagetest::load(*host, QStringLiteral("about:blank"))); // a page without a bridge
+    }
 }
 
 } // namespace

@@ -56,6 +56,19 @@ bool load(PageHost& host, const QString& pathOrUrl, int timeoutMs) {
     return spy.last().at(0).toBool();
 }
 
+bool loadsAfter(PageHost& host, const std::function<void()>& action, int timeoutMs) {
+    QSignalSpy spy(&host, &PageHost::pageLoaded);
+    action();
+    return waitUntil(
+        [&] {
+            for (const QList<QVariant>& signal : spy)
+                if (signal.at(0).toBool())
+                    return host.isLoaded();
+            return false;
+        },
+        timeoutMs);
+}
+
 QVariant js(PageHost& host, const QString& script, int timeoutMs) {
     QVariant result;
     bool done = false;
@@ -91,6 +104,9 @@ QWidget* inputWidget(PageHost& host) {
 }
 
 bool click(PageHost& host, const QString& selector) {
+    // A click on a page whose event map is not connected yet goes nowhere, as it would for the learner
+    // on a page still loading.
+    waitUntil([&] { return host.isLoaded(); }, 60000);
     QPoint at = centreOf(host, selector);
     if (at.x() < 0)
         return false;

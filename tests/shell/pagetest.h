@@ -28,6 +28,9 @@ void pause(int ms);
 bool load(PageHost& host, const QString& pathOrUrl, int timeoutMs = 60000);
 // Waits for the next pageLoaded signal (a load started elsewhere).
 bool waitLoaded(PageHost& host, int timeoutMs = 60000);
+// Runs `action` and waits until `host` has loaded a document since (a load it cut short reports a
+// failure first).
+bool loadsAfter(PageHost& host, const std::function<void()>& action, int timeoutMs = 60000);
 
 // Runs a script in the page's own world and returns its result.
 QVariant js(PageHost& host, const QString& script, int timeoutMs = 30000);
@@ -36,7 +39,8 @@ QVariant js(PageHost& host, const QString& script, int timeoutMs = 30000);
 // or not rendered.
 QPoint centreOf(PageHost& host, const QString& selector);
 
-// A real left click (press and release) on the element, through the browser's input widget.
+// A real left click (press and release) on the element, through the browser's input widget, once the
+// page's event map is connected.
 bool click(PageHost& host, const QString& selector);
 
 // The widget that takes the page's mouse and key input.

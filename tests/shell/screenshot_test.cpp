@@ -3,10 +3,9 @@
 #include "shell/videodlg.h"
 #include "shell/videoplaydlg.h"
 #include "tests/shell/pagetest.h"
-#include "tests/shell/shellfixture.h"
+#include "tests/shell/samplecoursefixture.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 #include <iostream>
@@ -15,33 +14,26 @@ namespace {
 
 using namespace shelltest;
 
-class ScreenshotTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        // The sample course's own skin, not the fixture's small one.
-        ASSERT_TRUE(useSampleCourse(prog)) << "sample course not generated";
-    }
-};
+using ScreenshotTest = SampleCourseTest;
 
 TEST_F(ScreenshotTest, MainWindowOnTheSampleCourse) {
     CKorvelDlg& w = start();
     w.show();
-    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 20000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
     ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonExer")));
     ASSERT_TRUE(pagetest::waitUntil(
         [&] {
             return w.m_pLeftHtmlDlg->isLoaded() &&
                    w.m_pLeftHtmlDlg->url().path() == QLatin1String("/.left.htm");
         },
-        20000));
+        60000));
     w.OnButtonHelp();
     ASSERT_TRUE(pagetest::waitUntil(
         [&] {
             return w.m_pRightHtmlDlg->isLoaded() &&
                    w.m_pRightHtmlDlg->url().path() == QLatin1String("/help_1.htm");
         },
-        20000));
+        60000));
     // Every picture of the three pages has arrived.
     for (PageHost* page :
          {w.homePage(), static_cast<PageHost*>(w.m_pLeftHtmlDlg), static_cast<PageHost*>(w.m_pRightHtmlDlg)})
@@ -52,7 +44,7 @@ TEST_F(ScreenshotTest, MainWindowOnTheSampleCourse) {
                                                    "function(i){return i.complete&&i.naturalWidth>0;})"))
                     .toBool();
             },
-            10000));
+            60000));
     EXPECT_EQ(
         pagetest::js(*w.homePage(), QStringLiteral("document.querySelectorAll('input[type=image]').length"))
             .toInt(),

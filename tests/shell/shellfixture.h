@@ -27,13 +27,14 @@ inline QString skinPage(const QString& body) {
            QStringLiteral("</body></html>\n");
 }
 
-// Copies a folder tree (hidden files too) into another.
+// Copies a folder tree (hidden files too) into another, over what is there.
 inline void copyTree(const QString& from, const QString& to) {
     QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString src = it.next();
         const QString dst = to + src.mid(from.size());
         QDir().mkpath(QFileInfo(dst).path());
+        QFile::remove(dst); // the copied file, not one a fixture wrote before
         QFile::copy(src, dst);
     }
 }
@@ -151,9 +152,10 @@ protected:
 
 inline const QString kResolutionWarning =
     QStringLiteral("您的显示器分辨率设置过低，建议不低于1024*768，最低为1024*600，否则程序不能正常使用");
+// The language is the locale's here: the advice names it.
 inline const QString kLanguageWarning =
-    QStringLiteral("您的Windows默认语言不是中文，可能导致题目要求显示为乱码，请在“控制面板”->"
-                   "“区域和语言”中设置语言和区域为“中文”！");
+    QStringLiteral("您的系统默认语言不是中文，可能导致题目要求显示为乱码，请把语言区域设置为中文后再启动本程"
+                   "序（例如 LANG=zh_CN.UTF-8）！");
 inline const QString kNoSubject = QStringLiteral("没有找到指定的科目");
 
 } // namespace shelltest
