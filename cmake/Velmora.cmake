@@ -1,11 +1,29 @@
 # Shared helpers for the Velmora build: one library per folder, sources picked up by glob.
-include(GoogleTest)
-
 
 # Warnings for our own code.
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
+
+# Precompiled headers where they pay: parsing the Qt, standard and GoogleTest headers and the headers of
+# ours above them is most of a question file's and a test file's compile time. Loading a precompiled
+# header costs about as much as parsing the few Qt headers a library file includes, so the libraries
+# have none.
+set(VELMORA_PCH_HEADERS
+  <algorithm> <functional> <map> <memory> <optional> <set> <string> <utility> <vector>
+  <QApplication> <QByteArray> <QDir> <QFile> <QImage> <QPainter> <QPixmap> <QPointer> <QRect>
+  <QString> <QStringList> <QTimer> <QWidget>)
+# The question files: the question kit, compiled once by velmora_questions.
+function(velmora_question_pch target)
+  target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_HEADERS} "${PROJECT_SOURCE_DIR}/questions/common/tmkit.h")
+endfunction()
+# The tests: GoogleTest, QtTest and the fixtures' common headers, compiled once by velmora_testsupport
+# and reused by every test program.
+set(VELMORA_TEST_PCH_HEADERS ${VELMORA_PCH_HEADERS} <gtest/gtest.h> <QSignalSpy> <QTest>
+  "${PROJECT_SOURCE_DIR}/tests/common/testsupport.h" "${PROJECT_SOURCE_DIR}/app/globals.h"
+  "${PROJECT_SOURCE_DIR}/app/korvelapp.h" "${PROJECT_SOURCE_DIR}/app/records.h"
+  "${PROJECT_SOURCE_DIR}/platform/input.h" "${PROJECT_SOURCE_DIR}/runtime/frame.h"
+  "${PROJECT_SOURCE_DIR}/simui/bkdialog.h" "${PROJECT_SOURCE_DIR}/simui/buttonst.h")
 
 # velmora_folder_library(NAME folder-relative-glob... DEPS libs...)
 # Builds a static library from every .cpp/.h of the calling folder (recursively when RECURSE is given).
@@ -46,8 +64,24 @@ function(velmora_test_dir name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS})
   velmora_warnings(${name})
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  target_precompile_headers(${name} REUSE_FROM velmora_testsupport)
+  velmora_suite_tests(${name})
+endfunction()
+
+# One CTest entry per suite of the test program, "<program>.<suite>", listed after each build as
+# gtest_discover_tests lists single tests. A suite's tests run in one process, sharing one start of the
+# application and of the browser engine (starting them again for every test was most of the suite's
+# time); a failing entry's output names the tests that failed.
+function(velmora_suite_tests name)
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>" -D "TEST_PREFIX=${name}"
+            -D "TEST_WORKING_DIR=${CMAKE_BINARY_DIR}/tests" -D "CTEST_FILE=${tests_file}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake"
+    BYPRODUCTS "${tests_file}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -1,0 +1,25 @@
+// The yardstick of start-up: a bare browser program that loads one page and reports when it has loaded.
+//   velmora_startup_bare <page file>
+#include <QApplication>
+#include <QUrl>
+#include <QWebEngineView>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <page file>\n", argv[0]);
+        return 2;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    view.resize(1009, 633);
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&app](bool ok) {
+        std::printf("loaded %d\n", ok ? 1 : 0);
+        std::fflush(stdout);
+        app.quit();
+    });
+    view.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
+    view.show();
+    return app.exec();
+}

@@ -1,0 +1,47 @@
+// The program's own start-up, as the program runs it, on a given program folder and a screen and system
+// language set up as the course expects (no warning boxes); reports on standard output when the home
+// strip has loaded, then closes the main window as the quit button does.
+//   velmora_startup_probe <program folder>
+#include "app/korvelapp.h"
+#include "platform/input.h"
+#include "platform/msgbox.h"
+#include "platform/pagehost.h"
+#include "platform/paths.h"
+#include "shell/korveldlg.h"
+#include "shell/systeminfo.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+        return 2;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    input::Application qapp(argc, argv);
+    paths::setProgramDir(QString::fromLocal8Bit(argv[1]));
+    systeminfo::setScreenSize(QSize(1280, 1024));
+    systeminfo::setSystemLocale(QLocale(QLocale::Chinese, QLocale::China));
+    // Any other box would wait for a click: it is reported and answered at once.
+    setMessageBoxHandler([](const MessageBoxCall& call) {
+        std::fprintf(stderr, "message box: %s\n", qUtf8Printable(call.text));
+        return IDOK;
+    });
+    CKorvelApp& app = theApp();
+    app.SetMainWindowFactory([] {
+        auto dlg = std::make_unique<CKorvelDlg>();
+        CKorvelDlg* w = dlg.get();
+        QObject::connect(w->homePage(), &PageHost::pageLoaded, w, [w](bool ok) {
+            std::printf("loaded %d\n", ok ? 1 : 0);
+            std::fflush(stdout);
+            QTimer::singleShot(0, w, [w] { w->close(); });
+        });
+        dlg->OnInitDialog();
+        return std::unique_ptr<QDialog>(std::move(dlg));
+    });
+    app.InitInstance();
+    return app.ExitInstance();
+}
