@@ -51,7 +51,7 @@ TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
         bool open;
         int templateRows;  // marker rows of the SQLite template found in the database
         int earlierRows;   // rows of an earlier run found in the database
-        QByteArray keptDb; // the exact bytes oprecord.mdb must keep, when it existed
+        QByteArray keptDb; // the exact bytes oprecord.mdb must keep, when it existed (empty: those it had)
     };
     const Case cases[] = {
         {"SQLite template is copied",
@@ -97,6 +97,39 @@ TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
              p.writeBytes("oprecord.mdb", damaged);
          },
          false, 0, 0, damaged},
+        {"SQLite file without the tables gets them",
+         [](const TempProgram& p) {
+             Db::createTemplate(p.file("oprecord.mdb"));
+             Db db;
+             ASSERT_TRUE(db.open(p.file("oprecord.mdb")));
+             for (const QString& table : allTables())
+                 ASSERT_TRUE(db.exec("DROP TABLE " + table));
+         },
+         true,
+         0,
+         0,
+         {}},
+        {"SQLite file with some of the tables gets the others and keeps its rows",
+         [](const TempProgram& p) {
+             Db::createTemplate(p.file("oprecord.mdb"));
+             Db db;
+             ASSERT_TRUE(db.open(p.file("oprecord.mdb")));
+             ASSERT_TRUE(db.exec("INSERT INTO tb_op_login (f_sessionid) VALUES ('earlier run')"));
+             for (const char* table : {"tb_st_tm", "tb_st_video", "tb_rawdata"})
+                 ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+         },
+         true,
+         0,
+         1,
+         {}},
+        {"database that opens read-only (a newer format) left untouched",
+         [](const TempProgram& p) {
+             Db::createTemplate(p.file("oprecord.mdb"));
+             QByteArray bytes = p.readBytes("oprecord.mdb");
+             bytes[18] = 3; // the write version: SQLite reads such a file but will not write it
+             p.writeBytes("oprecord.mdb", bytes);
+         },
+         false, 0, 0, QByteArray("")},
         {"empty database file left untouched",
          [](const TempProgram& p) {
              apptest::writeSQLiteTemplate(p);
@@ -108,6 +141,7 @@ TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
         SCOPED_TRACE(c.name);
         LoggedProgram lp;
         c.setup(lp.prog);
+        const QByteArray dbBefore = lp.prog.readBytes("oprecord.mdb");
         const QByteArray templateBefore = lp.prog.readBytes("dat/tmdb/0001.dat");
 
         Globals::OpenConnection();
@@ -124,7 +158,7 @@ TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
         }
         if (!c.keptDb.isNull()) {
             EXPECT_TRUE(QFile::exists(lp.db()));
-            EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), c.keptDb);
+            EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), c.keptDb.isEmpty() ? dbBefore : c.keptDb);
         } else if (!c.open) {
             EXPECT_FALSE(QFile::exists(lp.db()));
         }
@@ -156,6 +190,32 @@ TEST(Database, UnwritableProgramFolderFallsBackToTextFiles) {
     EXPECT_EQ(opened, false);
     EXPECT_FALSE(QFile::exists(lp.db()));
     EXPECT_TRUE(scratchFiles(lp.prog).isEmpty());
+    EXPECT_TRUE(lp.log().contains(kOpenFailed));
+}
+
+TEST(Database, ADatabaseTheUserMayNotWriteFallsBackToTextFiles) {
+    LoggedProgram lp;
+    ASSERT_TRUE(Db::createTemplate(lp.db()));
+    // Readable by everyone, writable by its owner alone; the folders stay writable.
+    QFile::setPermissions(lp.db(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7777));
+    QFile::setPermissions(lp.prog.file("pf_blue"), QFile::Permissions(0x7777));
+    const QByteArray before = lp.prog.readBytes("oprecord.mdb");
+
+    std::optional<bool> opened;
+    std::thread worker([&] {
+        if (geteuid() == 0)
+            setfsuid(65534);
+        Globals::OpenConnection();
+        opened = Globals::s_pConnection != nullptr;
+        Globals::ExecuteSQL("INSERT INTO tb_op_login (f_sessionid) VALUES ('lost')");
+    });
+    worker.join();
+    QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7700));
+
+    EXPECT_EQ(opened, false);
+    EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), before);
     EXPECT_TRUE(lp.log().contains(kOpenFailed));
 }
 

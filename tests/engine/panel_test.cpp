@@ -6,6 +6,7 @@
 #include "simui/buttonst.h"
 #include "tests/engine/enginefixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -194,6 +195,50 @@ TEST(Panel, FrameMouseMessagesGoToTheirSlotsOnly) {
     g_events.clear();
     click(frame, Qt::LeftButton, QPoint(123, 45));
     EXPECT_EQ(g_events, "lup");
+}
+
+TEST(Panel, APressOnAnotherWindowBetweenTwoFramePressesMakesNoDoubleClick) {
+    LoadedQuestion q;
+    Host host;
+    CFrame* frame = makeFrame(&host);
+    frame->m_pfnLButtonDown = [] { return record("ldown"), 0; };
+    frame->m_pfnLButtonUp = [] { return record("lup"), 0; };
+    frame->m_pfnLButtonDblClk = [] { return record("ldbl"), 0; };
+
+    auto* button = new CButtonST;
+    QPixmap pic = solid(QSize(40, 20), Qt::yellow);
+    button->Create(QString(), WS_CHILD | WS_VISIBLE, QRect(100, 100, 5, 5), frame, 1001);
+    button->SetBitmaps(&pic, 2, nullptr, 2);
+    button->SizeToContent();
+    auto* check = new QCheckBox(QStringLiteral("x"), frame);
+    check->setGeometry(100, 200, 40, 20);
+    check->show();
+
+    // Presses follow each other within the double-click time and a few pixels apart, as a quick hand
+    // makes them: the test clock is not moved on after each release.
+    const auto quickClick = [](QWidget* w, QPoint at) {
+        press(w, Qt::LeftButton, at);
+        release(w, Qt::LeftButton, at);
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    };
+    for (QWidget* other : {static_cast<QWidget*>(button), static_cast<QWidget*>(check)}) {
+        SCOPED_TRACE(other == button ? "image button" : "check box");
+        const QPoint onOther(1, 10);
+        const QPoint besideOther = other->mapTo(frame, onOther) - QPoint(3, 0);
+        QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+        g_events.clear();
+        quickClick(frame, besideOther + QPoint(0, 40));
+        quickClick(other, onOther);
+        quickClick(frame, besideOther);
+        EXPECT_EQ(g_events, "ldown,lup,ldown,lup");
+
+        // Two quick presses on the frame alone stay a double click.
+        QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+        g_events.clear();
+        quickClick(frame, besideOther);
+        quickClick(frame, besideOther);
+        EXPECT_EQ(g_events, "ldown,lup,ldbl,lup");
+    }
 }
 
 namespace {
