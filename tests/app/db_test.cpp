@@ -10,6 +10,7 @@
 #include <QFile>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/fsuid.h>
@@ -33,6 +34,22 @@ struct LoggedProgram {
     QStringList log() const { return apptest::logLines(prog, app.m_strSessionID); }
     QString db() const { return prog.file("oprecord.mdb"); }
 };
+
+// Opens the database on a thread that works as an ordinary user: permissions do not bind the superuser, and
+// the file-system user id belongs to the calling thread only. `then` runs on that thread after the open.
+bool openAsOrdinaryUser(const std::function<void()>& then = {}) {
+    std::optional<bool> opened;
+    std::thread worker([&] {
+        if (geteuid() == 0)
+            setfsuid(65534);
+        Globals::OpenConnection();
+        opened = Globals::s_pConnection != nullptr;
+        if (then)
+            then();
+    });
+    worker.join();
+    return opened.value_or(true);
+}
 
 QStringList scratchFiles(const TempProgram& prog) {
     return QDir(prog.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
@@ -175,19 +192,10 @@ TEST(Database, UnwritableProgramFolderFallsBackToTextFiles) {
                                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(lp.prog.file("pf_blue"), QFile::Permissions(0x7777));
 
-    // Permissions do not bind the superuser, so the opening thread works as an ordinary user (the file-system
-    // user id belongs to the calling thread only).
-    std::optional<bool> opened;
-    std::thread worker([&] {
-        if (geteuid() == 0)
-            setfsuid(65534);
-        Globals::OpenConnection();
-        opened = Globals::s_pConnection != nullptr;
-    });
-    worker.join();
+    const bool opened = openAsOrdinaryUser();
     QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7700));
 
-    EXPECT_EQ(opened, false);
+    EXPECT_FALSE(opened);
     EXPECT_FALSE(QFile::exists(lp.db()));
     EXPECT_TRUE(scratchFiles(lp.prog).isEmpty());
     EXPECT_TRUE(lp.log().contains(kOpenFailed));
@@ -203,18 +211,11 @@ TEST(Database, ADatabaseTheUserMayNotWriteFallsBackToTextFiles) {
     QFile::setPermissions(lp.prog.file("pf_blue"), QFile::Permissions(0x7777));
     const QByteArray before = lp.prog.readBytes("oprecord.mdb");
 
-    std::optional<bool> opened;
-    std::thread worker([&] {
-        if (geteuid() == 0)
-            setfsuid(65534);
-        Globals::OpenConnection();
-        opened = Globals::s_pConnection != nullptr;
-        Globals::ExecuteSQL("INSERT INTO tb_op_login (f_sessionid) VALUES ('lost')");
-    });
-    worker.join();
+    const bool opened = openAsOrdinaryUser(
+        [] { Globals::ExecuteSQL("INSERT INTO tb_op_login (f_sessionid) VALUES ('lost')"); });
     QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7700));
 
-    EXPECT_EQ(opened, false);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), before);
     EXPECT_TRUE(lp.log().contains(kOpenFailed));
 }

@@ -191,25 +191,8 @@ TEST(Panel, FrameMouseMessagesGoToTheirSlotsOnly) {
     click(frame, Qt::LeftButton, QPoint(123, 45));
     EXPECT_EQ(input::cursorPos(frame), QPoint(123, 45));
 
-    frame->m_pfnLButtonDown = nullptr; // an empty slot does nothing
-    g_events.clear();
-    click(frame, Qt::LeftButton, QPoint(123, 45));
-    EXPECT_EQ(g_events, "lup");
-}
-
-TEST(Panel, APressOnAnotherWindowBetweenTwoFramePressesMakesNoDoubleClick) {
-    LoadedQuestion q;
-    Host host;
-    CFrame* frame = makeFrame(&host);
-    frame->m_pfnLButtonDown = [] { return record("ldown"), 0; };
-    frame->m_pfnLButtonUp = [] { return record("lup"), 0; };
-    frame->m_pfnLButtonDblClk = [] { return record("ldbl"), 0; };
-
-    auto* button = new CButtonST;
-    QPixmap pic = solid(QSize(40, 20), Qt::yellow);
-    button->Create(QString(), WS_CHILD | WS_VISIBLE, QRect(100, 100, 5, 5), frame, 1001);
-    button->SetBitmaps(&pic, 2, nullptr, 2);
-    button->SizeToContent();
+    // A press on another window between two quick presses on the frame makes the second a plain press.
+    frame->m_pfnMouseMove = nullptr; // the pointer's way between the presses is no part of it
     auto* check = new QCheckBox(QStringLiteral("x"), frame);
     check->setGeometry(100, 200, 40, 20);
     check->show();
@@ -239,6 +222,11 @@ TEST(Panel, APressOnAnotherWindowBetweenTwoFramePressesMakesNoDoubleClick) {
         quickClick(frame, besideOther);
         EXPECT_EQ(g_events, "ldown,lup,ldbl,lup");
     }
+
+    frame->m_pfnLButtonDown = nullptr; // an empty slot does nothing
+    g_events.clear();
+    click(frame, Qt::LeftButton, QPoint(123, 45));
+    EXPECT_EQ(g_events, "lup");
 }
 
 namespace {
