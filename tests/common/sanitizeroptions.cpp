@@ -4,7 +4,9 @@
 extern "C" {
 
 const char* __asan_default_options() {
-    return "detect_leaks=1";
+    // The browser engine frees some of its objects with a sized delete of another size (inside the engine
+    // alone, never in our code); ASan cannot suppress that report per library, so the check is off.
+    return "detect_leaks=1:new_delete_type_mismatch=0";
 }
 
 const char* __lsan_default_options() {
