@@ -186,6 +186,31 @@ bool Db::isOpen() const {
     return m_db != nullptr;
 }
 
+bool Db::isWritable() const {
+    std::lock_guard lock(m_mutex);
+    return m_db && sqlite3_db_readonly(m_db, "main") == 0;
+}
+
+bool Db::createMissingTables(QString* error) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) {
+        if (error)
+            *error = errorOf(nullptr);
+        return false;
+    }
+    int rc = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, schemaSql(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    if (error)
+        *error = errorOf(m_db);
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 bool Db::exec(const QString& statement, const QVariantList& values, QString* error) {
     std::lock_guard lock(m_mutex);
     QString why;
@@ -430,7 +455,10 @@ void Globals::OpenConnection() {
     // Anything already there under the name, even a damaged file, is left as it is.
     if (!QFileInfo::exists(dbPath))
         createFromTemplate(templatePath, dbPath);
-    if (!connection().open(dbPath)) {
+    // A database that takes no writes would lose every status, attempt and login row without a word:
+    // it counts as one that failed to open. A file without the tables gets them.
+    if (!connection().open(dbPath) || !connection().isWritable() || !connection().createMissingTables()) {
+        connection().close();
         WriteLog(QStringLiteral("打开题库oprecord.mdb失败"));
         return;
     }

@@ -34,6 +34,11 @@ public:
     // Closes the connection; later statements do nothing. Safe against a statement of another thread.
     void close();
     bool isOpen() const;
+    // True when the open database takes writes: SQLite opens a file it may not write (or one of a newer
+    // format) read-only, and every statement that writes would then fail.
+    bool isWritable() const;
+    // Creates every table of the learning records that the open database lacks; keeps those it has.
+    bool createMissingTables(QString* error = nullptr);
 
     // Runs one statement that returns no rows. False, with the reason in `error`, when it fails or when
     // the connection is closed.

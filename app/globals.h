@@ -129,6 +129,8 @@ public:
     static bool saveTMStatusRow(const CTM& tm);
     static void saveVideoStatus();
     static void saveTestStatus();
+    // Removes the temporary files a status save left when it was interrupted (".tm.st.XXXXXX" and the like).
+    static void removeUnfinishedStatusSaves();
 
     // --- Pictures ----------------------------------------------------------------------------
     // A new picture owned by the caller, or nullptr.

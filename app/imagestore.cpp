@@ -38,7 +38,9 @@ bool isWholePicture(const QByteArray& bytes) {
         const qint64 width = qint32(le(bytes, 18, 4));
         const qint64 height = qAbs(qint64(qint32(le(bytes, 22, 4))));
         const qint64 stride = (width * qint64(le(bytes, 28, 2)) + 31) / 32 * 4;
-        return qint64(le(bytes, 10, 4)) + stride * height <= bytes.size();
+        // Divided rather than multiplied: a header's width and height may make any product.
+        const qint64 room = bytes.size() - qint64(le(bytes, 10, 4));
+        return room >= 0 && (stride <= 0 || height <= room / stride);
     }
     return true;
 }

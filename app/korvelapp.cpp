@@ -8,9 +8,12 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QtEndian>
@@ -19,13 +22,16 @@ CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
 CKorvelApp::CKorvelApp() : m_strUserID(QStringLiteral("default")) {
     s_pApp = this;
+    profile::setLogSink([](const QString& line) { Globals::WriteLog(line); });
     Globals::ResetLog(QStringLiteral("CKorvelApp::CKorvelApp exited ok!"));
 }
 
 CKorvelApp::~CKorvelApp() {
     removeInputHooks();
-    if (s_pApp == this)
+    if (s_pApp == this) {
         s_pApp = nullptr;
+        profile::setLogSink({});
+    }
 }
 
 CKorvelApp& theApp() {
@@ -64,6 +70,8 @@ bool CKorvelApp::InitInstance() {
         return false;
     }
     Globals::WriteLog(QStringLiteral("isRunning()!"));
+    // Only now: a running instance may be in the middle of a save of its own.
+    Globals::removeUnfinishedStatusSaves();
 
     CSplashWnd::EnableSplashScreen(true);
     Globals::WriteLog(QStringLiteral("CSplashWnd::EnableSplashScreen(TRUE)!"));
@@ -182,15 +190,24 @@ bool CKorvelApp::isRunning() {
         }
     }
 
-    m_pLock = std::make_unique<QLockFile>(instance::lockFilePath(Globals::s_strAppPath));
+    const QString lockPath = instance::lockFilePath(Globals::s_strAppPath);
+    // The skin folder holds the lock; a folder lost from the installation is made again.
+    if (!lockPath.isEmpty())
+        QDir().mkpath(QFileInfo(lockPath).path());
+    m_pLock = std::make_unique<QLockFile>(lockPath);
     // Only a lock whose process is gone is stale, however old it is.
     m_pLock->setStaleLockTime(0);
     if (m_pLock->tryLock(0))
         return false;
     const bool heldByOther = m_pLock->error() == QLockFile::LockFailedError;
     m_pLock.reset();
-    if (!heldByOther)
-        return false; // no lock can be made (unwritable skin folder): start unguarded
+    if (!heldByOther) {
+        // Unguarded, two copies on one folder would overwrite each other's learning records: this one ends.
+        Globals::WriteLog(QStringLiteral("isRunning: no lock file can be made at %1").arg(lockPath));
+        messageBox(nullptr,
+                   QStringLiteral("无法在程序文件夹中建立运行锁，程序不能启动。请确认程序文件夹可以写入。"));
+        return true;
+    }
     instance::requestRaise(channel);
     return true;
 }

@@ -7,7 +7,10 @@
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
+#include <functional>
 
 namespace {
 
@@ -98,49 +101,66 @@ void textLoadTest() {
 }
 
 // A status file is only rewritten when records of its kind exist: a run whose catalogue did not
-// load must leave the learner's progress alone.
-void textSave(const QString& name, const QString& text, bool haveRecords) {
-    if (haveRecords)
-        textfile::writeAtomic(Globals::SkinPath(name), text);
+// load must leave the learner's progress alone. Lines of records this run did not load (a catalogue
+// read only in part) are kept after this run's own lines; `ours` tells a line of this run's records.
+void textSave(const QString& name, const QString& text, const std::function<bool(const QByteArray&)>& ours) {
+    if (text.isEmpty())
+        return;
+    QString out = text;
+    for (const QByteArray& line : statusLines(name)) {
+        if (!line.trimmed().isEmpty() && !ours(line))
+            out += codepage::fromGbk(line) + QLatin1Char('\n');
+    }
+    textfile::writeAtomic(Globals::SkinPath(name), out);
 }
 
+// Lines are built in one substitution: a value holding "%1" (a file name) must come out as it went in.
 void textSaveTM() {
     QString out;
-    for (const auto& tm : Globals::s_arrTM)
-        out += QStringLiteral("<tmid:%1><status:%2>\n").arg(tm->m_nID).arg(tm->m_nStatus);
-    textSave(QStringLiteral(".tm.st"), out, !Globals::s_arrTM.empty());
+    QSet<int> ids;
+    for (const auto& tm : Globals::s_arrTM) {
+        ids.insert(tm->m_nID);
+        out += QStringLiteral("<tmid:%1><status:%2>\n")
+                   .arg(QString::number(tm->m_nID), QString::number(tm->m_nStatus));
+    }
+    textSave(QStringLiteral(".tm.st"), out, [&](const QByteArray& line) {
+        const auto id = value(line, "<tmid:");
+        return !id || ids.contains(toInt(*id));
+    });
 }
 
 void textSaveVideo() {
     QString out;
-    bool any = false;
+    QSet<QString> names;
     for (const auto& km : Globals::s_arrKM) {
         for (const auto& v : km->m_arrVideo) {
-            any = true;
+            names.insert(v->m_strFileName);
             out += QStringLiteral("<filename:%1><startpos:%2><endpos:%3><status:%4>\n")
-                       .arg(v->m_strFileName)
-                       .arg(v->m_nStartPos)
-                       .arg(v->m_nEndPos)
-                       .arg(v->m_nStatus);
+                       .arg(v->m_strFileName, QString::number(v->m_nStartPos), QString::number(v->m_nEndPos),
+                            QString::number(v->m_nStatus));
         }
     }
-    textSave(QStringLiteral(".video.st"), out, any);
+    textSave(QStringLiteral(".video.st"), out, [&](const QByteArray& line) {
+        const auto name = value(line, "<filename:");
+        return !name || names.contains(codepage::fromGbk(name->trimmed()));
+    });
 }
 
 void textSaveTest() {
     QString out;
-    bool any = false;
+    QSet<int> ids;
     for (const auto& km : Globals::s_arrKM) {
         for (const auto& t : km->m_arrTest) {
-            any = true;
+            ids.insert(t->m_nID);
             out += QStringLiteral("<id:%1><lastchange:%2><timeused:%3><score:%4>\n")
-                       .arg(t->m_nID)
-                       .arg(toTimeNumber(t->m_tLastChange))
-                       .arg(t->m_nTimeUsed)
-                       .arg(t->m_nLastScore);
+                       .arg(QString::number(t->m_nID), QString::number(toTimeNumber(t->m_tLastChange)),
+                            QString::number(t->m_nTimeUsed), QString::number(t->m_nLastScore));
         }
     }
-    textSave(QStringLiteral(".test.st"), out, any);
+    textSave(QStringLiteral(".test.st"), out, [&](const QByteArray& line) {
+        const auto id = value(line, "<id:");
+        return !id || ids.contains(toInt(*id));
+    });
 }
 
 // --- Database mode ---------------------------------------------------------------------------------------
@@ -344,4 +364,13 @@ bool Globals::saveTMStatusRow(const CTM& tm) {
             QStringLiteral("UPDATE tb_st_tm SET f_status = ? WHERE f_kmid = ? AND f_id = ? AND f_userid = ?"),
             {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
     return false;
+}
+
+void Globals::removeUnfinishedStatusSaves() {
+    // A save writes a temporary file beside the status file and renames it over the status file.
+    const QDir skin(SkinPath(QString()));
+    const QStringList patterns = {QStringLiteral(".tm.st.??????"), QStringLiteral(".video.st.??????"),
+                                  QStringLiteral(".test.st.??????")};
+    for (const QString& name : skin.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(skin.filePath(name));
 }

@@ -50,6 +50,17 @@ function(velmora_folder_library name)
   endif()
 endfunction()
 
+# Under the sanitizers a test executable carries the options the suite needs, so that every way of running
+# it (ctest, the test discovery at build time, by hand) uses them: leaks inside libraries outside the
+# project are suppressed by tests/sanitizer/lsan.supp, and undefined behaviour stops the test.
+function(velmora_sanitizer_options target)
+  if(VELMORA_SANITIZE OR VELMORA_FUZZ)
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common/sanitizeroptions.cpp")
+    target_compile_definitions(${target} PRIVATE
+      VELMORA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp")
+  endif()
+endfunction()
+
 # velmora_test_dir(NAME DEPS libs...)
 # One GoogleTest executable per test folder, every .cpp of the folder plus the shared test main.
 function(velmora_test_dir name)
@@ -63,6 +74,7 @@ function(velmora_test_dir name)
   add_executable(${name} ${srcs})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS})
+  velmora_sanitizer_options(${name})
   velmora_warnings(${name})
   target_precompile_headers(${name} REUSE_FROM velmora_testsupport)
   velmora_suite_tests(${name})

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -17,6 +18,9 @@ struct State {
     Qt::KeyboardModifiers modifiers;
     std::function<bool(const KeyPress&)> relay;
     std::function<bool(QEvent*)> pressFilter;
+    // The widgets the last two left-button presses were sent to, whichever window they went to.
+    QPointer<QObject> lastLeftPress;
+    QPointer<QObject> leftPressBefore;
 };
 
 State& state() {
@@ -42,9 +46,14 @@ bool Application::notify(QObject* obj, QEvent* ev) {
         auto* me = static_cast<QMouseEvent*>(ev);
         s.cursor = me->globalPosition().toPoint();
         s.modifiers = me->modifiers();
-        if ((ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick) && s.pressFilter &&
-            s.pressFilter(ev))
+        const bool press =
+            ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick;
+        if (press && s.pressFilter && s.pressFilter(ev))
             return true;
+        if (press && me->button() == Qt::LeftButton) {
+            s.leftPressBefore = s.lastLeftPress;
+            s.lastLeftPress = obj;
+        }
         break;
     }
     case QEvent::KeyPress: {
@@ -91,6 +100,11 @@ bool Application::notify(QObject* obj, QEvent* ev) {
         break;
     }
     return QApplication::notify(obj, ev);
+}
+
+bool leftPressRepeats() {
+    const State& s = state();
+    return s.lastLeftPress && s.lastLeftPress == s.leftPressBefore;
 }
 
 QPoint cursorPos() {
@@ -206,6 +220,8 @@ void reset() {
     s.down.fill(false);
     s.toggled.fill(false);
     s.modifiers = Qt::NoModifier;
+    s.lastLeftPress = nullptr;
+    s.leftPressBefore = nullptr;
 }
 
 } // namespace input

@@ -127,6 +127,11 @@ QPoint cursorPos();
 // The cursor in `w`'s coordinates.
 QPoint cursorPos(const QWidget* w);
 
+// True while a left-button press is being delivered that went to the same widget as the left-button
+// press before it. A press Qt delivers as a double click is one only when this holds: a press on
+// another window in between (an image button, a check box) makes the next one a plain press.
+bool leftPressRepeats();
+
 // Key state in the Windows form: bit 0x8000 while the key is down, bit 1 toggled by each press.
 short keyState(int vk);
 

@@ -4,10 +4,94 @@
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace profile {
 namespace {
+
+std::function<void(const QString&)>& logSink() {
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+
+// Size, times and identity of a file; a file that is rewritten changes at least one of them, except
+// when it keeps its size and is rewritten within the clock tick of the time stamp (see cachedSnapshot).
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& file) {
+    struct stat st {};
+    FileStamp stamp;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.inode = st.st_ino;
+    return stamp;
+}
+
+bool tooLarge(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() <= kMaxFileBytes)
+        return false;
+    if (logSink())
+        logSink()(QStringLiteral("%1: %2 bytes, far beyond any configuration; its values are not read")
+                      .arg(file, QString::number(info.size())));
+    return true;
+}
+
+struct CacheEntry {
+    FileStamp stamp;
+    qint64 parsedAtNs = 0;
+    std::shared_ptr<const Snapshot> snapshot;
+};
+
+std::mutex& cacheMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, CacheEntry>& cache() {
+    static QHash<QString, CacheEntry> entries;
+    return entries;
+}
+
+// A file changed within this time before it was parsed may change again without its time stamp
+// moving (the stamp follows a coarse clock): such a parse is not trusted for later reads.
+constexpr qint64 kStampSettleNs = 2'000'000'000;
+
+std::shared_ptr<const Snapshot> cachedSnapshot(const QString& file) {
+    const FileStamp stamp = stampOf(file);
+    std::lock_guard lock(cacheMutex());
+    auto it = cache().find(file);
+    if (it != cache().end() && it->stamp == stamp && it->parsedAtNs - stamp.mtimeNs >= kStampSettleNs)
+        return it->snapshot;
+    CacheEntry entry;
+    entry.stamp = stamp;
+    entry.parsedAtNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
+    entry.snapshot = std::make_shared<const Snapshot>(file);
+    cache().insert(file, entry);
+    return entry.snapshot;
+}
+
+void forget(const QString& file) {
+    std::lock_guard lock(cacheMutex());
+    cache().remove(file);
+}
 
 bool sameName(const QString& a, const QString& b) {
     return codepage::asciiLower(a.trimmed()) == codepage::asciiLower(b.trimmed());
@@ -49,7 +133,8 @@ QList<QByteArray> diskLines(const QByteArray& bytes) {
 QString unquote(const QString& v) {
     if (v.size() >= 2) {
         QChar f = v.front(), l = v.back();
-        if ((f == QLatin1Char('"') && l == QLatin1Char('"')) || (f == QLatin1Char('\'') && l == QLatin1Char('\'')))
+        if ((f == QLatin1Char('"') && l == QLatin1Char('"')) ||
+            (f == QLatin1Char('\'') && l == QLatin1Char('\'')))
             return v.mid(1, v.size() - 2);
     }
     return v;
@@ -74,7 +159,13 @@ int leadingInt(const QString& v) {
 
 } // namespace
 
+void setLogSink(std::function<void(const QString&)> sink) {
+    logSink() = std::move(sink);
+}
+
 Snapshot::Snapshot(const QString& file) {
+    if (tooLarge(file))
+        return;
     auto lines = textfile::readLines(file);
     if (!lines)
         return;
@@ -114,20 +205,30 @@ int Snapshot::getInt(const QString& section, const QString& key, int def) const 
     return e ? leadingInt(e->value) : def;
 }
 
+QStringList Snapshot::keys(const QString& section) const {
+    const QString sec = codepage::asciiLower(section.trimmed());
+    QStringList out;
+    for (const Entry& e : m_entries)
+        if (e.section == sec)
+            out << e.key;
+    return out;
+}
+
 QString getString(const QString& section, const QString& key, const QString& def, const QString& file) {
-    return Snapshot(file).getString(section, key, def);
+    return cachedSnapshot(file)->getString(section, key, def);
 }
 
 int getInt(const QString& section, const QString& key, int def, const QString& file) {
-    return Snapshot(file).getInt(section, key, def);
+    return cachedSnapshot(file)->getInt(section, key, def);
 }
 
 bool writeString(const QString& section, const QString& key, const QString& value, const QString& file) {
     // Lines are kept as the bytes they were read as and only the line set is encoded anew, so bytes
     // that are no valid GBK (a hand-edited file) survive in every other line.
+    forget(file);
     QList<QByteArray> raw;
     QFile in(file);
-    if (in.open(QIODevice::ReadOnly))
+    if (!tooLarge(file) && in.open(QIODevice::ReadOnly))
         raw = diskLines(in.readAll());
     in.close();
     const QByteArray pair = codepage::toGbk(key + QLatin1Char('=') + value);
@@ -165,7 +266,10 @@ bool writeString(const QString& section, const QString& key, const QString& valu
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QByteArray bytes = raw.join("\r\n") + "\r\n";
-    return out.write(bytes) == bytes.size();
+    const bool written = out.write(bytes) == bytes.size();
+    out.close();
+    forget(file);
+    return written;
 }
 
 } // namespace profile

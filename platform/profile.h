@@ -2,9 +2,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace profile {
+
+// A file beyond this size is no configuration any course or user wrote: it is not read (its keys give
+// their defaults) and the refusal is told to the log sink. Writing a key into it starts the file afresh.
+constexpr qint64 kMaxFileBytes = 1 << 20;
+
+// Where refusals are reported (the run log); none by default.
+void setLogSink(std::function<void(const QString&)> sink);
 
 // A file's values read once, for callers that look up many keys: the same answers as getString() and
 // getInt() would give on the file as it was when the snapshot was taken.
@@ -14,6 +23,8 @@ public:
 
     QString getString(const QString& section, const QString& key, const QString& def) const;
     int getInt(const QString& section, const QString& key, int def) const;
+    // The key names of a section in file order, in ASCII lower case (a name given twice comes twice).
+    QStringList keys(const QString& section) const;
 
 private:
     struct Entry {
@@ -25,6 +36,9 @@ private:
 
     std::vector<Entry> m_entries; // in file order: the first match wins
 };
+
+// The free functions below parse a file once and keep the result while the file stays as it was (same
+// size, time and identity) and until writeString() writes it.
 
 // Value of [section] key in `file`, or `def` when the file, section or key is missing.
 // Section and key names compare case-insensitively (ASCII); the first match wins; the value is

@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <utility>
@@ -61,7 +62,29 @@ bool scanColor(Scanner& s, COLORREF& color) {
     return complete;
 }
 
+int clampCoordinate(int v) {
+    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+}
+
 } // namespace
+
+int hintLineCount(int frame, const profile::Snapshot& description) {
+    const QString course = QStringLiteral("Course");
+    const int declared = description.getInt(course, QStringLiteral("TISHI_%1_LC").arg(frame), 0);
+    if (declared <= 0)
+        return 0;
+    const QString prefix = QStringLiteral("tishi_%1_line_").arg(frame);
+    int highest = 0;
+    for (const QString& key : description.keys(course)) {
+        if (!key.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const int m = key.mid(prefix.size()).toInt(&ok);
+        if (ok && m > highest)
+            highest = m;
+    }
+    return std::min({declared, highest, kMaxHintLines});
+}
 
 QString readValue(const QString& key, const QString& file) {
     return readValue(key, profile::Snapshot(file));
@@ -87,6 +110,8 @@ HintBox parseHintBox(const QString& value) {
     Scanner s(value.toUtf8());
     (void)(s.number(box.x) && s.literal(',') && s.number(box.y) && s.literal(',') && s.number(box.width) &&
            s.literal(',') && s.number(box.height));
+    for (int* v : {&box.x, &box.y, &box.width, &box.height})
+        *v = clampCoordinate(*v);
     return box;
 }
 
@@ -125,7 +150,7 @@ std::vector<Outline> parseOutlines(const QString& value) {
         std::vector<int> coords;
         int c = 0;
         while (int(coords.size()) < needed && s.literal(',') && s.number(c))
-            coords.push_back(c);
+            coords.push_back(clampCoordinate(c));
         if (int(coords.size()) < needed)
             continue;
         if (count == 4) {

@@ -15,6 +15,7 @@
 
 #include <QTimerEvent>
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 namespace {
@@ -112,7 +113,7 @@ void CExerPlayDlg::LogAttempt(bool bStop) {
     Globals::WriteLog(Db::sqlText(statement, values));
 
     // The row now exists and holds the status; a statement that failed leaves the flags for the next save.
-    if (rec && Globals::saveTMStatusRow(*rec)) {
+    if (rec && !tm->m_bArchiveFailed && Globals::saveTMStatusRow(*rec)) {
         rec->m_bInDB = true;
         rec->m_bDirty = false;
     }
@@ -274,7 +275,8 @@ int CExerPlayDlg::OnButtonSlide(const PageElement*) {
         m_slideStart = saved;
     }
     m_nSlideStep = 0;
-    m_slideTimer.start(m_nSlideInterval * 1000, this);
+    // A setting of any size gives a period the timer takes (in 64 bits, then held within int).
+    m_slideTimer.start(int(std::min<qint64>(qint64(m_nSlideInterval) * 1000, INT_MAX)), this);
     OnTimer(IDT_SLIDE);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "platform/codepage.h"
+#include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -21,9 +22,6 @@ void call(SlotFn slot) {
     if (slot)
         slot();
 }
-
-// The frame window that took the last left press.
-QPointer<QWidget> g_lastLeftPress;
 
 // Frame mouse handlers running now, nested ones included, and the windows waiting for them to return.
 int g_mouseDepth = 0;
@@ -184,7 +182,6 @@ void CFrame::OnVScroll() {
 void CFrame::mousePressEvent(QMouseEvent* e) {
     const MouseHandlerScope scope;
     if (e->button() == Qt::LeftButton) {
-        g_lastLeftPress = this;
         call(m_pfnLButtonDown);
     } else if (e->button() == Qt::RightButton) {
         call(m_pfnRButtonDown);
@@ -204,15 +201,13 @@ void CFrame::mouseReleaseEvent(QMouseEvent* e) {
 void CFrame::mouseDoubleClickEvent(QMouseEvent* e) {
     const MouseHandlerScope scope;
     // The second press of a double click is the double click alone: down, up, double click, up. Two
-    // presses make a double click only on one window: when the first one showed this frame in place of
-    // another, the second is a plain press here.
+    // presses make a double click only on one window with no press anywhere else between them: when the
+    // first one showed this frame in place of another, or went to a button, the second is a plain press.
     if (e->button() == Qt::LeftButton) {
-        if (g_lastLeftPress == this) {
+        if (input::leftPressRepeats())
             call(m_pfnLButtonDblClk);
-        } else {
-            g_lastLeftPress = this;
+        else
             call(m_pfnLButtonDown);
-        }
     }
     e->accept();
 }

@@ -182,7 +182,7 @@ void CFrameMgr::GotoFrame(int n) {
     frame->RepositionPopups();
 
     const bool last = n == m_nFrameCount;
-    if (m_pTM) {
+    if (m_pTM && !m_bArchiveFailed) {
         if (last) {
             bool mastered = true;
             for (size_t k = 0; k + 1 < m_arrFrame.size(); ++k)
@@ -204,7 +204,7 @@ void CFrameMgr::GotoFrame(int n) {
 }
 
 void CFrameMgr::Complete(CFrame* pFrame) {
-    if (m_pTM) {
+    if (m_pTM && !m_bArchiveFailed) {
         if (m_bTestMode)
             m_pTM->m_nResult = 1;
         else
@@ -243,6 +243,8 @@ bool CFrameMgr::IsFinishSliding() const {
 }
 
 int CFrameMgr::SaveMethod(int nFrame, int nMethod) {
+    if (m_bArchiveFailed)
+        return 1;
     if (nFrame < 1 || nFrame > m_nFrameCount || nMethod < 1) {
         Globals::WriteLog(QStringLiteral("SaveMethod ignored: question %1 frame %2 method %3")
                               .arg(m_nTMID)

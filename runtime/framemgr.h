@@ -99,6 +99,7 @@ public:
     int m_nFrameCount = 0;                // 0..kMaxFrames
     CTM* m_pTM = nullptr;                 // catalogue record, not owned; nullptr when the catalogue has none
     bool m_bTestMode = false;             // exam: no finish panel, completion sets the exam result
+    bool m_bArchiveFailed = false;        // archive not read whole: no status, completion or step recorded
     QHash<QString, CDBImage*> m_mapImage; // lower-cased "<id>\<file>" -> picture of m_arrImage
     std::vector<std::unique_ptr<CDBImage>> m_arrImage;
     int m_nCurFrame = 0;                 // frame shown, from 1; 0 before the first showing

@@ -48,7 +48,7 @@ void readFrames(CFrameMgr& tm) {
         auto* info = new CFrameInfo;
         info->m_nIndex = n;
         const QString background = coursedesc::readValue(QStringLiteral("backG_%1").arg(n), description);
-        info->m_strBackground = QStringLiteral("%1\\%2").arg(tm.m_nTMID).arg(background);
+        info->m_strBackground = QStringLiteral("%1\\%2").arg(QString::number(tm.m_nTMID), background);
         // Whether the picture exists is all that counts here: it is decoded when the frame is first shown.
         if (background.isEmpty() || !tm.m_mapImage.contains(codepage::asciiLower(info->m_strBackground)))
             break;
@@ -61,11 +61,10 @@ void readFrames(CFrameMgr& tm) {
         help.m_nY = box.y;
         help.m_nWidth = box.width;
         help.m_nHeight = box.height;
-        const int lineCount =
-            description.getInt(QStringLiteral("Course"), QStringLiteral("TISHI_%1_LC").arg(n), 0);
+        const int lineCount = coursedesc::hintLineCount(n, description);
         for (int m = 1; m <= lineCount; ++m) {
-            const coursedesc::HintLine parsed = coursedesc::parseHintLine(
-                coursedesc::readValue(QStringLiteral("TISHI_%1_LINE_%2").arg(n).arg(m), description));
+            const coursedesc::HintLine parsed = coursedesc::parseHintLine(coursedesc::readValue(
+                QStringLiteral("TISHI_%1_LINE_%2").arg(QString::number(n), QString::number(m)), description));
             auto* line = new CHelpLine;
             line->m_crColor = parsed.color;
             line->m_strText = parsed.text;
@@ -95,6 +94,7 @@ void CFrameMgr::LoadArchive() {
     const QString name = QStringLiteral("dat\\tmdb\\%1.dat").arg(m_nTMID);
     const QString path = paths::inProgram(name);
     if (path.isEmpty() || !paths::fileExists(path)) {
+        m_bArchiveFailed = true;
         messageBox(m_pOwner,
                    paths::join(Globals::s_strAppPath, QStringLiteral("dat/tmdb/%1.dat").arg(m_nTMID)) +
                        QStringLiteral(" 不存在，请与技术支持联系！"));
@@ -103,6 +103,7 @@ void CFrameMgr::LoadArchive() {
     CExtractFiles reader(path);
     std::vector<FileInfo> list;
     if (!reader.ReadFileList(list)) {
+        m_bArchiveFailed = true;
         Globals::WriteLog(QStringLiteral("%1: %2").arg(path, reader.lastError()));
         messageBox(m_pOwner, QStringLiteral("读取文件列表失败，请与技术支持联系！"));
         return;
@@ -112,6 +113,7 @@ void CFrameMgr::LoadArchive() {
         addImageRecord(m_mapImage, m_arrImage, std::move(image));
     };
     if (!reader.ExtractFiles(list, QStringLiteral("notused"))) {
+        m_bArchiveFailed = true;
         Globals::WriteLog(QStringLiteral("%1: %2").arg(path, reader.lastError()));
         messageBox(m_pOwner, QStringLiteral("Extra files error ."));
     }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/fsuid.h>
@@ -36,6 +37,22 @@ struct LoggedProgram {
     QString db() const { return prog.file("oprecord.mdb"); }
 };
 
+// Opens the database on a thread that works as an ordinary user: permissions do not bind the superuser, and
+// the file-system user id belongs to the calling thread only. `then` runs on that thread after the open.
+bool openAsOrdinaryUser(const std::function<void()>& then = {}) {
+    std::optional<bool> opened;
+    std::thread worker([&] {
+        if (geteuid() == 0)
+            setfsuid(65534);
+        Globals::OpenConnection();
+        opened = Globals::s_pConnection != nullptr;
+        if (then)
+            then();
+    });
+    worker.join();
+    return opened.value_or(true);
+}
+
 QStringList scratchFiles(const TempProgram& prog) {
     return QDir(prog.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
 }
@@ -53,7 +70,7 @@ TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
         bool open;
         int templateRows;  // marker rows of the SQLite template found in the database
         int earlierRows;   // rows of an earlier run found in the database
-        QByteArray keptDb; // the exact bytes oprecord.mdb must keep, when it existed
+        QByteArray keptDb; // the exact bytes oprecord.mdb must keep, when it existed (empty: those it had)
     };
     const Case cases[] = {
         {"SQLite template is copied",
@@ -99,6 +116,39 @@ TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
              p.writeBytes("oprecord.mdb", damaged);
          },
          false, 0, 0, damaged},
+        {"SQLite file without the tables gets them",
+         [](const TempProgram& p) {
+             Db::createTemplate(p.file("oprecord.mdb"));
+             Db db;
+             ASSERT_TRUE(db.open(p.file("oprecord.mdb")));
+             for (const QString& table : allTables())
+                 ASSERT_TRUE(db.exec("DROP TABLE " + table));
+         },
+         true,
+         0,
+         0,
+         {}},
+        {"SQLite file with some of the tables gets the others and keeps its rows",
+         [](const TempProgram& p) {
+             Db::createTemplate(p.file("oprecord.mdb"));
+             Db db;
+             ASSERT_TRUE(db.open(p.file("oprecord.mdb")));
+             ASSERT_TRUE(db.exec("INSERT INTO tb_op_login (f_sessionid) VALUES ('earlier run')"));
+             for (const char* table : {"tb_st_tm", "tb_st_video", "tb_rawdata"})
+                 ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+         },
+         true,
+         0,
+         1,
+         {}},
+        {"database that opens read-only (a newer format) left untouched",
+         [](const TempProgram& p) {
+             Db::createTemplate(p.file("oprecord.mdb"));
+             QByteArray bytes = p.readBytes("oprecord.mdb");
+             bytes[18] = 3; // the write version: SQLite reads such a file but will not write it
+             p.writeBytes("oprecord.mdb", bytes);
+         },
+         false, 0, 0, QByteArray("")},
         {"empty database file left untouched",
          [](const TempProgram& p) {
              apptest::writeSQLiteTemplate(p);
@@ -110,6 +160,7 @@ TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
         SCOPED_TRACE(c.name);
         LoggedProgram lp;
         c.setup(lp.prog);
+        const QByteArray dbBefore = lp.prog.readBytes("oprecord.mdb");
         const QByteArray templateBefore = lp.prog.readBytes("dat/tmdb/0001.dat");
 
         Globals::OpenConnection();
@@ -126,7 +177,7 @@ TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
         }
         if (!c.keptDb.isNull()) {
             EXPECT_TRUE(QFile::exists(lp.db()));
-            EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), c.keptDb);
+            EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), c.keptDb.isEmpty() ? dbBefore : c.keptDb);
         } else if (!c.open) {
             EXPECT_FALSE(QFile::exists(lp.db()));
         }
@@ -143,21 +194,31 @@ TEST(Database, UnwritableProgramFolderFallsBackToTextFiles) {
                                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(lp.prog.file("pf_blue"), QFile::Permissions(0x7777));
 
-    // Permissions do not bind the superuser, so the opening thread works as an ordinary user (the file-system
-    // user id belongs to the calling thread only).
-    std::optional<bool> opened;
-    std::thread worker([&] {
-        if (geteuid() == 0)
-            setfsuid(65534);
-        Globals::OpenConnection();
-        opened = Globals::s_pConnection != nullptr;
-    });
-    worker.join();
+    const bool opened = openAsOrdinaryUser();
     QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7700));
 
-    EXPECT_EQ(opened, false);
+    EXPECT_FALSE(opened);
     EXPECT_FALSE(QFile::exists(lp.db()));
     EXPECT_TRUE(scratchFiles(lp.prog).isEmpty());
+    EXPECT_TRUE(lp.log().contains(kOpenFailed));
+}
+
+TEST(Database, ADatabaseTheUserMayNotWriteFallsBackToTextFiles) {
+    LoggedProgram lp;
+    ASSERT_TRUE(Db::createTemplate(lp.db()));
+    // Readable by everyone, writable by its owner alone; the folders stay writable.
+    QFile::setPermissions(lp.db(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7777));
+    QFile::setPermissions(lp.prog.file("pf_blue"), QFile::Permissions(0x7777));
+    const QByteArray before = lp.prog.readBytes("oprecord.mdb");
+
+    const bool opened = openAsOrdinaryUser(
+        [] { Globals::ExecuteSQL("INSERT INTO tb_op_login (f_sessionid) VALUES ('lost')"); });
+    QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7700));
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), before);
     EXPECT_TRUE(lp.log().contains(kOpenFailed));
 }
 

@@ -5,6 +5,8 @@
 #include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -172,4 +174,39 @@ TEST(InstanceGuard, LockFileGuardsTextFileModeToo) {
     EXPECT_EQ(prog.readBytes("pf_blue/.tm.st"), status);
     QLockFile after(instance::lockFilePath(prog.path()));
     EXPECT_TRUE(after.tryLock(0));
+}
+
+TEST(InstanceGuard, AMissingSkinFolderIsMadeAndGuardsTheFolder) {
+    apptest::CleanState clean;
+    TempProgram prog;
+    ASSERT_TRUE(QDir(prog.file("pf_blue")).removeRecursively());
+
+    CKorvelApp first;
+    EXPECT_FALSE(first.isRunning());
+    EXPECT_TRUE(QFileInfo(prog.file("pf_blue")).isDir());
+    CKorvelApp second;
+    EXPECT_TRUE(second.isRunning());
+}
+
+TEST(InstanceGuard, WithoutAnyGuardTheStartSaysSoAndEnds) {
+    apptest::CleanState clean;
+    TempProgram prog;
+    // The skin folder's name is taken by a file: no lock file can be made anywhere in it.
+    ASSERT_TRUE(QDir(prog.file("pf_blue")).removeRecursively());
+    prog.writeBytes("pf_blue", "not a folder");
+    testsupport::ScriptedMessageBoxes boxes;
+
+    CKorvelApp app;
+    bool built = false;
+    app.SetMainWindowFactory([&]() -> std::unique_ptr<QDialog> {
+        built = true;
+        return nullptr;
+    });
+    EXPECT_FALSE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_FALSE(built);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("运行锁")))
+        << boxes.calls()[0].text.toStdString();
+    EXPECT_EQ(prog.readBytes("pf_blue"), QByteArray("not a folder"));
 }

@@ -151,3 +151,20 @@ TEST(Startup, ExitSavesStatusDeletesTheQuestionLogsTheRunThenFreesAndCloses) {
         }
     }
 }
+
+TEST(Startup, TemporaryFilesOfAnInterruptedStatusSaveAreRemoved) {
+    apptest::CleanState clean;
+    TempProgram prog;
+    const QStringList leftovers = {".tm.st.AbC123", ".video.st.x1Y2z3", ".test.st.000000"};
+    const QStringList kept = {".tm.st", ".tm.st.bak", ".tm.st.AbC1234", "notes.tm.st.AbC123", ".course.dat"};
+    for (const QString& name : leftovers + kept)
+        prog.writeBytes("pf_blue/" + name, "x");
+
+    CKorvelApp app;
+    app.InitInstance();
+    app.ExitInstance();
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(prog.file("pf_blue/" + name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(prog.file("pf_blue/" + name))) << name.toStdString();
+}

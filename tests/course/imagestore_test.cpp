@@ -4,6 +4,8 @@
 #include "tests/course/coursefixture.h"
 
 #include <QPixmap>
+#include <QtEndian>
+#include <climits>
 #include <gtest/gtest.h>
 
 using coursetest::Course;
@@ -128,6 +130,37 @@ TEST(ImageStore, ADamagedPackIsReportedAndTheOtherPacksStillLoad) {
         EXPECT_NE(Globals::s_pCurKM->GetImage(QStringLiteral("a_first\\one.jpg")), nullptr) << t.name;
         EXPECT_NE(Globals::s_pCurKM->GetImage(QStringLiteral("c_last\\two.jpg")), nullptr) << t.name;
     }
+}
+
+TEST(ImageStore, BitmapHeadersOfAnySizeAreJudgedWithoutOverflow) {
+    // A 54-byte header and `extra` bytes of pixels.
+    const auto bitmap = [](qint32 width, qint32 height, quint16 bits, int extra) {
+        QByteArray b(54 + extra, '\0');
+        b[0] = 'B';
+        b[1] = 'M';
+        qToLittleEndian<quint32>(54, b.data() + 10);
+        qToLittleEndian<quint32>(40, b.data() + 14);
+        qToLittleEndian<qint32>(width, b.data() + 18);
+        qToLittleEndian<qint32>(height, b.data() + 22);
+        qToLittleEndian<quint16>(1, b.data() + 26);
+        qToLittleEndian<quint16>(bits, b.data() + 28);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"2 x 2 at 24 bits, complete", bitmap(2, 2, 24, 16), true},
+        {"2 x 2 at 24 bits, a row short", bitmap(2, 2, 24, 8), false},
+        {"bottom-up height", bitmap(2, -2, 24, 16), true},
+        {"largest width and height", bitmap(INT_MAX, INT_MAX, 32, 64), false},
+        {"largest width, most bits", bitmap(INT_MAX, 3, 65535, 64), false},
+        {"lowest height", bitmap(4, INT_MIN, 32, 64), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isWholePicture(c.bytes), c.whole) << c.what;
 }
 
 TEST(ImageStore, NoPackFolderMeansAnEmptyStoreWithoutMessages) {

@@ -32,9 +32,9 @@ const QStringList kCatalogue = {
 };
 
 // A program start in text-file mode: catalogue, then the three loaders in start-up order.
-void start(const Course& c) {
+void start(const Course& c, const QStringList& catalogue = kCatalogue) {
     coursetest::CleanCatalogue::clear();
-    c.writeCatalogue(kCatalogue);
+    c.writeCatalogue(catalogue);
     Globals::LoadKMFromXML();
     Globals::loadVideoStatus();
     Globals::loadTMStatus();
@@ -53,10 +53,8 @@ QString statusOf() {
         out << QStringLiteral("tm%1=%2%3").arg(t->m_nID).arg(t->m_nStatus).arg(t->m_bInDB ? "+" : "");
     for (const auto& v : Globals::s_pCurKM->m_arrVideo)
         out << QStringLiteral("v[%1]=%2,%3,%4")
-                   .arg(v->m_strFileName)
-                   .arg(v->m_nStartPos)
-                   .arg(v->m_nEndPos)
-                   .arg(v->m_nStatus);
+                   .arg(v->m_strFileName, QString::number(v->m_nStartPos), QString::number(v->m_nEndPos),
+                        QString::number(v->m_nStatus));
     for (const auto& t : Globals::s_pCurKM->m_arrTest)
         out << QStringLiteral("p%1=%2,%3,%4")
                    .arg(t->m_nID)
@@ -180,6 +178,57 @@ TEST(TextStatus, AFailedCatalogueLoadLeavesTheStatusFilesIntact) {
     // The next good run still finds the progress.
     start(c);
     EXPECT_EQ(question(0).m_nStatus, TMSTATUS_MASTERED);
+}
+
+TEST(TextStatus, ARunOnAPartlyReadCatalogueKeepsTheLinesOfTheRecordsItDidNotLoad) {
+    Course c;
+    start(c);
+    question(0).m_nStatus = TMSTATUS_FINISHED;
+    question(1).m_nStatus = TMSTATUS_MASTERED;
+    question(2).m_nStatus = TMSTATUS_UNFINISHED;
+    video(1).m_nStartPos = 9;
+    video(1).m_nStatus = -1;
+    paper(1).m_tLastChange = 77;
+    paper(1).m_nTimeUsed = 8;
+    paper(1).m_nLastScore = 90;
+    saveAll();
+
+    // The catalogue cut after its first question, first video and first paper: that run changes what it
+    // loaded, and its saves keep the rest.
+    start(c, kCatalogue.mid(0, 4) + kCatalogue.mid(6, 1) + kCatalogue.mid(8, 1));
+    ASSERT_EQ(Globals::s_arrTM.size(), 1u);
+    question(0).m_nStatus = TMSTATUS_MASTERED;
+    video(0).m_nEndPos = 30;
+    saveAll();
+    EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.tm.st")),
+              QByteArray("<tmid:1001><status:2>\r\n<tmid:1002><status:2>\r\n<tmid:1003><status:-1>\r\n"));
+
+    // Once the whole catalogue is back, so is every status.
+    start(c);
+    EXPECT_EQ(statusOf(), QStringLiteral("tm1001=2+ tm1002=2+ tm1003=-1+ v[a.avi]=0,30,0 v[第二.avi]=9,0,-1 "
+                                         "p1=0,-1,-1 p2=77,8,90"));
+}
+
+TEST(TextStatus, FileNamesHoldingPercentSignsAndDigitsRoundTrip) {
+    QStringList catalogue = kCatalogue.mid(0, 4);
+    for (const char* name : {"lesson%1.avi", "%2%1 50%.avi", "a%L1b.avi"})
+        catalogue << QStringLiteral("<type:video><kmid:1><zjid:1><filename:%1><length:60><jifen:1><desc:x>")
+                         .arg(QString::fromUtf8(name));
+    Course c;
+    start(c, catalogue);
+    for (int k = 0; k < 3; ++k) {
+        video(k).m_nStartPos = 10 + k;
+        video(k).m_nEndPos = 20 + k;
+        video(k).m_nStatus = 1;
+    }
+    saveAll();
+    EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.video.st")),
+              QByteArray("<filename:lesson%1.avi><startpos:10><endpos:20><status:1>\r\n"
+                         "<filename:%2%1 50%.avi><startpos:11><endpos:21><status:1>\r\n"
+                         "<filename:a%L1b.avi><startpos:12><endpos:22><status:1>\r\n"));
+    start(c, catalogue);
+    EXPECT_EQ(statusOf(), QStringLiteral("tm1001=0+ v[lesson%1.avi]=10,20,1 v[%2%1 50%.avi]=11,21,1 "
+                                         "v[a%L1b.avi]=12,22,1"));
 }
 
 TEST(TextStatus, SavesReplaceTheFileThroughANewFileAndLeaveNoTemporaries) {

@@ -19,7 +19,9 @@ TEST(CourseDesc, HintBoxScansLikeTheCLibrary) {
         {"", 0, 0, 0, 0},
         {"abc", 0, 0, 0, 0},
         {"1,2,3,4,5", 1, 2, 3, 4},
-        {"99999999999,1", 2147483647, 1, 0, 0},
+        // Numbers beyond any screen are held within a range whose sums cannot overflow.
+        {"99999999999,1", kMaxCoordinate, 1, 0, 0},
+        {"-2147483647,1,2147483647,-99999999999", -kMaxCoordinate, 1, kMaxCoordinate, -kMaxCoordinate},
     };
     for (const Case& c : cases) {
         const HintBox b = parseHintBox(QString::fromUtf8(c.value));
@@ -85,6 +87,13 @@ TEST(CourseDesc, OutlineGroups) {
     for (const Case& c : cases)
         EXPECT_EQ(parseOutlines(QString::fromUtf8(c.value)).size(), c.figures) << c.value;
 
+    // Coordinates far outside int's reach of each other: the rectangle's size is computed without overflow.
+    o = parseOutlines(QStringLiteral("<(255,0,0),4,-2000000000,-2147483647,2000000000,2147483647>"));
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].rect, QRect(QPoint(-kMaxCoordinate, -kMaxCoordinate),
+                               QPoint(kMaxCoordinate - 1, kMaxCoordinate - 1)));
+    EXPECT_GT(o[0].rect.width(), 0);
+
     // A group far longer than any fixed buffer is read whole.
     QString longGroup = QStringLiteral("<(0,255,0),400");
     for (int k = 0; k < 400; ++k)
@@ -94,6 +103,36 @@ TEST(CourseDesc, OutlineGroups) {
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(o[0].points.size(), 200);
     EXPECT_EQ(o[0].points.last(), QPoint(398, 399));
+}
+
+TEST(CourseDesc, HintLineCountIsBoundByTheLinesPresent) {
+    struct Case {
+        const char* what;
+        QString ini;
+        int lines;
+    };
+    const QString head = QStringLiteral("[Course]\n");
+    const Case cases[] = {
+        {"count and lines agree", head + "TISHI_1_LC=2\nTISHI_1_LINE_1=a\nTISHI_1_LINE_2=b\n", 2},
+        {"a count far beyond the lines", head + "TISHI_1_LC=2000000000\nTISHI_1_LINE_1=a\nTISHI_1_LINE_2=b\n",
+         2},
+        {"lines missing below the highest one", head + "TISHI_1_LC=5\nTISHI_1_LINE_1=a\nTISHI_1_LINE_3=c\n",
+         3},
+        {"fewer counted than given", head + "TISHI_1_LC=1\nTISHI_1_LINE_1=a\nTISHI_1_LINE_2=b\n", 1},
+        {"no count", head + "TISHI_1_LINE_1=a\n", 0},
+        {"negative count", head + "TISHI_1_LC=-3\nTISHI_1_LINE_1=a\n", 0},
+        {"lines of another frame", head + "TISHI_1_LC=9\nTISHI_2_LINE_4=a\nTISHI_11_LINE_5=b\n", 0},
+        {"names in any case", head + "tishi_1_lc=4\nTishi_1_Line_4=d\n", 4},
+        {"beyond the ceiling", head + "TISHI_1_LC=100000\nTISHI_1_LINE_1=a\nTISHI_1_LINE_99999=z\n",
+         kMaxHintLines},
+    };
+    testsupport::TempProgram prog;
+    for (const Case& c : cases) {
+        prog.writeText(QStringLiteral("pf_blue/.course.dat"), c.ini);
+        EXPECT_EQ(hintLineCount(1, profile::Snapshot(prog.file(QStringLiteral("pf_blue/.course.dat")))),
+                  c.lines)
+            << c.what;
+    }
 }
 
 TEST(CourseDesc, ValuesAreCutAt1022Bytes) {

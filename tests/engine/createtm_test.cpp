@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTextBrowser>
 #include <algorithm>
+#include <ranges>
 #include <gtest/gtest.h>
 
 using namespace enginetest;
@@ -149,6 +150,61 @@ TEST_F(QuestionTest, BrokenArchivesGiveAMessageAndNoFrames) {
         }
         tm->FirstFrame();
         unload();
+    }
+}
+
+TEST_F(QuestionTest, AHintLineCountBeyondTheLinesGivenReadsOnlyThoseLines) {
+    const QString ini = QStringLiteral("[Course]\nbackG_1=bk_01.jpg\nTISHI_1_LC=300000\n"
+                                       "TISHI_1_LINE_1=(1,2,3),first\nTISHI_1_LINE_3=(4,5,6),third\n");
+    writeArchive(prog, 1254, ini, backgrounds(1));
+    CFrameMgr* tm = load(1254);
+    ASSERT_NE(tm, nullptr);
+    ASSERT_EQ(tm->m_nFrameCount, 1);
+    const std::vector<CHelpLine*>& lines = tm->m_arrFrame[0]->m_helpInfo.m_arrLines;
+    ASSERT_EQ(lines.size(), 3u); // the line missing below the highest one reads as empty
+    EXPECT_EQ(lines[0]->m_strText, QStringLiteral("first"));
+    EXPECT_EQ(lines[1]->m_strText, QString());
+    EXPECT_EQ(lines[2]->m_strText, QStringLiteral("third"));
+    EXPECT_EQ(lines[2]->m_crColor, RGB(4, 5, 6));
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(QuestionTest, AQuestionWhoseArchiveFailedRecordsNothing) {
+    // Extraction stops at the third picture: the frames end at the second, which must not pass for the
+    // question's last frame.
+    for (const bool exam : {false, true}) {
+        SCOPED_TRACE(exam ? "exam" : "exercise");
+        // The list is read from the end of the file: entries written last are processed first.
+        ArchiveWriter w;
+        w.addFile(QStringLiteral("bk_04.jpg"), jpeg(QSize(80, 60), Qt::blue));
+        w.addFile(QStringLiteral("bk_03.jpg"), QByteArray("not a picture"));
+        for (const auto& [name, bytes] : backgrounds(2) | std::views::reverse)
+            w.addFile(name, bytes);
+        w.addFile(QStringLiteral("course.ini"), textfile::toDisk(courseIni({1, 1, 1, 0})));
+        prog.mkdir(QStringLiteral("dat/tmdb"));
+        w.write(prog.file(QStringLiteral("dat/tmdb/1001.dat")));
+        Globals::s_arrTM.clear();
+        CTM* rec = addRecord(1001, TMSTATUS_FINISHED);
+        rec->m_nDone = 3;
+        boxes.clear();
+
+        CFrameMgr* tm = load(1001, exam);
+        ASSERT_NE(tm, nullptr);
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("Extra files error ."));
+        ASSERT_EQ(tm->m_nFrameCount, 2);
+
+        tm->FirstFrame();
+        tm->SaveMethod(1, 1);
+        AdvanceCurTM();
+        EXPECT_EQ(tm->m_nCurFrame, 2);
+        EXPECT_EQ(rec->m_nStatus, TMSTATUS_FINISHED);
+        EXPECT_FALSE(rec->m_bDirty);
+        EXPECT_EQ(rec->m_nDone, 3);
+        EXPECT_EQ(rec->m_nResult, 0);
+        EXPECT_FALSE(QFile::exists(prog.file("pf_blue/tm1001method.dat")));
+        unload();
+        host.messages.clear();
     }
 }
 

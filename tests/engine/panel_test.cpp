@@ -6,6 +6,7 @@
 #include "simui/buttonst.h"
 #include "tests/engine/enginefixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -189,6 +190,38 @@ TEST(Panel, FrameMouseMessagesGoToTheirSlotsOnly) {
     // The handlers read the pointer from the layer, which follows the events.
     click(frame, Qt::LeftButton, QPoint(123, 45));
     EXPECT_EQ(input::cursorPos(frame), QPoint(123, 45));
+
+    // A press on another window between two quick presses on the frame makes the second a plain press.
+    frame->m_pfnMouseMove = nullptr; // the pointer's way between the presses is no part of it
+    auto* check = new QCheckBox(QStringLiteral("x"), frame);
+    check->setGeometry(100, 200, 40, 20);
+    check->show();
+
+    // Presses follow each other within the double-click time and a few pixels apart, as a quick hand
+    // makes them: the test clock is not moved on after each release.
+    const auto quickClick = [](QWidget* w, QPoint at) {
+        press(w, Qt::LeftButton, at);
+        release(w, Qt::LeftButton, at);
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    };
+    for (QWidget* other : {static_cast<QWidget*>(button), static_cast<QWidget*>(check)}) {
+        SCOPED_TRACE(other == button ? "image button" : "check box");
+        const QPoint onOther(1, 10);
+        const QPoint besideOther = other->mapTo(frame, onOther) - QPoint(3, 0);
+        QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+        g_events.clear();
+        quickClick(frame, besideOther + QPoint(0, 40));
+        quickClick(other, onOther);
+        quickClick(frame, besideOther);
+        EXPECT_EQ(g_events, "ldown,lup,ldown,lup");
+
+        // Two quick presses on the frame alone stay a double click.
+        QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval;
+        g_events.clear();
+        quickClick(frame, besideOther);
+        quickClick(frame, besideOther);
+        EXPECT_EQ(g_events, "ldown,lup,ldbl,lup");
+    }
 
     frame->m_pfnLButtonDown = nullptr; // an empty slot does nothing
     g_events.clear();

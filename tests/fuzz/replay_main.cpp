@@ -12,13 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::vector<fs::path> inputs;
+    // Absolute: the first input moves the current folder to an empty temporary one.
     for (int i = 1; i < argc; ++i) {
-        if (fs::is_directory(argv[i])) {
-            for (const auto& e : fs::recursive_directory_iterator(argv[i]))
+        const fs::path arg = fs::absolute(argv[i]);
+        if (fs::is_directory(arg)) {
+            for (const auto& e : fs::recursive_directory_iterator(arg))
                 if (e.is_regular_file())
                     inputs.push_back(e.path());
         } else {
-            inputs.push_back(argv[i]);
+            inputs.push_back(arg);
         }
     }
     std::sort(inputs.begin(), inputs.end());

@@ -3,6 +3,10 @@
 #include "platform/profile.h"
 #include "tests/common/testsupport.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testsupport::TempProgram;
@@ -83,4 +87,71 @@ TEST(Profile, WriteKeepsTheBytesOfEveryOtherLine) {
     ASSERT_TRUE(profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"), QStringLiteral("1"),
                                      prog.file("cfg.ini")));
     EXPECT_EQ(prog.readBytes("cfg.ini"), QByteArray(before).replace("NeedLogin=0", "NeedLogin=1"));
+}
+
+TEST(Profile, AFileFarBeyondAnyConfigurationIsRefusedWithALogLine) {
+    TempProgram prog;
+    QStringList logged;
+    profile::setLogSink([&](const QString& line) { logged << line; });
+    // Good keys first, then megabytes of garbage.
+    QByteArray bytes = "[ExerPlay]\r\nSlideInterval=9\r\n";
+    bytes += QByteArray(2 * 1024 * 1024, 'x');
+    prog.writeBytes("cfg.ini", bytes);
+    const QString ini = prog.file("cfg.ini");
+
+    EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QStringLiteral("SlideInterval"), 5, ini), 5);
+    EXPECT_EQ(profile::Snapshot(ini).getInt(QStringLiteral("ExerPlay"), QStringLiteral("SlideInterval"), 5),
+              5);
+    ASSERT_FALSE(logged.isEmpty());
+    EXPECT_TRUE(logged.first().contains(ini)) << logged.first().toStdString();
+
+    // Writing a key starts the file afresh, and it reads again.
+    ASSERT_TRUE(profile::writeString(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"),
+                                     QStringLiteral("1"), ini));
+    EXPECT_EQ(prog.readBytes("cfg.ini"), QByteArray("[ExerPlay]\r\nAutoNext=1\r\n"));
+    EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"), 0, ini), 1);
+
+    // A file just under the limit is read.
+    logged.clear();
+    prog.writeBytes("cfg.ini",
+                    "[ExerPlay]\r\nSlideInterval=9\r\n" + QByteArray(int(profile::kMaxFileBytes) - 40, ';'));
+    EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QStringLiteral("SlideInterval"), 5, ini), 9);
+    EXPECT_TRUE(logged.isEmpty());
+    profile::setLogSink({});
+}
+
+TEST(Profile, AFileIsParsedOnceAndEveryChangeIsSeen) {
+    TempProgram prog;
+    const QString ini = prog.file("cfg.ini");
+    const QString sec = QStringLiteral("ExerPlay");
+    // A large configuration that has not changed for an hour: reads after the first one cost no parse.
+    QByteArray big = "[ExerPlay]\r\nAutoNext=1\r\n";
+    for (int k = 0; big.size() < 900 * 1024; ++k)
+        big += "[Section" + QByteArray::number(k) + "]\r\nKey=" + QByteArray(200, 'v') + "\r\n";
+    prog.writeBytes("cfg.ini", big);
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    (void)profile::Snapshot(ini);
+    const qint64 oneParseNs = std::max<qint64>(clock.nsecsElapsed(), 1);
+    clock.restart();
+    for (int k = 0; k < 200; ++k)
+        ASSERT_EQ(profile::getInt(sec, QStringLiteral("AutoNext"), 0, ini), 1);
+    EXPECT_LT(clock.nsecsElapsed(), 20 * oneParseNs);
+
+    // Written through the profile, rewritten from outside at once with the same size, replaced: each
+    // change is read.
+    ASSERT_TRUE(profile::writeString(sec, QStringLiteral("AutoNext"), QStringLiteral("2"), ini));
+    EXPECT_EQ(profile::getInt(sec, QStringLiteral("AutoNext"), 0, ini), 2);
+    prog.writeBytes("cfg.ini", "[ExerPlay]\r\nAutoNext=3\r\n");
+    EXPECT_EQ(profile::getInt(sec, QStringLiteral("AutoNext"), 0, ini), 3);
+    prog.writeBytes("cfg.ini", "[ExerPlay]\r\nAutoNext=4\r\n");
+    EXPECT_EQ(profile::getInt(sec, QStringLiteral("AutoNext"), 0, ini), 4);
+    QFile::remove(ini);
+    EXPECT_EQ(profile::getInt(sec, QStringLiteral("AutoNext"), 0, ini), 0);
 }

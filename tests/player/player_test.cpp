@@ -370,6 +370,16 @@ TEST_F(PlayerPageTest, DemonstrationRunsOnItsTimer) {
     EXPECT_EQ(shownFrame(), 1);
 }
 
+TEST_F(PlayerPageTest, AHugeSlideIntervalStillRunsTheDemonstration) {
+    prog.writeText(QStringLiteral("cfg.ini"), QStringLiteral("[ExerPlay]\nSlideInterval=2147483647\n"));
+    startPlaying(2);
+    EXPECT_EQ(player().m_nSlideInterval, 2147483647);
+    player().OnButtonSlide();
+    EXPECT_TRUE(player().IsSlideRunning()); // waiting for its next step, not stopped by a negative period
+    EXPECT_EQ(shownFrame(), 1);
+    player().OnButtonStop();
+}
+
 TEST_F(PlayerPageTest, LeavingTheQuestionEndsTheDemonstrationAndUndoesItsWork) {
     prog.writeText(QStringLiteral("cfg.ini"), QStringLiteral("[ExerPlay]\nSlideInterval=0\n"));
     openDatabase();
