@@ -263,6 +263,8 @@ int CVideoPlayDlg::PlayFile(const QString& name) {
     const std::optional<QString> path =
         paths::resolve(Globals::s_strAppPath, QStringLiteral("dat\\video\\") + name);
     if (!path || !paths::fileExists(*path)) {
+        // The lesson shown is now this one: the last lesson's file must not play on under its name.
+        CloseGraph();
         messageBox(this, (path ? *path : Globals::s_strAppPath + QStringLiteral("/dat/video/") + name) +
                              QStringLiteral(" 不存在，无法播放！"));
         return 1;
@@ -407,6 +409,9 @@ void CVideoPlayDlg::OnGraphNotify() {
 }
 
 void CVideoPlayDlg::StartPlayback() {
+    // Nothing loaded (a missing lesson): nothing plays, so no viewing opens.
+    if (!m_pGraph || !m_pGraph->isOpen())
+        return;
     if (m_nTimer)
         killTimer(m_nTimer);
     m_nTimer = startTimer(100);

@@ -355,6 +355,27 @@ TEST_F(VideoTest, MissingAndRefusedFilesAreReportedAndTheListChecksItsStart) {
     (void)w;
 }
 
+TEST_F(VideoTest, AMissingLessonAfterAPlayedOneLeavesNothingToPlay) {
+    startShown();
+    startList(1, QStringLiteral("1"));
+    ASSERT_TRUE(vplayer().m_bLoaded);
+    s_now += 2;
+    startList(2, QStringLiteral("1"));
+    EXPECT_FALSE(vplayer().m_bLoaded);
+    const size_t logged = viewings().size();
+
+    // Play now has no file: the last lesson's picture must not play under the missing lesson's name.
+    s_now += 3;
+    CVideoPlayDlg::OnPlayButton();
+    s_now += 3;
+    CVideoPlayDlg::OnStopButton();
+    EXPECT_FALSE(vplayer().m_bLoaded);
+    ASSERT_EQ(viewings().size(), logged);
+    for (const Viewing& v : viewings())
+        EXPECT_NE(v.filename, QStringLiteral("v.2-1.avi"));
+    EXPECT_EQ(lesson(2).m_nTimeUsed, 0);
+}
+
 TEST_F(VideoTest, PlayPauseSeekVolumeAndStopKeepEveryViewing) {
     startShown();
     startList(1, QStringLiteral("2"));
