@@ -6,7 +6,9 @@ extern "C" {
 const char* __asan_default_options() {
     // The browser engine frees some of its objects with a sized delete of another size (inside the engine
     // alone, never in our code); ASan cannot suppress that report per library, so the check is off.
-    return "detect_leaks=1:new_delete_type_mismatch=0";
+    // Freed memory waits in a small quarantine only, so the tests that measure memory growth measure what is
+    // kept, not what ASan holds back (a use after free is still caught within the last 16 MB freed).
+    return "detect_leaks=1:new_delete_type_mismatch=0:quarantine_size_mb=16";
 }
 
 const char* __lsan_default_options() {
