@@ -43,7 +43,7 @@ void CKorvelApp::SetMainWindowFactory(MainWindowFactory factory) {
     m_fnMainWindow = std::move(factory);
 }
 
-// The run-log lines name the steps of the original platform's start-up; those steps need nothing here.
+// The run-log lines name the start-up steps as on Windows; those steps need nothing here.
 bool CKorvelApp::InitInstance() {
     m_tStart = clockservice::now();
     const QDateTime start = clockservice::localTime(m_tStart);
@@ -143,7 +143,7 @@ bool relayKeyToQuestion(int vk) {
 }
 
 bool CKorvelApp::PreTranslateMessage(const input::KeyPress& key) {
-    // Message boxes and popup menus run loops of their own on the original platform, so their keys
+    // Message boxes and popup menus run loops of their own on Windows, so their keys
     // (button mnemonics with Alt among them) stay theirs.
     if (QApplication::activePopupWidget())
         return false;

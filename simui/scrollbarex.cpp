@@ -122,7 +122,7 @@ void CScrollBarEx::mousePressEvent(QMouseEvent* e) {
 
 void CScrollBarEx::mouseReleaseEvent(QMouseEvent* e) {
     QScrollBar::mouseReleaseEvent(e);
-    // Every scroll action of the mouse ends with its own notification, as on the original platform.
+    // Every scroll action of the mouse ends with its own notification, as on Windows.
     if (m_mouseScrolling && e->button() == Qt::LeftButton) {
         m_mouseScrolling = false;
         scroll(SB_ENDSCROLL, 0);

@@ -39,7 +39,7 @@ TEST(Input, KeyPressIsRelayedOnceThroughNestedWidgets) {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_F4, Qt::AltModifier);
     QTest::keyClick(edit, Qt::Key_F10);
-    // Modifier keys are presses of their own, as on the original platform.
+    // Modifier keys are presses of their own, as on Windows.
     struct Want {
         int vk;
         bool system;
