@@ -241,13 +241,7 @@ int CExerPlayDlg::OnButtonHelp(const PageElement*) {
     CFrame* frame = Globals::s_pCurFrame;
     if (!frame)
         return 0;
-    if (frame->m_bHelpShown) {
-        frame->PrepareHelp();
-        frame->HideHelp();
-    } else {
-        frame->ShowHelp();
-        frame->m_bHelpShown = true;
-    }
+    frame->ToggleHelp();
     return 0;
 }
 

@@ -129,6 +129,16 @@ void CFrame::ShowHelp() {
     SetTimer(IDT_BLINK, 800);
 }
 
+void CFrame::ToggleHelp() {
+    if (m_bHelpShown) {
+        PrepareHelp();
+        HideHelp();
+    } else {
+        ShowHelp();
+        m_bHelpShown = true;
+    }
+}
+
 void CFrame::HideHelp() {
     KillTimer(IDT_BLINK);
     m_bHelpShown = false;

@@ -43,6 +43,8 @@ public:
     // Switches the hints off: blinking stops, the blink phase and every highlight go off, the hint window
     // hides.
     void HideHelp();
+    // The hint button of the players: hides the hint window when it is shown, shows it otherwise.
+    void ToggleHelp();
     // Deletes a question's windows, the last created first. A window may be inside its own event handling
     // (a menu opened by a press runs an event loop of its own), so none of them is deleted on the spot:
     // they are hidden and cut off from the question at once, and handed to deleteLater() in that order

@@ -310,13 +310,7 @@ void CTest4Dlg::OnBtnHint() {
     CFrame* frame = Globals::s_pCurFrame;
     if (!frame)
         return;
-    if (frame->m_bHelpShown) {
-        frame->PrepareHelp();
-        frame->HideHelp();
-    } else {
-        frame->ShowHelp();
-        frame->m_bHelpShown = true;
-    }
+    frame->ToggleHelp();
 }
 
 void CTest4Dlg::OnBtnIME() {
