@@ -166,6 +166,40 @@ public:
     CTransWnd* m_pOverlay = nullptr;
 };
 
+// --- A range drag from (100,100) to (300,200) with Ctrl held: at its start and at its end, or (the fault)
+// at its start only.
+
+template <bool CtrlAtEnd> class CCtrlRangeDrag : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (frame && n == 1)
+            frame->m_pfnLButtonDown = &OnLButtonDown1;
+    }
+    static int OnLButtonDown1() {
+        if (auto* q = tmkit::question<CCtrlRangeDrag>(); q && tmkit::ctrlDown())
+            tmkit::startRangeDrag(q->m_pOverlay, tmkit::frameWindow(1), QPoint(100, 100), &OnDragEnd1);
+        return 0;
+    }
+    static int OnDragEnd1() {
+        if ((!CtrlAtEnd || tmkit::ctrlDown()) && tmkit::near(tmkit::cursor(1), QPoint(300, 200)))
+            tmkit::next(1);
+        return 0;
+    }
+    CTransWnd* m_pOverlay = nullptr;
+};
+
+// --- F5 on frame 1 goes on to frame 3: frame 2 is never shown.
+
+class CSkip : public CFrameMgr {
+public:
+    void InitFrame(int n) override { tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown}); }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if (tmkit::onFrame(1) && vk == VK_F5)
+            tmkit::goTo(1, 3);
+    }
+};
+
 // --- Toolbar buttons, drop-down cells and a sheet-tab popup's sub-menu, each hooked with the kit: frame 1
 // takes format_16_0203 (method 1) or sheet_06_0201 of the popup shown by a right click (method 2), frame 2
 // general_14 (1) or chart_03_0203 (2).
@@ -378,4 +412,29 @@ TEST(PlayDriver, ProbesAnImageListDragAtItsExactAreasAndARangeDragWithItsToleran
     const std::vector<std::string> faults = faultsOf(1011, range, &checkAreas);
     EXPECT_TRUE(found(faults, {"at (316,200) (end)", "a step was recorded"})) << listed(faults);
     EXPECT_FALSE(found(faults, {"at (116,100)"})) << listed(faults);
+}
+
+TEST(PlayDriver, HoldsARangeDragsModifiersAtItsPressAndItsRelease) {
+    const char* table = "1011 1 1 range 100,100 300,200 +ctrl -> 2\n"
+                        "1011 1 - range 100,100 300,200\n"
+                        "1011 1 - press 100,100 +ctrl ; release 300,200\n"
+                        "1011 1 - press 100,100 ; release 300,200 +ctrl\n";
+    {
+        StandIn<CCtrlRangeDrag<true>> right(1011);
+        for (Check check : {&checkAcceptedInputs, &checkIgnoredInputs, &checkAreas}) {
+            const std::vector<std::string> faults = faultsOf(1011, table, check);
+            EXPECT_TRUE(faults.empty()) << listed(faults);
+        }
+    }
+    StandIn<CCtrlRangeDrag<false>> wrong(1011);
+    const std::vector<std::string> faults = faultsOf(1011, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 3", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 2"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 4"})) << listed(faults);
+}
+
+TEST(PlayDriver, PressesKeysOnlyOnFramesThatPlayShows) {
+    StandIn<CSkip> skip(1007);
+    const std::vector<std::string> faults = faultsOf(1007, "1007 1 1 key F5 -> 3\n", &checkKeysOnOtherFrames);
+    EXPECT_TRUE(faults.empty()) << listed(faults);
 }
