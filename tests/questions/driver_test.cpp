@@ -144,9 +144,12 @@ public:
     bool m_bDragging = false;
 };
 
-// --- A range drag from (100,100) to (300,200), its end judged with the given tolerance.
+// --- A range drag from (100,100) to (300,200), its end judged with the given tolerance; Ctrl not asked
+// about, asked at its start and at its end, or (a fault) at its start only.
 
-template <int EndTolerance> class CRangeDrag : public CFrameMgr {
+enum class Ctrl { NotAsked, BothEnds, StartOnly };
+
+template <int EndTolerance, Ctrl C = Ctrl::NotAsked> class CRangeDrag : public CFrameMgr {
 public:
     void InitFrame(int n) override {
         CFrame* frame = tmkit::beginFrame(this, n, {});
@@ -154,35 +157,13 @@ public:
             frame->m_pfnLButtonDown = &OnLButtonDown1;
     }
     static int OnLButtonDown1() {
-        if (auto* q = tmkit::question<CRangeDrag>())
+        if (auto* q = tmkit::question<CRangeDrag>(); q && (C == Ctrl::NotAsked || tmkit::ctrlDown()))
             tmkit::startRangeDrag(q->m_pOverlay, tmkit::frameWindow(1), QPoint(100, 100), &OnDragEnd1);
         return 0;
     }
     static int OnDragEnd1() {
-        if (tmkit::near(tmkit::cursor(1), QPoint(300, 200), EndTolerance))
-            tmkit::next(1);
-        return 0;
-    }
-    CTransWnd* m_pOverlay = nullptr;
-};
-
-// --- A range drag from (100,100) to (300,200) with Ctrl held: at its start and at its end, or (the fault)
-// at its start only.
-
-template <bool CtrlAtEnd> class CCtrlRangeDrag : public CFrameMgr {
-public:
-    void InitFrame(int n) override {
-        CFrame* frame = tmkit::beginFrame(this, n, {});
-        if (frame && n == 1)
-            frame->m_pfnLButtonDown = &OnLButtonDown1;
-    }
-    static int OnLButtonDown1() {
-        if (auto* q = tmkit::question<CCtrlRangeDrag>(); q && tmkit::ctrlDown())
-            tmkit::startRangeDrag(q->m_pOverlay, tmkit::frameWindow(1), QPoint(100, 100), &OnDragEnd1);
-        return 0;
-    }
-    static int OnDragEnd1() {
-        if ((!CtrlAtEnd || tmkit::ctrlDown()) && tmkit::near(tmkit::cursor(1), QPoint(300, 200)))
+        if ((C != Ctrl::BothEnds || tmkit::ctrlDown()) &&
+            tmkit::near(tmkit::cursor(1), QPoint(300, 200), EndTolerance))
             tmkit::next(1);
         return 0;
     }
@@ -420,13 +401,13 @@ TEST(PlayDriver, HoldsARangeDragsModifiersAtItsPressAndItsRelease) {
                         "1011 1 - press 100,100 +ctrl ; release 300,200\n"
                         "1011 1 - press 100,100 ; release 300,200 +ctrl\n";
     {
-        StandIn<CCtrlRangeDrag<true>> right(1011);
+        StandIn<CRangeDrag<15, Ctrl::BothEnds>> right(1011);
         for (Check check : {&checkAcceptedInputs, &checkIgnoredInputs, &checkAreas}) {
             const std::vector<std::string> faults = faultsOf(1011, table, check);
             EXPECT_TRUE(faults.empty()) << listed(faults);
         }
     }
-    StandIn<CCtrlRangeDrag<false>> wrong(1011);
+    StandIn<CRangeDrag<15, Ctrl::StartOnly>> wrong(1011);
     const std::vector<std::string> faults = faultsOf(1011, table, &checkIgnoredInputs);
     EXPECT_TRUE(found(faults, {"line 3", "a step was recorded"})) << listed(faults);
     EXPECT_FALSE(found(faults, {"line 2"})) << listed(faults);
