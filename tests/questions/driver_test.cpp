@@ -144,9 +144,12 @@ public:
     bool m_bDragging = false;
 };
 
-// --- A range drag from (100,100) to (300,200), its end judged with the given tolerance.
+// --- A range drag from (100,100) to (300,200), its end judged with the given tolerance; Ctrl not asked
+// about, asked at its start and at its end, or (a fault) at its start only.
 
-template <int EndTolerance> class CRangeDrag : public CFrameMgr {
+enum class Ctrl { NotAsked, BothEnds, StartOnly };
+
+template <int EndTolerance, Ctrl C = Ctrl::NotAsked> class CRangeDrag : public CFrameMgr {
 public:
     void InitFrame(int n) override {
         CFrame* frame = tmkit::beginFrame(this, n, {});
@@ -154,16 +157,28 @@ public:
             frame->m_pfnLButtonDown = &OnLButtonDown1;
     }
     static int OnLButtonDown1() {
-        if (auto* q = tmkit::question<CRangeDrag>())
+        if (auto* q = tmkit::question<CRangeDrag>(); q && (C == Ctrl::NotAsked || tmkit::ctrlDown()))
             tmkit::startRangeDrag(q->m_pOverlay, tmkit::frameWindow(1), QPoint(100, 100), &OnDragEnd1);
         return 0;
     }
     static int OnDragEnd1() {
-        if (tmkit::near(tmkit::cursor(1), QPoint(300, 200), EndTolerance))
+        if ((C != Ctrl::BothEnds || tmkit::ctrlDown()) &&
+            tmkit::near(tmkit::cursor(1), QPoint(300, 200), EndTolerance))
             tmkit::next(1);
         return 0;
     }
     CTransWnd* m_pOverlay = nullptr;
+};
+
+// --- F5 on frame 1 goes on to frame 3: frame 2 is never shown.
+
+class CSkip : public CFrameMgr {
+public:
+    void InitFrame(int n) override { tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown}); }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if (tmkit::onFrame(1) && vk == VK_F5)
+            tmkit::goTo(1, 3);
+    }
 };
 
 // --- Toolbar buttons, drop-down cells and a sheet-tab popup's sub-menu, each hooked with the kit: frame 1
@@ -378,4 +393,29 @@ TEST(PlayDriver, ProbesAnImageListDragAtItsExactAreasAndARangeDragWithItsToleran
     const std::vector<std::string> faults = faultsOf(1011, range, &checkAreas);
     EXPECT_TRUE(found(faults, {"at (316,200) (end)", "a step was recorded"})) << listed(faults);
     EXPECT_FALSE(found(faults, {"at (116,100)"})) << listed(faults);
+}
+
+TEST(PlayDriver, HoldsARangeDragsModifiersAtItsPressAndItsRelease) {
+    const char* table = "1011 1 1 range 100,100 300,200 +ctrl -> 2\n"
+                        "1011 1 - range 100,100 300,200\n"
+                        "1011 1 - press 100,100 +ctrl ; release 300,200\n"
+                        "1011 1 - press 100,100 ; release 300,200 +ctrl\n";
+    {
+        StandIn<CRangeDrag<15, Ctrl::BothEnds>> right(1011);
+        for (Check check : {&checkAcceptedInputs, &checkIgnoredInputs, &checkAreas}) {
+            const std::vector<std::string> faults = faultsOf(1011, table, check);
+            EXPECT_TRUE(faults.empty()) << listed(faults);
+        }
+    }
+    StandIn<CRangeDrag<15, Ctrl::StartOnly>> wrong(1011);
+    const std::vector<std::string> faults = faultsOf(1011, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 3", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 2"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 4"})) << listed(faults);
+}
+
+TEST(PlayDriver, PressesKeysOnlyOnFramesThatPlayShows) {
+    StandIn<CSkip> skip(1007);
+    const std::vector<std::string> faults = faultsOf(1007, "1007 1 1 key F5 -> 3\n", &checkKeysOnOtherFrames);
+    EXPECT_TRUE(faults.empty()) << listed(faults);
 }

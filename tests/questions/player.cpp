@@ -351,10 +351,11 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
     case Verb::Range: {
         const QPoint to = inWindow(frame, a.to.centre());
         QTest::mouseMove(win, at);
-        QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, at);
+        // A range drag's modifiers are held at its press and at its release.
+        QTest::mousePress(win, Qt::LeftButton, a.modifiers, at);
         QTest::mouseMove(win, (at + to) / 2);
         QTest::mouseMove(win, to);
-        QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, to);
+        QTest::mouseRelease(win, Qt::LeftButton, a.modifiers, to);
         break;
     }
     case Verb::Key:
@@ -961,13 +962,17 @@ void checkKeysOnOtherFrames(Player& player) {
                 return true;
         return false;
     };
+    // A frame that every road skips is never shown in play, so no key can reach it.
+    std::set<int> shown{1};
+    for (const Row* r : accepted)
+        shown.insert(r->then);
     std::set<std::tuple<int, int, int>> done; // key, modifiers, frame played on
     for (const Row* row : accepted) {
         const Action& key = row->actions[stepActionOf(*row)];
         if (key.verb != Verb::Key)
             continue;
         for (int f = 1; f <= player.lastFrame(); ++f) {
-            if (f == row->frame || keyAloneAccepted(key, f) ||
+            if (f == row->frame || !shown.count(f) || keyAloneAccepted(key, f) ||
                 !done.insert({int(key.key), int(key.modifiers), f}).second)
                 continue;
             if (!player.reach(f))

@@ -179,7 +179,7 @@ QString describe(const Row& row);
 void checkAcceptedInputs(Player& player);
 // Every ignored input records nothing and leaves the frame shown.
 void checkIgnoredInputs(Player& player);
-// Each accepted key does nothing on every other frame of its question.
+// Each accepted key does nothing on every other frame of its question that an input leads to.
 void checkKeysOnOtherFrames(Player& player);
 // The areas of the accepted inputs made by one mouse action hold their limit pixels and nothing beyond;
 // the ends of a range drag may lie 15 pixels off on each axis, not 16.

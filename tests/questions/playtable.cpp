@@ -192,7 +192,7 @@ Action parseAction(const QString& source, int line) {
     } else {
         fail(line, QStringLiteral("unknown action \"%1\"").arg(verb));
     }
-    if (a.modifiers && a.verb != Verb::Key)
+    if (a.modifiers && a.verb != Verb::Key && a.verb != Verb::Range)
         fail(line, QStringLiteral("modifiers belong to mouse actions and keys"));
     return a;
 }

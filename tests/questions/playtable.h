@@ -49,7 +49,7 @@ struct Action {
     Verb verb = Verb::Click;
     Area at;                         // where the mouse acts; the start of a drag
     Area to;                         // the end of a drag
-    Qt::KeyboardModifiers modifiers; // held during a click or key
+    Qt::KeyboardModifiers modifiers; // held during a click, key or range drag
     Qt::Key key = Qt::Key_unknown;   // key
     QString text;                    // typed text; the combo item chosen; the arrow (up, down) clicked
     QString target; // menu, pop, xps, tb: what the road leads to ("03_05", "tool", "prog_17", "format_16")
