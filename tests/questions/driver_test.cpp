@@ -85,6 +85,18 @@ public:
     }
 };
 
+// --- Ctrl+1 of the main keyboard, or (wrongly) also Ctrl with the numeric keypad's 1.
+
+template <bool AlsoKeypad> class CCtrlOne : public CFrameMgr {
+public:
+    void InitFrame(int n) override { tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown}); }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        const bool one = vk == '1' || (AlsoKeypad && vk == VK_NUMPAD0 + 1);
+        if (tmkit::onFrame(1) && one && tmkit::ctrlDown())
+            tmkit::next(3);
+    }
+};
+
 // --- The desktop icon's menu opened at a fixed point (the icon's corner), not at the pointer.
 
 constexpr tmkit::Rect kIcon1003{15, 63, 409, 454};
@@ -340,6 +352,19 @@ TEST(PlayDriver, FindsAKeyTakenOnEveryFrame) {
     StandIn<CKeyAnywhere> wrong(1009);
     const std::vector<std::string> faults = faultsOf(1009, table, &checkKeysOnOtherFrames);
     EXPECT_TRUE(found(faults, {"line 1", "also takes a step on frame 2"})) << listed(faults);
+}
+
+TEST(PlayDriver, PressesTheKeypadsDigitAsAKeyOfItsOwn) {
+    const char* table = "1009 1 3 key 1 +ctrl -> 2\n"
+                        "1009 1 - key 1 +ctrl +keypad\n";
+    {
+        StandIn<CCtrlOne<false>> right(1009);
+        const std::vector<std::string> faults = faultsOf(1009, table, &checkIgnoredInputs);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CCtrlOne<true>> wrong(1009);
+    const std::vector<std::string> faults = faultsOf(1009, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 2", "a step was recorded"})) << listed(faults);
 }
 
 TEST(PlayDriver, FindsASystemMenuOpenedAtAFixedPointInsteadOfThePointer) {

@@ -67,6 +67,7 @@ TEST(PlayTable, ReadsAndNamesTheLineOfAMalformedRow) {
         {"1001 1 1 click 10..5,1..2 -> 2", "line 1: empty area"},
         {"1001 1 1 wave 10,10 -> 2", "line 1: unknown action \"wave\""},
         {"1001 1 1 key F13 -> 2", "line 1: unknown key \"F13\""},
+        {"1001 1 - click 10,10 +keypad", "line 1: +keypad belongs to a key"},
         {"1001 1 1 type 1,1 \"abc -> 2", "line 1: unterminated text"},
         {"1001 1 1 key Enter pick 3 -> 2", "line 1: only a mouse action can open a popup menu"},
         {"1001 x 1 click 1,1 -> 2", "line 1: expected"},

@@ -102,6 +102,8 @@ Action parseAction(const QString& source, int line) {
             a.modifiers |= Qt::ShiftModifier;
         else if (w[i] == QLatin1String("+alt"))
             a.modifiers |= Qt::AltModifier;
+        else if (w[i] == QLatin1String("+keypad"))
+            a.modifiers |= Qt::KeypadModifier;
         else if (w[i] == QLatin1String("pick") && i + 1 < w.size()) {
             a.pick = number(w[i + 1], line);
             w.removeAt(i);
@@ -132,6 +134,8 @@ Action parseAction(const QString& source, int line) {
                                                          {"release", Verb::Release}};
     for (const auto& [name, v] : mouse) {
         if (verb == QLatin1String(name)) {
+            if (a.modifiers & Qt::KeypadModifier)
+                fail(line, QStringLiteral("+keypad belongs to a key"));
             expect(2);
             a.verb = v;
             a.at = area(w[1], line);
