@@ -87,6 +87,10 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
         return joined({tab(QStringLiteral("cgybc"), QStringLiteral("常规与保存")), okButton()});
     case 1028:
         return joined({tab(QStringLiteral("zhaiyao"), QStringLiteral("摘要")), okButton()});
+    case 1050:
+        return okButton();
+    case 1051:
+        return joined({tab(QStringLiteral("duiqi"), QStringLiteral("对齐")), okButton()});
     case 1006:
         return toolbarDrag();
     default:

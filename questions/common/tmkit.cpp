@@ -273,6 +273,10 @@ CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, Slot
     return bar;
 }
 
+CEditEx* nameBox(CFrame* frame, const QString& reference) {
+    return edit(frame, rectLTRB(5, 104, 111, 119), reference);
+}
+
 int confirmByButton(const Dialog& dialog) {
     if (onFrame(dialog.frame) && (!dialog.holds || dialog.holds()))
         dialog.then > 0 ? goTo(dialog.byButton, dialog.then) : next(dialog.byButton);
@@ -283,6 +287,13 @@ bool confirmByEnter(const Dialog& dialog, unsigned vk) {
     if (vk != VK_RETURN || !onFrame(dialog.frame) || (dialog.holds && !dialog.holds()))
         return false;
     dialog.then > 0 ? goTo(dialog.byEnter, dialog.then) : next(dialog.byEnter);
+    return true;
+}
+
+bool confirmByClick(const Dialog& dialog, const Rect& area) {
+    if (!onFrame(dialog.frame) || !area.contains(cursor()) || (dialog.holds && !dialog.holds()))
+        return false;
+    dialog.then > 0 ? goTo(dialog.byButton, dialog.then) : next(dialog.byButton);
     return true;
 }
 

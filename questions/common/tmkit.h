@@ -191,6 +191,9 @@ CSpinButtonCtrlEx* spinButton(CFrame* frame, const QRect& rc, QWidget* buddy, in
 // with GetScrollPos()). It reports once more at the end of every scroll action, after an accepting report
 // has moved the question on: its handler tests onFrame() like a common handler.
 CScrollBarEx* scrollBar(CFrame* frame, const QRect& rc, int upper, int pos, SlotFn vScroll);
+// The worksheet window's name box at (5, 104, 111, 119), starting with the reference of the selected cell
+// ("A1"); a reference typed into it is read when Enter is pressed.
+CEditEx* nameBox(CFrame* frame, const QString& reference);
 
 // A dialog confirmed either by its button or by Enter: on frame `frame`, while `holds()` finds its controls
 // as expected, the button records `byButton` and Enter records `byEnter`; both then show frame `then` (0:
@@ -209,6 +212,9 @@ int confirmByButton(const Dialog& dialog);
 // From the key hook: true when `vk` is Enter on the dialog's frame and the dialog holds (the step is then
 // taken).
 bool confirmByEnter(const Dialog& dialog, unsigned vk);
+// From a left-button handler: a click on the frame surface in `area` confirms as the button does, e.g. a
+// cell entry confirmed by a click on the sheet beside the cell's edit. True when the step was taken.
+bool confirmByClick(const Dialog& dialog, const Rect& area);
 
 // --- Typed answers -------------------------------------------------------------------------------------
 // Compared as whole strings against literals, case-sensitive, with no folding of full-width characters:
