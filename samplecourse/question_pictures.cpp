@@ -88,9 +88,25 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1028:
         return joined({tab(QStringLiteral("zhaiyao"), QStringLiteral("摘要")), okButton()});
     case 1050:
+    case 1053:
+    case 1054:
+    case 1055:
+    case 1057:
+    case 1065:
         return okButton();
     case 1051:
+    case 1060:
         return joined({tab(QStringLiteral("duiqi"), QStringLiteral("对齐")), okButton()});
+    case 1052:
+        return joined({tab(QStringLiteral("font"), QStringLiteral("字体")), okButton()});
+    case 1058:
+    case 1068:
+    case 1069:
+        return joined({tab(QStringLiteral("tuan"), QStringLiteral("图案")), okButton()});
+    case 1062:
+        return button(QStringLiteral("shuru"), QStringLiteral("输入"));
+    case 1066:
+        return joined({button(QStringLiteral("wbk"), QStringLiteral("外边框")), okButton()});
     case 1006:
         return toolbarDrag();
     default:

@@ -31,10 +31,17 @@ bool CComboBox_Ex::Create(std::uint32_t style, const QRect& rc, QWidget* parent,
     simui::placeControl(this, style, rc, parent);
     const int boxHeight = sizeHint().height();
     resize(rc.width(), boxHeight);
+    m_nListHeight = rc.height() - boxHeight;
+    fitList();
+    return true;
+}
+
+void CComboBox_Ex::fitList() {
+    // Until the first item exists its row height is only estimated; the rows measured once items are
+    // there decide, so a list drawn tall enough for all its items shows them all without scrolling.
     const int itemHeight =
         qMax(1, view()->sizeHintForRow(0) > 0 ? view()->sizeHintForRow(0) : fontMetrics().height() + 2);
-    setMaxVisibleItems(qMax(1, (rc.height() - boxHeight) / itemHeight));
-    return true;
+    setMaxVisibleItems(qMax(1, m_nListHeight / itemHeight));
 }
 
 int CComboBox_Ex::AddString(const QString& text) {
@@ -42,6 +49,8 @@ int CComboBox_Ex::AddString(const QString& text) {
     const int before = currentIndex();
     const QString edited = lineEdit()->text();
     addItem(text);
+    if (count() == 1)
+        fitList();
     if (currentIndex() != before) {
         setCurrentIndex(before);
         lineEdit()->setText(edited);

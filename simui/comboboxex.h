@@ -33,5 +33,9 @@ public:
     unsigned GetDlgCtrlID() const { return m_id; }
 
 private:
+    // Shows as many rows in the dropped list as its height holds.
+    void fitList();
+
     unsigned m_id = 0;
+    int m_nListHeight = 0; // the height below the box that the dropped list may fill
 };

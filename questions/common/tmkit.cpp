@@ -377,6 +377,53 @@ CTbPlixGeneral* toolbarStep(CFrame* frame, CTbPlixGeneral* (*getter)(), int butt
     return toolbar;
 }
 
+namespace {
+
+// A component's item given its click and added to the frame's blink list, with `alsoBlink` (its opener).
+void hookItem(CFrame* frame, CButtonST* item, SlotFn click, CButtonST* alsoBlink = nullptr) {
+    if (item)
+        item->m_pfnClick = click;
+    blink(frame, {item, alsoBlink});
+}
+
+template <class P> P* anyPopupStep(CFrame* frame, P* (*getter)(), int item, SlotFn click) {
+    P* popup = component<P>(frame, kPopupAt, getter);
+    hookItem(frame, popupItem(popup, item), click);
+    return popup;
+}
+
+} // namespace
+
+CPopPlixCell* popupStep(CFrame* frame, CPopPlixCell* (*getter)(), int item, SlotFn click) {
+    return anyPopupStep(frame, getter, item, click);
+}
+
+CPopPlixField* popupStep(CFrame* frame, CPopPlixField* (*getter)(), int item, SlotFn click) {
+    return anyPopupStep(frame, getter, item, click);
+}
+
+CPopPlixTool* popupStep(CFrame* frame, CPopPlixTool* (*getter)(), int item, SlotFn click) {
+    return anyPopupStep(frame, getter, item, click);
+}
+
+CTbPlixFormat* toolbarStep(CFrame* frame, CTbPlixFormat* (*getter)(), int button, SlotFn click) {
+    auto* toolbar = component<CTbPlixFormat>(frame, kFormattingToolbarAt, getter);
+    hookItem(frame, toolbarButton(toolbar, button), click);
+    return toolbar;
+}
+
+CTbPlixFormat* dropCellStep(CFrame* frame, CTbPlixFormat* (*getter)(), int dropDown, int row, int column,
+                            SlotFn click) {
+    static constexpr void (CTbPlixFormat::*kBuilders[3])() = {
+        &CTbPlixFormat::CreateDropDown15, &CTbPlixFormat::CreateDropDown16, &CTbPlixFormat::CreateDropDown17};
+    auto* toolbar = component<CTbPlixFormat>(frame, kFormattingToolbarAt, getter);
+    if (dropDown < 15 || dropDown > 17)
+        return toolbar;
+    (toolbar->*kBuilders[dropDown - 15])();
+    hookItem(frame, dropCell(toolbar, dropDown, row, column), click, toolbarButton(toolbar, dropDown));
+    return toolbar;
+}
+
 CButtonST* menuTitle(const CMenu_PlixMain* menu, int k) {
     return menu && k >= 1 && k <= 10 ? menu->m_titles[size_t(k - 1)].data() : nullptr;
 }

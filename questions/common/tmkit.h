@@ -342,6 +342,19 @@ template <class P> void showPopupAtCursor(P* popup) {
     popup->ShowAt(at.x(), at.y());
 }
 
+// The usual popup step of a frame: the popup at its place, hidden, with its item `item` given `click` and
+// added to the frame's blink list; a right-button handler shows it (showPopupAtCursor).
+CPopPlixCell* popupStep(CFrame* frame, CPopPlixCell* (*getter)(), int item, SlotFn click);
+CPopPlixField* popupStep(CFrame* frame, CPopPlixField* (*getter)(), int item, SlotFn click);
+CPopPlixTool* popupStep(CFrame* frame, CPopPlixTool* (*getter)(), int item, SlotFn click);
+// The usual formatting-toolbar steps of a frame: the toolbar at its place with its button `button`, or
+// with drop-down `dropDown` (15..17) built hidden and its cell of picture code `row`, `column` (as
+// dropCell numbers it), given `click`; that button, or that cell and the button that opens its drop-down,
+// added to the frame's blink list.
+CTbPlixFormat* toolbarStep(CFrame* frame, CTbPlixFormat* (*getter)(), int button, SlotFn click);
+CTbPlixFormat* dropCellStep(CFrame* frame, CTbPlixFormat* (*getter)(), int dropDown, int row, int column,
+                            SlotFn click);
+
 // --- Windows' own popup menus --------------------------------------------------------------------------
 // Resources 201 (window menu), 225 (desktop icon), 272 (task-pane pages), 273 (workbook window), 274
 // (paste options), 275 (sheet names), 276 (status-bar functions) and 277 (filter list).

@@ -352,6 +352,42 @@ TEST(ComboBox_Ex, SelectionIsNoneUntilSetAndOnlyTheLearnersChoiceReports) {
     EXPECT_EQ(g_editChange, 2);
 }
 
+TEST(ComboBox_Ex, TheDroppedListShowsEveryRowItsRectangleHolds) {
+    Stage stage;
+    const QStringList items = {QStringLiteral("常规"), QStringLiteral("靠左"), QStringLiteral("居中"),
+                               QStringLiteral("靠右"), QStringLiteral("跨列居中")};
+    auto make = [&](int height) {
+        auto* combo = new CComboBox_Ex;
+        combo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN,
+                      QRect(230, 194, 142, height), stage.frame(), 1005);
+        for (const QString& item : items)
+            combo->AddString(item);
+        return combo;
+    };
+    // The rows' own height, as the list draws them, decides how many fit below the box.
+    CComboBox_Ex* probe = make(300);
+    const int box = probe->height();
+    const int row = probe->view()->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    struct Case {
+        int rows;  // rows the rectangle holds below the box
+        int extra; // pixels beyond them
+        int shown;
+    };
+    for (const Case c : {Case{5, 0, 5}, Case{5, -1, 4}, Case{3, row - 1, 3}, Case{9, 0, 5}}) {
+        CComboBox_Ex* combo = make(box + c.rows * row + c.extra);
+        click(combo, QPoint(combo->width() - 8, combo->height() / 2));
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+        int shown = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            shown += view->viewport()->rect().contains(view->visualRect(combo->model()->index(i, 0)));
+        EXPECT_EQ(shown, c.shown) << c.rows << " rows and " << c.extra << " pixels";
+        combo->hidePopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+    }
+}
+
 TEST(ComboBox_Ex, AddingAfterAChoiceKeepsItAndTheText) {
     Stage stage;
     auto* combo = new CComboBox_Ex;
