@@ -107,6 +107,28 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
         return button(QStringLiteral("shuru"), QStringLiteral("输入"));
     case 1066:
         return joined({button(QStringLiteral("wbk"), QStringLiteral("外边框")), okButton()});
+    case 1070:
+        return joined({button(QStringLiteral("format"), QStringLiteral("格式(F)...")),
+                       tab(QStringLiteral("font"), QStringLiteral("字体")), okButton(),
+                       button(QStringLiteral("add"), QStringLiteral("添加(A)>>"))});
+    case 1071:
+        return joined({button(QStringLiteral("delete"), QStringLiteral("删除(D)...")), okButton()});
+    case 1072:
+        return joined({button(QStringLiteral("format"), QStringLiteral("格式(F)...")), okButton()});
+    case 1073:
+        return joined({button(QStringLiteral("add"), QStringLiteral("添加(A)")),
+                       button(QStringLiteral("xiugai"), QStringLiteral("修改(M)...")),
+                       tab(QStringLiteral("ziti"), QStringLiteral("字体")), okButton(),
+                       button(QStringLiteral("close"), QStringLiteral("关闭"))});
+    case 1074:
+        return joined({button(QStringLiteral("add"), QStringLiteral("添加(A)")),
+                       button(QStringLiteral("xiugai"), QStringLiteral("修改(M)...")),
+                       tab(QStringLiteral("duiqi"), QStringLiteral("对齐")),
+                       tab(QStringLiteral("tuan"), QStringLiteral("图案")), okButton(),
+                       button(QStringLiteral("close"), QStringLiteral("关闭"))});
+    case 1075:
+    case 1076:
+        return button(QStringLiteral("app"), QStringLiteral("应用(A)"));
     case 1006:
         return toolbarDrag();
     default:

@@ -36,6 +36,14 @@ QString commandCaption(const QString& item) {
         {"05_02", "行(R)"},
         {"05_02_02", "最适合的行高(A)"},
         {"cell_09", "设置单元格格式(F)..."},
+        {"05_03", "列(C)"},
+        {"05_05", "条件格式(D)..."},
+        {"05_06", "样式(S)..."},
+        {"05_02_03", "隐藏(H)"},
+        {"05_02_04", "取消隐藏(U)"},
+        {"05_03_03", "隐藏(H)"},
+        {"general_10", "格式刷"},
+        {"field_10", "隐藏(H)"},
     };
     for (const auto& [name, caption] : captions)
         if (item == QLatin1String(name))

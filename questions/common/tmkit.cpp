@@ -297,6 +297,12 @@ bool confirmByClick(const Dialog& dialog, const Rect& area) {
     return true;
 }
 
+QStringList conditionOperators() {
+    return {QStringLiteral("介于"),       QStringLiteral("未介于"),    QStringLiteral("等于"),
+            QStringLiteral("不等于"),     QStringLiteral("大于"),      QStringLiteral("小于"),
+            QStringLiteral("大于或等于"), QStringLiteral("小于或等于")};
+}
+
 QString text(const CEditEx* edit) {
     return edit ? edit->GetWindowText() : QString();
 }

@@ -216,6 +216,9 @@ bool confirmByEnter(const Dialog& dialog, unsigned vk);
 // cell entry confirmed by a click on the sheet beside the cell's edit. True when the step was taken.
 bool confirmByClick(const Dialog& dialog, const Rect& area);
 
+// The items of the conditional-format dialog's operator lists, in their order ("介于" is 0, "大于或等于" 6).
+QStringList conditionOperators();
+
 // --- Typed answers -------------------------------------------------------------------------------------
 // Compared as whole strings against literals, case-sensitive, with no folding of full-width characters:
 //   tmkit::lower(tmkit::text(m_pEdit)) == QStringLiteral("c:\\...")     (an answer in any letter case)

@@ -247,7 +247,8 @@ public:
 };
 
 // --- Dialog controls on one frame: a combo's third item (method 1), the spin stepped up and confirmed
-// with Enter (2), the scroll bar stepped down (3), a click in an area (4) and F5 (5).
+// with Enter (2), the scroll bar stepped down (3), a click in an area (4) and F5 (5). The combo's list is
+// too short to show its third item without scrolling.
 
 class CControls : public CFrameMgr {
 public:
@@ -255,7 +256,7 @@ public:
         CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
         if (!frame || n != 1)
             return;
-        m_pCombo = tmkit::comboBox(frame, rectLTRB(100, 100, 250, 300),
+        m_pCombo = tmkit::comboBox(frame, rectLTRB(100, 100, 250, 150),
                                    {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0,
                                    &OnComboSelChange1);
         m_pBuddy =

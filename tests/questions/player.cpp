@@ -469,7 +469,11 @@ bool Player::chooseInCombo(const Action& a, Mode mode, const QString& where) {
     QAbstractItemView* list = combo->view();
     if (!list || !list->isVisible())
         return missing(mode, where, QStringLiteral("the combo box's list did not drop"));
-    const QRect item = list->visualRect(list->model()->index(index, combo->modelColumn()));
+    // An item below the list's visible rows is first scrolled to, as the learner does by the list's scroll
+    // bar.
+    const QModelIndex entry = list->model()->index(index, combo->modelColumn());
+    list->scrollTo(entry);
+    const QRect item = list->visualRect(entry);
     // The pointer travels from the arrow to the item, so the list takes the release as a choice.
     QWindow* popup = windowOf(list);
     const QPoint at = inWindow(list->viewport(), item.center());
