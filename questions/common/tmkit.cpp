@@ -357,6 +357,17 @@ CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
     return menu;
 }
 
+namespace {
+
+// A component's item given its click and added to the frame's blink list, with `alsoBlink` (its opener).
+void hookItem(CFrame* frame, CButtonST* item, SlotFn click, CButtonST* alsoBlink = nullptr) {
+    if (item)
+        item->m_pfnClick = click;
+    blink(frame, {item, alsoBlink});
+}
+
+} // namespace
+
 CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDown, int item, SlotFn click) {
     static constexpr MenuBuilder kDropDowns[10] = {
         &CMenu_PlixMain::CreateMenu01, &CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu03,
@@ -367,30 +378,17 @@ CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDow
         return nullptr;
     CMenu_PlixMain* menu = menuBar(frame, getter, {kDropDowns[dropDown - 1]});
     const char stem[3] = {char('0' + dropDown / 10), char('0' + dropDown % 10), '\0'};
-    CButtonST* target = menuItem(menu, stem, item);
-    if (target)
-        target->m_pfnClick = click;
-    blink(frame, {target, menuTitle(menu, dropDown)});
+    hookItem(frame, menuItem(menu, stem, item), click, menuTitle(menu, dropDown));
     return menu;
 }
 
 CTbPlixGeneral* toolbarStep(CFrame* frame, CTbPlixGeneral* (*getter)(), int button, SlotFn click) {
     auto* toolbar = component<CTbPlixGeneral>(frame, kStandardToolbarAt, getter);
-    CButtonST* target = toolbarButton(toolbar, button);
-    if (target)
-        target->m_pfnClick = click;
-    blink(frame, {target});
+    hookItem(frame, toolbarButton(toolbar, button), click);
     return toolbar;
 }
 
 namespace {
-
-// A component's item given its click and added to the frame's blink list, with `alsoBlink` (its opener).
-void hookItem(CFrame* frame, CButtonST* item, SlotFn click, CButtonST* alsoBlink = nullptr) {
-    if (item)
-        item->m_pfnClick = click;
-    blink(frame, {item, alsoBlink});
-}
 
 template <class P> P* anyPopupStep(CFrame* frame, P* (*getter)(), int item, SlotFn click) {
     P* popup = component<P>(frame, kPopupAt, getter);
