@@ -5,6 +5,7 @@
 #include "simui/buttonst.h"
 #include "simui/comboboxex.h"
 #include "simui/editex.h"
+#include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 #include "simui/scrollbarex.h"
 #include "simui/spinbuttonctrlex.h"
@@ -298,7 +299,86 @@ public:
     CScrollBarEx* m_pBar = nullptr;
 };
 
+// --- An image button whose click runs the frame's press handler, which reads the pointer: its hot area
+// starts `Inset` pixels inside the button's left edge, and opens menu 274 with its corner at (204, 75).
+
+template <int Inset> class CMenuButton : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown});
+        if (frame && n == 1)
+            m_pButton = tmkit::imageButton(frame, {178, 144}, QStringLiteral("glbb"), &OnLButtonDown);
+    }
+    static int OnLButtonDown() {
+        const CButtonST* button = tmkit::member(&CMenuButton::m_pButton);
+        if (!tmkit::onFrame(1) || !button)
+            return 0;
+        const QRect r = button->geometry();
+        if (tmkit::Rect{r.left() + Inset, r.right(), r.top(), r.bottom()}.contains(tmkit::cursor()) &&
+            tmkit::menuCommandChosen(274, QPoint(204, 74), 33696))
+            tmkit::next(1);
+        return 0;
+    }
+    CButtonST* m_pButton = nullptr;
+};
+
+// --- Item 03_04 of the menu bar; a left button down on the frame closes the menu, or (as it should on
+// this frame) leaves it open.
+
+template <bool CloseOnClick> class CMenuLeftOpen : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown});
+        if (frame && n == 1)
+            m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 3, 4, &OnMainMenuClick1);
+    }
+    static int OnLButtonDown() {
+        if (CloseOnClick)
+            tmkit::close(GetMainMenu());
+        return 0;
+    }
+    static int OnMainMenuClick1() { return tmkit::itemStep(GetMainMenu(), 1); }
+    static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CMenuLeftOpen::m_pMenu); }
+    CMenu_PlixMain* m_pMenu = nullptr;
+};
+
 } // namespace
+
+TEST(PlayDriver, FindsAMenuClosedByAClickThatMustLeaveItOpen) {
+    const char* table = "1009 1 - menu 03 ; click 300,500 ; open\n";
+    {
+        StandIn<CMenuLeftOpen<false>> right(1009);
+        const std::vector<std::string> faults = faultsOf(1009, table, &checkIgnoredInputs);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CMenuLeftOpen<true>> wrong(1009);
+    const std::vector<std::string> faults = faultsOf(1009, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 1", "every panel the row opened was closed"})) << listed(faults);
+}
+
+TEST(PlayDriver, ClicksAnImageButtonOnAPointOfItAndAnswersTheMenuItsClickOpens) {
+    const char* table = "1013 1 1 button 178,144 pick 33696 at 204,75 -> 2\n"
+                        "1013 1 - button 178,144 on 180,150\n"
+                        "1013 1 - button 178,144 pick 33694 at 204,75\n"
+                        "1013 1 - button 178,144 pick 0 at 204,75\n";
+    StandIn<CMenuButton<3>> right(1013);
+    {
+        Player player(1013, parseTable(QString::fromUtf8(table)));
+        ASSERT_TRUE(player.load());
+        player.play(player.rows().front(), Mode::Accepted);
+        EXPECT_EQ(player.steps(), std::vector<Step>{Step(1, 1)});
+        EXPECT_EQ(player.currentFrame(), 2);
+        EXPECT_TRUE(player.faults().empty()) << listed(player.faults());
+    }
+    EXPECT_TRUE(faultsOf(1013, table, &checkIgnoredInputs).empty());
+    // A point beside the button is a fault of the row, not a click on the frame.
+    EXPECT_TRUE(found(faultsOf(1013, "1013 1 - button 178,144 on 177,150\n", &checkIgnoredInputs),
+                      {"line 1", "(177,150) lies beside the image button at (178,144)"}));
+    // A hot area that takes the button's left edge too opens the menu there.
+    StandIn<CMenuButton<0>> wrong(1013);
+    const std::vector<std::string> faults = faultsOf(1013, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 2", "a system popup menu opened"})) << listed(faults);
+}
 
 TEST(PlayDriver, PlaysCombosSpinsAndScrollBarsAtTheirOwnEvents) {
     const char* table = "1004 1 1 combo 150,110 \"c\" -> 2\n"

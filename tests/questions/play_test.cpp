@@ -76,6 +76,8 @@ TEST(PlayTable, ReadsAndNamesTheLineOfAMalformedRow) {
         {"1006 1 - press 4,60", "line 1: press needs a release after it"},
         {"1006 1 1 range 1..8,51..72 400,100 -> 2", "line 1: a range drag goes from a point to a point"},
         {"1010 1 1 click 700,136 pick 33680 at 1..2,3..4 -> 2", "line 1: a menu opens at a point"},
+        {"1013 1 - button 178,144 at 180,150", "line 1: a button is clicked on a point of it"},
+        {"1013 1 - button 178,144 on 1..2,3..4", "line 1: a button is clicked on a point of it"},
     };
     for (const Case& c : cases) {
         try {

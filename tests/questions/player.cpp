@@ -305,6 +305,7 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         return missing(mode, where, QStringLiteral("no frame is shown"));
     QWindow* win = windowOf(frame);
     const QPoint at = inWindow(frame, a.at.centre());
+    QPoint pressed = a.at.centre(); // where the mouse acts, in the frame
 
     // The frame itself must be under the pointer, not a control, a panel or a hint window.
     if (a.onSurface() && a.verb != Verb::Release) {
@@ -373,7 +374,15 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         if (!usable(button, mode, where,
                     QStringLiteral("the image button at (%1,%2)").arg(a.at.x1).arg(a.at.y1)))
             return false;
-        clickOn(button, button->rect().center());
+        const QPoint on = a.on ? button->mapFrom(frame, *a.on) : button->rect().center();
+        if (!button->rect().contains(on))
+            return missing(mode, where,
+                           QStringLiteral("%1 lies beside the image button at (%2,%3)")
+                               .arg(point(*a.on))
+                               .arg(a.at.x1)
+                               .arg(a.at.y1));
+        clickOn(button, on);
+        pressed = button->mapTo(frame, on);
         break;
     }
     case Verb::Check: {
@@ -426,6 +435,10 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         for (QWidget* panel : panelsLeftOpen(frame))
             fault(where, QStringLiteral("a panel at %1 is still open").arg(point(panel->pos())));
         break;
+    case Verb::Open:
+        if (panelsLeftOpen(frame).empty())
+            fault(where, QStringLiteral("every panel the row opened was closed"));
+        break;
     }
     m_stepPhase = m_log->phaseOfStep(stepsBefore, stepCount());
 
@@ -438,14 +451,14 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         return false;
     }
     if (menuExpected)
-        checkMenuPlace(a, frame, where);
+        checkMenuPlace(a, frame, pressed, where);
     return true;
 }
 
-void Player::checkMenuPlace(const Action& a, const CFrame* frame, const QString& where) {
+void Player::checkMenuPlace(const Action& a, const CFrame* frame, QPoint pressed, const QString& where) {
     // The menu's top-left corner lies one pixel below the press, or where the row says; the menu moves
     // only on an axis where it would not fit on the screen.
-    const QPoint expected = a.pickAt ? *a.pickAt : a.at.centre() + QPoint(0, 1);
+    const QPoint expected = a.pickAt ? *a.pickAt : pressed + QPoint(0, 1);
     const QPoint wanted = frame->mapToGlobal(expected);
     const QRect menu = m_menus.lastGeometry();
     const QRect screen = m_menus.lastScreen();
@@ -813,7 +826,7 @@ std::vector<const Row*> acceptedRows(const Player& player) {
 // The action that takes an accepted row's step: its last one that acts.
 size_t stepActionOf(const Row& row) {
     size_t i = row.actions.size() - 1;
-    while (i > 0 && row.actions[i].verb == Verb::Closed)
+    while (i > 0 && (row.actions[i].verb == Verb::Closed || row.actions[i].verb == Verb::Open))
         --i;
     return i;
 }

@@ -148,7 +148,7 @@ private:
     bool chooseInCombo(const Action& a, Mode mode, const QString& where);
     bool missing(Mode mode, const QString& where, const QString& what);
     bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what);
-    void checkMenuPlace(const Action& a, const CFrame* frame, const QString& where);
+    void checkMenuPlace(const Action& a, const CFrame* frame, QPoint pressed, const QString& where);
 
     int m_question;
     std::vector<Row> m_rows;

@@ -142,7 +142,8 @@ Action parseAction(const QString& source, int line) {
             return a;
         }
     }
-    if (a.pick)
+    // An image button whose click runs a frame's press handler may open a menu as well.
+    if (a.pick && verb != QLatin1String("button"))
         fail(line, QStringLiteral("only a mouse action can open a popup menu"));
     if (verb == QLatin1String("key")) {
         expect(2);
@@ -169,6 +170,16 @@ Action parseAction(const QString& source, int line) {
         a.verb = verb == QLatin1String("spin") ? Verb::Spin : Verb::Scroll;
         a.at = area(w[1], line);
         a.text = w[2];
+    } else if (verb == QLatin1String("button") && w.size() > 2) {
+        expect(4);
+        if (w[2] != QLatin1String("on"))
+            fail(line, QStringLiteral("a button is clicked on a point of it: button x,y on x,y"));
+        a.verb = Verb::Button;
+        a.at = area(w[1], line);
+        const Area on = area(w[3], line);
+        if (on.isArea)
+            fail(line, QStringLiteral("a button is clicked on a point of it: button x,y on x,y"));
+        a.on = on.centre();
     } else if (verb == QLatin1String("button") || verb == QLatin1String("check")) {
         expect(2);
         a.verb = verb == QLatin1String("button") ? Verb::Button : Verb::Check;
@@ -190,9 +201,9 @@ Action parseAction(const QString& source, int line) {
         a.to = area(w[2], line);
         if (a.verb == Verb::Range && (a.at.isArea || a.to.isArea))
             fail(line, QStringLiteral("a range drag goes from a point to a point: range x,y x,y"));
-    } else if (verb == QLatin1String("closed")) {
+    } else if (verb == QLatin1String("closed") || verb == QLatin1String("open")) {
         expect(1);
-        a.verb = Verb::Closed;
+        a.verb = verb == QLatin1String("closed") ? Verb::Closed : Verb::Open;
     } else {
         fail(line, QStringLiteral("unknown action \"%1\"").arg(verb));
     }
@@ -212,7 +223,7 @@ void checkPressesAreReleased(const std::vector<Action>& actions, int line) {
             fail(line, QStringLiteral("press follows a press that was not released"));
         if (a.verb == Verb::Press || a.verb == Verb::Release)
             down = a.verb == Verb::Press;
-        else if (down && a.verb != Verb::Closed)
+        else if (down && a.verb != Verb::Closed && a.verb != Verb::Open)
             fail(line, QStringLiteral("a press is released before anything else is done"));
     }
     if (down)
@@ -245,6 +256,7 @@ std::optional<Phase> Action::acceptedAt() const {
         return Phase::Key;
     case Verb::Type:
     case Verb::Closed:
+    case Verb::Open:
         break;
     }
     return std::nullopt;

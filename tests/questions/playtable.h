@@ -39,7 +39,8 @@ enum class Verb {
     Tb,
     Drag,
     Range,
-    Closed
+    Closed,
+    Open
 };
 
 // The event during which a question takes a step.
@@ -56,6 +57,7 @@ struct Action {
     int item = 0;   // menu, pop, xps, tb: the item clicked at the end (0: none)
     std::optional<int> pick;      // a system popup menu opens: the command chosen (0 dismisses it)
     std::optional<QPoint> pickAt; // where that menu's top-left corner lies; else one pixel below the press
+    std::optional<QPoint> on;     // button: the frame point on it where the click lands; else its middle
 
     // A mouse action on the frame surface, which the boundary sweep can move.
     bool onSurface() const {
