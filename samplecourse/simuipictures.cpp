@@ -16,10 +16,32 @@ QString two(int n) {
 // shows its picture name.
 QString commandCaption(const QString& item) {
     static const std::pair<const char*, const char*> captions[] = {
-        {"01", "文件(F)"},       {"06", "工具(T)"},      {"10", "帮助(H)"},       {"01_01", "新建(N)..."},
-        {"01_02", "打开(O)..."}, {"01_03", "关闭(C)"},   {"01_04", "保存(S)"},    {"01_05", "另存为(A)..."},
-        {"01_11", "属性(I)"},    {"01_12", "退出(X)"},   {"06_02", "选项(O)..."}, {"10_01", "Orvane 帮助"},
-        {"general_01", "新建"},  {"general_02", "打开"}, {"general_03", "保存"},
+        {"01", "文件(F)"},          {"06", "工具(T)"},
+        {"10", "帮助(H)"},          {"01_01", "新建(N)..."},
+        {"01_02", "打开(O)..."},    {"01_03", "关闭(C)"},
+        {"01_04", "保存(S)"},       {"01_05", "另存为(A)..."},
+        {"01_11", "属性(I)"},       {"01_12", "退出(X)"},
+        {"06_02", "选项(O)..."},    {"10_01", "Orvane 帮助"},
+        {"general_01", "新建"},     {"general_02", "打开"},
+        {"general_03", "保存"},     {"02", "编辑(E)"},
+        {"02_03", "剪切(T)"},       {"02_04", "复制(C)"},
+        {"02_05", "粘贴(P)"},       {"02_06", "选择性粘贴(S)..."},
+        {"02_07", "填充(I)"},       {"02_07_05", "至同组工作表(A)..."},
+        {"02_08", "清除(A)"},       {"02_08_03", "内容(C)"},
+        {"02_09", "删除(D)..."},    {"04", "插入(I)"},
+        {"04_01", "单元格(E)..."},  {"04_02", "行(R)"},
+        {"04_03", "列(C)"},         {"04_13", "超链接(I)..."},
+        {"05", "格式(O)"},          {"05_02", "行(R)"},
+        {"05_02_01", "行高(E)..."}, {"05_02_02", "最适合的行高(A)"},
+        {"05_03", "列(C)"},         {"05_03_02", "最适合的列宽(A)"},
+        {"09", "窗口(W)"},          {"09_04", "切换窗口"},
+        {"cell_01", "剪切(T)"},     {"cell_02", "复制(C)"},
+        {"cell_03", "粘贴(P)"},     {"cell_04", "选择性粘贴(S)..."},
+        {"cell_05", "插入(I)..."},  {"cell_06", "删除(D)..."},
+        {"cell_07", "清除内容(N)"}, {"cell_10", "超链接(H)..."},
+        {"field_05", "插入(I)"},    {"field_09", "行高(R)..."},
+        {"general_07", "剪切"},     {"general_08", "复制"},
+        {"general_09", "粘贴"},     {"general_13", "插入超链接"},
     };
     for (const auto& [name, caption] : captions)
         if (item == QLatin1String(name))
@@ -144,7 +166,8 @@ void popups(Catalogue& c) {
     }
     c.item(pack, QStringLiteral("cell_08_ck"), QSize(156, 22), QStringLiteral("cell_08 ✓"));
     c.item(pack, QStringLiteral("cell_08_ck1"), QSize(156, 22), QStringLiteral("cell_08 ✓✓"));
-    c.item(pack, QStringLiteral("field_09_ck"), QSize(156, 22), QStringLiteral("field_09 ✓"));
+    c.item(pack, QStringLiteral("field_09_ck"), QSize(156, 22),
+           commandCaption(QStringLiteral("field_09")) + QStringLiteral(" ✓"));
     c.item(pack, QStringLiteral("tool_03_ck"), QSize(156, 22), QStringLiteral("tool_03 ✓"));
 }
 
