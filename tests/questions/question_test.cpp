@@ -230,3 +230,33 @@ TEST(Question1097, ThePasteButtonOpensThePasteOptionsOnlyOverItsArrowAndTakesTwo
         EXPECT_EQ(player.steps(), expected) << where;
     }
 }
+
+TEST(Question1097, AQuestionDeletedWhileThePasteButtonsMenuIsOpenTakesTheButtonWithItAfterItsClick) {
+    Player player(1097, std::vector<Row>{});
+    player.load();
+    player.question()->GotoFrame(3);
+    QPointer<CFrame> frame = player.frameWindow(3);
+    QPointer<QWidget> button = frame->childAt(QPoint(220, 60));
+    ASSERT_TRUE(button && button != frame);
+    std::function<void()> poll = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            QTimer::singleShot(5, poll);
+            return;
+        }
+        player.unload();
+        // The button must live on, hidden, until its own click has been handled.
+        EXPECT_TRUE(button);
+        testsupport::answerNextPopupMenu(33696);
+    };
+    QTimer::singleShot(5, poll);
+    player.menus().expect(true);
+    const QPoint at = frame->mapTo(frame->window(), QPoint(220, 60));
+    QWindow* win = windowOf(frame);
+    QTest::mouseMove(win, at);
+    QTest::mouseClick(win, Qt::LeftButton, {}, at);
+    EXPECT_EQ(player.menus().shown(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(button);
+    EXPECT_TRUE(player.steps().empty());
+}
