@@ -23,7 +23,8 @@ void call(SlotFn slot) {
         slot();
 }
 
-// Frame mouse handlers running now, nested ones included, and the windows waiting for them to return.
+// Mouse handlers of the question's windows running now, nested ones included, and the windows waiting for
+// them.
 int g_mouseDepth = 0;
 std::vector<QPointer<QWidget>> g_windowsToDelete;
 
@@ -34,18 +35,6 @@ void deleteWaitingWindows() {
         if (w)
             w->deleteLater();
 }
-
-// Marks a frame mouse handler as running; the last one to return lets the waiting windows go.
-class MouseHandlerScope {
-public:
-    MouseHandlerScope() { ++g_mouseDepth; }
-    ~MouseHandlerScope() {
-        if (--g_mouseDepth == 0)
-            deleteWaitingWindows();
-    }
-    MouseHandlerScope(const MouseHandlerScope&) = delete;
-    MouseHandlerScope& operator=(const MouseHandlerScope&) = delete;
-};
 
 // Moves `w` so that its top-left corner lands on `at`, a point in `frame`'s client area.
 void placeAt(QWidget* w, const QWidget* frame, const QPoint& at) {
@@ -82,6 +71,16 @@ protected:
 };
 
 } // namespace
+
+MouseHandlerScope::MouseHandlerScope() {
+    ++g_mouseDepth;
+}
+
+// The last one to return lets the waiting windows go.
+MouseHandlerScope::~MouseHandlerScope() {
+    if (--g_mouseDepth == 0)
+        deleteWaitingWindows();
+}
 
 CFrame::CFrame(QWidget* pParent) : CBkDialog(pParent) {
     // Enter and Esc on a frame reach the question's key hook and nothing else: no edit, no dialog.

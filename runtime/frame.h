@@ -20,6 +20,16 @@ public:
     using CBkDialog::CBkDialog;
 };
 
+// Marks a handler of the question's windows as running (a frame's mouse slot, an image button's click):
+// the windows of a question deleted meanwhile, from a menu the handler runs, wait for the last one to return.
+class MouseHandlerScope {
+public:
+    MouseHandlerScope();
+    ~MouseHandlerScope();
+    MouseHandlerScope(const MouseHandlerScope&) = delete;
+    MouseHandlerScope& operator=(const MouseHandlerScope&) = delete;
+};
+
 // One frame of a question: its 800 x 600 background, the question's mouse slots, hints and blinking.
 class CFrame : public CBkDialog {
     Q_OBJECT

@@ -62,6 +62,21 @@ std::vector<std::pair<QString, QImage>> toolbarDrag() {
     return {{QStringLiteral("bk_drag.jpg"), image}};
 }
 
+// The cell being moved: its outline on white, which the drag shows transparent.
+std::vector<std::pair<QString, QImage>> cellDrag() {
+    QImage image(75, 22, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2, Qt::DashLine));
+    p.drawRect(1, 1, 73, 20);
+    return {{QStringLiteral("bk_drag.jpg"), image}};
+}
+
+// The standard toolbar's paste button with the arrow of its paste options, as it sits in the toolbar.
+std::vector<std::pair<QString, QImage>> pasteButton() {
+    return button(QStringLiteral("zhantie"), QStringLiteral("粘贴 ▾"), QSize(40, 22));
+}
+
 } // namespace
 
 std::vector<std::pair<QString, QImage>> questionPictures(int id) {
@@ -129,6 +144,19 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1075:
     case 1076:
         return button(QStringLiteral("app"), QStringLiteral("应用(A)"));
+    case 1084:
+    case 1085:
+    case 1090:
+    case 1094:
+    case 1100:
+    case 1101:
+        return okButton();
+    case 1093:
+        return cellDrag();
+    case 1097:
+    case 1098:
+    case 1099:
+        return joined({pasteButton(), okButton()});
     case 1006:
         return toolbarDrag();
     default:

@@ -44,6 +44,39 @@ QString commandCaption(const QString& item) {
         {"05_03_03", "隐藏(H)"},
         {"general_10", "格式刷"},
         {"field_10", "隐藏(H)"},
+        {"02", "编辑(E)"},
+        {"02_03", "剪切(T)"},
+        {"02_04", "复制(C)"},
+        {"02_05", "粘贴(P)"},
+        {"02_06", "选择性粘贴(S)..."},
+        {"02_07", "填充(I)"},
+        {"02_07_05", "至同组工作表(A)..."},
+        {"02_08", "清除(A)"},
+        {"02_08_03", "内容(C)"},
+        {"02_09", "删除(D)..."},
+        {"04", "插入(I)"},
+        {"04_01", "单元格(E)..."},
+        {"04_02", "行(R)"},
+        {"04_03", "列(C)"},
+        {"04_13", "超链接(I)..."},
+        {"05_02_01", "行高(E)..."},
+        {"05_03_02", "最适合的列宽(A)"},
+        {"09", "窗口(W)"},
+        {"09_04", "切换窗口"},
+        {"cell_01", "剪切(T)"},
+        {"cell_02", "复制(C)"},
+        {"cell_03", "粘贴(P)"},
+        {"cell_04", "选择性粘贴(S)..."},
+        {"cell_05", "插入(I)..."},
+        {"cell_06", "删除(D)..."},
+        {"cell_07", "清除内容(N)"},
+        {"cell_10", "超链接(H)..."},
+        {"field_05", "插入(I)"},
+        {"field_09", "行高(R)..."},
+        {"general_07", "剪切"},
+        {"general_08", "复制"},
+        {"general_09", "粘贴"},
+        {"general_13", "插入超链接"},
     };
     for (const auto& [name, caption] : captions)
         if (item == QLatin1String(name))
@@ -168,7 +201,8 @@ void popups(Catalogue& c) {
     }
     c.item(pack, QStringLiteral("cell_08_ck"), QSize(156, 22), QStringLiteral("cell_08 ✓"));
     c.item(pack, QStringLiteral("cell_08_ck1"), QSize(156, 22), QStringLiteral("cell_08 ✓✓"));
-    c.item(pack, QStringLiteral("field_09_ck"), QSize(156, 22), QStringLiteral("field_09 ✓"));
+    c.item(pack, QStringLiteral("field_09_ck"), QSize(156, 22),
+           commandCaption(QStringLiteral("field_09")) + QStringLiteral(" ✓"));
     c.item(pack, QStringLiteral("tool_03_ck"), QSize(156, 22), QStringLiteral("tool_03 ✓"));
 }
 

@@ -1,6 +1,7 @@
 // The image button: pictures with a transparent colour, hover and leave callbacks, click, blink frame.
 #include "simui/buttonst.h"
 
+#include "runtime/frame.h"
 #include "runtime/framemgr.h"
 #include "simui/bkdialog.h"
 
@@ -97,6 +98,8 @@ void CButtonST::onClicked() {
         m_nCheck = m_nCheck ? 0 : 1;
         repaint();
     }
+    // A click may run a menu of its own, from which the question and this button may be deleted.
+    const MouseHandlerScope scope;
     if (m_pfnClick)
         m_pfnClick();
 }

@@ -241,6 +241,13 @@ bool cleared(const CButtonEx* box) {
     return box && box->GetCheck() == BST_UNCHECKED;
 }
 
+bool onlyChecked(std::span<CButtonEx* const> radios, size_t which) {
+    for (size_t k = 0; k < radios.size(); ++k)
+        if (!(k == which ? checked(radios[k]) : cleared(radios[k])))
+            return false;
+    return which < radios.size();
+}
+
 CComboBox_Ex* comboBox(CFrame* frame, const QRect& rc, const QStringList& items, int selection,
                        SlotFn selChange) {
     auto* combo = new CComboBox_Ex;
@@ -572,14 +579,18 @@ void showTicked(CButtonST* item, const QString& pictureStem) {
 }
 
 bool menuCommandChosen(int resourceId, QPoint at, int command) {
+    return command != 0 && menuCommand(resourceId, at) == command;
+}
+
+int menuCommand(int resourceId, QPoint at) {
     const QPointer<CFrameMgr> opener = Globals::s_pCurTM;
     const int frameNumber = currentFrame();
     const CFrame* frame = frameWindow(frameNumber);
     if (!opener || !frame)
-        return false;
+        return 0;
     // No parent: the question, and its windows with it, may be deleted while the menu is open.
     const int chosen = trackPopupMenu(MenuResource(resourceId), frame->mapToGlobal(at + QPoint(0, 1)));
-    return chosen == command && opener && Globals::s_pCurTM == opener && opener->m_nCurFrame == frameNumber;
+    return opener && Globals::s_pCurTM == opener && opener->m_nCurFrame == frameNumber ? chosen : 0;
 }
 
 bool startRangeDrag(CTransWnd*& overlay, CFrame* frame, QPoint start, SlotFn done) {

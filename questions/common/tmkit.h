@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <utility>
 
 class CButtonEx;
@@ -180,6 +181,9 @@ CButtonEx* radioButton(CFrame* frame, const QRect& rc, int check, SlotFn click =
 // The check box exists and is checked, or exists and is clear.
 bool checked(const CButtonEx* box);
 bool cleared(const CButtonEx* box);
+// Of a group of radio buttons, the one at 0-based `which` is checked and every other one clear (false while
+// one of them is missing).
+bool onlyChecked(std::span<CButtonEx* const> radios, size_t which);
 // A drop-down combo box; `rc` includes the dropped list. `selection` (0-based) -1 chooses nothing; the
 // verdict reads GetCurSel().
 CComboBox_Ex* comboBox(CFrame* frame, const QRect& rc, const QStringList& items, int selection,
@@ -368,6 +372,9 @@ CTbPlixFormat* dropCellStep(CFrame* frame, CTbPlixFormat* (*getter)(), int dropD
 // 163). True when `command` was chosen and the question and frame that opened the menu are still the
 // current ones.
 bool menuCommandChosen(int resourceId, QPoint at, int command);
+// The same menu, for a step that accepts several of its commands: the command chosen, or 0 when the menu
+// was dismissed or the question or frame that opened it is no longer the current one.
+int menuCommand(int resourceId, QPoint at);
 
 // --- Drags ---------------------------------------------------------------------------------------------
 

@@ -190,3 +190,73 @@ TEST(SystemMenus, AQuestionDeletedWhileARightPressMenuIsOpenTakesItsFramesWithIt
         EXPECT_TRUE(player.steps().empty()) << c.what;
     }
 }
+
+TEST(Question1097, ThePasteButtonOpensThePasteOptionsOnlyOverItsArrowAndTakesTwoOfItsCommands) {
+    // The button covers most of the arrow's area; its click runs the frame's own left-press test.
+    struct Case {
+        QPoint click;
+        bool opens;
+        int command; // the answer to the menu (0: dismissed)
+        bool taken;
+    };
+    const Case cases[] = {
+        {{220, 60}, true, 33696, true},  // paste special
+        {{230, 70}, true, 33694, true},  // transpose
+        {{204, 50}, true, 33690, false}, // values
+        {{220, 60}, true, 0, false},     // dismissed
+        {{203, 60}, false, 0, false},    // on the button, left of the arrow
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::to_string(c.click.x()) + "," + std::to_string(c.click.y()) +
+                                  " command " + std::to_string(c.command);
+        Player player(1097, std::vector<Row>{});
+        player.load();
+        player.question()->GotoFrame(3);
+        CFrame* frame = player.frameWindow(3);
+        QWidget* button = frame->childAt(c.click);
+        ASSERT_TRUE(button && button != frame) << where;
+        if (c.opens)
+            testsupport::answerNextPopupMenu(c.command);
+        player.menus().expect(c.opens);
+        const QPoint at = frame->mapTo(frame->window(), c.click);
+        QWindow* win = windowOf(frame);
+        QTest::mouseMove(win, at);
+        QTest::mouseClick(win, Qt::LeftButton, {}, at);
+        EXPECT_EQ(player.menus().shown(), c.opens ? 1 : 0) << where;
+        if (c.opens) {
+            EXPECT_EQ(player.menus().lastPosition(), frame->mapToGlobal(QPoint(204, 75))) << where;
+        }
+        const std::vector<Step> expected = c.taken ? std::vector<Step>{{3, 2}} : std::vector<Step>{};
+        EXPECT_EQ(player.steps(), expected) << where;
+    }
+}
+
+TEST(Question1097, AQuestionDeletedWhileThePasteButtonsMenuIsOpenTakesTheButtonWithItAfterItsClick) {
+    Player player(1097, std::vector<Row>{});
+    player.load();
+    player.question()->GotoFrame(3);
+    QPointer<CFrame> frame = player.frameWindow(3);
+    QPointer<QWidget> button = frame->childAt(QPoint(220, 60));
+    ASSERT_TRUE(button && button != frame);
+    std::function<void()> poll = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            QTimer::singleShot(5, poll);
+            return;
+        }
+        player.unload();
+        // The button must live on, hidden, until its own click has been handled.
+        EXPECT_TRUE(button);
+        testsupport::answerNextPopupMenu(33696);
+    };
+    QTimer::singleShot(5, poll);
+    player.menus().expect(true);
+    const QPoint at = frame->mapTo(frame->window(), QPoint(220, 60));
+    QWindow* win = windowOf(frame);
+    QTest::mouseMove(win, at);
+    QTest::mouseClick(win, Qt::LeftButton, {}, at);
+    EXPECT_EQ(player.menus().shown(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(button);
+    EXPECT_TRUE(player.steps().empty());
+}
