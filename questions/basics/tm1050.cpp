@@ -51,10 +51,7 @@ void CTM1050::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 5, 1, &OnMainMenuClick1);
-        m_pPopCell = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* formatCells = tmkit::popupItem(m_pPopCell, 9);
-        formatCells->m_pfnClick = &OnPopCellClick1;
-        tmkit::blink(frame, {formatCells});
+        m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 9, &OnPopCellClick1);
     } else if (n == 3) {
         m_pBtnOK = tmkit::imageButton(frame, {434, 446}, QStringLiteral("ok"), &OnButtonClick3);
     } else if (n == 4) {

@@ -73,10 +73,7 @@ void CTM1051::InitFrame(int n) {
         m_pCellEdit = tmkit::edit(frame, rectLTRB(38, 146, 165, 161), QString());
     } else if (n == 4) {
         m_pMenu4 = tmkit::menuStep(frame, &GetMainMenu, 5, 1, &OnMainMenuClick4);
-        m_pPopCell = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* formatCells = tmkit::popupItem(m_pPopCell, 9);
-        formatCells->m_pfnClick = &OnPopCellClick4;
-        tmkit::blink(frame, {formatCells});
+        m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 9, &OnPopCellClick4);
     } else if (n == 5) {
         m_pBtnAlign = tmkit::imageButton(frame, {260, 132}, QStringLiteral("duiqi"), &OnButtonClick5);
     } else if (n == 6) {

@@ -47,11 +47,8 @@ void CTM1079::InitFrame(int n) {
         hide->m_pfnClick = &OnMainMenuClick2;
         tmkit::blink(frame, {hide, tmkit::menuItem(m_pMenu, "05", 2), tmkit::menuTitle(m_pMenu, 5)});
 
-        m_pPopField = tmkit::component<CPopPlixField>(frame, tmkit::kPopupAt, &GetPopField);
+        m_pPopField = tmkit::popupStep(frame, &GetPopField, 10, &OnPopFieldClick2);
         tmkit::showTicked(tmkit::popupItem(m_pPopField, 9), QStringLiteral("popup_plix\\btn_field_09"));
-        CButtonST* popupHide = tmkit::popupItem(m_pPopField, 10);
-        popupHide->m_pfnClick = &OnPopFieldClick2;
-        tmkit::blink(frame, {popupHide});
     }
 }
 

@@ -44,10 +44,7 @@ void CTM1081::InitFrame(int n) {
     hide->m_pfnClick = &OnMainMenuClick4;
     tmkit::blink(frame, {hide, tmkit::menuItem(m_pMenu, "05", 3), tmkit::menuTitle(m_pMenu, 5)});
 
-    m_pPopField = tmkit::component<CPopPlixField>(frame, tmkit::kPopupAt, &GetPopField);
-    CButtonST* popupHide = tmkit::popupItem(m_pPopField, 10);
-    popupHide->m_pfnClick = &OnPopFieldClick4;
-    tmkit::blink(frame, {popupHide});
+    m_pPopField = tmkit::popupStep(frame, &GetPopField, 10, &OnPopFieldClick4);
 }
 
 int CTM1081::OnRButtonDown() {

@@ -51,10 +51,7 @@ void CTM1082::InitFrame(int n) {
     switch (n) {
     case 1: {
         m_pMenu1 = tmkit::menuStep(frame, &GetMainMenu, 2, 4, &OnMainMenuClick1);
-        m_pPopCell1 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* copy = tmkit::popupItem(m_pPopCell1, 2);
-        copy->m_pfnClick = &OnPopCellClick1;
-        tmkit::blink(frame, {copy});
+        m_pPopCell1 = tmkit::popupStep(frame, &GetPopCell, 2, &OnPopCellClick1);
         m_pTbGeneral1 = tmkit::toolbarStep(frame, &GetTbGeneral, 8, &OnTbGeneralClick1);
         break;
     }
@@ -63,10 +60,7 @@ void CTM1082::InitFrame(int n) {
         break;
     case 3: {
         m_pMenu3 = tmkit::menuStep(frame, &GetMainMenu, 2, 5, &OnMainMenuClick3);
-        m_pPopCell3 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* paste = tmkit::popupItem(m_pPopCell3, 3);
-        paste->m_pfnClick = &OnPopCellClick3;
-        tmkit::blink(frame, {paste});
+        m_pPopCell3 = tmkit::popupStep(frame, &GetPopCell, 3, &OnPopCellClick3);
         m_pTbGeneral3 = tmkit::toolbarStep(frame, &GetTbGeneral, 9, &OnTbGeneralClick3);
         break;
     }

@@ -49,10 +49,7 @@ void CTM1083::InitFrame(int n) {
     switch (n) {
     case 1: {
         m_pMenu1 = tmkit::menuStep(frame, &GetMainMenu, 2, 4, &OnMainMenuClick1);
-        m_pPopCell1 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* copy = tmkit::popupItem(m_pPopCell1, 2);
-        copy->m_pfnClick = &OnPopCellClick1;
-        tmkit::blink(frame, {copy});
+        m_pPopCell1 = tmkit::popupStep(frame, &GetPopCell, 2, &OnPopCellClick1);
         m_pTbGeneral1 = tmkit::toolbarStep(frame, &GetTbGeneral, 8, &OnTbGeneralClick1);
         break;
     }
@@ -61,10 +58,7 @@ void CTM1083::InitFrame(int n) {
         break;
     case 4: {
         m_pMenu4 = tmkit::menuStep(frame, &GetMainMenu, 2, 5, &OnMainMenuClick4);
-        m_pPopCell4 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* paste = tmkit::popupItem(m_pPopCell4, 3);
-        paste->m_pfnClick = &OnPopCellClick4;
-        tmkit::blink(frame, {paste});
+        m_pPopCell4 = tmkit::popupStep(frame, &GetPopCell, 3, &OnPopCellClick4);
         m_pTbGeneral4 = tmkit::toolbarStep(frame, &GetTbGeneral, 9, &OnTbGeneralClick4);
         break;
     }

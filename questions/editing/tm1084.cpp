@@ -43,10 +43,7 @@ void CTM1084::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 4, 1, &OnMainMenuClick1);
-        m_pPopCell = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* insert = tmkit::popupItem(m_pPopCell, 5);
-        insert->m_pfnClick = &OnPopCellClick1;
-        tmkit::blink(frame, {insert});
+        m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 5, &OnPopCellClick1);
     } else if (n == 2) {
         for (size_t k = 0; k < m_pRadios.size(); ++k)
             m_pRadios[k] = tmkit::radioButton(frame, kRadios[k], k == 1 ? BST_CHECKED : BST_UNCHECKED);

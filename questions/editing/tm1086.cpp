@@ -42,12 +42,9 @@ void CTM1086::InitFrame(int n) {
         frame->m_pfnLButtonDown = &OnLButtonDown1;
     } else if (n == 2) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 4, 2, &OnMainMenuClick2);
-        m_pPopField = tmkit::component<CPopPlixField>(frame, tmkit::kPopupAt, &GetPopField);
+        m_pPopField = tmkit::popupStep(frame, &GetPopField, 5, &OnPopFieldClick2);
         // Row height shows ticked, as the popup of selected rows does; it is not a step here.
         tmkit::showTicked(tmkit::popupItem(m_pPopField, 9), QStringLiteral("popup_plix\\btn_field_09"));
-        CButtonST* insert = tmkit::popupItem(m_pPopField, 5);
-        insert->m_pfnClick = &OnPopFieldClick2;
-        tmkit::blink(frame, {insert});
     }
 }
 

@@ -33,11 +33,8 @@ void CTM1087::InitFrame(int n) {
         this, n, {.keyDown = &OnKeyDown, .rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
     if (frame && n == 2) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 4, 2, &OnMainMenuClick2);
-        m_pPopField = tmkit::component<CPopPlixField>(frame, tmkit::kPopupAt, &GetPopField);
+        m_pPopField = tmkit::popupStep(frame, &GetPopField, 5, &OnPopFieldClick2);
         tmkit::showTicked(tmkit::popupItem(m_pPopField, 9), QStringLiteral("popup_plix\\btn_field_09"));
-        CButtonST* insert = tmkit::popupItem(m_pPopField, 5);
-        insert->m_pfnClick = &OnPopFieldClick2;
-        tmkit::blink(frame, {insert});
     }
 }
 

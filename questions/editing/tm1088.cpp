@@ -33,10 +33,7 @@ void CTM1088::InitFrame(int n) {
         this, n, {.keyDown = &OnKeyDown, .rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
     if (frame && n == 2) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 4, 3, &OnMainMenuClick2);
-        m_pPopField = tmkit::component<CPopPlixField>(frame, tmkit::kPopupAt, &GetPopField);
-        CButtonST* insert = tmkit::popupItem(m_pPopField, 5);
-        insert->m_pfnClick = &OnPopFieldClick2;
-        tmkit::blink(frame, {insert});
+        m_pPopField = tmkit::popupStep(frame, &GetPopField, 5, &OnPopFieldClick2);
     }
 }
 

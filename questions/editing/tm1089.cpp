@@ -37,10 +37,7 @@ void CTM1089::InitFrame(int n) {
     CButtonST* contents = tmkit::menuItem(m_pMenu, "02_08", 3);
     contents->m_pfnClick = &OnMainMenuClick1;
     tmkit::blink(frame, {contents, tmkit::menuItem(m_pMenu, "02", 8), tmkit::menuTitle(m_pMenu, 2)});
-    m_pPopCell = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-    CButtonST* clear = tmkit::popupItem(m_pPopCell, 7);
-    clear->m_pfnClick = &OnPopCellClick1;
-    tmkit::blink(frame, {clear});
+    m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 7, &OnPopCellClick1);
 }
 
 void CTM1089::OnKeyDown(unsigned vk, unsigned, unsigned) {

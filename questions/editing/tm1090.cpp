@@ -43,10 +43,7 @@ void CTM1090::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 2, 9, &OnMainMenuClick1);
-        m_pPopCell = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* remove = tmkit::popupItem(m_pPopCell, 6);
-        remove->m_pfnClick = &OnPopCellClick1;
-        tmkit::blink(frame, {remove});
+        m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 6, &OnPopCellClick1);
     } else if (n == 2) {
         for (size_t k = 0; k < m_pRadios.size(); ++k)
             m_pRadios[k] = tmkit::radioButton(frame, kRadios[k], k == 0 ? BST_CHECKED : BST_UNCHECKED);

@@ -35,10 +35,7 @@ void CTM1091::InitFrame(int n) {
         this, n, {.keyDown = &OnKeyDown, .rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
     if (frame && n == 3) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 2, 9, &OnMainMenuClick3);
-        m_pPopCell = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* remove = tmkit::popupItem(m_pPopCell, 6);
-        remove->m_pfnClick = &OnPopCellClick3;
-        tmkit::blink(frame, {remove});
+        m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 6, &OnPopCellClick3);
     }
 }
 

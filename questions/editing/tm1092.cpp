@@ -47,17 +47,11 @@ void CTM1092::InitFrame(int n) {
         return;
     if (n == 2) {
         m_pMenu2 = tmkit::menuStep(frame, &GetMainMenu, 2, 3, &OnMainMenuClick2);
-        m_pPopCell2 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* cut = tmkit::popupItem(m_pPopCell2, 1);
-        cut->m_pfnClick = &OnPopCellClick2;
-        tmkit::blink(frame, {cut});
+        m_pPopCell2 = tmkit::popupStep(frame, &GetPopCell, 1, &OnPopCellClick2);
         m_pTbGeneral2 = tmkit::toolbarStep(frame, &GetTbGeneral, 7, &OnTbGeneralClick2);
     } else if (n == 4) {
         m_pMenu4 = tmkit::menuStep(frame, &GetMainMenu, 2, 5, &OnMainMenuClick4);
-        m_pPopCell4 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* paste = tmkit::popupItem(m_pPopCell4, 3);
-        paste->m_pfnClick = &OnPopCellClick4;
-        tmkit::blink(frame, {paste});
+        m_pPopCell4 = tmkit::popupStep(frame, &GetPopCell, 3, &OnPopCellClick4);
         m_pTbGeneral4 = tmkit::toolbarStep(frame, &GetTbGeneral, 9, &OnTbGeneralClick4);
     }
 }

@@ -66,19 +66,13 @@ void CTM1099::InitFrame(int n) {
     switch (n) {
     case 1: {
         m_pMenu1 = tmkit::menuStep(frame, &GetMainMenu, 2, 4, &OnMainMenuClick1);
-        m_pPopCell1 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* copy = tmkit::popupItem(m_pPopCell1, 2);
-        copy->m_pfnClick = &OnPopCellClick1;
-        tmkit::blink(frame, {copy});
+        m_pPopCell1 = tmkit::popupStep(frame, &GetPopCell, 2, &OnPopCellClick1);
         m_pTbGeneral = tmkit::toolbarStep(frame, &GetTbGeneral, 8, &OnTbGeneralClick1);
         break;
     }
     case 4: {
         m_pMenu4 = tmkit::menuStep(frame, &GetMainMenu, 2, 6, &OnMainMenuClick4);
-        m_pPopCell4 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* pasteSpecial = tmkit::popupItem(m_pPopCell4, 4);
-        pasteSpecial->m_pfnClick = &OnPopCellClick4;
-        tmkit::blink(frame, {pasteSpecial});
+        m_pPopCell4 = tmkit::popupStep(frame, &GetPopCell, 4, &OnPopCellClick4);
         // Its click is a left button down on the frame: the paste arrow lies under the button.
         m_pBtnPaste = tmkit::imageButton(frame, kPasteButton, QStringLiteral("zhantie"), &OnLButtonDown);
         m_pBtnPaste->SetTooltipText(QStringLiteral("粘贴"));

@@ -46,10 +46,7 @@ void CTM1101::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 4, 13, &OnMainMenuClick1);
-        m_pPopCell = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* hyperlink = tmkit::popupItem(m_pPopCell, 10);
-        hyperlink->m_pfnClick = &OnPopCellClick1;
-        tmkit::blink(frame, {hyperlink});
+        m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 10, &OnPopCellClick1);
         m_pTbGeneral = tmkit::toolbarStep(frame, &GetTbGeneral, 13, &OnTbGeneralClick1);
     } else if (n == 2) {
         m_pEdit = tmkit::edit(frame, kAddressBox, QString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP);

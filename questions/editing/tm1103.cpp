@@ -9,7 +9,6 @@
 
 namespace {
 
-const QRect kNameBox = rectLTRB(5, 104, 111, 119);
 constexpr QPoint kDragStart(36, 142);
 constexpr QPoint kDragEnd(540, 161);
 const QString kRange = QStringLiteral("a1:g1");
@@ -56,24 +55,18 @@ void CTM1103::InitFrame(int n) {
         return;
     switch (n) {
     case 1:
-        m_pNameBox = tmkit::edit(frame, kNameBox, QStringLiteral("D9"));
+        m_pNameBox = tmkit::nameBox(frame, QStringLiteral("D9"));
         frame->m_pfnLButtonDown = &OnLButtonDown1;
         break;
     case 2: {
         m_pMenu2 = tmkit::menuStep(frame, &GetMainMenu, 2, 4, &OnMainMenuClick2);
-        m_pPopCell2 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* copy = tmkit::popupItem(m_pPopCell2, 2);
-        copy->m_pfnClick = &OnPopCellClick2;
-        tmkit::blink(frame, {copy});
+        m_pPopCell2 = tmkit::popupStep(frame, &GetPopCell, 2, &OnPopCellClick2);
         m_pTbGeneral2 = tmkit::toolbarStep(frame, &GetTbGeneral, 8, &OnTbGeneralClick2);
         break;
     }
     case 4: {
         m_pMenu4 = tmkit::menuStep(frame, &GetMainMenu, 2, 5, &OnMainMenuClick4);
-        m_pPopCell4 = tmkit::component<CPopPlixCell>(frame, tmkit::kPopupAt, &GetPopCell);
-        CButtonST* paste = tmkit::popupItem(m_pPopCell4, 3);
-        paste->m_pfnClick = &OnPopCellClick4;
-        tmkit::blink(frame, {paste});
+        m_pPopCell4 = tmkit::popupStep(frame, &GetPopCell, 3, &OnPopCellClick4);
         m_pTbGeneral4 = tmkit::toolbarStep(frame, &GetTbGeneral, 9, &OnTbGeneralClick4);
         break;
     }
