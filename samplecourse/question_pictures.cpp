@@ -150,6 +150,34 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1094:
     case 1100:
     case 1101:
+    case 1106:
+    case 1107:
+    case 1108:
+        return okButton();
+    case 1113:
+    case 1115:
+        return joined({tab(QStringLiteral("zdyxl"), QStringLiteral("自定义序列")),
+                       button(QStringLiteral("add"), QStringLiteral("添加(A)")), okButton()});
+    case 1114:
+        return joined({tab(QStringLiteral("zdyxl"), QStringLiteral("自定义序列")),
+                       button(QStringLiteral("delete"), QStringLiteral("删除(D)")), okButton()});
+    case 1116:
+    case 1117:
+        return joined({button(QStringLiteral("czxyg"), QStringLiteral("查找下一个(F)"), QSize(94, 23)),
+                       button(QStringLiteral("close"), QStringLiteral("关闭"))});
+    case 1118:
+        return joined({button(QStringLiteral("czxyg"), QStringLiteral("查找下一个(F)"), QSize(94, 23)),
+                       button(QStringLiteral("tihuan"), QStringLiteral("替换(R)")),
+                       button(QStringLiteral("close"), QStringLiteral("关闭"))});
+    case 1119:
+        return joined({button(QStringLiteral("qbth"), QStringLiteral("全部替换(A)"), QSize(80, 23)),
+                       okButton(), button(QStringLiteral("close"), QStringLiteral("关闭"))});
+    case 1120:
+        return joined({button(QStringLiteral("xuanxiang"), QStringLiteral("选项(T) >>")),
+                       button(QStringLiteral("czxyg"), QStringLiteral("查找下一个(F)"), QSize(94, 23)),
+                       button(QStringLiteral("close"), QStringLiteral("关闭"))});
+    case 1123:
+    case 1124:
         return okButton();
     case 1093:
         return cellDrag();

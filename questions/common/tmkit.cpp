@@ -572,10 +572,11 @@ CButtonST* cascadeItem(const CTbXPSMenu* menu, const char* stem, int k) {
     return nullptr;
 }
 
-void showTicked(CButtonST* item, const QString& pictureStem) {
+void showTicked(CButtonST* item, const QString& pictureStem, const char* mark) {
+    const QString stem = pictureStem + QLatin1String(mark);
     if (item)
-        item->SetBitmaps(simui::storeImage(pictureStem + QStringLiteral("_ck_in.jpg")), 2,
-                         simui::storeImage(pictureStem + QStringLiteral("_ck_out.jpg")), 2);
+        item->SetBitmaps(simui::storeImage(stem + QStringLiteral("_in.jpg")), 2,
+                         simui::storeImage(stem + QStringLiteral("_out.jpg")), 2);
 }
 
 bool menuCommandChosen(int resourceId, QPoint at, int command) {

@@ -337,8 +337,8 @@ template <class C> int itemStep(C* component, int method, int frame = 0) {
 }
 
 // Swaps a component item's pictures for its ticked state: the store's "<stem>_ck_in.jpg" and
-// "<stem>_ck_out.jpg", e.g. stem "menu_plixmain\btn_03_06".
-void showTicked(CButtonST* item, const QString& pictureStem);
+// "<stem>_ck_out.jpg", e.g. stem "menu_plixmain\btn_03_06"; `mark` "_ck1" picks the second ticked look.
+void showTicked(CButtonST* item, const QString& pictureStem, const char* mark = "_ck");
 
 // Shows a popup at the pointer of the current frame, moved left by its width when it would reach x 800 and up
 // by its height when it would reach y 600.

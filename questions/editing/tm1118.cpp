@@ -1,0 +1,96 @@
+// Question 1118: replace Tamsik by Tamsor with the replace dialog: find the next match, replace it and close
+// the dialog.
+#include "questions/common/tmkit.h"
+#include "runtime/tmfactory.h"
+#include "simui/buttonst.h"
+#include "simui/menuplixmain.h"
+
+namespace {
+
+constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
+
+} // namespace
+
+class CTM1118 : public CFrameMgr {
+public:
+    void InitFrame(int n) override;
+    void SpareHook() override {}
+
+    static void OnKeyDown(unsigned vk, unsigned, unsigned);
+    static int OnLButtonDown();
+    static int OnMainMenuClick1();
+    static int OnButtonClick2();
+    static int OnButtonClick3();
+    static int OnButtonClick4();
+    static CMenu_PlixMain* GetMainMenu();
+
+    CMenu_PlixMain* m_pMenu = nullptr;
+    CEditEx* m_pEditFind = nullptr;
+    CEditEx* m_pEditReplace = nullptr;
+    CButtonST* m_pBtnFindNext = nullptr;
+    CButtonST* m_pBtnReplace = nullptr;
+    CButtonST* m_pBtnClose = nullptr;
+};
+
+void CTM1118::InitFrame(int n) {
+    CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+    if (!frame)
+        return;
+    switch (n) {
+    case 1:
+        m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 2, 13, &OnMainMenuClick1);
+        break;
+    case 2:
+        m_pEditFind = tmkit::edit(frame, rectLTRB(263, 258, 590, 274), QString(), kEditStyle);
+        m_pEditReplace = tmkit::edit(frame, rectLTRB(263, 282, 590, 298), QString(), kEditStyle);
+        m_pBtnFindNext =
+            tmkit::imageButton(frame, QPoint(428, 349), QStringLiteral("czxyg"), &OnButtonClick2);
+        break;
+    case 3:
+        m_pBtnReplace =
+            tmkit::imageButton(frame, QPoint(264, 349), QStringLiteral("tihuan"), &OnButtonClick3);
+        break;
+    case 4:
+        m_pBtnClose = tmkit::imageButton(frame, QPoint(544, 349), QStringLiteral("close"), &OnButtonClick4);
+        break;
+    default:
+        break;
+    }
+}
+
+void CTM1118::OnKeyDown(unsigned vk, unsigned, unsigned) {
+    if (tmkit::onFrame(1) && vk == VK_H && tmkit::ctrlDown())
+        tmkit::next(2);
+}
+
+int CTM1118::OnLButtonDown() {
+    if (tmkit::onFrame(1))
+        tmkit::close(GetMainMenu());
+    return 0;
+}
+
+int CTM1118::OnMainMenuClick1() {
+    return tmkit::itemStep(GetMainMenu(), 1);
+}
+
+int CTM1118::OnButtonClick2() {
+    const CTM1118* q = tmkit::question<CTM1118>();
+    if (q && tmkit::text(q->m_pEditFind) == QStringLiteral("Tamsik") &&
+        tmkit::text(q->m_pEditReplace) == QStringLiteral("Tamsor"))
+        tmkit::next(1);
+    return 0;
+}
+
+int CTM1118::OnButtonClick3() {
+    return tmkit::stepOn(3);
+}
+
+int CTM1118::OnButtonClick4() {
+    return tmkit::stepOn(4);
+}
+
+CMenu_PlixMain* CTM1118::GetMainMenu() {
+    return tmkit::member(&CTM1118::m_pMenu);
+}
+
+REGISTER_TM(1118, CTM1118);
