@@ -72,6 +72,16 @@ std::vector<std::pair<QString, QImage>> cellDrag() {
     return {{QStringLiteral("bk_drag.jpg"), image}};
 }
 
+// The sheet tab being dragged: its outline on white, which the drag shows transparent.
+std::vector<std::pair<QString, QImage>> sheetTabDrag() {
+    QImage image(57, 17, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(56, 0), QPoint(50, 16), QPoint(6, 16)}));
+    return {{QStringLiteral("bk_drag.jpg"), image}};
+}
+
 // The standard toolbar's paste button with the arrow of its paste options, as it sits in the toolbar.
 std::vector<std::pair<QString, QImage>> pasteButton() {
     return button(QStringLiteral("zhantie"), QStringLiteral("粘贴 ▾"), QSize(40, 22));
@@ -185,6 +195,19 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1098:
     case 1099:
         return joined({pasteButton(), okButton()});
+    case 1126:
+    case 1127:
+    case 1130:
+    case 1132:
+    case 1133:
+    case 1134:
+    case 1135:
+    case 1143:
+        return okButton();
+    case 1129:
+        return sheetTabDrag();
+    case 1145:
+        return button(QStringLiteral("mck"), QStringLiteral("▾"), QSize(16, 16));
     case 1006:
         return toolbarDrag();
     default:

@@ -417,6 +417,14 @@ CPopPlixTool* popupStep(CFrame* frame, CPopPlixTool* (*getter)(), int item, Slot
     return anyPopupStep(frame, getter, item, click);
 }
 
+CPopPlixSheet* popupStep(CFrame* frame, CPopPlixSheet* (*getter)(), int item, SlotFn click) {
+    return anyPopupStep(frame, getter, item, click);
+}
+
+CPopPlixSheet1* popupStep(CFrame* frame, CPopPlixSheet1* (*getter)(), int item, SlotFn click) {
+    return anyPopupStep(frame, getter, item, click);
+}
+
 CTbPlixFormat* toolbarStep(CFrame* frame, CTbPlixFormat* (*getter)(), int button, SlotFn click) {
     auto* toolbar = component<CTbPlixFormat>(frame, kFormattingToolbarAt, getter);
     hookItem(frame, toolbarButton(toolbar, button), click);

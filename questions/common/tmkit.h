@@ -354,6 +354,8 @@ template <class P> void showPopupAtCursor(P* popup) {
 CPopPlixCell* popupStep(CFrame* frame, CPopPlixCell* (*getter)(), int item, SlotFn click);
 CPopPlixField* popupStep(CFrame* frame, CPopPlixField* (*getter)(), int item, SlotFn click);
 CPopPlixTool* popupStep(CFrame* frame, CPopPlixTool* (*getter)(), int item, SlotFn click);
+CPopPlixSheet* popupStep(CFrame* frame, CPopPlixSheet* (*getter)(), int item, SlotFn click);
+CPopPlixSheet1* popupStep(CFrame* frame, CPopPlixSheet1* (*getter)(), int item, SlotFn click);
 // The usual formatting-toolbar steps of a frame: the toolbar at its place with its button `button`, or
 // with drop-down `dropDown` (15..17) built hidden and its cell of picture code `row`, `column` (as
 // dropCell numbers it), given `click`; that button, or that cell and the button that opens its drop-down,
