@@ -25,6 +25,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -505,9 +506,12 @@ bool Player::typeText(const Action& a, Mode mode, const QString& where) {
         return false;
     clickOn(frame, a.at.centre());
     QWindow* win = windowOf(frame);
-    // Select what the box holds, so that the typing replaces it.
-    QTest::keyClick(win, Qt::Key_End);
-    QTest::keyClick(win, Qt::Key_Home, Qt::ShiftModifier);
+    // Select what the box holds, so that the typing replaces it; a multi-line box wraps its text, so
+    // there the selection runs from the end of the text to its start, not along one shown line.
+    const bool multiLine = qobject_cast<QPlainTextEdit*>(box->editor()) != nullptr;
+    const Qt::KeyboardModifiers whole = multiLine ? Qt::ControlModifier : Qt::NoModifier;
+    QTest::keyClick(win, Qt::Key_End, whole);
+    QTest::keyClick(win, Qt::Key_Home, whole | Qt::ShiftModifier);
     for (const QChar c : a.text) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
             QTest::keyClick(win, char(c.unicode()));
