@@ -310,6 +310,11 @@ QStringList conditionOperators() {
             QStringLiteral("大于或等于"), QStringLiteral("小于或等于")};
 }
 
+QStringList zoomChoices() {
+    return {QStringLiteral("200%"), QStringLiteral("100%"), QStringLiteral("75%"),
+            QStringLiteral("50%"),  QStringLiteral("25%"),  QStringLiteral("选定区域")};
+}
+
 QString text(const CEditEx* edit) {
     return edit ? edit->GetWindowText() : QString();
 }

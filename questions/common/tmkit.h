@@ -222,6 +222,8 @@ bool confirmByClick(const Dialog& dialog, const Rect& area);
 
 // The items of the conditional-format dialog's operator lists, in their order ("介于" is 0, "大于或等于" 6).
 QStringList conditionOperators();
+// The zoom box's choices, from 200% down to "选定区域" (fit the selection).
+QStringList zoomChoices();
 
 // --- Typed answers -------------------------------------------------------------------------------------
 // Compared as whole strings against literals, case-sensitive, with no folding of full-width characters:

@@ -25,21 +25,14 @@ public:
     CButtonST* m_pBtnOK = nullptr;
 };
 
-namespace {
-
-// The zoom sizes of the toolbar's zoom box, in their order.
-const QStringList kZoomItems{QStringLiteral("200%"), QStringLiteral("100%"), QStringLiteral("75%"),
-                             QStringLiteral("50%"),  QStringLiteral("25%"),  QStringLiteral("选定区域")};
-
-} // namespace
-
 void CTM1135::InitFrame(int n) {
     CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
     if (!frame)
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 3, 9, &OnMainMenuClick1);
-        m_pCombo = tmkit::comboBox(frame, rectLTRB(455, 53, 515, 200), kZoomItems, 1, &OnComboSelChange1);
+        m_pCombo =
+            tmkit::comboBox(frame, rectLTRB(455, 53, 515, 200), tmkit::zoomChoices(), 1, &OnComboSelChange1);
     } else if (n == 2) {
         for (size_t i = 0; i < m_pRadios.size(); ++i) {
             const int top = 222 + 20 * int(i);
