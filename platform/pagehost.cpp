@@ -264,7 +264,7 @@ PageHost::~PageHost() {
 
 bool PageHost::navigate(const QString& pathOrUrl) {
     if (pathOrUrl.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0) {
-        m_view->page()->load(QUrl(QStringLiteral("about:blank")));
+        load(QUrl(QStringLiteral("about:blank")));
         return true;
     }
     std::optional<QString> rel = skinscheme::relativeNameOf(pathOrUrl);
@@ -275,12 +275,38 @@ bool PageHost::navigate(const QString& pathOrUrl) {
     // The document shown now is on its way out: nothing is bound until the new one has loaded.
     m_loaded = false;
     m_finished = false;
-    m_view->page()->load(skinscheme::urlFor(*rel));
+    load(skinscheme::urlFor(*rel));
     return true;
 }
 
+// By value: the url may be the noted page, which is forgotten before the load starts.
+void PageHost::load(QUrl url) {
+    if (m_loadWhenShown && isHidden()) {
+        m_pendingUrl = url;
+        m_loaded = false;
+        return;
+    }
+    m_pendingUrl.clear();
+    m_view->page()->load(url);
+}
+
+void PageHost::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    // Loaded once the caller is done: a handler that shows the page and then navigates it at once
+    // loads only the page it asked for.
+    if (visible && !m_pendingUrl.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (!m_pendingUrl.isEmpty() && !isHidden())
+                load(m_pendingUrl);
+        });
+}
+
 QUrl PageHost::url() const {
-    return m_view->page()->url();
+    return m_pendingUrl.isEmpty() ? m_view->page()->url() : m_pendingUrl;
+}
+
+QUrl PageHost::requestedUrl() const {
+    return m_pendingUrl.isEmpty() ? m_view->page()->requestedUrl() : m_pendingUrl;
 }
 
 void PageHost::onClick(const QString& id, Handler handler) {

@@ -43,12 +43,19 @@ public:
     // Starts loading a file of the skin folder, given as a plain path or a "file://" URL, or
     // "about:blank". Returns false, and leaves the current page, for anything else.
     bool navigate(const QString& pathOrUrl);
+    // The page shown, or the one waiting to be shown (see setLoadWhenShown).
     QUrl url() const;
+    // The page last asked for, loaded or not.
+    QUrl requestedUrl() const;
     // True once the current document has loaded and its event map is connected.
     bool isLoaded() const { return m_loaded; }
     // Ctrl combinations and F1 to F12 never act in this page (they still reach the key relay, and so
     // the question's key hook). Off: the page uses them as any browser does (editing keys in inputs).
     void reserveKeys(bool on) { m_bReserveKeys = on; }
+    // With `on`, navigate() on a hidden host only notes the page, which starts loading when the host is
+    // shown: a page built at start-up costs nothing before the learner first sees it.
+    void setLoadWhenShown(bool on) { m_loadWhenShown = on; }
+    void setVisible(bool visible) override;
 
     // Event map.
     void onClick(const QString& id, Handler handler);
@@ -109,6 +116,7 @@ private:
         void* member;
     };
 
+    void load(QUrl url);
     void onLoadStarted();
     void onLoadFinished(bool ok);
     // Hands the bridge its configuration and the member values; called when the document has loaded
@@ -134,4 +142,6 @@ private:
     bool m_bReserveKeys = false;
     QTimer m_bridgeWatch;    // runs from a document's load until its bridge is set up
     int m_silentReloads = 0; // reloads in a row of a document whose bridge stayed silent
+    bool m_loadWhenShown = false;
+    QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
 };

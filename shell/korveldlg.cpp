@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <type_traits>
 
 // A title-strip button: its "_out" picture, the "_in" one while the pointer is over it.
 class TitleButton : public QWidget {
@@ -187,6 +188,10 @@ template <class Page>
 Page* CKorvelDlg::placePage(Page* page, int x, int y, int w, int h, const char* logLine) {
     page->setGeometry(x, y, w, h);
     page->raise();
+    // A page loads what it is given when the learner first sees it, so start-up loads the home strip
+    // alone.
+    if constexpr (std::is_base_of_v<PageHost, Page>)
+        page->setLoadWhenShown(true);
     page->hide();
     if (static_cast<QWidget*>(page) != m_pLeftHtmlDlg)
         m_arrPages.append(page);

@@ -520,7 +520,8 @@ TEST_F(ListsTest, PagesAreWrittenAsTheSkinExpectsThem) {
         EXPECT_EQ(prog.readBytes(QStringLiteral("pf_blue/") + QLatin1String(name)), golden.readAll());
     }
 
-    // Once loaded, a rebuilt page shows what the members hold.
+    // Once loaded, a rebuilt page shows what the members hold (a list loads when it is on screen).
+    exerList().show();
     exerList().m_nFilter = 3;
     exerList().m_strMatch = QStringLiteral("A1");
     exerList().m_strSeq = QStringLiteral("2");

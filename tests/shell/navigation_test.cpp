@@ -177,7 +177,7 @@ TEST_F(NavigationTest, ClassHandlersTakeThePageNumberFromTheElementId) {
         e.hasId = c.hasId;
         e.id = QString::fromLatin1(c.id);
         EXPECT_EQ((pane.*c.handler)(&e), 0);
-        const QUrl requested = w.m_pRightHtmlDlg->view()->page()->requestedUrl();
+        const QUrl requested = w.m_pRightHtmlDlg->requestedUrl();
         if (c.page) {
             EXPECT_EQ(requested.path(), QLatin1Char('/') + QLatin1String(c.page));
         } else {
@@ -197,7 +197,7 @@ TEST_F(NavigationTest, PagesThatCannotBeWrittenStopTheirHandler) {
     boxes.clear();
     EXPECT_EQ(w.OnButtonHelp(), 1);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("创建文件失败！")});
-    EXPECT_EQ(w.m_pRightHtmlDlg->view()->page()->requestedUrl(), QUrl(QStringLiteral("about:blank")));
+    EXPECT_EQ(w.m_pRightHtmlDlg->requestedUrl(), QUrl(QStringLiteral("about:blank")));
     EXPECT_TRUE(w.m_pRightHtmlDlg->isVisible());
     boxes.clear();
     EXPECT_EQ(w.OnButtonExer(), 1);
@@ -206,11 +206,11 @@ TEST_F(NavigationTest, PagesThatCannotBeWrittenStopTheirHandler) {
     // The home strip's file is in the way: message, no navigation, no log line.
     QFile::remove(prog.file(QStringLiteral("pf_blue/.home.htm")));
     QDir().mkpath(prog.file(QStringLiteral("pf_blue/.home.htm")));
-    const QUrl before = w.homePage()->view()->page()->requestedUrl();
+    const QUrl before = w.homePage()->requestedUrl();
     boxes.clear();
     w.Refresh();
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("文件创建失败!")});
-    EXPECT_EQ(w.homePage()->view()->page()->requestedUrl(), before);
+    EXPECT_EQ(w.homePage()->requestedUrl(), before);
     EXPECT_EQ(logLines().count(QStringLiteral("CKorvelDlg::Refresh()!")), refreshes);
 }
 

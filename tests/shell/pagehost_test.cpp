@@ -380,3 +380,41 @@ TEST_F(PageHostTest, BridgeIsSetUpWhateverTheOrderAndASilentPageIsLoadedAgain) {
 }
 
 } // namespace
+
+TEST_F(PageHostTest, AHiddenPageThatLoadsWhenShownLoadsOnlyThePageItIsShowing) {
+    PageHost& page = *host;
+    page.setLoadWhenShown(true);
+    page.hide();
+    QSignalSpy loads(&page, &PageHost::pageLoaded);
+    ASSERT_TRUE(page.navigate(skin(QStringLiteral("page.htm"))));
+    pagetest::pause(300);
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_FALSE(page.isLoaded());
+    EXPECT_EQ(page.url().path(), QStringLiteral("/page.htm"));
+
+    // Shown: the page noted while hidden loads, with the values pushed meanwhile.
+    bindAll();
+    seq = QStringLiteral("7");
+    page.pushToPage();
+    page.show();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page.isLoaded(); }));
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('seq').value")), QStringLiteral("7"));
+
+    // Shown and at once sent elsewhere: only the new page loads.
+    prog.writeText(QStringLiteral("pf_blue/other.htm"),
+                   QStringLiteral("<html><body><p id=\"t\">x</p></body></html>"));
+    page.hide();
+    ASSERT_TRUE(page.navigate(skin(QStringLiteral("page.htm"))));
+    loads.clear();
+    page.show();
+    ASSERT_TRUE(page.navigate(skin(QStringLiteral("other.htm"))));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page.isLoaded(); }));
+    pagetest::pause(300);
+    EXPECT_EQ(loads.size(), 1);
+    EXPECT_EQ(page.url().path(), QStringLiteral("/other.htm"));
+
+    // Without the setting a hidden page loads at once.
+    page.setLoadWhenShown(false);
+    page.hide();
+    EXPECT_TRUE(pagetest::load(page, skin(QStringLiteral("page.htm"))));
+}
