@@ -42,6 +42,11 @@ joined(std::initializer_list<std::vector<std::pair<QString, QImage>>> parts) {
     return all;
 }
 
+// The "insert function" button beside the formula bar and the function dialog's OK button.
+std::vector<std::pair<QString, QImage>> functionDialogButtons() {
+    return joined({button(QStringLiteral("hanshu"), QStringLiteral("fx"), QSize(18, 18)), okButton()});
+}
+
 // A dialog tab, as wide as its caption needs.
 std::vector<std::pair<QString, QImage>> tab(const QString& stem, const QString& caption) {
     return button(stem, caption, QSize(14 + 13 * int(caption.size()), 20));
@@ -208,6 +213,17 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
         return sheetTabDrag();
     case 1145:
         return button(QStringLiteral("mck"), QStringLiteral("▾"), QSize(16, 16));
+    case 1153:
+    case 1154:
+    case 1155:
+    case 1156:
+    case 1158:
+    case 1159:
+    case 1160:
+    case 1163:
+    case 1165:
+    case 1168:
+        return functionDialogButtons();
     case 1006:
         return toolbarDrag();
     default:

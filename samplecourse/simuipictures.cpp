@@ -99,6 +99,11 @@ QString commandCaption(const QString& item) {
         {"sheet_04", "移动或复制工作表(M)..."},
         {"sheet1_03", "删除(D)"},
         {"sheet1_05", "移动或复制工作表(M)..."},
+        {"03", "视图(V)"},
+        {"03_07", "状态栏(S)"},
+        {"03_07_ck", "状态栏(S)"},
+        {"04_08", "函数(F)..."},
+        {"general_14", "自动求和"},
     };
     for (const auto& [name, caption] : captions)
         if (item == QLatin1String(name))
