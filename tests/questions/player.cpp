@@ -26,8 +26,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -478,23 +476,7 @@ void Player::checkMenuPlace(const Action& a, const CFrame* frame, QPoint pressed
 }
 
 bool Player::scrollBarPart(CScrollBarEx* bar, const Action& a, Mode mode, const QString& where) {
-    // The bar's parts as its style lays them out for its present range and position.
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    if (bar->orientation() == Qt::Horizontal)
-        opt.state |= QStyle::State_Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    auto part = [&](QStyle::SubControl sc) {
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar);
-    };
+    auto part = [bar](QStyle::SubControl sc) { return testsupport::scrollBarPart(bar, sc); };
     const QString name = point(a.at.centre());
     if (a.text != QLatin1String("to")) {
         // A click in the trough between the thumb and the arrow.
