@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QRect>
+#include <QScrollBar>
 #include <QSize>
 #include <QString>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
@@ -66,5 +69,9 @@ QString sampleCourseDir();
 // is clicked with the mouse (opening the sub-menus on its way), or, with 0, the menu is dismissed with Esc.
 // Returns at once; the answer happens inside the menu's own event loop.
 void answerNextPopupMenu(int commandId);
+
+// Where a part of the scroll bar (arrow, page, thumb, groove) lies, in the bar's own coordinates, as its
+// style lays it out for the bar's present range and position.
+QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part);
 
 } // namespace testsupport

@@ -248,8 +248,8 @@ public:
 };
 
 // --- Dialog controls on one frame: a combo's third item (method 1), the spin stepped up and confirmed
-// with Enter (2), the scroll bar stepped down (3), a click in an area (4) and F5 (5). The combo's list is
-// too short to show its third item without scrolling.
+// with Enter (2), the scroll bar (range 0-10, at 4) brought to 5 or to its end (3), a click in an area (4)
+// and F5 (5). The combo's list is too short to show its third item without scrolling.
 
 class CControls : public CFrameMgr {
 public:
@@ -288,7 +288,7 @@ public:
     static int OnVScroll1() {
         // The end-of-scroll report comes after the step has moved the question on.
         const CScrollBarEx* bar = tmkit::member(&CControls::m_pBar);
-        if (tmkit::onFrame(1) && bar && bar->GetScrollPos() == 5)
+        if (tmkit::onFrame(1) && bar && (bar->GetScrollPos() == 5 || bar->GetScrollPos() == 10))
             tmkit::next(3);
         return 0;
     }
@@ -381,6 +381,8 @@ TEST(PlayDriver, ClicksAnImageButtonOnAPointOfItAndAnswersTheMenuItsClickOpens) 
 }
 
 TEST(PlayDriver, PlaysCombosSpinsAndScrollBarsAtTheirOwnEvents) {
+    // From 4 the scroll bar's page down reaches 10 at its press and a page up stops at 0; its thumb carried
+    // to 5 or 10 takes the step during its move, to another position it does not.
     const char* table = "1004 1 1 combo 150,110 \"c\" -> 2\n"
                         "1004 1 2 spin 308,111 up ; key Enter -> 2\n"
                         "1004 1 3 scroll 408,150 down -> 2\n"
@@ -389,12 +391,36 @@ TEST(PlayDriver, PlaysCombosSpinsAndScrollBarsAtTheirOwnEvents) {
                         "1004 1 - combo 150,110 \"b\"\n"
                         "1004 1 - spin 308,111 down ; key Enter\n"
                         "1004 1 - spin 308,111 up ; spin 308,111 up ; key Enter\n"
-                        "1004 1 - scroll 408,150 up\n";
+                        "1004 1 - scroll 408,150 up\n"
+                        "1004 1 3 scroll 408,150 pagedown -> 2\n"
+                        "1004 1 3 scroll 408,150 pageup ; scroll 408,150 pagedown ; scroll 408,150 pagedown "
+                        "-> 2\n"
+                        "1004 1 3 scroll 408,150 to 5 -> 2\n"
+                        "1004 1 3 scroll 408,150 to 10 -> 2\n"
+                        "1004 1 3 scroll 408,150 to 0 ; scroll 408,150 to 10 -> 2\n"
+                        "1004 1 - scroll 408,150 pageup\n"
+                        "1004 1 - scroll 408,150 pageup ; scroll 408,150 pagedown\n"
+                        "1004 1 - scroll 408,150 to 7\n"
+                        "1004 1 - scroll 408,150 to 3 ; scroll 408,150 to 9\n";
     StandIn<CControls> controls(1004);
     for (Check check : {&checkAcceptedInputs, &checkIgnoredInputs, &checkKeysOnOtherFrames, &checkAreas}) {
         const std::vector<std::string> faults = faultsOf(1004, table, check);
         EXPECT_TRUE(faults.empty()) << listed(faults);
     }
+}
+
+TEST(PlayDriver, BringsAScrollBarToThePositionsItNames) {
+    StandIn<CControls> controls(1004);
+    // The driver reaches the positions it names: a page down from 4 and the thumb at 5 do take the step.
+    const std::vector<std::string> faults = faultsOf(
+        1004, "1004 1 - scroll 408,150 pagedown\n1004 1 - scroll 408,150 to 5\n", &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 1"}) && found(faults, {"line 2"})) << listed(faults);
+    // A bar without room to page, or a position beyond its range, is a fault of the row.
+    const std::vector<std::string> wrong = faultsOf(
+        1004, "1004 1 - scroll 408,150 to 0 ; scroll 408,150 pageup\n1004 1 - scroll 408,150 to 11\n",
+        &checkIgnoredInputs);
+    EXPECT_TRUE(found(wrong, {"line 1", "has no room to page"})) << listed(wrong);
+    EXPECT_TRUE(found(wrong, {"line 2", "has no position 11"})) << listed(wrong);
 }
 
 TEST(PlayDriver, PlaysToolbarsDropDownsAndSubMenusAndSeesTheirStripsAsPartOfTheFrame) {

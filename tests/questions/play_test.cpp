@@ -78,6 +78,11 @@ TEST(PlayTable, ReadsAndNamesTheLineOfAMalformedRow) {
         {"1010 1 1 click 700,136 pick 33680 at 1..2,3..4 -> 2", "line 1: a menu opens at a point"},
         {"1013 1 - button 178,144 at 180,150", "line 1: a button is clicked on a point of it"},
         {"1013 1 - button 178,144 on 1..2,3..4", "line 1: a button is clicked on a point of it"},
+        {"1001 1 1 type 1,1 \"a\"\"b -> 2", "line 1: unterminated text"},
+        {"1004 1 - scroll 408,150 home", "line 1: scroll takes an arrow (up, down), a page"},
+        {"1004 1 - spin 308,111 pagedown", "line 1: spin takes an arrow"},
+        {"1004 1 - scroll 408,150 to end", "line 1: \"end\" is not a number"},
+        {"1004 1 - scroll 408,150 to", "line 1: \"scroll\" takes 3 argument(s)"},
     };
     for (const Case& c : cases) {
         try {
@@ -87,4 +92,24 @@ TEST(PlayTable, ReadsAndNamesTheLineOfAMalformedRow) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.text << ": " << e.what();
         }
     }
+}
+
+TEST(PlayTable, ReadsTextsWithQuotationMarksAndScrollBarActions) {
+    // A doubled quotation mark inside a text is one mark of the text, also at its ends.
+    const std::vector<Row> rows = parseTable(QString::fromUtf8(
+        "1001 1 1 type 1,1 \"=IF(A1>=80,\"\"优\"\",\"\"良\"\")\" ; key Enter -> 2\n"
+        "1001 1 - type 1,1 \"\"\"\"\"\" ; type 1,1 \"\"\n"
+        "1004 1 - scroll 408,150 pagedown ; scroll 408,150 pageup ; scroll 408,150 to 7\n"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].actions[0].text, QString::fromUtf8("=IF(A1>=80,\"优\",\"良\")"));
+    EXPECT_EQ(rows[0].actions[1].verb, Verb::Key);
+    EXPECT_EQ(rows[1].actions[0].text, QStringLiteral("\"\""));
+    EXPECT_EQ(rows[1].actions[1].text, QString());
+    const std::vector<Action>& scroll = rows[2].actions;
+    EXPECT_EQ(scroll[0].text, QStringLiteral("pagedown"));
+    EXPECT_EQ(scroll[1].text, QStringLiteral("pageup"));
+    EXPECT_EQ(scroll[2].text, QStringLiteral("to"));
+    EXPECT_EQ(scroll[2].item, 7);
+    for (const Action& a : scroll)
+        EXPECT_EQ(a.verb, Verb::Scroll);
 }

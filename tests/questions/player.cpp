@@ -24,8 +24,8 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -407,6 +407,11 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
                     QStringLiteral("a %1 at %2")
                         .arg(a.verb == Verb::Spin ? "spin" : "scroll bar", point(a.at.centre()))))
             return false;
+        if (a.verb == Verb::Scroll && a.text != QLatin1String("up") && a.text != QLatin1String("down")) {
+            if (!scrollBarPart(static_cast<CScrollBarEx*>(control), a, mode, where))
+                return false;
+            break;
+        }
         const int w = control->width();
         const int h = control->height();
         const bool up = a.text == QLatin1String("up");
@@ -468,6 +473,44 @@ void Player::checkMenuPlace(const Action& a, const CFrame* frame, QPoint pressed
     if ((xFits && menu.x() != wanted.x()) || (yFits && menu.y() != wanted.y()))
         fault(where, QStringLiteral("the system popup menu opened at %1 of the frame, not at %2")
                          .arg(point(frame->mapFromGlobal(menu.topLeft())), point(expected)));
+}
+
+bool Player::scrollBarPart(CScrollBarEx* bar, const Action& a, Mode mode, const QString& where) {
+    auto part = [bar](QStyle::SubControl sc) { return testsupport::scrollBarPart(bar, sc); };
+    const QString name = point(a.at.centre());
+    if (a.text != QLatin1String("to")) {
+        // A click in the trough between the thumb and the arrow.
+        const QRect page = part(a.text == QLatin1String("pageup") ? QStyle::SC_ScrollBarSubPage
+                                                                  : QStyle::SC_ScrollBarAddPage);
+        if (page.isEmpty())
+            return missing(mode, where, QStringLiteral("the scroll bar at %1 has no room to page").arg(name));
+        clickOn(bar, page.center());
+        return true;
+    }
+    // The thumb pressed in its middle, carried in one move to where it shows the position, and released.
+    if (a.item < bar->minimum() || a.item > bar->maximum())
+        return missing(mode, where,
+                       QStringLiteral("the scroll bar at %1 has no position %2").arg(name).arg(a.item));
+    const QRect thumb = part(QStyle::SC_ScrollBarSlider);
+    const QRect groove = part(QStyle::SC_ScrollBarGroove);
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const int length = vertical ? thumb.height() : thumb.width();
+    const int room = (vertical ? groove.height() : groove.width()) - length;
+    const int offset = QStyle::sliderPositionFromValue(bar->minimum(), bar->maximum(), a.item, room);
+    const QPoint from = thumb.center();
+    const QPoint to = vertical ? QPoint(from.x(), groove.top() + offset + (from.y() - thumb.top()))
+                               : QPoint(groove.left() + offset + (from.x() - thumb.left()), from.y());
+    QWindow* win = windowOf(bar);
+    moveOnto(bar, from);
+    QTest::mousePress(win, Qt::LeftButton, {}, inWindow(bar, from));
+    QTest::mouseMove(win, inWindow(bar, to));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, inWindow(bar, to));
+    if (mode != Mode::Outside && bar->isVisible() && bar->value() != a.item)
+        fault(where, QStringLiteral("the thumb of the scroll bar at %1 came to %2, not to %3")
+                         .arg(name)
+                         .arg(bar->value())
+                         .arg(a.item));
+    return true;
 }
 
 bool Player::chooseInCombo(const Action& a, Mode mode, const QString& where) {

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+class CScrollBarEx;
 class QWindow;
 
 namespace playtest {
@@ -146,6 +147,7 @@ private:
     bool startMenuRoad(const Action& a, Mode mode, const QString& where);
     bool typeText(const Action& a, Mode mode, const QString& where);
     bool chooseInCombo(const Action& a, Mode mode, const QString& where);
+    bool scrollBarPart(CScrollBarEx* bar, const Action& a, Mode mode, const QString& where);
     bool missing(Mode mode, const QString& where, const QString& what);
     bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what);
     void checkMenuPlace(const Action& a, const CFrame* frame, QPoint pressed, const QString& where);

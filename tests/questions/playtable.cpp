@@ -63,7 +63,8 @@ void targetAndItem(const QString& s, Action& a, int line) {
         fail(line, QStringLiteral("bad target \"%1\"").arg(s));
 }
 
-// Splits an action into words; a double-quoted text is one word (without its quotes).
+// Splits an action into words; a double-quoted text is one word (without its quotes), in which a doubled
+// quotation mark stands for one.
 QStringList words(const QString& action, int line) {
     QStringList out;
     qsizetype i = 0;
@@ -73,11 +74,19 @@ QStringList words(const QString& action, int line) {
             continue;
         }
         if (action[i] == QLatin1Char('"')) {
-            const qsizetype end = action.indexOf(QLatin1Char('"'), i + 1);
-            if (end < 0)
-                fail(line, QStringLiteral("unterminated text"));
-            out << QLatin1Char('"') + action.mid(i + 1, end - i - 1);
-            i = end + 1;
+            QString text(QLatin1Char('"'));
+            for (++i;; i += 2) {
+                const qsizetype end = action.indexOf(QLatin1Char('"'), i);
+                if (end < 0)
+                    fail(line, QStringLiteral("unterminated text"));
+                text += action.mid(i, end - i);
+                i = end;
+                if (i + 1 >= action.size() || action[i + 1] != QLatin1Char('"'))
+                    break;
+                text += QLatin1Char('"');
+            }
+            out << text;
+            ++i;
             continue;
         }
         qsizetype end = i;
@@ -163,10 +172,21 @@ Action parseAction(const QString& source, int line) {
         a.verb = Verb::Combo;
         a.at = area(w[1], line);
         a.text = w[2].mid(1);
+    } else if (verb == QLatin1String("scroll") && w.size() > 2 && w[2] == QLatin1String("to")) {
+        expect(4);
+        a.verb = Verb::Scroll;
+        a.at = area(w[1], line);
+        a.text = w[2];
+        a.item = number(w[3], line);
     } else if (verb == QLatin1String("spin") || verb == QLatin1String("scroll")) {
         expect(3);
-        if (w[2] != QLatin1String("up") && w[2] != QLatin1String("down"))
-            fail(line, QStringLiteral("%1 takes an arrow: up or down").arg(verb));
+        const bool arrow = w[2] == QLatin1String("up") || w[2] == QLatin1String("down");
+        const bool page = w[2] == QLatin1String("pageup") || w[2] == QLatin1String("pagedown");
+        if (verb == QLatin1String("spin") && !arrow)
+            fail(line, QStringLiteral("spin takes an arrow: up or down"));
+        if (!arrow && !page)
+            fail(line, QStringLiteral("scroll takes an arrow (up, down), a page (pageup, pagedown) or "
+                                      "\"to <position>\""));
         a.verb = verb == QLatin1String("spin") ? Verb::Spin : Verb::Scroll;
         a.at = area(w[1], line);
         a.text = w[2];

@@ -52,9 +52,10 @@ struct Action {
     Area to;                         // the end of a drag
     Qt::KeyboardModifiers modifiers; // held during a click, key or range drag
     Qt::Key key = Qt::Key_unknown;   // key
-    QString text;                    // typed text; the combo item chosen; the arrow (up, down) clicked
+    QString text;   // typed text; the combo item chosen; the arrow (up, down) or page (pageup, pagedown)
+                    // clicked; "to" for a scroll bar's thumb dragged
     QString target; // menu, pop, xps, tb: what the road leads to ("03_05", "tool", "prog_17", "format_16")
-    int item = 0;   // menu, pop, xps, tb: the item clicked at the end (0: none)
+    int item = 0;   // menu, pop, xps, tb: the item clicked at the end (0: none); scroll to: the position
     std::optional<int> pick;      // a system popup menu opens: the command chosen (0 dismisses it)
     std::optional<QPoint> pickAt; // where that menu's top-left corner lies; else one pixel below the press
     std::optional<QPoint> on;     // button: the frame point on it where the click lands; else its middle
@@ -65,7 +66,8 @@ struct Action {
                verb == Verb::Release || verb == Verb::Drag || verb == Verb::Range;
     }
     // The event that takes the step when this action is accepted: a press on the frame surface (a click,
-    // right click or double click) or on a spin or scroll-bar arrow; the release of a button, check box,
+    // right click or double click) or on a spin or scroll-bar arrow or a scroll bar's page; the moves of a
+    // scroll bar's thumb, which the event log counts with their press; the release of a button, check box,
     // combo item or component item, the drop of an image-list drag and the end of a range drag; a key's
     // press. None for typing, whose edit may take it at any keystroke.
     std::optional<Phase> acceptedAt() const;

@@ -9,13 +9,13 @@
 #include "simui/scrollbarex.h"
 #include "simui/spinbuttonctrlex.h"
 #include "simui/statictrans.h"
+#include "tests/common/testsupport.h"
 #include "tests/simui/stage.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -37,20 +37,6 @@ int recordBar() {
 int countHScroll() {
     ++g_hScrolls;
     return 0;
-}
-
-QRect barPart(CScrollBarEx* bar, QStyle::SubControl part) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }
 
 // A scroll bar as the dialogs create it: vertical, left-aligned, range 0..max.
@@ -90,7 +76,7 @@ TEST(ScrollBarEx, MouseActionsMoveByTheBarsOwnRuleAndReportTwice) {
                                         : row.part == LineDown ? QStyle::SC_ScrollBarAddLine
                                         : row.part == PageUp   ? QStyle::SC_ScrollBarSubPage
                                                                : QStyle::SC_ScrollBarAddPage;
-        const QRect r = barPart(bar, part);
+        const QRect r = testsupport::scrollBarPart(bar, part);
         ASSERT_FALSE(r.isEmpty()) << row.what;
         click(bar, r.center());
         EXPECT_EQ(bar->GetScrollPos(), row.end) << row.what;
@@ -102,7 +88,7 @@ TEST(ScrollBarEx, MouseActionsMoveByTheBarsOwnRuleAndReportTwice) {
 TEST(ScrollBarEx, ThumbDragTracksThenReportsPositionAndEnd) {
     Stage stage;
     CScrollBarEx* bar = makeBar(stage, 20, 2);
-    const QRect thumb = barPart(bar, QStyle::SC_ScrollBarSlider);
+    const QRect thumb = testsupport::scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
     press(bar, thumb.center());
     moveTo(bar, thumb.center() + QPoint(0, 40));
     moveTo(bar, thumb.center() + QPoint(0, 80));
@@ -149,7 +135,7 @@ TEST(ScrollBarEx, HorizontalBarReportsThroughItsOwnSlot) {
     g_bar = bar;
     g_barSeen.clear();
     g_hScrolls = 0;
-    click(bar, barPart(bar, QStyle::SC_ScrollBarAddLine).center());
+    click(bar, testsupport::scrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
     EXPECT_EQ(g_hScrolls, 2);
     EXPECT_TRUE(g_barSeen.empty());
     EXPECT_EQ(bar->GetScrollPos(), 1);
