@@ -99,6 +99,11 @@ QString commandCaption(const QString& item) {
         {"sheet_04", "移动或复制工作表(M)..."},
         {"sheet1_03", "删除(D)"},
         {"sheet1_05", "移动或复制工作表(M)..."},
+        {"07", "数据(D)"},
+        {"07_01", "排序(S)..."},
+        {"07_02", "筛选(F)"},
+        {"07_02_01", "自动筛选(F)"},
+        {"08", "图表(C)"},
     };
     for (const auto& [name, caption] : captions)
         if (item == QLatin1String(name))
