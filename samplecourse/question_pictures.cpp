@@ -67,14 +67,18 @@ std::vector<std::pair<QString, QImage>> toolbarDrag() {
     return {{QStringLiteral("bk_drag.jpg"), image}};
 }
 
-// The cell being moved: its outline on white, which the drag shows transparent.
-std::vector<std::pair<QString, QImage>> cellDrag() {
-    QImage image(75, 22, QImage::Format_RGB32);
+// A thing being moved (a cell, a chart): its dashed outline on white, which the drag shows transparent.
+std::vector<std::pair<QString, QImage>> outlineDrag(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2, Qt::DashLine));
-    p.drawRect(1, 1, 73, 20);
+    p.drawRect(1, 1, size.width() - 2, size.height() - 2);
     return {{QStringLiteral("bk_drag.jpg"), image}};
+}
+
+std::vector<std::pair<QString, QImage>> cellDrag() {
+    return outlineDrag(QSize(75, 22));
 }
 
 // The sheet tab being dragged: its outline on white, which the drag shows transparent.
@@ -224,6 +228,30 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1165:
     case 1168:
         return functionDialogButtons();
+    case 1176:
+        return joined({tab(QStringLiteral("zdyxl"), QStringLiteral("自定义序列")),
+                       button(QStringLiteral("add"), QStringLiteral("添加(A)")),
+                       button(QStringLiteral("xuanxiang"), QStringLiteral("选项(O)...")), okButton()});
+    case 1180:
+        return joined({button(QStringLiteral("xuanxiang"), QStringLiteral("选项(O)...")), okButton()});
+    case 1177:
+    case 1178:
+    case 1179:
+    case 1183:
+    case 1184:
+    case 1185:
+    case 1189:
+    case 1199:
+    case 1200:
+    case 1203:
+        return okButton();
+    case 1201:
+        return outlineDrag(QSize(408, 193));
+    case 1204:
+        return joined({tab(QStringLiteral("wgx"), QStringLiteral("网格线")), okButton()});
+    case 1205:
+        return joined({tab(QStringLiteral("xl"), QStringLiteral("系列")),
+                       button(QStringLiteral("delete"), QStringLiteral("删除(R)")), okButton()});
     case 1006:
         return toolbarDrag();
     default:

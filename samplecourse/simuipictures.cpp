@@ -104,6 +104,11 @@ QString commandCaption(const QString& item) {
         {"03_07_ck", "状态栏(S)"},
         {"04_08", "函数(F)..."},
         {"general_14", "自动求和"},
+        {"07", "数据(D)"},
+        {"07_01", "排序(S)..."},
+        {"07_02", "筛选(F)"},
+        {"07_02_01", "自动筛选(F)"},
+        {"08", "图表(C)"},
     };
     for (const auto& [name, caption] : captions)
         if (item == QLatin1String(name))

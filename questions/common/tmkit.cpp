@@ -315,6 +315,13 @@ QStringList zoomChoices() {
             QStringLiteral("50%"),  QStringLiteral("25%"),  QStringLiteral("选定区域")};
 }
 
+QStringList filterOperators() {
+    return {QStringLiteral("等于"),       QStringLiteral("不等于"),     QStringLiteral("大于"),
+            QStringLiteral("大于或等于"), QStringLiteral("小于"),       QStringLiteral("小于或等于"),
+            QStringLiteral("始于"),       QStringLiteral("并非起始于"), QStringLiteral("止于"),
+            QStringLiteral("并非结束于"), QStringLiteral("包含"),       QStringLiteral("不包含")};
+}
+
 QString text(const CEditEx* edit) {
     return edit ? edit->GetWindowText() : QString();
 }
@@ -446,6 +453,42 @@ CTbPlixFormat* dropCellStep(CFrame* frame, CTbPlixFormat* (*getter)(), int dropD
     (toolbar->*kBuilders[dropDown - 15])();
     hookItem(frame, dropCell(toolbar, dropDown, row, column), click, toolbarButton(toolbar, dropDown));
     return toolbar;
+}
+
+CTbPlixChart* toolbarStep(CFrame* frame, CTbPlixChart* (*getter)(), QPoint at,
+                          std::initializer_list<std::pair<int, SlotFn>> buttons) {
+    auto* toolbar = component<CTbPlixChart>(frame, at, getter);
+    for (const auto& [button, click] : buttons)
+        hookItem(frame, toolbarButton(toolbar, button), click);
+    return toolbar;
+}
+
+CMenu_PlixMain* subMenuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), const char* subMenu, int item,
+                            SlotFn click) {
+    struct SubMenu {
+        const char* stem;
+        MenuBuilder dropDown, build;
+    };
+    using M = CMenu_PlixMain;
+    static constexpr SubMenu kSubMenus[] = {
+        {"01_07", &M::CreateMenu01, &M::CreateMenu01_07}, {"02_07", &M::CreateMenu02, &M::CreateMenu02_07},
+        {"02_08", &M::CreateMenu02, &M::CreateMenu02_08}, {"03_05", &M::CreateMenu03, &M::CreateMenu03_05},
+        {"04_09", &M::CreateMenu04, &M::CreateMenu04_09}, {"04_11", &M::CreateMenu04, &M::CreateMenu04_11},
+        {"05_02", &M::CreateMenu05, &M::CreateMenu05_02}, {"05_03", &M::CreateMenu05, &M::CreateMenu05_03},
+        {"05_04", &M::CreateMenu05, &M::CreateMenu05_04}, {"07_02", &M::CreateMenu07, &M::CreateMenu07_02},
+        {"07_05", &M::CreateMenu07, &M::CreateMenu07_05}, {"07_06", &M::CreateMenu07, &M::CreateMenu07_06}};
+    for (const SubMenu& s : kSubMenus) {
+        if (std::strcmp(s.stem, subMenu) != 0)
+            continue;
+        CMenu_PlixMain* menu = menuBar(frame, getter, {s.dropDown, s.build});
+        const int title = (s.stem[0] - '0') * 10 + (s.stem[1] - '0');
+        const int opener = (s.stem[3] - '0') * 10 + (s.stem[4] - '0');
+        const char dropDown[3] = {s.stem[0], s.stem[1], '\0'};
+        hookItem(frame, menuItem(menu, s.stem, item), click, menuItem(menu, dropDown, opener));
+        blink(frame, {menuTitle(menu, title)});
+        return menu;
+    }
+    return nullptr;
 }
 
 CButtonST* menuTitle(const CMenu_PlixMain* menu, int k) {

@@ -224,6 +224,8 @@ bool confirmByClick(const Dialog& dialog, const Rect& area);
 QStringList conditionOperators();
 // The zoom box's choices, from 200% down to "选定区域" (fit the selection).
 QStringList zoomChoices();
+// The custom filter's operator list ("等于" is 0, "始于" 6, "不包含" 11).
+QStringList filterOperators();
 
 // --- Typed answers -------------------------------------------------------------------------------------
 // Compared as whole strings against literals, case-sensitive, with no folding of full-width characters:
@@ -365,6 +367,15 @@ CPopPlixSheet1* popupStep(CFrame* frame, CPopPlixSheet1* (*getter)(), int item, 
 CTbPlixFormat* toolbarStep(CFrame* frame, CTbPlixFormat* (*getter)(), int button, SlotFn click);
 CTbPlixFormat* dropCellStep(CFrame* frame, CTbPlixFormat* (*getter)(), int dropDown, int row, int column,
                             SlotFn click);
+// The usual sub-menu step of a frame: the menu bar at its place with sub-menu `subMenu` ("07_02") and its
+// drop-down built, its item `item` given `click`, and that item, its opener (07_02) and its title (07)
+// added to the frame's blink list. nullptr for a stem that names no sub-menu.
+CMenu_PlixMain* subMenuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), const char* subMenu, int item,
+                            SlotFn click);
+// The usual chart-toolbar step of a frame: the chart toolbar at `at` with each of `buttons` (its number and
+// click) hooked and added to the frame's blink list, in order.
+CTbPlixChart* toolbarStep(CFrame* frame, CTbPlixChart* (*getter)(), QPoint at,
+                          std::initializer_list<std::pair<int, SlotFn>> buttons);
 
 // --- Windows' own popup menus --------------------------------------------------------------------------
 // Resources 201 (window menu), 225 (desktop icon), 272 (task-pane pages), 273 (workbook window), 274

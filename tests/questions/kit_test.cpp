@@ -253,6 +253,40 @@ TEST_F(KitTest, ComponentItemsAreFoundByPanelAndNumber) {
     }
 }
 
+// Every sub-menu by its stem: its item hooked, and the item, its opener and its title blinking in that order.
+TEST_F(KitTest, ASubMenuStepHooksItsItemAndBlinksItsRoad) {
+    CKitProbe* q = start();
+    ASSERT_NE(q, nullptr);
+    CFrame* frame = tmkit::frameWindow(1);
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* stem;
+        int item;
+        int flatIndex, opener, title; // flat indexes of the item and its opener; title number
+    };
+    const Case cases[] = {
+        {"01_07", 1, 71, 6, 1},   {"02_07", 6, 78, 18, 2},  {"02_08", 3, 81, 19, 2},
+        {"03_05", 5, 87, 30, 3},  {"04_09", 1, 88, 43, 4},  {"04_11", 2, 91, 45, 4},
+        {"05_02", 1, 92, 49, 5},  {"05_03", 2, 97, 50, 5},  {"05_04", 4, 104, 51, 5},
+        {"07_02", 1, 162, 57, 7}, {"07_05", 3, 166, 60, 7}, {"07_06", 1, 170, 61, 7},
+    };
+    for (const Case& c : cases) {
+        CMenu_PlixMain* menu = tmkit::subMenuStep(frame, &CKitProbe::GetMainMenu, c.stem, c.item, &countCall);
+        ASSERT_NE(menu, nullptr) << c.stem;
+        CButtonST* item = menu->m_items[size_t(c.flatIndex)].data();
+        ASSERT_NE(item, nullptr) << c.stem;
+        EXPECT_EQ(item->m_pfnClick, &countCall) << c.stem;
+        const auto& blinking = frame->m_blinkControls;
+        ASSERT_GE(blinking.size(), 3u);
+        EXPECT_EQ(blinking[blinking.size() - 3].data(), item) << c.stem;
+        EXPECT_EQ(blinking[blinking.size() - 2].data(), menu->m_items[size_t(c.opener)].data()) << c.stem;
+        EXPECT_EQ(blinking.back().data(), menu->m_titles[size_t(c.title - 1)].data()) << c.stem;
+    }
+    EXPECT_EQ(tmkit::subMenuStep(frame, &CKitProbe::GetMainMenu, "07_03", 1, &countCall), nullptr);
+    EXPECT_EQ(tmkit::subMenuStep(frame, &CKitProbe::GetMainMenu, "07", 1, &countCall), nullptr);
+    EXPECT_EQ(g_handlerCalls, 0);
+}
+
 TEST(TypedAnswers, TrimOnlyHalfWidthWhiteSpaceAndReadNumbersAsAtoiDoes) {
     struct Trim {
         const char* text;
