@@ -194,6 +194,18 @@ public:
     }
 };
 
+// --- A question that accepts no input, or (wrongly) a click on its second frame.
+
+template <bool ClickOnFrame2> class CNoInput : public CFrameMgr {
+public:
+    void InitFrame(int n) override { tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown}); }
+    static int OnLButtonDown() {
+        if (ClickOnFrame2 && tmkit::onFrame(2))
+            tmkit::next(1);
+        return 0;
+    }
+};
+
 // --- Toolbar buttons, drop-down cells and a sheet-tab popup's sub-menu, each hooked with the kit: frame 1
 // takes format_16_0203 (method 1) or sheet_06_0201 of the popup shown by a right click (method 2), frame 2
 // general_14 (1) or chart_03_0203 (2).
@@ -550,4 +562,21 @@ TEST(PlayDriver, PressesKeysOnlyOnFramesThatPlayShows) {
     StandIn<CSkip> skip(1007);
     const std::vector<std::string> faults = faultsOf(1007, "1007 1 1 key F5 -> 3\n", &checkKeysOnOtherFrames);
     EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+TEST(PlayDriver, PlaysAQuestionWithoutInputOnTheFramesThePlayersShow) {
+    const char* table = "1007 1 - click 300,450\n"
+                        "1007 2 - click 300,450\n";
+    {
+        StandIn<CNoInput<false>> right(1007);
+        const std::vector<std::string> faults = faultsOf(1007, table, &checkIgnoredInputs);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CNoInput<true>> wrong(1007);
+    std::vector<std::string> faults = faultsOf(1007, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 2", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 1"})) << listed(faults);
+    // The sample course's 1007 has five frames.
+    faults = faultsOf(1007, "1007 6 - click 300,450\n", &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"the course has no frame 6"})) << listed(faults);
 }

@@ -780,7 +780,19 @@ bool Player::play(const Row& row, Mode mode, const std::vector<Action>* actions)
 bool Player::reach(int frame, bool fresh) {
     if (fresh && !load())
         return false;
+    // A question that accepts no input is moved on only by the players, which show its frames in turn.
+    const bool playersOnly =
+        std::none_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.accepted(); });
+    if (playersOnly && frame > question()->m_nFrameCount) {
+        fault(QStringLiteral("question %1").arg(m_question),
+              QStringLiteral("the course has no frame %1").arg(frame));
+        return false;
+    }
     while (currentFrame() < frame) {
+        if (playersOnly) {
+            question()->GotoFrame(currentFrame() + 1);
+            continue;
+        }
         const Row* first = nullptr;
         for (const Row& r : m_rows)
             if (r.accepted() && r.frame == currentFrame() && !first)

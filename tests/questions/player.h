@@ -109,7 +109,8 @@ public:
     // Plays every action of a row (with `actions` in place of the row's own when given).
     bool play(const Row& row, Mode mode, const std::vector<Action>* actions = nullptr);
     // Plays the first accepted input of each frame until frame `frame` shows, from frame 1 of a fresh
-    // question (or from the frame shown).
+    // question (or from the frame shown); a question without accepted input has its frames shown in turn,
+    // as the players show them.
     bool reach(int frame, bool fresh = true);
     // After play(): the index of the action during which a step was taken, and the event that took it.
     int stepAction() const { return m_stepAction; }
