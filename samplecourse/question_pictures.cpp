@@ -208,6 +208,16 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
         return sheetTabDrag();
     case 1145:
         return button(QStringLiteral("mck"), QStringLiteral("▾"), QSize(16, 16));
+    case 1192:
+    case 1193:
+        return joined({button(QStringLiteral("add"), QStringLiteral("添加(A)")), okButton()});
+    case 1194:
+        return button(QStringLiteral("dall"), QStringLiteral("全部删除(R)"), QSize(90, 23));
+    case 1195:
+    case 1196:
+    case 1197:
+    case 1198:
+        return okButton();
     case 1006:
         return toolbarDrag();
     default:

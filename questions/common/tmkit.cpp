@@ -166,6 +166,16 @@ int stepOn(int frame, int method) {
     return 0;
 }
 
+bool spotStep(std::span<const Spot> spots) {
+    const QPoint at = cursor();
+    for (const Spot& s : spots)
+        if (onFrame(s.frame) && s.area.contains(at)) {
+            next(s.method);
+            return true;
+        }
+    return false;
+}
+
 CFrame* beginFrame(CFrameMgr* question, int n, const CommonHandlers& handlers) {
     if (!question || n < 1 || size_t(n) > question->m_arrFrame.size())
         return nullptr;
@@ -315,6 +325,13 @@ QStringList zoomChoices() {
             QStringLiteral("50%"),  QStringLiteral("25%"),  QStringLiteral("选定区域")};
 }
 
+QStringList summaryFunctions() {
+    return {QStringLiteral("求和"),   QStringLiteral("计数"),     QStringLiteral("平均值"),
+            QStringLiteral("最大值"), QStringLiteral("最小值"),   QStringLiteral("乘积"),
+            QStringLiteral("计数值"), QStringLiteral("标准偏差"), QStringLiteral("总体标准方差"),
+            QStringLiteral("方差"),   QStringLiteral("总体方差")};
+}
+
 QString text(const CEditEx* edit) {
     return edit ? edit->GetWindowText() : QString();
 }
@@ -445,6 +462,12 @@ CTbPlixFormat* dropCellStep(CFrame* frame, CTbPlixFormat* (*getter)(), int dropD
         return toolbar;
     (toolbar->*kBuilders[dropDown - 15])();
     hookItem(frame, dropCell(toolbar, dropDown, row, column), click, toolbarButton(toolbar, dropDown));
+    return toolbar;
+}
+
+CTbPlixChart* toolbarStep(CFrame* frame, CTbPlixChart* (*getter)(), QPoint at, int button, SlotFn click) {
+    auto* toolbar = component<CTbPlixChart>(frame, at, getter);
+    hookItem(frame, toolbarButton(toolbar, button), click);
     return toolbar;
 }
 

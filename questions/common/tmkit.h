@@ -137,6 +137,15 @@ void goTo(int method, int frame);
 // The step of an input whose only test is its frame (a tab of a dialog, a button): on frame `frame` it
 // records `method` and shows the next frame. Returns 0, as control handlers do.
 int stepOn(int frame, int method = 1);
+// A press on the frame surface that a common left-button handler judges: on frame `frame`, a press in `area`
+// records `method`. The spots of a question form one table, e.g. {{1, {345, 440, 164, 184}}, {3, ...}}.
+struct Spot {
+    int frame;
+    Rect area;
+    int method = 1;
+};
+// The first spot of the current frame holding the pointer takes the step. True when a step was taken.
+bool spotStep(std::span<const Spot> spots);
 
 // --- Frame set-up --------------------------------------------------------------------------------------
 
@@ -224,6 +233,8 @@ bool confirmByClick(const Dialog& dialog, const Rect& area);
 QStringList conditionOperators();
 // The zoom box's choices, from 200% down to "选定区域" (fit the selection).
 QStringList zoomChoices();
+// The summary functions of the consolidation and subtotal dialogs, "求和" (0) to "总体方差" (10).
+QStringList summaryFunctions();
 
 // --- Typed answers -------------------------------------------------------------------------------------
 // Compared as whole strings against literals, case-sensitive, with no folding of full-width characters:
@@ -365,6 +376,9 @@ CPopPlixSheet1* popupStep(CFrame* frame, CPopPlixSheet1* (*getter)(), int item, 
 CTbPlixFormat* toolbarStep(CFrame* frame, CTbPlixFormat* (*getter)(), int button, SlotFn click);
 CTbPlixFormat* dropCellStep(CFrame* frame, CTbPlixFormat* (*getter)(), int dropDown, int row, int column,
                             SlotFn click);
+// The usual chart-toolbar step of a frame: the chart toolbar at `at` (its place differs by question) with its
+// button `button` given `click` and added to the frame's blink list.
+CTbPlixChart* toolbarStep(CFrame* frame, CTbPlixChart* (*getter)(), QPoint at, int button, SlotFn click);
 
 // --- Windows' own popup menus --------------------------------------------------------------------------
 // Resources 201 (window menu), 225 (desktop icon), 272 (task-pane pages), 273 (workbook window), 274
