@@ -229,6 +229,9 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1197:
     case 1198:
     case 1207:
+    case 1223:
+    case 1225:
+    case 1228:
         return okButton();
     case 1208:
         return joined({tab(QStringLiteral("tuli"), QStringLiteral("图例")), okButton()});
@@ -242,6 +245,10 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1217:
         return joined({tab(QStringLiteral("xl"), QStringLiteral("系列")),
                        button(QStringLiteral("add"), QStringLiteral("添加(A)")), okButton()});
+    case 1219:
+        return joined({tab(QStringLiteral("xl"), QStringLiteral("系列")), okButton()});
+    case 1220:
+        return joined({tab(QStringLiteral("tl"), QStringLiteral("图例")), okButton()});
     case 1006:
         return toolbarDrag();
     default:
