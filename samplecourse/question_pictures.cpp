@@ -91,6 +91,17 @@ std::vector<std::pair<QString, QImage>> sheetTabDrag() {
     return {{QStringLiteral("bk_drag.jpg"), image}};
 }
 
+// The chart being moved: its frame and plot area on white, which the drag shows transparent.
+std::vector<std::pair<QString, QImage>> chartDrag() {
+    QImage image(420, 228, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2, Qt::DashLine));
+    p.drawRect(1, 1, 417, 225);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(30, 30, 300, 170);
+    return {{QStringLiteral("bk_drag.jpg"), image}};
+}
 // The standard toolbar's paste button with the arrow of its paste options, as it sits in the toolbar.
 std::vector<std::pair<QString, QImage>> pasteButton() {
     return button(QStringLiteral("zhantie"), QStringLiteral("粘贴 ▾"), QSize(40, 22));
@@ -252,6 +263,36 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1205:
         return joined({tab(QStringLiteral("xl"), QStringLiteral("系列")),
                        button(QStringLiteral("delete"), QStringLiteral("删除(R)")), okButton()});
+    case 1192:
+    case 1193:
+        return joined({button(QStringLiteral("add"), QStringLiteral("添加(A)")), okButton()});
+    case 1194:
+        return button(QStringLiteral("dall"), QStringLiteral("全部删除(R)"), QSize(90, 23));
+    case 1195:
+    case 1196:
+    case 1197:
+    case 1198:
+    case 1207:
+    case 1223:
+    case 1225:
+    case 1228:
+        return okButton();
+    case 1208:
+        return joined({tab(QStringLiteral("tuli"), QStringLiteral("图例")), okButton()});
+    case 1209:
+    case 1210:
+        return joined({tab(QStringLiteral("wgx"), QStringLiteral("网格线")), okButton()});
+    case 1214:
+        return joined({tab(QStringLiteral("zbz"), QStringLiteral("坐标轴")), okButton()});
+    case 1216:
+        return chartDrag();
+    case 1217:
+        return joined({tab(QStringLiteral("xl"), QStringLiteral("系列")),
+                       button(QStringLiteral("add"), QStringLiteral("添加(A)")), okButton()});
+    case 1219:
+        return joined({tab(QStringLiteral("xl"), QStringLiteral("系列")), okButton()});
+    case 1220:
+        return joined({tab(QStringLiteral("tl"), QStringLiteral("图例")), okButton()});
     case 1006:
         return toolbarDrag();
     default:

@@ -166,6 +166,16 @@ int stepOn(int frame, int method) {
     return 0;
 }
 
+bool spotStep(std::span<const Spot> spots) {
+    const QPoint at = cursor();
+    for (const Spot& s : spots)
+        if (onFrame(s.frame) && s.area.contains(at)) {
+            next(s.method);
+            return true;
+        }
+    return false;
+}
+
 CFrame* beginFrame(CFrameMgr* question, int n, const CommonHandlers& handlers) {
     if (!question || n < 1 || size_t(n) > question->m_arrFrame.size())
         return nullptr;
@@ -320,6 +330,13 @@ QStringList filterOperators() {
             QStringLiteral("大于或等于"), QStringLiteral("小于"),       QStringLiteral("小于或等于"),
             QStringLiteral("始于"),       QStringLiteral("并非起始于"), QStringLiteral("止于"),
             QStringLiteral("并非结束于"), QStringLiteral("包含"),       QStringLiteral("不包含")};
+}
+
+QStringList summaryFunctions() {
+    return {QStringLiteral("求和"),   QStringLiteral("计数"),     QStringLiteral("平均值"),
+            QStringLiteral("最大值"), QStringLiteral("最小值"),   QStringLiteral("乘积"),
+            QStringLiteral("计数值"), QStringLiteral("标准偏差"), QStringLiteral("总体标准方差"),
+            QStringLiteral("方差"),   QStringLiteral("总体方差")};
 }
 
 QString text(const CEditEx* edit) {

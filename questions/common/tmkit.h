@@ -137,6 +137,15 @@ void goTo(int method, int frame);
 // The step of an input whose only test is its frame (a tab of a dialog, a button): on frame `frame` it
 // records `method` and shows the next frame. Returns 0, as control handlers do.
 int stepOn(int frame, int method = 1);
+// A press on the frame surface that a common left-button handler judges: on frame `frame`, a press in `area`
+// records `method`. The spots of a question form one table, e.g. {{1, {345, 440, 164, 184}}, {3, ...}}.
+struct Spot {
+    int frame;
+    Rect area;
+    int method = 1;
+};
+// The first spot of the current frame holding the pointer takes the step. True when a step was taken.
+bool spotStep(std::span<const Spot> spots);
 
 // --- Frame set-up --------------------------------------------------------------------------------------
 
@@ -226,6 +235,8 @@ QStringList conditionOperators();
 QStringList zoomChoices();
 // The custom filter's operator list ("等于" is 0, "始于" 6, "不包含" 11).
 QStringList filterOperators();
+// The summary functions of the consolidation and subtotal dialogs, "求和" (0) to "总体方差" (10).
+QStringList summaryFunctions();
 
 // --- Typed answers -------------------------------------------------------------------------------------
 // Compared as whole strings against literals, case-sensitive, with no folding of full-width characters:
