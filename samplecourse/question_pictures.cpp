@@ -107,6 +107,15 @@ std::vector<std::pair<QString, QImage>> pasteButton() {
     return button(QStringLiteral("zhantie"), QStringLiteral("粘贴 ▾"), QSize(40, 22));
 }
 
+// The page break being moved: a thin dark line on white, which the drag shows transparent.
+std::vector<std::pair<QString, QImage>> pageBreakDrag() {
+    QImage image(387, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.fillRect(QRect(0, 1, 387, 2), QColor(0x20, 0x30, 0xa0));
+    return {{QStringLiteral("bk_drag.jpg"), image}};
+}
+
 } // namespace
 
 std::vector<std::pair<QString, QImage>> questionPictures(int id) {
@@ -295,6 +304,35 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
         return joined({tab(QStringLiteral("tl"), QStringLiteral("图例")), okButton()});
     case 1006:
         return toolbarDrag();
+    case 1230:
+    case 1233:
+    case 1234:
+        return joined({tab(QStringLiteral("ybj"), QStringLiteral("页边距")), okButton()});
+    case 1231:
+    case 1235:
+    case 1236:
+    case 1237:
+        return joined({tab(QStringLiteral("gzb"), QStringLiteral("工作表")), okButton()});
+    case 1232:
+    case 1238:
+    case 1239:
+    case 1240:
+    case 1241:
+    case 1242:
+    case 1243:
+    case 1244:
+    case 1246:
+    case 1253:
+    case 1254:
+    case 1255:
+        return okButton();
+    case 1245:
+        return joined({button(QStringLiteral("zdyym"), QStringLiteral("自定义页眉(C)..."), QSize(110, 23)),
+                       button(QStringLiteral("time"), QStringLiteral("时"), QSize(24, 24)),
+                       button(QStringLiteral("font"), QStringLiteral("A"), QSize(24, 24)),
+                       button(QStringLiteral("ym"), QStringLiteral("#"), QSize(24, 24)), okButton()});
+    case 1251:
+        return pageBreakDrag();
     default:
         return {};
     }
