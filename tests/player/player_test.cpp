@@ -58,7 +58,6 @@ protected:
     // The main window with the exercise player on question `seq` of the whole list, its page loaded.
     void startPlaying(int seq) {
         startShown();
-        ASSERT_TRUE(pagetest::waitUntil([&] { return player().isLoaded(); }, 60000));
         exerList().m_strSeq = QString::number(seq);
         exerList().pushToPage();
         ASSERT_TRUE(loads(player(), [&] { ASSERT_EQ(exerList().OnBtnStart(), 0); }));

@@ -233,11 +233,12 @@ TEST_F(VideoTest, PlaysALessonToItsEndAndKeepsTheProgressOverARestart) {
 TEST_F(VideoTest, ALearnerPicksAChapterAndALessonOnThePagesAndReturnsWithTheButton) {
     CKorvelDlg& w = startShown();
     ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()));
-    ASSERT_TRUE(pagetest::waitLoaded(vlist()));
     QSignalSpy leftLoaded(w.m_pLeftHtmlDlg, &PageHost::pageLoaded);
     ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonVideo")));
     ASSERT_TRUE(leftLoaded.count() > 0 || leftLoaded.wait(20000));
     EXPECT_TRUE(vlist().isVisible());
+    // The list loads once it is on screen.
+    ASSERT_TRUE(pagetest::waitLoaded(vlist()));
     EXPECT_EQ(
         pagetest::js(*w.m_pLeftHtmlDlg, QStringLiteral("document.querySelectorAll('a.btnVideo').length"))
             .toInt(),
