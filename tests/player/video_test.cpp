@@ -232,13 +232,13 @@ TEST_F(VideoTest, PlaysALessonToItsEndAndKeepsTheProgressOverARestart) {
 
 TEST_F(VideoTest, ALearnerPicksAChapterAndALessonOnThePagesAndReturnsWithTheButton) {
     CKorvelDlg& w = startShown();
-    ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
     QSignalSpy leftLoaded(w.m_pLeftHtmlDlg, &PageHost::pageLoaded);
     ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonVideo")));
     ASSERT_TRUE(leftLoaded.count() > 0 || leftLoaded.wait(20000));
     EXPECT_TRUE(vlist().isVisible());
-    // The list loads once it is on screen.
-    ASSERT_TRUE(pagetest::waitLoaded(vlist()));
+    // The list loads once it is on screen, alongside the left pane: it may be loaded already.
+    ASSERT_TRUE(pagetest::waitUntil([&] { return vlist().isLoaded(); }, 60000));
     EXPECT_EQ(
         pagetest::js(*w.m_pLeftHtmlDlg, QStringLiteral("document.querySelectorAll('a.btnVideo').length"))
             .toInt(),

@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, CfgIniIsReadAtStartAndWrittenBackOnEveryClose) {
 TEST_F(MainWindowTest, FullScreenTwiceThenRestoreReturnsToTheNormalWindow) {
     CKorvelDlg& w = start();
     w.show();
-    ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()) || w.homePage()->isLoaded());
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
     const QRect normal = w.geometry();
     ASSERT_EQ(normal, QRect(131, 168, 1017, 688));
     // The window manager is told the size is fixed: it neither stretches nor shrinks the window under
@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, KeysReachTheQuestionOnceAndNeverCloseTheWindow) {
     CKorvelDlg& w = start();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(pagetest::waitLoaded(*w.homePage()) || w.homePage()->isLoaded());
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
     w.m_pRightHtmlDlg->show();
     ASSERT_TRUE(pagetest::load(*w.m_pRightHtmlDlg, Globals::SkinPath(QStringLiteral("keys.htm"))));
     ASSERT_TRUE(pagetest::click(*w.m_pRightHtmlDlg, QStringLiteral("#word")));
