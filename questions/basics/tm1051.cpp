@@ -80,11 +80,7 @@ void CTM1051::InitFrame(int n) {
         m_pCheckWrap = tmkit::checkBox(frame, rectLTRB(230, 279, 240, 288), BST_UNCHECKED);
         m_pBtnOK = tmkit::imageButton(frame, {434, 446}, QStringLiteral("ok"), &OnButtonClick6);
     } else if (n == 7) {
-        m_pMenu7 = tmkit::menuBar(frame, &GetMainMenu,
-                                  {&CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu05_02});
-        CButtonST* fitHeight = tmkit::menuItem(m_pMenu7, "05_02", 2);
-        fitHeight->m_pfnClick = &OnMainMenuClick7;
-        tmkit::blink(frame, {fitHeight, tmkit::menuItem(m_pMenu7, "05", 2), tmkit::menuTitle(m_pMenu7, 5)});
+        m_pMenu7 = tmkit::subMenuStep(frame, &GetMainMenu, "05_02", 2, &OnMainMenuClick7);
     }
 }
 

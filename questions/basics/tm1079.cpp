@@ -41,11 +41,7 @@ void CTM1079::InitFrame(int n) {
     if (n == 1) {
         frame->m_pfnLButtonDown = &OnLButtonDown1;
     } else if (n == 2) {
-        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                                 {&CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu05_02});
-        CButtonST* hide = tmkit::menuItem(m_pMenu, "05_02", 3);
-        hide->m_pfnClick = &OnMainMenuClick2;
-        tmkit::blink(frame, {hide, tmkit::menuItem(m_pMenu, "05", 2), tmkit::menuTitle(m_pMenu, 5)});
+        m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "05_02", 3, &OnMainMenuClick2);
 
         m_pPopField = tmkit::popupStep(frame, &GetPopField, 10, &OnPopFieldClick2);
         tmkit::showTicked(tmkit::popupItem(m_pPopField, 9), QStringLiteral("popup_plix\\btn_field_09"));

@@ -20,11 +20,7 @@ void CTM1080::InitFrame(int n) {
     CFrame* frame = tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown});
     if (!frame || n != 1)
         return;
-    m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                             {&CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu05_02});
-    CButtonST* unhide = tmkit::menuItem(m_pMenu, "05_02", 4);
-    unhide->m_pfnClick = &OnMainMenuClick1;
-    tmkit::blink(frame, {unhide, tmkit::menuItem(m_pMenu, "05", 2), tmkit::menuTitle(m_pMenu, 5)});
+    m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "05_02", 4, &OnMainMenuClick1);
 }
 
 int CTM1080::OnLButtonDown() {

@@ -38,11 +38,7 @@ void CTM1081::InitFrame(int n) {
         tmkit::beginFrame(this, n, {.rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
     if (!frame || n != 4)
         return;
-    m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                             {&CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu05_03});
-    CButtonST* hide = tmkit::menuItem(m_pMenu, "05_03", 3);
-    hide->m_pfnClick = &OnMainMenuClick4;
-    tmkit::blink(frame, {hide, tmkit::menuItem(m_pMenu, "05", 3), tmkit::menuTitle(m_pMenu, 5)});
+    m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "05_03", 3, &OnMainMenuClick4);
 
     m_pPopField = tmkit::popupStep(frame, &GetPopField, 10, &OnPopFieldClick4);
 }

@@ -21,12 +21,7 @@ void CTM1248::InitFrame(int n) {
     CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
     if (!frame || n != 1)
         return;
-    m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                             {&CMenu_PlixMain::CreateMenu01, &CMenu_PlixMain::CreateMenu01_07});
-    CButtonST* printArea = tmkit::menuItem(m_pMenu, "01_07", 2);
-    if (printArea)
-        printArea->m_pfnClick = &OnMainMenuClick1;
-    tmkit::blink(frame, {printArea, tmkit::menuItem(m_pMenu, "01", 7), tmkit::menuTitle(m_pMenu, 1)});
+    m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "01_07", 2, &OnMainMenuClick1);
 }
 
 void CTM1248::OnKeyDown(unsigned, unsigned, unsigned) {}

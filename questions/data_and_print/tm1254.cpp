@@ -26,12 +26,7 @@ void CTM1254::InitFrame(int n) {
     if (!frame)
         return;
     if (n == 1) {
-        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                                 {&CMenu_PlixMain::CreateMenu04, &CMenu_PlixMain::CreateMenu04_09});
-        CButtonST* define = tmkit::menuItem(m_pMenu, "04_09", 1);
-        if (define)
-            define->m_pfnClick = &OnMainMenuClick1;
-        tmkit::blink(frame, {define, tmkit::menuItem(m_pMenu, "04", 9), tmkit::menuTitle(m_pMenu, 4)});
+        m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "04_09", 1, &OnMainMenuClick1);
     } else if (n == 2) {
         m_pEditName =
             tmkit::edit(frame, rectLTRB(210, 209, 498, 224), QString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP);

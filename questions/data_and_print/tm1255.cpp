@@ -26,12 +26,7 @@ void CTM1255::InitFrame(int n) {
     if (!frame)
         return;
     if (n == 1) {
-        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                                 {&CMenu_PlixMain::CreateMenu04, &CMenu_PlixMain::CreateMenu04_09});
-        CButtonST* item = tmkit::menuItem(m_pMenu, "04_09", 2);
-        if (item)
-            item->m_pfnClick = &OnMainMenuClick1;
-        tmkit::blink(frame, {item, tmkit::menuItem(m_pMenu, "04", 9), tmkit::menuTitle(m_pMenu, 4)});
+        m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "04_09", 2, &OnMainMenuClick1);
     } else if (n == 2) {
         m_pCheck = tmkit::checkBox(frame, rectLTRB(333, 254, 343, 264), BST_UNCHECKED);
         m_pBtnOK = tmkit::imageButton(frame, {325, 340}, QStringLiteral("ok"), &OnButtonClick2);

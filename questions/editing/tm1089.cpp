@@ -32,11 +32,7 @@ void CTM1089::InitFrame(int n) {
         this, n, {.keyDown = &OnKeyDown, .rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
     if (!frame || n != 1)
         return;
-    m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                             {&CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu02_08});
-    CButtonST* contents = tmkit::menuItem(m_pMenu, "02_08", 3);
-    contents->m_pfnClick = &OnMainMenuClick1;
-    tmkit::blink(frame, {contents, tmkit::menuItem(m_pMenu, "02", 8), tmkit::menuTitle(m_pMenu, 2)});
+    m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "02_08", 3, &OnMainMenuClick1);
     m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 7, &OnPopCellClick1);
 }
 

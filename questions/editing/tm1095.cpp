@@ -21,11 +21,7 @@ void CTM1095::InitFrame(int n) {
     CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
     if (!frame || n != 1)
         return;
-    m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                             {&CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu05_02});
-    CButtonST* bestFit = tmkit::menuItem(m_pMenu, "05_02", 2);
-    bestFit->m_pfnClick = &OnMainMenuClick1;
-    tmkit::blink(frame, {bestFit, tmkit::menuItem(m_pMenu, "05", 2), tmkit::menuTitle(m_pMenu, 5)});
+    m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "05_02", 2, &OnMainMenuClick1);
 }
 
 void CTM1095::OnKeyDown(unsigned, unsigned, unsigned) {}

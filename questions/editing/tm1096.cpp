@@ -30,11 +30,7 @@ void CTM1096::InitFrame(int n) {
         this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown, .lButtonDblClk = &OnLButtonDblClk});
     if (!frame || n != 1)
         return;
-    m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                             {&CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu05_03});
-    CButtonST* bestFit = tmkit::menuItem(m_pMenu, "05_03", 2);
-    bestFit->m_pfnClick = &OnMainMenuClick1;
-    tmkit::blink(frame, {bestFit, tmkit::menuItem(m_pMenu, "05", 3), tmkit::menuTitle(m_pMenu, 5)});
+    m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "05_03", 2, &OnMainMenuClick1);
 }
 
 void CTM1096::OnKeyDown(unsigned, unsigned, unsigned) {}

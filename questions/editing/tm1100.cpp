@@ -39,11 +39,7 @@ void CTM1100::InitFrame(int n) {
     if (!frame)
         return;
     if (n == 2) {
-        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                                 {&CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu02_07});
-        CButtonST* acrossSheets = tmkit::menuItem(m_pMenu, "02_07", 5);
-        acrossSheets->m_pfnClick = &OnMainMenuClick2;
-        tmkit::blink(frame, {acrossSheets, tmkit::menuItem(m_pMenu, "02", 7), tmkit::menuTitle(m_pMenu, 2)});
+        m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "02_07", 5, &OnMainMenuClick2);
     } else if (n == 3) {
         for (size_t k = 0; k < m_pRadios.size(); ++k)
             m_pRadios[k] = tmkit::radioButton(frame, kRadios[k], k == 0 ? BST_CHECKED : BST_UNCHECKED);

@@ -35,11 +35,7 @@ void CTM1104::InitFrame(int n) {
     if (n == 2) {
         frame->m_pfnLButtonDown = &OnLButtonDown2;
     } else if (n == 3) {
-        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                                 {&CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu02_07});
-        CButtonST* fillRight = tmkit::menuItem(m_pMenu, "02_07", 2);
-        fillRight->m_pfnClick = &OnMainMenuClick3;
-        tmkit::blink(frame, {fillRight, tmkit::menuItem(m_pMenu, "02", 7), tmkit::menuTitle(m_pMenu, 2)});
+        m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "02_07", 2, &OnMainMenuClick3);
     }
 }
 

@@ -40,11 +40,7 @@ void CTM1106::InitFrame(int n) {
     if (!frame)
         return;
     if (n == 1) {
-        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                                 {&CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu02_07});
-        CButtonST* series = tmkit::menuItem(m_pMenu, "02_07", 6);
-        series->m_pfnClick = &OnMainMenuClick1;
-        tmkit::blink(frame, {series, tmkit::menuItem(m_pMenu, "02", 7), tmkit::menuTitle(m_pMenu, 2)});
+        m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "02_07", 6, &OnMainMenuClick1);
     } else if (n == 2) {
         m_pEditStep = tmkit::edit(frame, rectLTRB(327, 321, 381, 336), QStringLiteral("1"), kEditStyle);
         m_pEditStop = tmkit::edit(frame, rectLTRB(489, 321, 542, 336), QString(), kEditStyle);

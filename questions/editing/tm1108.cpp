@@ -50,11 +50,7 @@ void CTM1108::InitFrame(int n) {
         frame->m_pfnLButtonDown = &OnLButtonDown1;
         break;
     case 2: {
-        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                                 {&CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu02_07});
-        CButtonST* series = tmkit::menuItem(m_pMenu, "02_07", 6);
-        series->m_pfnClick = &OnMainMenuClick2;
-        tmkit::blink(frame, {series, tmkit::menuItem(m_pMenu, "02", 7), tmkit::menuTitle(m_pMenu, 2)});
+        m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "02_07", 6, &OnMainMenuClick2);
         break;
     }
     case 3:

@@ -37,12 +37,7 @@ void CTM1131::InitFrame(int n) {
     if (!frame)
         return;
     if (n == 2) {
-        m_pMenu = tmkit::menuBar(frame, &GetMainMenu,
-                                 {&CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu05_04});
-        CButtonST* rename = tmkit::menuItem(m_pMenu, "05_04", 1);
-        if (rename)
-            rename->m_pfnClick = &OnMainMenuClick2;
-        tmkit::blink(frame, {rename, tmkit::menuItem(m_pMenu, "05", 4), tmkit::menuTitle(m_pMenu, 5)});
+        m_pMenu = tmkit::subMenuStep(frame, &GetMainMenu, "05_04", 1, &OnMainMenuClick2);
         m_pPopSheet = tmkit::popupStep(frame, &GetPopSheet, 3, &OnPopSheetClick2);
     } else if (n == 3) {
         m_pEdit = tmkit::edit(frame, rectLTRB(124, 504, 176, 517), QStringLiteral("Sheet2"),

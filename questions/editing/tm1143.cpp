@@ -27,17 +27,6 @@ namespace {
 constexpr tmkit::Rect kTab{123, 179, 503, 520};
 constexpr tmkit::Rect kListRow{257, 540, 240, 254};
 
-// Frame n's menu bar with item 05_04_<item> given `click`, blinking with its sub-menu opener and title.
-CMenu_PlixMain* sheetMenu(CFrame* frame, int item, SlotFn click) {
-    CMenu_PlixMain* menu = tmkit::menuBar(frame, &CTM1143::GetMainMenu,
-                                          {&CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu05_04});
-    CButtonST* target = tmkit::menuItem(menu, "05_04", item);
-    if (target)
-        target->m_pfnClick = click;
-    tmkit::blink(frame, {target, tmkit::menuItem(menu, "05", 4), tmkit::menuTitle(menu, 5)});
-    return menu;
-}
-
 } // namespace
 
 void CTM1143::InitFrame(int n) {
@@ -45,9 +34,9 @@ void CTM1143::InitFrame(int n) {
     if (!frame)
         return;
     if (n == 2)
-        m_pMenu2 = sheetMenu(frame, 2, &OnMainMenuClick2);
+        m_pMenu2 = tmkit::subMenuStep(frame, &GetMainMenu, "05_04", 2, &OnMainMenuClick2);
     else if (n == 3)
-        m_pMenu3 = sheetMenu(frame, 3, &OnMainMenuClick3);
+        m_pMenu3 = tmkit::subMenuStep(frame, &GetMainMenu, "05_04", 3, &OnMainMenuClick3);
     else if (n == 5)
         m_pBtnOK = tmkit::imageButton(frame, {383, 356}, QStringLiteral("ok"), &OnButtonClick5);
 }
