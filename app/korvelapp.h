@@ -52,6 +52,9 @@ public:
 
     // The object once constructed (the constructor logs before theApp() can return).
     static CKorvelApp* s_pApp;
+    // The running program's user and session ids, or empty texts before it exists.
+    static QString currentUserID() { return s_pApp ? s_pApp->m_strUserID : QString(); }
+    static QString currentSessionID() { return s_pApp ? s_pApp->m_strSessionID : QString(); }
 
 private:
     void raiseMainWindow();

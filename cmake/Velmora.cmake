@@ -5,25 +5,15 @@ function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# Precompiled headers where they pay: parsing the Qt, standard and GoogleTest headers and the headers of
-# ours above them is most of a question file's and a test file's compile time. Loading a precompiled
-# header costs about as much as parsing the few Qt headers a library file includes, so the libraries
-# have none.
-set(VELMORA_PCH_HEADERS
-  <algorithm> <functional> <map> <memory> <optional> <set> <string> <utility> <vector>
-  <QApplication> <QByteArray> <QDir> <QFile> <QImage> <QPainter> <QPixmap> <QPointer> <QRect>
-  <QString> <QStringList> <QTimer> <QWidget>)
-# The question files: the question kit, compiled once by velmora_questions.
-function(velmora_question_pch target)
-  target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_HEADERS} "${PROJECT_SOURCE_DIR}/questions/common/tmkit.h")
+# Unity builds: a target's sources are compiled in batches, one compiler run per batch, so the Qt, standard
+# and GoogleTest headers are parsed once per batch instead of once per file (that parsing was most of the
+# build). Helpers of a file that stand in an anonymous namespace must therefore have names of their own
+# within their target; each question file keeps its own in a namespace named after the question.
+# (Precompiled headers were tried first: loading a header of a few hundred megabytes in every compile
+# cost more system time than the parsing it saved.)
+function(velmora_unity target batch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
 endfunction()
-# The tests: GoogleTest, QtTest and the fixtures' common headers, compiled once by velmora_testsupport
-# and reused by every test program.
-set(VELMORA_TEST_PCH_HEADERS ${VELMORA_PCH_HEADERS} <gtest/gtest.h> <QSignalSpy> <QTest>
-  "${PROJECT_SOURCE_DIR}/tests/common/testsupport.h" "${PROJECT_SOURCE_DIR}/app/globals.h"
-  "${PROJECT_SOURCE_DIR}/app/korvelapp.h" "${PROJECT_SOURCE_DIR}/app/records.h"
-  "${PROJECT_SOURCE_DIR}/platform/input.h" "${PROJECT_SOURCE_DIR}/runtime/frame.h"
-  "${PROJECT_SOURCE_DIR}/simui/bkdialog.h" "${PROJECT_SOURCE_DIR}/simui/buttonst.h")
 
 # velmora_folder_library(NAME folder-relative-glob... DEPS libs...)
 # Builds a static library from every .cpp/.h of the calling folder (recursively when RECURSE is given).
@@ -39,6 +29,7 @@ function(velmora_folder_library name)
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(cpps)
     add_library(${name} STATIC ${srcs} ${ARG_UNPARSED_ARGUMENTS})
+    velmora_unity(${name} 8)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     velmora_warnings(${name})
@@ -76,7 +67,7 @@ function(velmora_test_dir name)
   target_link_libraries(${name} PRIVATE velmora_testsupport ${ARG_DEPS})
   velmora_sanitizer_options(${name})
   velmora_warnings(${name})
-  target_precompile_headers(${name} REUSE_FROM velmora_testsupport)
+  velmora_unity(${name} 8)
   velmora_suite_tests(${name})
 endfunction()
 

@@ -27,14 +27,6 @@ QString cfgPath() {
         .value_or(Globals::s_strAppPath + QStringLiteral("/cfg.ini"));
 }
 
-QString userId() {
-    return CKorvelApp::s_pApp ? CKorvelApp::s_pApp->m_strUserID : QString();
-}
-
-QString sessionId() {
-    return CKorvelApp::s_pApp ? CKorvelApp::s_pApp->m_strSessionID : QString();
-}
-
 void info(QWidget* parent, const QString& text) {
     messageBox(parent, text, kCaption, MB_OK | MB_ICONINFORMATION);
 }
@@ -97,8 +89,8 @@ void CExerPlayDlg::LogAttempt(bool bStop) {
     const QString statement =
         QStringLiteral("INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, "
                        "f_start, f_end, f_jifen, f_result) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
-    const QVariantList values = {userId(),
-                                 sessionId(),
+    const QVariantList values = {CKorvelApp::currentUserID(),
+                                 CKorvelApp::currentSessionID(),
                                  QStringLiteral("op") + start,
                                  rec ? rec->m_nKMID : 0,
                                  rec ? rec->m_nZJID : 0,

@@ -54,14 +54,6 @@ std::vector<ClearedSlot>& clearedSlots() {
     return registered;
 }
 
-QString userId() {
-    return CKorvelApp::s_pApp ? CKorvelApp::s_pApp->m_strUserID : QString();
-}
-
-QString sessionId() {
-    return CKorvelApp::s_pApp ? CKorvelApp::s_pApp->m_strSessionID : QString();
-}
-
 } // namespace
 
 CFigure::CFigure() {
@@ -253,9 +245,10 @@ int CFrameMgr::SaveMethod(int nFrame, int nMethod) {
         return 1;
     }
     const QString opId = QStringLiteral("op") + clockservice::dateTimeText(m_tStart);
-    Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_op_tm_detail (f_userid, f_sessionid, f_opid, f_id, "
-                                       "f_fmindex, f_method) VALUES (?, ?, ?, ?, ?, ?)"),
-                        {userId(), sessionId(), opId, m_nTMID, nFrame, nMethod});
+    Globals::ExecuteSQL(
+        QStringLiteral("INSERT INTO tb_op_tm_detail (f_userid, f_sessionid, f_opid, f_id, "
+                       "f_fmindex, f_method) VALUES (?, ?, ?, ?, ?, ?)"),
+        {CKorvelApp::currentUserID(), CKorvelApp::currentSessionID(), opId, m_nTMID, nFrame, nMethod});
 
     const std::vector<CHelpLine*>& lines = m_arrFrame[size_t(nFrame - 1)]->m_helpInfo.m_arrLines;
     if (size_t(nMethod) > lines.size()) {
@@ -272,7 +265,7 @@ int CFrameMgr::SaveMethod(int nFrame, int nMethod) {
         const int kmid = m_pTM ? m_pTM->m_nKMID : 0;
         Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_tmmethod (f_userid, f_kmid, f_id, f_fmindex, "
                                            "f_method) VALUES (?, ?, ?, ?, ?)"),
-                            {userId(), kmid, m_nTMID, nFrame, nMethod});
+                            {CKorvelApp::currentUserID(), kmid, m_nTMID, nFrame, nMethod});
         line->m_bSaved = true;
         textfile::append(Globals::SkinPath(QStringLiteral("tm%1method.dat").arg(m_nTMID)),
                          QStringLiteral("<kmid:%1><tmid:%2><fmindex:%3><method:%4>\n")

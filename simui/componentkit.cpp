@@ -30,6 +30,10 @@ public:
 
 namespace simui {
 
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
 void placeControl(QWidget* control, std::uint32_t style, const QRect& rc, QWidget* parent) {
     control->setParent(parent);
     control->setGeometry(rc);

@@ -22,6 +22,9 @@ template <class T> T* live(T* (*getter)()) {
 // style has WS_VISIBLE.
 void placeControl(QWidget* control, std::uint32_t style, const QRect& rc, QWidget* parent);
 
+// A number as two digits ("07"), as picture names number their items.
+QString twoDigits(int n);
+
 // A picture of the current subject's image store, or nullptr.
 QPixmap* storeImage(const QString& name);
 

@@ -8,11 +8,7 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral("popup_plix");
-
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+const QString kPopupFolder = QStringLiteral("popup_plix");
 
 } // namespace
 
@@ -33,13 +29,13 @@ CPopPlixBase<Self, N>::CPopPlixBase(QWidget* pParent, int x, int y, const char* 
     ClearOnQuestionDelete(&s_pfnGetInstance);
     const QString name = QLatin1String(stem);
     m_pPanel = simui::makePanel(pParent, IDD_CHILDPANEL,
-                                kFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
+                                kPopupFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
     m_pPanel->move(x, y);
     int k = 0;
     for (int top : tops) {
-        m_items[k] =
-            simui::makeItem(m_pPanel, QPoint(2, top), 1001,
-                            kFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_') + twoDigits(k + 1));
+        m_items[k] = simui::makeItem(m_pPanel, QPoint(2, top), 1001,
+                                     kPopupFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_') +
+                                         simui::twoDigits(k + 1));
         m_pPanel->m_controls.push_back(m_items[k].data());
         ++k;
     }
@@ -114,9 +110,9 @@ CPopPlixSheetBase<Self, N>::CPopPlixSheetBase(QWidget* pParent, int x, int y, co
 template <class Self, int N> void CPopPlixSheetBase<Self, N>::buildSubMenu(const char* subStem) {
     const QString name = QLatin1String(subStem);
     m_pSubMenu = simui::makePanel(this->m_pParent, IDD_CHILDPANEL,
-                                  kFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
-    const QString prefix = kFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_');
-    CButtonST* top = simui::makeItem(m_pSubMenu, QPoint(2, 2), 1001, prefix + twoDigits(1));
+                                  kPopupFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
+    const QString prefix = kPopupFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_');
+    CButtonST* top = simui::makeItem(m_pSubMenu, QPoint(2, 2), 1001, prefix + simui::twoDigits(1));
     top->SetTooltipText(QString(), true);
     m_pSubMenu->m_controls.push_back(top);
     m_subItems[0] = top;
@@ -124,7 +120,7 @@ template <class Self, int N> void CPopPlixSheetBase<Self, N>::buildSubMenu(const
         for (int c = 1; c <= 8; ++c) {
             m_subItems[1 + 8 * (r - 1) + c - 1] =
                 simui::makeItem(m_pSubMenu, QPoint(26 + 18 * (c - 1), 28 + 18 * (r - 1)), 1001 + unsigned(r),
-                                prefix + twoDigits(r + 1) + twoDigits(c));
+                                prefix + simui::twoDigits(r + 1) + simui::twoDigits(c));
         }
     }
     for (auto& item : m_subItems) {

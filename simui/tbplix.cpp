@@ -10,11 +10,7 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral("gjl_plix");
-
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+const QString kToolbarFolder = QStringLiteral("gjl_plix");
 
 // The visible strip at (x, y) with its buttons laid out left to right from (x0, y0): before button k
 // the running x moves by gaps[k - 1], after it by the width of the button's _in picture.
@@ -22,15 +18,15 @@ template <std::size_t N>
 CBkDialog* buildStrip(QWidget* parent, int x, int y, const char* stem, int x0, int y0,
                       const std::array<int, N>& gaps, std::array<QPointer<CButtonST>, N>& buttons) {
     const QString name = QLatin1String(stem);
-    CBkDialog* strip = simui::makePanel(parent, IDD_CHILDPANEL,
-                                        kFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
+    CBkDialog* strip = simui::makePanel(
+        parent, IDD_CHILDPANEL, kToolbarFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
     strip->move(x, y);
     strip->show();
     int left = x0;
     for (std::size_t k = 0; k < N; ++k) {
         left += gaps[k];
-        const QString picture =
-            kFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_') + twoDigits(int(k) + 1);
+        const QString picture = kToolbarFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_') +
+                                simui::twoDigits(int(k) + 1);
         buttons[k] = simui::makeItem(strip, QPoint(left, y0), 1001, picture);
         const QPixmap* in = simui::storeImage(picture + QStringLiteral("_in.jpg"));
         left += in ? in->width() : 0;
@@ -40,15 +36,15 @@ CBkDialog* buildStrip(QWidget* parent, int x, int y, const char* stem, int x0, i
 
 // A hidden drop-down entered in the frame's child popups at the toolbar's position plus the offset.
 CBkDialog* makeDropDown(QWidget* parent, int x, int y, const QString& stem) {
-    CBkDialog* panel = simui::makePanel(parent, IDD_CHILDPANEL,
-                                        kFolder + QStringLiteral("\\bk_") + stem + QStringLiteral(".jpg"));
+    CBkDialog* panel = simui::makePanel(
+        parent, IDD_CHILDPANEL, kToolbarFolder + QStringLiteral("\\bk_") + stem + QStringLiteral(".jpg"));
     if (auto* frame = dynamic_cast<CBkDialog*>(parent))
         frame->AddChildPopup(panel, x, y);
     return panel;
 }
 
 CButtonST* dropItem(CBkDialog* panel, QPoint pos, unsigned id, const QString& name) {
-    CButtonST* item = simui::makeItem(panel, pos, id, kFolder + QStringLiteral("\\btn_") + name);
+    CButtonST* item = simui::makeItem(panel, pos, id, kToolbarFolder + QStringLiteral("\\btn_") + name);
     panel->m_controls.push_back(item);
     return item;
 }
@@ -136,8 +132,9 @@ void CTbPlixFormat::buildDropDown(int index) {
     if (number == 15) {
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 4; ++c) {
-                CButtonST* cell = dropItem(panel, QPoint(2 + 25 * c, 2 + 24 * r), 1001 + unsigned(r),
-                                           stem + QLatin1Char('_') + twoDigits(r + 1) + twoDigits(c + 1));
+                CButtonST* cell =
+                    dropItem(panel, QPoint(2 + 25 * c, 2 + 24 * r), 1001 + unsigned(r),
+                             stem + QLatin1Char('_') + simui::twoDigits(r + 1) + simui::twoDigits(c + 1));
                 const int slot = 4 * r + c;
                 if (slot < 8)
                     cell->SetTooltipText(QString(), true);
@@ -153,7 +150,7 @@ void CTbPlixFormat::buildDropDown(int index) {
             for (int c = 1; c <= 8; ++c)
                 items[1 + 8 * (r - 1) + c - 1] =
                     dropItem(panel, QPoint(2 + 18 * (c - 1), gridTop + 18 * (r - 1)), 1001 + unsigned(r),
-                             stem + QLatin1Char('_') + twoDigits(r + 1) + twoDigits(c));
+                             stem + QLatin1Char('_') + simui::twoDigits(r + 1) + simui::twoDigits(c));
     }
     for (auto& item : items) {
         item->m_pfnClick = &OnButtonClick;
@@ -258,8 +255,9 @@ void CTbPlixChart::CreateDropDown03() {
     m_dropDowns[0] = panel;
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 3; ++c) {
-            CButtonST* cell = dropItem(panel, QPoint(1 + 26 * c, 2 + 24 * r), 1001 + unsigned(r),
-                                       QStringLiteral("chart_03_") + twoDigits(r + 1) + twoDigits(c + 1));
+            CButtonST* cell =
+                dropItem(panel, QPoint(1 + 26 * c, 2 + 24 * r), 1001 + unsigned(r),
+                         QStringLiteral("chart_03_") + simui::twoDigits(r + 1) + simui::twoDigits(c + 1));
             cell->SetTooltipText(QString(), true);
             cell->m_pfnClick = &OnButtonClick;
             cell->m_pfnHover = &OnDropItemHover;

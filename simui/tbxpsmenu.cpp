@@ -10,11 +10,7 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral("menu_smenu");
-
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+const QString kStartFolder = QStringLiteral("menu_smenu");
 
 struct CascadeDef {
     const char* stem;
@@ -72,15 +68,18 @@ CTbXPSMenu::CTbXPSMenu(QWidget* pParent, int x, int y) : m_pParent(pParent), m_n
     ClearOnQuestionDelete(&s_pfnGetInstance);
     s_pfnGetInstance = nullptr;
 
-    m_pStartButton = simui::makeItem(pParent, QPoint(0, 570), 1001, kFolder + QStringLiteral("\\btn_start"));
+    m_pStartButton =
+        simui::makeItem(pParent, QPoint(0, 570), 1001, kStartFolder + QStringLiteral("\\btn_start"));
     m_pStartButton->SetTooltipText(QStringLiteral("单击这里开始"), true);
     m_pStartButton->m_pfnClick = &OnStartClick;
 
-    m_pStartPanel = simui::makePanel(pParent, IDD_CHILDPANEL, kFolder + QStringLiteral("\\bk_smenu.jpg"));
+    m_pStartPanel =
+        simui::makePanel(pParent, IDD_CHILDPANEL, kStartFolder + QStringLiteral("\\bk_smenu.jpg"));
     m_pStartPanel->move(0, 570 - m_pStartPanel->height());
     for (int k = 1; k <= 20; ++k) {
-        CButtonST* item = simui::makeItem(m_pStartPanel, kStartItems[k - 1], 1001,
-                                          kFolder + QStringLiteral("\\btn_smenu_") + twoDigits(k));
+        CButtonST* item =
+            simui::makeItem(m_pStartPanel, kStartItems[k - 1], 1001,
+                            kStartFolder + QStringLiteral("\\btn_smenu_") + simui::twoDigits(k));
         item->m_pfnClick = &CloseAll;
         item->m_pfnHover = &OnItemHover;
         m_items[k - 1] = item;
@@ -95,8 +94,8 @@ void CTbXPSMenu::buildCascade(int cascade) {
     const QString stem = QLatin1String(def.stem);
     // The one-item cascade of prog_16 shows its item's own picture as its background.
     const QString background = cascade == 12
-                                   ? kFolder + QStringLiteral("\\btn_prog_16_01_01_out.jpg")
-                                   : kFolder + QStringLiteral("\\bk_") + stem + QStringLiteral(".jpg");
+                                   ? kStartFolder + QStringLiteral("\\btn_prog_16_01_01_out.jpg")
+                                   : kStartFolder + QStringLiteral("\\bk_") + stem + QStringLiteral(".jpg");
     CBkDialog* panel =
         simui::makePanel(m_pParent, def.floating ? IDD_FLOATPANEL : IDD_CHILDPANEL, background);
     if (auto* frame = dynamic_cast<CBkDialog*>(m_pParent)) {
@@ -110,9 +109,9 @@ void CTbXPSMenu::buildCascade(int cascade) {
     int top = 1;
     for (int k = 1; k <= def.count; ++k) {
         top += (k == 1 ? 0 : def.pitch) + (cascade == 1 ? kProgGaps[k - 1] : 0);
-        CButtonST* item =
-            simui::makeItem(panel, QPoint(5, top), def.firstId + unsigned(k - 1),
-                            kFolder + QStringLiteral("\\btn_") + stem + QLatin1Char('_') + twoDigits(k));
+        CButtonST* item = simui::makeItem(panel, QPoint(5, top), def.firstId + unsigned(k - 1),
+                                          kStartFolder + QStringLiteral("\\btn_") + stem + QLatin1Char('_') +
+                                              simui::twoDigits(k));
         panel->m_controls.push_back(item);
         item->m_pfnClick = &CloseAll;
         item->m_pfnHover = kShow[cascade];

@@ -5,6 +5,8 @@
 #include "simui/editex.h"
 #include "simui/tbxpsmenu.h"
 
+namespace q1001 {
+
 class CTM1001 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -74,3 +76,5 @@ CTbXPSMenu* CTM1001::GetXPSMenu() {
 }
 
 REGISTER_TM(1001, CTM1001);
+
+} // namespace q1001

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/tbxpsmenu.h"
 
+namespace q1002 {
+
 class CTM1002 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -45,3 +47,5 @@ CTbXPSMenu* CTM1002::GetXPSMenu() {
 }
 
 REGISTER_TM(1002, CTM1002);
+
+} // namespace q1002

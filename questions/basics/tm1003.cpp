@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1003 {
+
 namespace {
 
 constexpr tmkit::Rect kIcon{15, 63, 409, 454};
@@ -54,3 +56,5 @@ int CTM1003::OnLButtonDblClk() {
 }
 
 REGISTER_TM(1003, CTM1003);
+
+} // namespace q1003

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1004 {
+
 namespace {
 
 constexpr tmkit::Rect kTitleBar{1, 797, 1, 26};
@@ -78,3 +80,5 @@ CMenu_PlixMain* CTM1004::GetMainMenu() {
 }
 
 REGISTER_TM(1004, CTM1004);
+
+} // namespace q1004

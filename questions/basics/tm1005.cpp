@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1005 {
+
 namespace {
 
 constexpr tmkit::Rect kToolbarArea1{2, 798, 52, 99};
@@ -93,3 +95,5 @@ CPopPlixTool* CTM1005::GetPopTool() {
 }
 
 REGISTER_TM(1005, CTM1005);
+
+} // namespace q1005

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1006 {
+
 namespace {
 
 constexpr tmkit::Rect kGrip{1, 8, 51, 72};
@@ -46,3 +48,5 @@ int CTM1006::OnLButtonUp1() {
 }
 
 REGISTER_TM(1006, CTM1006);
+
+} // namespace q1006

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1007 {
+
 namespace {
 
 const QRect kOptionBox = rectLTRB(343, 214, 353, 224);
@@ -127,3 +129,5 @@ CMenu_PlixMain* CTM1007::GetMainMenu() {
 }
 
 REGISTER_TM(1007, CTM1007);
+
+} // namespace q1007

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1008 {
+
 class CTM1008 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -83,3 +85,5 @@ CMenu_PlixMain* CTM1008::GetMainMenu() {
 }
 
 REGISTER_TM(1008, CTM1008);
+
+} // namespace q1008

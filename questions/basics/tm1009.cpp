@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1009 {
+
 namespace {
 
 constexpr tmkit::Rect kPaneCloseBox{782, 795, 128, 143};
@@ -58,3 +60,5 @@ CMenu_PlixMain* CTM1009::GetMainMenu() {
 }
 
 REGISTER_TM(1009, CTM1009);
+
+} // namespace q1009

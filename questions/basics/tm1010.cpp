@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1010 {
+
 namespace {
 
 constexpr tmkit::Rect kPaneTitle{603, 777, 126, 146};
@@ -29,3 +31,5 @@ int CTM1010::OnLButtonDown() {
 }
 
 REGISTER_TM(1010, CTM1010);
+
+} // namespace q1010

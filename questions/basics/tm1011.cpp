@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1011 {
+
 namespace {
 
 constexpr tmkit::Rect kTarget{49, 64, 506, 521};
@@ -27,3 +29,5 @@ int CTM1011::OnLButtonDown() {
 }
 
 REGISTER_TM(1011, CTM1011);
+
+} // namespace q1011

@@ -4,6 +4,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1012 {
+
 namespace {
 
 constexpr tmkit::Rect kBlankWorkbook{620, 682, 240, 256};
@@ -72,3 +74,5 @@ CTbPlixGeneral* CTM1012::GetTbGeneral() {
 }
 
 REGISTER_TM(1012, CTM1012);
+
+} // namespace q1012

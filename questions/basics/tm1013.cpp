@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1013 {
+
 namespace {
 
 constexpr tmkit::Rect kPaneEntry{618, 727, 259, 279};
@@ -55,3 +57,5 @@ int CTM1013::OnButtonClick4() {
 }
 
 REGISTER_TM(1013, CTM1013);
+
+} // namespace q1013

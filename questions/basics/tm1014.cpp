@@ -4,6 +4,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1014 {
+
 class CTM1014 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -59,3 +61,5 @@ CTbPlixGeneral* CTM1014::GetTbGeneral() {
 }
 
 REGISTER_TM(1014, CTM1014);
+
+} // namespace q1014

@@ -4,6 +4,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1015 {
+
 namespace {
 
 constexpr tmkit::Rect kFolder{130, 211, 240, 298};
@@ -80,3 +82,5 @@ CMenu_PlixMain* CTM1015::GetMainMenu() {
 }
 
 REGISTER_TM(1015, CTM1015);
+
+} // namespace q1015

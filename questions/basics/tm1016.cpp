@@ -5,6 +5,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1016 {
+
 class CTM1016 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -69,3 +71,5 @@ CMenu_PlixMain* CTM1016::GetMainMenu() {
 }
 
 REGISTER_TM(1016, CTM1016);
+
+} // namespace q1016

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1017 {
+
 namespace {
 
 constexpr tmkit::Rect kTarget{635, 702, 193, 208};
@@ -27,3 +29,5 @@ int CTM1017::OnLButtonDown() {
 }
 
 REGISTER_TM(1017, CTM1017);
+
+} // namespace q1017

@@ -3,6 +3,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1018 {
+
 class CTM1018 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -14,3 +16,5 @@ void CTM1018::InitFrame(int n) {
 }
 
 REGISTER_TM(1018, CTM1018);
+
+} // namespace q1018

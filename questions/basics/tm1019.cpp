@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1019 {
+
 namespace {
 
 constexpr tmkit::Rect kWindowIcon{11, 25, 29, 45};
@@ -59,3 +61,5 @@ CMenu_PlixMain* CTM1019::GetMainMenu() {
 }
 
 REGISTER_TM(1019, CTM1019);
+
+} // namespace q1019

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1020 {
+
 class CTM1020 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -114,3 +116,5 @@ CTbPlixGeneral* CTM1020::GetTbGeneral() {
 }
 
 REGISTER_TM(1020, CTM1020);
+
+} // namespace q1020

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1021 {
+
 namespace {
 
 constexpr tmkit::Rect kPaneOpen{616, 696, 191, 212};
@@ -110,3 +112,5 @@ CTbPlixGeneral* CTM1021::GetTbGeneral() {
 }
 
 REGISTER_TM(1021, CTM1021);
+
+} // namespace q1021

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/spinbuttonctrlex.h"
 
+namespace q1022 {
+
 class CTM1022 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -82,3 +84,5 @@ CMenu_PlixMain* CTM1022::GetMainMenu() {
 }
 
 REGISTER_TM(1022, CTM1022);
+
+} // namespace q1022

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1023 {
+
 class CTM1023 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -74,3 +76,5 @@ CMenu_PlixMain* CTM1023::GetMainMenu() {
 }
 
 REGISTER_TM(1023, CTM1023);
+
+} // namespace q1023

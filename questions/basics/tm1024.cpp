@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1024 {
+
 class CTM1024 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -76,3 +78,5 @@ CMenu_PlixMain* CTM1024::GetMainMenu() {
 }
 
 REGISTER_TM(1024, CTM1024);
+
+} // namespace q1024

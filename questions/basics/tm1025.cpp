@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1025 {
+
 class CTM1025 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -66,3 +68,5 @@ CMenu_PlixMain* CTM1025::GetMainMenu() {
 }
 
 REGISTER_TM(1025, CTM1025);
+
+} // namespace q1025

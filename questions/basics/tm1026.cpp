@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1026 {
+
 namespace {
 
 constexpr tmkit::Rect kTab{295, 392, 297, 319};
@@ -104,3 +106,5 @@ CMenu_PlixMain* CTM1026::GetMainMenu() {
 }
 
 REGISTER_TM(1026, CTM1026);
+
+} // namespace q1026

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1027 {
+
 class CTM1027 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -36,3 +38,5 @@ CMenu_PlixMain* CTM1027::GetMainMenu() {
 }
 
 REGISTER_TM(1027, CTM1027);
+
+} // namespace q1027

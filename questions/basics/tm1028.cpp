@@ -4,6 +4,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1028 {
+
 class CTM1028 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -64,3 +66,5 @@ CMenu_PlixMain* CTM1028::GetMainMenu() {
 }
 
 REGISTER_TM(1028, CTM1028);
+
+} // namespace q1028

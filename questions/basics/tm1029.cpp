@@ -4,6 +4,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1029 {
+
 namespace {
 
 constexpr tmkit::Rect kSearchTab{220, 280, 80, 103};
@@ -75,3 +77,5 @@ CMenu_PlixMain* CTM1029::GetMainMenu() {
 }
 
 REGISTER_TM(1029, CTM1029);
+
+} // namespace q1029

@@ -4,6 +4,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1030 {
+
 namespace {
 
 constexpr tmkit::Rect kSearchTab{280, 342, 79, 102};
@@ -76,3 +78,5 @@ CMenu_PlixMain* CTM1030::GetMainMenu() {
 }
 
 REGISTER_TM(1030, CTM1030);
+
+} // namespace q1030

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1031 {
+
 namespace {
 
 constexpr tmkit::Rect kBook{169, 178, 211, 219};
@@ -53,3 +55,5 @@ CMenu_PlixMain* CTM1031::GetMainMenu() {
 }
 
 REGISTER_TM(1031, CTM1031);
+
+} // namespace q1031

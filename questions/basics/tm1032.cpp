@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1032 {
+
 namespace {
 
 constexpr tmkit::Rect kSheetTab{123, 180, 504, 519};
@@ -54,3 +56,5 @@ int CTM1032::OnLButtonDown() {
 }
 
 REGISTER_TM(1032, CTM1032);
+
+} // namespace q1032

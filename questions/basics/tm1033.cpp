@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1033 {
+
 namespace {
 
 constexpr tmkit::Rect kCellE5{324, 396, 220, 238};
@@ -52,3 +54,5 @@ int CTM1033::OnLButtonDown() {
 }
 
 REGISTER_TM(1033, CTM1033);
+
+} // namespace q1033

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1034 {
+
 namespace {
 
 constexpr tmkit::Rect kRowHeader1{1, 37, 162, 182};
@@ -32,3 +34,5 @@ int CTM1034::OnLButtonDown() {
 }
 
 REGISTER_TM(1034, CTM1034);
+
+} // namespace q1034

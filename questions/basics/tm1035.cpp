@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1035 {
+
 namespace {
 
 constexpr tmkit::Rect kFirstCell{107, 181, 182, 201};
@@ -30,3 +32,5 @@ int CTM1035::OnLButtonDown() {
 }
 
 REGISTER_TM(1035, CTM1035);
+
+} // namespace q1035

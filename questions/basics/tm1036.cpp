@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1036 {
+
 namespace {
 
 constexpr QPoint kDragStart(36, 163);
@@ -39,3 +41,5 @@ int CTM1036::OnDragEnd1() {
 }
 
 REGISTER_TM(1036, CTM1036);
+
+} // namespace q1036

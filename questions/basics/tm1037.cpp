@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1037 {
+
 class CTM1037 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -38,3 +40,5 @@ void CTM1037::OnKeyDown(unsigned vk, unsigned, unsigned) {
 }
 
 REGISTER_TM(1037, CTM1037);
+
+} // namespace q1037

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1038 {
+
 namespace {
 
 constexpr QPoint kDragStart1(108, 160);
@@ -83,3 +85,5 @@ int CTM1038::OnDragEnd2() {
 }
 
 REGISTER_TM(1038, CTM1038);
+
+} // namespace q1038

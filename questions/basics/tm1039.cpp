@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1039 {
+
 namespace {
 
 constexpr QPoint kDragStart1(108, 162);
@@ -101,3 +103,5 @@ int CTM1039::OnDragEnd3() {
 }
 
 REGISTER_TM(1039, CTM1039);
+
+} // namespace q1039

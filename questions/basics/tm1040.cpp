@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1040 {
+
 namespace {
 
 constexpr tmkit::Rect kSelectAll{2, 35, 125, 144};
@@ -54,3 +56,5 @@ int CTM1040::OnLButtonDown() {
 }
 
 REGISTER_TM(1040, CTM1040);
+
+} // namespace q1040

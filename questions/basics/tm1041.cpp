@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1041 {
+
 namespace {
 
 constexpr tmkit::Rect kCellB2{107, 181, 163, 183};
@@ -65,3 +67,5 @@ int CTM1041::OnLButtonDown() {
 }
 
 REGISTER_TM(1041, CTM1041);
+
+} // namespace q1041

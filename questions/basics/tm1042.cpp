@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1042 {
+
 namespace {
 
 constexpr tmkit::Rect kCellB3{107, 180, 180, 200};
@@ -68,3 +70,5 @@ int CTM1042::OnLButtonDown() {
 }
 
 REGISTER_TM(1042, CTM1042);
+
+} // namespace q1042

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1043 {
+
 namespace {
 
 constexpr tmkit::Rect kCellA1{35, 108, 144, 163};
@@ -65,3 +67,5 @@ int CTM1043::OnLButtonDown() {
 }
 
 REGISTER_TM(1043, CTM1043);
+
+} // namespace q1043

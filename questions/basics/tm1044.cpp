@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1044 {
+
 namespace {
 
 constexpr tmkit::Rect kSheet{2, 581, 125, 502};
@@ -50,3 +52,5 @@ int CTM1044::OnLButtonDown() {
 }
 
 REGISTER_TM(1044, CTM1044);
+
+} // namespace q1044

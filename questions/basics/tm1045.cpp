@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1045 {
+
 namespace {
 
 constexpr tmkit::Rect kSheetTab{120, 180, 504, 520};
@@ -73,3 +75,5 @@ int CTM1045::OnLButtonDown() {
 }
 
 REGISTER_TM(1045, CTM1045);
+
+} // namespace q1045

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1046 {
+
 namespace {
 
 constexpr tmkit::Rect kCellD4{250, 323, 200, 220};
@@ -71,3 +73,5 @@ int CTM1046::OnLButtonDown() {
 }
 
 REGISTER_TM(1046, CTM1046);
+
+} // namespace q1046

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1047 {
+
 namespace {
 
 constexpr tmkit::Rect kSheet{2, 582, 125, 504};
@@ -50,3 +52,5 @@ int CTM1047::OnLButtonDown() {
 }
 
 REGISTER_TM(1047, CTM1047);
+
+} // namespace q1047

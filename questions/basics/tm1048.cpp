@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1048 {
+
 namespace {
 
 constexpr tmkit::Rect kCellB4{107, 180, 200, 220};
@@ -68,3 +70,5 @@ int CTM1048::OnLButtonDown() {
 }
 
 REGISTER_TM(1048, CTM1048);
+
+} // namespace q1048

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1049 {
+
 namespace {
 
 constexpr tmkit::Rect kSheet{2, 582, 125, 504};
@@ -50,3 +52,5 @@ int CTM1049::OnLButtonDown() {
 }
 
 REGISTER_TM(1049, CTM1049);
+
+} // namespace q1049

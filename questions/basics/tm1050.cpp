@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1050 {
+
 namespace {
 
 constexpr tmkit::Rect kCellC3{178, 252, 182, 200};
@@ -109,3 +111,5 @@ CPopPlixCell* CTM1050::GetPopCell() {
 }
 
 REGISTER_TM(1050, CTM1050);
+
+} // namespace q1050

@@ -8,6 +8,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1051 {
+
 namespace {
 
 constexpr tmkit::Rect kCellA1{35, 108, 144, 163};
@@ -157,3 +159,5 @@ CPopPlixCell* CTM1051::GetPopCell() {
 }
 
 REGISTER_TM(1051, CTM1051);
+
+} // namespace q1051

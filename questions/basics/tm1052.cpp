@@ -4,6 +4,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1052 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{251, 540, 145, 162};
@@ -98,3 +100,5 @@ CPopPlixCell* CTM1052::GetPopCell() {
 }
 
 REGISTER_TM(1052, CTM1052);
+
+} // namespace q1052

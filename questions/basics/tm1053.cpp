@@ -4,6 +4,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1053 {
+
 namespace {
 
 constexpr tmkit::Rect kCells{251, 343, 124, 144};
@@ -89,3 +91,5 @@ CPopPlixCell* CTM1053::GetPopCell() {
 }
 
 REGISTER_TM(1053, CTM1053);
+
+} // namespace q1053

@@ -7,6 +7,8 @@
 #include "simui/popplix.h"
 #include "simui/spinbuttonctrlex.h"
 
+namespace q1054 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{106, 505, 180, 300};
@@ -117,3 +119,5 @@ CPopPlixCell* CTM1054::GetPopCell() {
 }
 
 REGISTER_TM(1054, CTM1054);
+
+} // namespace q1054

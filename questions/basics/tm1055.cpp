@@ -4,6 +4,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1055 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{252, 539, 161, 180};
@@ -85,3 +87,5 @@ CPopPlixCell* CTM1055::GetPopCell() {
 }
 
 REGISTER_TM(1055, CTM1055);
+
+} // namespace q1055

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1056 {
+
 class CTM1056 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -36,3 +38,5 @@ CTbPlixFormat* CTM1056::GetTbFormat() {
 }
 
 REGISTER_TM(1056, CTM1056);
+
+} // namespace q1056

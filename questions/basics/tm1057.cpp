@@ -6,6 +6,8 @@
 #include "simui/popplix.h"
 #include "simui/spinbuttonctrlex.h"
 
+namespace q1057 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{106, 505, 301, 320};
@@ -107,3 +109,5 @@ CPopPlixCell* CTM1057::GetPopCell() {
 }
 
 REGISTER_TM(1057, CTM1057);
+
+} // namespace q1057

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1058 {
+
 namespace {
 
 constexpr tmkit::Rect kColour{231, 245, 276, 289};
@@ -66,3 +68,5 @@ CMenu_PlixMain* CTM1058::GetMainMenu() {
 }
 
 REGISTER_TM(1058, CTM1058);
+
+} // namespace q1058

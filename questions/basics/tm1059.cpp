@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1059 {
+
 namespace {
 
 constexpr tmkit::Rect kCells{36, 505, 143, 163};
@@ -56,3 +58,5 @@ CTbPlixFormat* CTM1059::GetTbFormat() {
 }
 
 REGISTER_TM(1059, CTM1059);
+
+} // namespace q1059

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1060 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{106, 505, 180, 302};
@@ -116,3 +118,5 @@ CPopPlixCell* CTM1060::GetPopCell() {
 }
 
 REGISTER_TM(1060, CTM1060);
+
+} // namespace q1060

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1061 {
+
 class CTM1061 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -36,3 +38,5 @@ CTbPlixFormat* CTM1061::GetTbFormat() {
 }
 
 REGISTER_TM(1061, CTM1061);
+
+} // namespace q1061

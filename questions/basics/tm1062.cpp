@@ -4,6 +4,8 @@
 #include "simui/editex.h"
 #include "simui/tbplix.h"
 
+namespace q1062 {
+
 class CTM1062 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -68,3 +70,5 @@ CTbPlixFormat* CTM1062::GetTbFormat() {
 }
 
 REGISTER_TM(1062, CTM1062);
+
+} // namespace q1062

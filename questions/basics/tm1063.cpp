@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1063 {
+
 class CTM1063 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -36,3 +38,5 @@ CTbPlixFormat* CTM1063::GetTbFormat() {
 }
 
 REGISTER_TM(1063, CTM1063);
+
+} // namespace q1063

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1064 {
+
 class CTM1064 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -36,3 +38,5 @@ CTbPlixFormat* CTM1064::GetTbFormat() {
 }
 
 REGISTER_TM(1064, CTM1064);
+
+} // namespace q1064

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1065 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{35, 505, 144, 161};
@@ -103,3 +105,5 @@ CPopPlixCell* CTM1065::GetPopCell() {
 }
 
 REGISTER_TM(1065, CTM1065);
+
+} // namespace q1065

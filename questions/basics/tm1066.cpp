@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1066 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{36, 506, 144, 325};
@@ -100,3 +102,5 @@ CPopPlixCell* CTM1066::GetPopCell() {
 }
 
 REGISTER_TM(1066, CTM1066);
+
+} // namespace q1066

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1067 {
+
 namespace {
 
 constexpr tmkit::Rect kSheet{1, 584, 125, 505};
@@ -44,3 +46,5 @@ CTbPlixFormat* CTM1067::GetTbFormat() {
 }
 
 REGISTER_TM(1067, CTM1067);
+
+} // namespace q1067

@@ -4,6 +4,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1068 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{106, 506, 182, 320};
@@ -106,3 +108,5 @@ CPopPlixCell* CTM1068::GetPopCell() {
 }
 
 REGISTER_TM(1068, CTM1068);
+
+} // namespace q1068

@@ -4,6 +4,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1069 {
+
 namespace {
 
 constexpr tmkit::Rect kCellArea{35, 108, 182, 320};
@@ -95,3 +97,5 @@ CPopPlixCell* CTM1069::GetPopCell() {
 }
 
 REGISTER_TM(1069, CTM1069);
+
+} // namespace q1069

@@ -6,6 +6,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1070 {
+
 namespace {
 
 constexpr tmkit::Rect kClick5And11{221, 317, 275, 296};
@@ -159,3 +161,5 @@ CMenu_PlixMain* CTM1070::GetMainMenu() {
 }
 
 REGISTER_TM(1070, CTM1070);
+
+} // namespace q1070

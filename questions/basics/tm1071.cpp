@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1071 {
+
 class CTM1071 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -76,3 +78,5 @@ CMenu_PlixMain* CTM1071::GetMainMenu() {
 }
 
 REGISTER_TM(1071, CTM1071);
+
+} // namespace q1071

@@ -6,6 +6,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1072 {
+
 namespace {
 
 constexpr tmkit::Rect kClick1{35, 107, 314, 334};
@@ -103,3 +105,5 @@ CMenu_PlixMain* CTM1072::GetMainMenu() {
 }
 
 REGISTER_TM(1072, CTM1072);
+
+} // namespace q1072

@@ -5,6 +5,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1073 {
+
 namespace {
 
 constexpr tmkit::Rect kClick5{225, 372, 234, 248};
@@ -108,3 +110,5 @@ CMenu_PlixMain* CTM1073::GetMainMenu() {
 }
 
 REGISTER_TM(1073, CTM1073);
+
+} // namespace q1073

@@ -6,6 +6,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1074 {
+
 namespace {
 
 constexpr tmkit::Rect kClick6{231, 245, 293, 307};
@@ -118,3 +120,5 @@ CMenu_PlixMain* CTM1074::GetMainMenu() {
 }
 
 REGISTER_TM(1074, CTM1074);
+
+} // namespace q1074

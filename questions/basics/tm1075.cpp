@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1075 {
+
 namespace {
 
 constexpr tmkit::Rect kSheet{2, 582, 124, 506};
@@ -78,3 +80,5 @@ CMenu_PlixMain* CTM1075::GetMainMenu() {
 }
 
 REGISTER_TM(1075, CTM1075);
+
+} // namespace q1075

@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1076 {
+
 namespace {
 
 constexpr tmkit::Rect kSheet{2, 582, 125, 506};
@@ -78,3 +80,5 @@ CMenu_PlixMain* CTM1076::GetMainMenu() {
 }
 
 REGISTER_TM(1076, CTM1076);
+
+} // namespace q1076

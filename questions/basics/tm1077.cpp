@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1077 {
+
 namespace {
 
 constexpr QPoint kDragStart(324, 125);
@@ -62,3 +64,5 @@ CTbPlixGeneral* CTM1077::GetTbGeneral() {
 }
 
 REGISTER_TM(1077, CTM1077);
+
+} // namespace q1077

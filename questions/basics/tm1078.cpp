@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1078 {
+
 namespace {
 
 constexpr tmkit::Rect kPainter{241, 262, 49, 71};
@@ -82,3 +84,5 @@ CTbPlixGeneral* CTM1078::GetTbGeneral() {
 }
 
 REGISTER_TM(1078, CTM1078);
+
+} // namespace q1078

@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1079 {
+
 namespace {
 
 constexpr QPoint kDragStart(1, 162);
@@ -91,3 +93,5 @@ CPopPlixField* CTM1079::GetPopField() {
 }
 
 REGISTER_TM(1079, CTM1079);
+
+} // namespace q1079

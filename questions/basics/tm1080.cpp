@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1080 {
+
 class CTM1080 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -38,3 +40,5 @@ CMenu_PlixMain* CTM1080::GetMainMenu() {
 }
 
 REGISTER_TM(1080, CTM1080);
+
+} // namespace q1080

@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/popplix.h"
 
+namespace q1081 {
+
 namespace {
 
 constexpr tmkit::Rect kHeader1{34, 108, 125, 143};
@@ -80,3 +82,5 @@ CPopPlixField* CTM1081::GetPopField() {
 }
 
 REGISTER_TM(1081, CTM1081);
+
+} // namespace q1081

@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1176 {
+
 class CTM1176 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -159,3 +161,5 @@ int CTM1176::OnButtonClick8() {
 }
 
 REGISTER_TM(1176, CTM1176);
+
+} // namespace q1176

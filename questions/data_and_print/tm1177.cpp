@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1177 {
+
 class CTM1177 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -61,3 +63,5 @@ int CTM1177::OnButtonClick2() {
 }
 
 REGISTER_TM(1177, CTM1177);
+
+} // namespace q1177

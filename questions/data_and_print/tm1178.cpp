@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1178 {
+
 class CTM1178 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -81,3 +83,5 @@ int CTM1178::OnButtonClick2() {
 }
 
 REGISTER_TM(1178, CTM1178);
+
+} // namespace q1178

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1179 {
+
 class CTM1179 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -72,3 +74,5 @@ int CTM1179::OnButtonClick2() {
 }
 
 REGISTER_TM(1179, CTM1179);
+
+} // namespace q1179

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1180 {
+
 class CTM1180 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -105,3 +107,5 @@ int CTM1180::OnButtonClick4() {
 }
 
 REGISTER_TM(1180, CTM1180);
+
+} // namespace q1180

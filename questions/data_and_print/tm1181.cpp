@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1181 {
+
 class CTM1181 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -47,3 +49,5 @@ CTbPlixGeneral* CTM1181::GetTbGeneral() {
 }
 
 REGISTER_TM(1181, CTM1181);
+
+} // namespace q1181

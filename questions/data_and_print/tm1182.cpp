@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1182 {
+
 class CTM1182 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -47,3 +49,5 @@ CTbPlixGeneral* CTM1182::GetTbGeneral() {
 }
 
 REGISTER_TM(1182, CTM1182);
+
+} // namespace q1182

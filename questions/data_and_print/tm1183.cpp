@@ -7,6 +7,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/spinbuttonctrlex.h"
 
+namespace q1183 {
+
 class CTM1183 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -118,3 +120,5 @@ CMenu_PlixMain* CTM1183::GetMainMenu() {
 }
 
 REGISTER_TM(1183, CTM1183);
+
+} // namespace q1183

@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1184 {
+
 class CTM1184 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -90,3 +92,5 @@ CMenu_PlixMain* CTM1184::GetMainMenu() {
 }
 
 REGISTER_TM(1184, CTM1184);
+
+} // namespace q1184

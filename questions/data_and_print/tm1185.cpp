@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1185 {
+
 class CTM1185 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -95,3 +97,5 @@ CMenu_PlixMain* CTM1185::GetMainMenu() {
 }
 
 REGISTER_TM(1185, CTM1185);
+
+} // namespace q1185

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1186 {
+
 class CTM1186 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -39,3 +41,5 @@ CMenu_PlixMain* CTM1186::GetMainMenu() {
 }
 
 REGISTER_TM(1186, CTM1186);
+
+} // namespace q1186

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1187 {
+
 class CTM1187 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -32,3 +34,5 @@ int CTM1187::OnLButtonDown() {
 }
 
 REGISTER_TM(1187, CTM1187);
+
+} // namespace q1187

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1188 {
+
 class CTM1188 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -65,3 +67,5 @@ CMenu_PlixMain* CTM1188::GetMainMenu() {
 }
 
 REGISTER_TM(1188, CTM1188);
+
+} // namespace q1188

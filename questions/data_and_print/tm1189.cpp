@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1189 {
+
 class CTM1189 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -55,3 +57,5 @@ CMenu_PlixMain* CTM1189::GetMainMenu() {
 }
 
 REGISTER_TM(1189, CTM1189);
+
+} // namespace q1189

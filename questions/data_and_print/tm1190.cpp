@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1190 {
+
 class CTM1190 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -155,3 +157,5 @@ CMenu_PlixMain* CTM1190::GetMainMenu() {
 }
 
 REGISTER_TM(1190, CTM1190);
+
+} // namespace q1190

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1191 {
+
 class CTM1191 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -39,3 +41,5 @@ CMenu_PlixMain* CTM1191::GetMainMenu() {
 }
 
 REGISTER_TM(1191, CTM1191);
+
+} // namespace q1191

@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1192 {
+
 namespace {
 
 constexpr tmkit::Spot kSpots[] = {
@@ -126,3 +128,5 @@ CMenu_PlixMain* CTM1192::GetMainMenu() {
 }
 
 REGISTER_TM(1192, CTM1192);
+
+} // namespace q1192

@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1193 {
+
 namespace {
 
 constexpr tmkit::Spot kSpots[] = {
@@ -116,3 +118,5 @@ CTbPlixGeneral* CTM1193::GetTbGeneral() {
 }
 
 REGISTER_TM(1193, CTM1193);
+
+} // namespace q1193

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1194 {
+
 class CTM1194 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -49,3 +51,5 @@ CMenu_PlixMain* CTM1194::GetMainMenu() {
 }
 
 REGISTER_TM(1194, CTM1194);
+
+} // namespace q1194

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1195 {
+
 namespace {
 
 constexpr tmkit::Spot kSpots[] = {
@@ -61,3 +63,5 @@ CMenu_PlixMain* CTM1195::GetMainMenu() {
 }
 
 REGISTER_TM(1195, CTM1195);
+
+} // namespace q1195

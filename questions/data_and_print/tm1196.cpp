@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1196 {
+
 namespace {
 
 constexpr tmkit::Rect kData{34, 533, 143, 402};
@@ -71,3 +73,5 @@ CMenu_PlixMain* CTM1196::GetMainMenu() {
 }
 
 REGISTER_TM(1196, CTM1196);
+
+} // namespace q1196

@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1197 {
+
 namespace {
 
 // The two spots of frame 3 differ in width by one pixel.
@@ -72,3 +74,5 @@ CMenu_PlixMain* CTM1197::GetMainMenu() {
 }
 
 REGISTER_TM(1197, CTM1197);
+
+} // namespace q1197

@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1198 {
+
 namespace {
 
 constexpr tmkit::Spot kSpots[] = {
@@ -87,3 +89,5 @@ CTbPlixGeneral* CTM1198::GetTbGeneral() {
 }
 
 REGISTER_TM(1198, CTM1198);
+
+} // namespace q1198

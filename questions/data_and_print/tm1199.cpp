@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1199 {
+
 class CTM1199 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -62,3 +64,5 @@ CMenu_PlixMain* CTM1199::GetMainMenu() {
 }
 
 REGISTER_TM(1199, CTM1199);
+
+} // namespace q1199

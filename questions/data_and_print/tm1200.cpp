@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1200 {
+
 class CTM1200 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -91,3 +93,5 @@ CTbPlixChart* CTM1200::GetTbChart() {
 }
 
 REGISTER_TM(1200, CTM1200);
+
+} // namespace q1200

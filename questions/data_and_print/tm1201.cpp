@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1201 {
+
 namespace {
 
 constexpr tmkit::Rect kChart{133, 541, 291, 484};
@@ -58,3 +60,5 @@ int CTM1201::OnLButtonUp2() {
 }
 
 REGISTER_TM(1201, CTM1201);
+
+} // namespace q1201

@@ -3,6 +3,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1202 {
+
 class CTM1202 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -14,3 +16,5 @@ void CTM1202::InitFrame(int n) {
 }
 
 REGISTER_TM(1202, CTM1202);
+
+} // namespace q1202

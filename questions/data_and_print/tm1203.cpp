@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace q1203 {
+
 class CTM1203 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -59,3 +61,5 @@ CTbPlixChart* CTM1203::GetTbChart() {
 }
 
 REGISTER_TM(1203, CTM1203);
+
+} // namespace q1203

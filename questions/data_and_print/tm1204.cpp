@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1204 {
+
 class CTM1204 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -90,3 +92,5 @@ CTbPlixChart* CTM1204::GetTbChart() {
 }
 
 REGISTER_TM(1204, CTM1204);
+
+} // namespace q1204

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1205 {
+
 class CTM1205 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -99,3 +101,5 @@ CTbPlixChart* CTM1205::GetTbChart() {
 }
 
 REGISTER_TM(1205, CTM1205);
+
+} // namespace q1205

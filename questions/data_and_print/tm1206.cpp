@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1206 {
+
 class CTM1206 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1206::InitFrame(int n) {
 void CTM1206::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1206, CTM1206);
+
+} // namespace q1206

@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1207 {
+
 namespace {
 
 constexpr tmkit::Rect kChart{128, 483, 281, 463};
@@ -65,3 +67,5 @@ CTbPlixChart* CTM1207::GetTbChart() {
 }
 
 REGISTER_TM(1207, CTM1207);
+
+} // namespace q1207

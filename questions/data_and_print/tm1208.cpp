@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1208 {
+
 namespace {
 
 constexpr tmkit::Rect kChart{117, 488, 275, 456};
@@ -86,3 +88,5 @@ CTbPlixChart* CTM1208::GetTbChart() {
 }
 
 REGISTER_TM(1208, CTM1208);
+
+} // namespace q1208

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1209 {
+
 namespace {
 
 constexpr tmkit::Rect kChart{117, 488, 275, 457};
@@ -98,3 +100,5 @@ CTbPlixChart* CTM1209::GetTbChart() {
 }
 
 REGISTER_TM(1209, CTM1209);
+
+} // namespace q1209

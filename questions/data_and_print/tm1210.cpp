@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1210 {
+
 namespace {
 
 constexpr QPoint kChartToolbarAt(320, 212);
@@ -72,3 +74,5 @@ CTbPlixChart* CTM1210::GetTbChart() {
 }
 
 REGISTER_TM(1210, CTM1210);
+
+} // namespace q1210

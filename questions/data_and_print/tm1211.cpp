@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1211 {
+
 class CTM1211 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1211::InitFrame(int n) {
 void CTM1211::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1211, CTM1211);
+
+} // namespace q1211

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1212 {
+
 class CTM1212 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1212::InitFrame(int n) {
 void CTM1212::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1212, CTM1212);
+
+} // namespace q1212

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1213 {
+
 class CTM1213 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1213::InitFrame(int n) {
 void CTM1213::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1213, CTM1213);
+
+} // namespace q1213

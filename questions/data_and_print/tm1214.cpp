@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1214 {
+
 namespace {
 
 constexpr tmkit::Rect kChart{153, 532, 324, 480};
@@ -90,3 +92,5 @@ CTbPlixChart* CTM1214::GetTbChart() {
 }
 
 REGISTER_TM(1214, CTM1214);
+
+} // namespace q1214

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1215 {
+
 class CTM1215 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1215::InitFrame(int n) {
 void CTM1215::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1215, CTM1215);
+
+} // namespace q1215

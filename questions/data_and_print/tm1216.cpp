@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1216 {
+
 namespace {
 
 constexpr tmkit::Rect kChart{80, 500, 238, 466};
@@ -57,3 +59,5 @@ int CTM1216::OnLButtonUp2() {
 }
 
 REGISTER_TM(1216, CTM1216);
+
+} // namespace q1216

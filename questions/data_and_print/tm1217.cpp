@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1217 {
+
 namespace {
 
 // Frames 7 and 10 differ in their top row: y 81 counts on frame 7 only.
@@ -122,3 +124,5 @@ CTbPlixChart* CTM1217::GetTbChart() {
 }
 
 REGISTER_TM(1217, CTM1217);
+
+} // namespace q1217

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/tbplix.h"
 
+namespace q1218 {
+
 namespace {
 
 constexpr tmkit::Rect kChart{141, 509, 314, 501};
@@ -55,3 +57,5 @@ CTbPlixChart* CTM1218::GetTbChart() {
 }
 
 REGISTER_TM(1218, CTM1218);
+
+} // namespace q1218

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1219 {
+
 namespace {
 
 // Frames 7 and 10 overlap but differ: (600, 100) counts on frame 7 only, x 585 and 586 on frame 10 only.
@@ -114,3 +116,5 @@ CTbPlixChart* CTM1219::GetTbChart() {
 }
 
 REGISTER_TM(1219, CTM1219);
+
+} // namespace q1219

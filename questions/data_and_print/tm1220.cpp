@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1220 {
+
 namespace {
 
 constexpr tmkit::Rect kChart{141, 509, 315, 501};
@@ -94,3 +96,5 @@ CTbPlixChart* CTM1220::GetTbChart() {
 }
 
 REGISTER_TM(1220, CTM1220);
+
+} // namespace q1220

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1221 {
+
 class CTM1221 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1221::InitFrame(int n) {
 void CTM1221::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1221, CTM1221);
+
+} // namespace q1221

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1222 {
+
 class CTM1222 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1222::InitFrame(int n) {
 void CTM1222::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1222, CTM1222);
+
+} // namespace q1222

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace q1223 {
+
 namespace {
 
 constexpr tmkit::Spot kSpots[] = {
@@ -80,3 +82,5 @@ CTbPlixChart* CTM1223::GetTbChart() {
 }
 
 REGISTER_TM(1223, CTM1223);
+
+} // namespace q1223

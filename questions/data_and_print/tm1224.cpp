@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1224 {
+
 class CTM1224 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1224::InitFrame(int n) {
 void CTM1224::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1224, CTM1224);
+
+} // namespace q1224

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1225 {
+
 namespace {
 
 constexpr tmkit::Spot kSpots[] = {
@@ -59,3 +61,5 @@ CTbPlixGeneral* CTM1225::GetTbGeneral() {
 }
 
 REGISTER_TM(1225, CTM1225);
+
+} // namespace q1225

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1226 {
+
 class CTM1226 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1226::InitFrame(int n) {
 void CTM1226::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1226, CTM1226);
+
+} // namespace q1226

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1227 {
+
 class CTM1227 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1227::InitFrame(int n) {
 void CTM1227::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1227, CTM1227);
+
+} // namespace q1227

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1228 {
+
 namespace {
 
 constexpr tmkit::Spot kSpots[] = {
@@ -77,3 +79,5 @@ CTbPlixGeneral* CTM1228::GetTbGeneral() {
 }
 
 REGISTER_TM(1228, CTM1228);
+
+} // namespace q1228

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1229 {
+
 class CTM1229 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -17,3 +19,5 @@ void CTM1229::InitFrame(int n) {
 void CTM1229::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 REGISTER_TM(1229, CTM1229);
+
+} // namespace q1229

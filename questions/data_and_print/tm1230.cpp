@@ -7,6 +7,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/spinbuttonctrlex.h"
 
+namespace q1230 {
+
 class CTM1230 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -92,3 +94,5 @@ CMenu_PlixMain* CTM1230::GetMainMenu() {
 }
 
 REGISTER_TM(1230, CTM1230);
+
+} // namespace q1230

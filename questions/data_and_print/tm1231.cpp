@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1231 {
+
 namespace {
 
 constexpr tmkit::Rect kAreaBox{493, 508, 169, 188};
@@ -88,3 +90,5 @@ CMenu_PlixMain* CTM1231::GetMainMenu() {
 }
 
 REGISTER_TM(1231, CTM1231);
+
+} // namespace q1231

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1232 {
+
 class CTM1232 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -108,3 +110,5 @@ CMenu_PlixMain* CTM1232::GetMainMenu() {
 }
 
 REGISTER_TM(1232, CTM1232);
+
+} // namespace q1232

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1233 {
+
 class CTM1233 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -91,3 +93,5 @@ CMenu_PlixMain* CTM1233::GetMainMenu() {
 }
 
 REGISTER_TM(1233, CTM1233);
+
+} // namespace q1233

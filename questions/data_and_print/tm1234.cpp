@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/spinbuttonctrlex.h"
 
+namespace q1234 {
+
 class CTM1234 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -100,3 +102,5 @@ CMenu_PlixMain* CTM1234::GetMainMenu() {
 }
 
 REGISTER_TM(1234, CTM1234);
+
+} // namespace q1234

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1235 {
+
 namespace {
 
 constexpr tmkit::Rect kFirst{491, 506, 240, 257};
@@ -70,3 +72,5 @@ CMenu_PlixMain* CTM1235::GetMainMenu() {
 }
 
 REGISTER_TM(1235, CTM1235);
+
+} // namespace q1235

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1236 {
+
 class CTM1236 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -75,3 +77,5 @@ CMenu_PlixMain* CTM1236::GetMainMenu() {
 }
 
 REGISTER_TM(1236, CTM1236);
+
+} // namespace q1236

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1237 {
+
 namespace {
 
 constexpr tmkit::Rect kAreaBox{492, 508, 171, 188};
@@ -88,3 +90,5 @@ CMenu_PlixMain* CTM1237::GetMainMenu() {
 }
 
 REGISTER_TM(1237, CTM1237);
+
+} // namespace q1237

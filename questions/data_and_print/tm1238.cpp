@@ -11,6 +11,8 @@
 
 #include <array>
 
+namespace q1238 {
+
 class CTM1238 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -102,3 +104,5 @@ CTbPlixGeneral* CTM1238::GetTbGeneral() {
 }
 
 REGISTER_TM(1238, CTM1238);
+
+} // namespace q1238

@@ -11,6 +11,8 @@
 
 #include <array>
 
+namespace q1239 {
+
 class CTM1239 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -89,3 +91,5 @@ CTbPlixGeneral* CTM1239::GetTbGeneral() {
 }
 
 REGISTER_TM(1239, CTM1239);
+
+} // namespace q1239

@@ -11,6 +11,8 @@
 
 #include <array>
 
+namespace q1240 {
+
 class CTM1240 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -97,3 +99,5 @@ CTbPlixGeneral* CTM1240::GetTbGeneral() {
 }
 
 REGISTER_TM(1240, CTM1240);
+
+} // namespace q1240

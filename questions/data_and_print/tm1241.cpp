@@ -9,6 +9,8 @@
 #include "simui/spinbuttonctrlex.h"
 #include "simui/tbplix.h"
 
+namespace q1241 {
+
 namespace {
 
 constexpr tmkit::Rect kTab{178, 233, 504, 519};
@@ -103,3 +105,5 @@ CTbPlixGeneral* CTM1241::GetTbGeneral() {
 }
 
 REGISTER_TM(1241, CTM1241);
+
+} // namespace q1241

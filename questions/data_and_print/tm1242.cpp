@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace q1242 {
+
 class CTM1242 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -70,3 +72,5 @@ CTbPlixGeneral* CTM1242::GetTbGeneral() {
 }
 
 REGISTER_TM(1242, CTM1242);
+
+} // namespace q1242

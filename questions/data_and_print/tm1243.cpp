@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace q1243 {
+
 class CTM1243 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -96,3 +98,5 @@ CTbPlixGeneral* CTM1243::GetTbGeneral() {
 }
 
 REGISTER_TM(1243, CTM1243);
+
+} // namespace q1243

@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1244 {
+
 class CTM1244 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -72,3 +74,5 @@ CMenu_PlixMain* CTM1244::GetMainMenu() {
 }
 
 REGISTER_TM(1244, CTM1244);
+
+} // namespace q1244

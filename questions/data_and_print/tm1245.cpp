@@ -8,6 +8,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1245 {
+
 namespace {
 
 constexpr tmkit::Rect kTypedText{366, 424, 330, 347};
@@ -183,3 +185,5 @@ CTbPlixGeneral* CTM1245::GetTbGeneral() {
 }
 
 REGISTER_TM(1245, CTM1245);
+
+} // namespace q1245

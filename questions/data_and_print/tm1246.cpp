@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1246 {
+
 class CTM1246 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -88,3 +90,5 @@ CMenu_PlixMain* CTM1246::GetMainMenu() {
 }
 
 REGISTER_TM(1246, CTM1246);
+
+} // namespace q1246

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1247 {
+
 class CTM1247 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -41,3 +43,5 @@ CMenu_PlixMain* CTM1247::GetMainMenu() {
 }
 
 REGISTER_TM(1247, CTM1247);
+
+} // namespace q1247

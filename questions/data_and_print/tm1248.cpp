@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1248 {
+
 class CTM1248 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -41,3 +43,5 @@ CMenu_PlixMain* CTM1248::GetMainMenu() {
 }
 
 REGISTER_TM(1248, CTM1248);
+
+} // namespace q1248

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1249 {
+
 namespace {
 
 constexpr tmkit::Rect kCell{323, 395, 276, 295};
@@ -47,3 +49,5 @@ CMenu_PlixMain* CTM1249::GetMainMenu() {
 }
 
 REGISTER_TM(1249, CTM1249);
+
+} // namespace q1249

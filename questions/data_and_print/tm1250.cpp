@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1250 {
+
 namespace {
 
 constexpr tmkit::Rect kCell{324, 395, 276, 296};
@@ -49,3 +51,5 @@ CMenu_PlixMain* CTM1250::GetMainMenu() {
 }
 
 REGISTER_TM(1250, CTM1250);
+
+} // namespace q1250

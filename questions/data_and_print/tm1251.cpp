@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1251 {
+
 namespace {
 
 constexpr tmkit::Rect kGrab{24, 412, 211, 218};
@@ -93,3 +95,5 @@ CMenu_PlixMain* CTM1251::GetMainMenu() {
 }
 
 REGISTER_TM(1251, CTM1251);
+
+} // namespace q1251

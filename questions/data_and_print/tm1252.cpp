@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1252 {
+
 namespace {
 
 constexpr tmkit::Rect kCell{322, 396, 144, 164};
@@ -64,3 +66,5 @@ CMenu_PlixMain* CTM1252::GetMainMenu() {
 }
 
 REGISTER_TM(1252, CTM1252);
+
+} // namespace q1252

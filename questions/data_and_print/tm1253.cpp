@@ -6,6 +6,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1253 {
+
 namespace {
 
 constexpr tmkit::Rect kSheetTab{101, 134, 529, 545};
@@ -110,3 +112,5 @@ CPopPlixSheet* CTM1253::GetPopSheet() {
 }
 
 REGISTER_TM(1253, CTM1253);
+
+} // namespace q1253

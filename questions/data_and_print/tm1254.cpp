@@ -5,6 +5,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1254 {
+
 class CTM1254 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -58,3 +60,5 @@ CMenu_PlixMain* CTM1254::GetMainMenu() {
 }
 
 REGISTER_TM(1254, CTM1254);
+
+} // namespace q1254

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1255 {
+
 class CTM1255 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -57,3 +59,5 @@ CMenu_PlixMain* CTM1255::GetMainMenu() {
 }
 
 REGISTER_TM(1255, CTM1255);
+
+} // namespace q1255

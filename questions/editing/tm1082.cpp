@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1082 {
+
 namespace {
 
 constexpr tmkit::Rect kSourceCell{106, 504, 162, 181};
@@ -142,3 +144,5 @@ CTbPlixGeneral* CTM1082::GetTbGeneral() {
 }
 
 REGISTER_TM(1082, CTM1082);
+
+} // namespace q1082

@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1083 {
+
 namespace {
 
 constexpr tmkit::Rect kSourceCells{106, 253, 162, 476};
@@ -139,3 +141,5 @@ CTbPlixGeneral* CTM1083::GetTbGeneral() {
 }
 
 REGISTER_TM(1083, CTM1083);
+
+} // namespace q1083

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1084 {
+
 namespace {
 
 constexpr tmkit::Rect kCell{340, 427, 162, 181};
@@ -91,3 +93,5 @@ CPopPlixCell* CTM1084::GetPopCell() {
 }
 
 REGISTER_TM(1084, CTM1084);
+
+} // namespace q1084

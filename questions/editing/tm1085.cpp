@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1085 {
+
 namespace {
 
 constexpr tmkit::Rect kCellClick{179, 273, 143, 164};
@@ -96,3 +98,5 @@ CPopPlixCell* CTM1085::GetPopCell() {
 }
 
 REGISTER_TM(1085, CTM1085);
+
+} // namespace q1085

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1086 {
+
 namespace {
 
 constexpr QPoint kDragStart(1, 162);
@@ -93,3 +95,5 @@ CPopPlixField* CTM1086::GetPopField() {
 }
 
 REGISTER_TM(1086, CTM1086);
+
+} // namespace q1086

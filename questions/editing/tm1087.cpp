@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1087 {
+
 namespace {
 
 constexpr tmkit::Rect kRowHeaderClick{1, 36, 197, 217};
@@ -74,3 +76,5 @@ CPopPlixField* CTM1087::GetPopField() {
 }
 
 REGISTER_TM(1087, CTM1087);
+
+} // namespace q1087

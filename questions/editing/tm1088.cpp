@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1088 {
+
 namespace {
 
 constexpr tmkit::Rect kColumnHeaderClick{466, 540, 125, 144};
@@ -73,3 +75,5 @@ CPopPlixField* CTM1088::GetPopField() {
 }
 
 REGISTER_TM(1088, CTM1088);
+
+} // namespace q1088

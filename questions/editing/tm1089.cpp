@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1089 {
+
 namespace {
 
 constexpr tmkit::Rect kCells{35, 540, 351, 391};
@@ -72,3 +74,5 @@ CPopPlixCell* CTM1089::GetPopCell() {
 }
 
 REGISTER_TM(1089, CTM1089);
+
+} // namespace q1089

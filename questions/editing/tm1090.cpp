@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1090 {
+
 namespace {
 
 constexpr tmkit::Rect kCells{35, 342, 355, 397};
@@ -91,3 +93,5 @@ CPopPlixCell* CTM1090::GetPopCell() {
 }
 
 REGISTER_TM(1090, CTM1090);
+
+} // namespace q1090

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1091 {
+
 namespace {
 
 constexpr tmkit::Rect kFirstCell{34, 107, 125, 144};
@@ -80,3 +82,5 @@ CPopPlixCell* CTM1091::GetPopCell() {
 }
 
 REGISTER_TM(1091, CTM1091);
+
+} // namespace q1091

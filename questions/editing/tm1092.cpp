@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1092 {
+
 namespace {
 
 constexpr tmkit::Rect kSourceCellClick{342, 422, 235, 256};
@@ -126,3 +128,5 @@ CTbPlixGeneral* CTM1092::GetTbGeneral() {
 }
 
 REGISTER_TM(1092, CTM1092);
+
+} // namespace q1092

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1093 {
+
 namespace {
 
 constexpr tmkit::Rect kCell{434, 512, 221, 242};
@@ -57,3 +59,5 @@ int CTM1093::OnLButtonUp2() {
 }
 
 REGISTER_TM(1093, CTM1093);
+
+} // namespace q1093

@@ -5,6 +5,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1094 {
+
 namespace {
 
 constexpr tmkit::Rect kFirstRow{1, 36, 162, 181};
@@ -114,3 +116,5 @@ CPopPlixField* CTM1094::GetPopField() {
 }
 
 REGISTER_TM(1094, CTM1094);
+
+} // namespace q1094

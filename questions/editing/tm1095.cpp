@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1095 {
+
 class CTM1095 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -41,3 +43,5 @@ CMenu_PlixMain* CTM1095::GetMainMenu() {
 }
 
 REGISTER_TM(1095, CTM1095);
+
+} // namespace q1095

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1096 {
+
 namespace {
 
 constexpr tmkit::Rect kHeaderBorder{175, 183, 124, 143};
@@ -56,3 +58,5 @@ CMenu_PlixMain* CTM1096::GetMainMenu() {
 }
 
 REGISTER_TM(1096, CTM1096);
+
+} // namespace q1096

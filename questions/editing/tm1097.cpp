@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1097 {
+
 namespace {
 
 constexpr tmkit::Rect kSourceCells{106, 506, 161, 182};
@@ -150,3 +152,5 @@ CTbPlixGeneral* CTM1097::GetTbGeneral() {
 }
 
 REGISTER_TM(1097, CTM1097);
+
+} // namespace q1097

@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1098 {
+
 namespace {
 
 constexpr tmkit::Rect kSourceCells{35, 108, 181, 321};
@@ -159,3 +161,5 @@ CTbPlixGeneral* CTM1098::GetTbGeneral() {
 }
 
 REGISTER_TM(1098, CTM1098);
+
+} // namespace q1098

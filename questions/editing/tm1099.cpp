@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace q1099 {
+
 namespace {
 
 constexpr tmkit::Rect kSourceCells{251, 539, 160, 240};
@@ -164,3 +166,5 @@ CTbPlixGeneral* CTM1099::GetTbGeneral() {
 }
 
 REGISTER_TM(1099, CTM1099);
+
+} // namespace q1099

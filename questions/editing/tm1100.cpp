@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1100 {
+
 namespace {
 
 constexpr tmkit::Rect kGroupTab{173, 226, 504, 520};
@@ -79,3 +81,5 @@ CMenu_PlixMain* CTM1100::GetMainMenu() {
 }
 
 REGISTER_TM(1100, CTM1100);
+
+} // namespace q1100

@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1101 {
+
 namespace {
 
 constexpr tmkit::Rect kCells{251, 467, 180, 202};
@@ -105,3 +107,5 @@ CTbPlixGeneral* CTM1101::GetTbGeneral() {
 }
 
 REGISTER_TM(1101, CTM1101);
+
+} // namespace q1101

@@ -7,6 +7,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1102 {
+
 namespace {
 
 constexpr QPoint kDragStart(36, 144);
@@ -160,3 +162,5 @@ CTbPlixGeneral* CTM1102::GetTbGeneral() {
 }
 
 REGISTER_TM(1102, CTM1102);
+
+} // namespace q1102

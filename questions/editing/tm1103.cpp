@@ -7,6 +7,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/tbplix.h"
 
+namespace q1103 {
+
 namespace {
 
 constexpr QPoint kDragStart(36, 142);
@@ -156,3 +158,5 @@ CTbPlixGeneral* CTM1103::GetTbGeneral() {
 }
 
 REGISTER_TM(1103, CTM1103);
+
+} // namespace q1103

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1104 {
+
 namespace {
 
 constexpr tmkit::Rect kCell{107, 180, 161, 180};
@@ -75,3 +77,5 @@ CMenu_PlixMain* CTM1104::GetMainMenu() {
 }
 
 REGISTER_TM(1104, CTM1104);
+
+} // namespace q1104

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1105 {
+
 namespace {
 
 constexpr QPoint kDragStart(250, 160);
@@ -44,3 +46,5 @@ int CTM1105::OnDragEnd1() {
 }
 
 REGISTER_TM(1105, CTM1105);
+
+} // namespace q1105

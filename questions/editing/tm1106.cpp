@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1106 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -75,3 +77,5 @@ CMenu_PlixMain* CTM1106::GetMainMenu() {
 }
 
 REGISTER_TM(1106, CTM1106);
+
+} // namespace q1106

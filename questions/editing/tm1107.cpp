@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1107 {
+
 namespace {
 
 constexpr QPoint kDragStart(336, 196);
@@ -112,3 +114,5 @@ CMenu_PlixMain* CTM1107::GetMainMenu() {
 }
 
 REGISTER_TM(1107, CTM1107);
+
+} // namespace q1107

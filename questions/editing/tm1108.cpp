@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1108 {
+
 namespace {
 
 constexpr QPoint kDragStart(208, 196);
@@ -112,3 +114,5 @@ CMenu_PlixMain* CTM1108::GetMainMenu() {
 }
 
 REGISTER_TM(1108, CTM1108);
+
+} // namespace q1108

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1109 {
+
 namespace {
 
 constexpr QPoint kDragStart(106, 160);
@@ -63,3 +65,5 @@ int CTM1109::OnDragEnd1() {
 }
 
 REGISTER_TM(1109, CTM1109);
+
+} // namespace q1109

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1110 {
+
 namespace {
 
 constexpr QPoint kDragStart(108, 195);
@@ -44,3 +46,5 @@ int CTM1110::OnDragEnd1() {
 }
 
 REGISTER_TM(1110, CTM1110);
+
+} // namespace q1110

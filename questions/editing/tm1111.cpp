@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1111 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -94,3 +96,5 @@ int CTM1111::OnDragEnd4() {
 }
 
 REGISTER_TM(1111, CTM1111);
+
+} // namespace q1111

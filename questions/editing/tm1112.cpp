@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1112 {
+
 namespace {
 
 constexpr QPoint kDragStart(106, 195);
@@ -44,3 +46,5 @@ int CTM1112::OnDragEnd1() {
 }
 
 REGISTER_TM(1112, CTM1112);
+
+} // namespace q1112

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1113 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -144,3 +146,5 @@ CMenu_PlixMain* CTM1113::GetMainMenu() {
 }
 
 REGISTER_TM(1113, CTM1113);
+
+} // namespace q1113

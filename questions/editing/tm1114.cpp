@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/scrollbarex.h"
 
+namespace q1114 {
+
 namespace {
 
 constexpr tmkit::Rect kLastList{197, 415, 344, 358};
@@ -106,3 +108,5 @@ CMenu_PlixMain* CTM1114::GetMainMenu() {
 }
 
 REGISTER_TM(1114, CTM1114);
+
+} // namespace q1114

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1115 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -126,3 +128,5 @@ CMenu_PlixMain* CTM1115::GetMainMenu() {
 }
 
 REGISTER_TM(1115, CTM1115);
+
+} // namespace q1115

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1116 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
@@ -74,3 +76,5 @@ CMenu_PlixMain* CTM1116::GetMainMenu() {
 }
 
 REGISTER_TM(1116, CTM1116);
+
+} // namespace q1116

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1117 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
@@ -84,3 +86,5 @@ CMenu_PlixMain* CTM1117::GetMainMenu() {
 }
 
 REGISTER_TM(1117, CTM1117);
+
+} // namespace q1117

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1118 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
@@ -94,3 +96,5 @@ CMenu_PlixMain* CTM1118::GetMainMenu() {
 }
 
 REGISTER_TM(1118, CTM1118);
+
+} // namespace q1118

@@ -4,6 +4,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1119 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
@@ -92,3 +94,5 @@ CMenu_PlixMain* CTM1119::GetMainMenu() {
 }
 
 REGISTER_TM(1119, CTM1119);
+
+} // namespace q1119

@@ -6,6 +6,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1120 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
@@ -107,3 +109,5 @@ CMenu_PlixMain* CTM1120::GetMainMenu() {
 }
 
 REGISTER_TM(1120, CTM1120);
+
+} // namespace q1120

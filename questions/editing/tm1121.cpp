@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1121 {
+
 namespace {
 
 constexpr tmkit::Rect kSelectAll{1, 35, 124, 144};
@@ -68,3 +70,5 @@ CTbPlixFormat* CTM1121::GetTbFormat() {
 }
 
 REGISTER_TM(1121, CTM1121);
+
+} // namespace q1121

@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1122 {
+
 namespace {
 
 constexpr tmkit::Rect kGroupTab{187, 228, 502, 520};
@@ -74,3 +76,5 @@ CTbPlixFormat* CTM1122::GetTbFormat() {
 }
 
 REGISTER_TM(1122, CTM1122);
+
+} // namespace q1122

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1123 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
@@ -92,3 +94,5 @@ CPopPlixCell* CTM1123::GetPopCell() {
 }
 
 REGISTER_TM(1123, CTM1123);
+
+} // namespace q1123

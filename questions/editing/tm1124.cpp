@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1124 {
+
 namespace {
 
 constexpr std::uint32_t kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
@@ -88,3 +90,5 @@ CPopPlixCell* CTM1124::GetPopCell() {
 }
 
 REGISTER_TM(1124, CTM1124);
+
+} // namespace q1124

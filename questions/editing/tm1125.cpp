@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/buttonst.h"
 
+namespace q1125 {
+
 namespace {
 
 constexpr tmkit::Rect kCell{35, 107, 295, 316};
@@ -62,3 +64,5 @@ CPopPlixCell* CTM1125::GetPopCell() {
 }
 
 REGISTER_TM(1125, CTM1125);
+
+} // namespace q1125

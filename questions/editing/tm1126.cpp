@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1126 {
+
 class CTM1126 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -105,3 +107,5 @@ CPopPlixSheet* CTM1126::GetPopSheet() {
 }
 
 REGISTER_TM(1126, CTM1126);
+
+} // namespace q1126

@@ -6,6 +6,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/spinbuttonctrlex.h"
 
+namespace q1127 {
+
 class CTM1127 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -98,3 +100,5 @@ CPopPlixSheet* CTM1127::GetPopSheet() {
 }
 
 REGISTER_TM(1127, CTM1127);
+
+} // namespace q1127

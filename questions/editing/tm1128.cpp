@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1128 {
+
 class CTM1128 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -81,3 +83,5 @@ CPopPlixSheet1* CTM1128::GetPopSheet1() {
 }
 
 REGISTER_TM(1128, CTM1128);
+
+} // namespace q1128

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1129 {
+
 class CTM1129 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -57,3 +59,5 @@ int CTM1129::OnLButtonUp2() {
 }
 
 REGISTER_TM(1129, CTM1129);
+
+} // namespace q1129

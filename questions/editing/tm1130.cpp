@@ -5,6 +5,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1130 {
+
 class CTM1130 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -101,3 +103,5 @@ CPopPlixSheet* CTM1130::GetPopSheet() {
 }
 
 REGISTER_TM(1130, CTM1130);
+
+} // namespace q1130

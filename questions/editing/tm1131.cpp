@@ -6,6 +6,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1131 {
+
 class CTM1131 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -84,3 +86,5 @@ CPopPlixSheet* CTM1131::GetPopSheet() {
 }
 
 REGISTER_TM(1131, CTM1131);
+
+} // namespace q1131

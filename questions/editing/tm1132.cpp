@@ -5,6 +5,8 @@
 #include "simui/buttonex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1132 {
+
 class CTM1132 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -100,3 +102,5 @@ CPopPlixSheet1* CTM1132::GetPopSheet1() {
 }
 
 REGISTER_TM(1132, CTM1132);
+
+} // namespace q1132

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1133 {
+
 class CTM1133 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -81,3 +83,5 @@ CPopPlixSheet* CTM1133::GetPopSheet() {
 }
 
 REGISTER_TM(1133, CTM1133);
+
+} // namespace q1133

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace q1134 {
+
 class CTM1134 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -84,3 +86,5 @@ CMenu_PlixMain* CTM1134::GetMainMenu() {
 }
 
 REGISTER_TM(1134, CTM1134);
+
+} // namespace q1134

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace q1135 {
+
 class CTM1135 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -75,3 +77,5 @@ CMenu_PlixMain* CTM1135::GetMainMenu() {
 }
 
 REGISTER_TM(1135, CTM1135);
+
+} // namespace q1135

@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1136 {
+
 class CTM1136 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -74,3 +76,5 @@ CPopPlixSheet1* CTM1136::GetPopSheet1() {
 }
 
 REGISTER_TM(1136, CTM1136);
+
+} // namespace q1136

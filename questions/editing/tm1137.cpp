@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1137 {
+
 class CTM1137 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -52,3 +54,5 @@ CPopPlixSheet1* CTM1137::GetPopSheet1() {
 }
 
 REGISTER_TM(1137, CTM1137);
+
+} // namespace q1137

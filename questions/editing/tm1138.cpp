@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1138 {
+
 class CTM1138 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -87,3 +89,5 @@ CPopPlixSheet1* CTM1138::GetPopSheet1() {
 }
 
 REGISTER_TM(1138, CTM1138);
+
+} // namespace q1138

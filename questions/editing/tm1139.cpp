@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1139 {
+
 class CTM1139 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -48,3 +50,5 @@ int CTM1139::OnLButtonDown() {
 }
 
 REGISTER_TM(1139, CTM1139);
+
+} // namespace q1139

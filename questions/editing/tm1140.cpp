@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1140 {
+
 class CTM1140 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -42,3 +44,5 @@ CMenu_PlixMain* CTM1140::GetMainMenu() {
 }
 
 REGISTER_TM(1140, CTM1140);
+
+} // namespace q1140

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1141 {
+
 class CTM1141 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -47,3 +49,5 @@ CMenu_PlixMain* CTM1141::GetMainMenu() {
 }
 
 REGISTER_TM(1141, CTM1141);
+
+} // namespace q1141

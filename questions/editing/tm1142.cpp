@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1142 {
+
 class CTM1142 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -47,3 +49,5 @@ CMenu_PlixMain* CTM1142::GetMainMenu() {
 }
 
 REGISTER_TM(1142, CTM1142);
+
+} // namespace q1142

@@ -5,6 +5,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1143 {
+
 class CTM1143 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -69,3 +71,5 @@ CMenu_PlixMain* CTM1143::GetMainMenu() {
 }
 
 REGISTER_TM(1143, CTM1143);
+
+} // namespace q1143

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1144 {
+
 class CTM1144 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -27,3 +29,5 @@ void CTM1144::OnKeyDown(unsigned vk, unsigned, unsigned) {
 }
 
 REGISTER_TM(1144, CTM1144);
+
+} // namespace q1144

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1145 {
+
 class CTM1145 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -38,3 +40,5 @@ int CTM1145::OnRButtonDown() {
 }
 
 REGISTER_TM(1145, CTM1145);
+
+} // namespace q1145

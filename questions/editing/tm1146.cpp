@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1146 {
+
 class CTM1146 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -46,3 +48,5 @@ int CTM1146::OnLButtonDown() {
 }
 
 REGISTER_TM(1146, CTM1146);
+
+} // namespace q1146

@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1147 {
+
 class CTM1147 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -45,3 +47,5 @@ int CTM1147::OnLButtonDown() {
 }
 
 REGISTER_TM(1147, CTM1147);
+
+} // namespace q1147

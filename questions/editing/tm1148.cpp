@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1148 {
+
 class CTM1148 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -45,3 +47,5 @@ int CTM1148::OnLButtonDown() {
 }
 
 REGISTER_TM(1148, CTM1148);
+
+} // namespace q1148

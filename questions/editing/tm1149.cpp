@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1149 {
+
 class CTM1149 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -43,3 +45,5 @@ int CTM1149::OnLButtonDown() {
 }
 
 REGISTER_TM(1149, CTM1149);
+
+} // namespace q1149

@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1150 {
+
 class CTM1150 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -64,3 +66,5 @@ int CTM1150::OnDragEnd1() {
 }
 
 REGISTER_TM(1150, CTM1150);
+
+} // namespace q1150

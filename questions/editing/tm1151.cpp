@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1151 {
+
 class CTM1151 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -27,3 +29,5 @@ void CTM1151::OnKeyDown(unsigned vk, unsigned, unsigned) {
 }
 
 REGISTER_TM(1151, CTM1151);
+
+} // namespace q1151

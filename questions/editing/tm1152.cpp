@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1152 {
+
 class CTM1152 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -60,3 +62,5 @@ int CTM1152::OnLButtonDown() {
 }
 
 REGISTER_TM(1152, CTM1152);
+
+} // namespace q1152

@@ -6,6 +6,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1153 {
+
 class CTM1153 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -121,3 +123,5 @@ CMenu_PlixMain* CTM1153::GetMainMenu() {
 }
 
 REGISTER_TM(1153, CTM1153);
+
+} // namespace q1153

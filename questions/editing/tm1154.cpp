@@ -7,6 +7,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1154 {
+
 class CTM1154 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -106,3 +108,5 @@ CMenu_PlixMain* CTM1154::GetMainMenu() {
 }
 
 REGISTER_TM(1154, CTM1154);
+
+} // namespace q1154

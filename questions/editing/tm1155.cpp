@@ -6,6 +6,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1155 {
+
 class CTM1155 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -99,3 +101,5 @@ CMenu_PlixMain* CTM1155::GetMainMenu() {
 }
 
 REGISTER_TM(1155, CTM1155);
+
+} // namespace q1155

@@ -6,6 +6,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1156 {
+
 class CTM1156 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -96,3 +98,5 @@ CMenu_PlixMain* CTM1156::GetMainMenu() {
 }
 
 REGISTER_TM(1156, CTM1156);
+
+} // namespace q1156

@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1157 {
+
 class CTM1157 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -62,3 +64,5 @@ int CTM1157::OnDragEnd4() {
 }
 
 REGISTER_TM(1157, CTM1157);
+
+} // namespace q1157

@@ -6,6 +6,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1158 {
+
 class CTM1158 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -96,3 +98,5 @@ CMenu_PlixMain* CTM1158::GetMainMenu() {
 }
 
 REGISTER_TM(1158, CTM1158);
+
+} // namespace q1158

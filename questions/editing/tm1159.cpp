@@ -6,6 +6,8 @@
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 
+namespace q1159 {
+
 class CTM1159 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -96,3 +98,5 @@ CMenu_PlixMain* CTM1159::GetMainMenu() {
 }
 
 REGISTER_TM(1159, CTM1159);
+
+} // namespace q1159

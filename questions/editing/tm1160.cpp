@@ -8,6 +8,8 @@
 #include "simui/editex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1160 {
+
 class CTM1160 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -110,3 +112,5 @@ CMenu_PlixMain* CTM1160::GetMainMenu() {
 }
 
 REGISTER_TM(1160, CTM1160);
+
+} // namespace q1160

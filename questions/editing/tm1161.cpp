@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1161 {
+
 class CTM1161 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -41,3 +43,5 @@ int CTM1161::OnLButtonDown() {
 }
 
 REGISTER_TM(1161, CTM1161);
+
+} // namespace q1161

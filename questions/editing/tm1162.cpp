@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1162 {
+
 class CTM1162 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -26,3 +28,5 @@ void CTM1162::OnKeyDown(unsigned vk, unsigned, unsigned) {
 }
 
 REGISTER_TM(1162, CTM1162);
+
+} // namespace q1162

@@ -10,6 +10,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/scrollbarex.h"
 
+namespace q1163 {
+
 class CTM1163 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -117,3 +119,5 @@ CMenu_PlixMain* CTM1163::GetMainMenu() {
 }
 
 REGISTER_TM(1163, CTM1163);
+
+} // namespace q1163

@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1164 {
+
 class CTM1164 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -13,3 +15,5 @@ void CTM1164::InitFrame(int n) {
 }
 
 REGISTER_TM(1164, CTM1164);
+
+} // namespace q1164

@@ -10,6 +10,8 @@
 #include "simui/menuplixmain.h"
 #include "simui/scrollbarex.h"
 
+namespace q1165 {
+
 class CTM1165 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -120,3 +122,5 @@ CMenu_PlixMain* CTM1165::GetMainMenu() {
 }
 
 REGISTER_TM(1165, CTM1165);
+
+} // namespace q1165

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1166 {
+
 class CTM1166 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -29,3 +31,5 @@ void CTM1166::OnKeyDown(unsigned vk, unsigned, unsigned) {
 }
 
 REGISTER_TM(1166, CTM1166);
+
+} // namespace q1166

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1167 {
+
 class CTM1167 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -41,3 +43,5 @@ int CTM1167::OnLButtonDown() {
 }
 
 REGISTER_TM(1167, CTM1167);
+
+} // namespace q1167

@@ -7,6 +7,8 @@
 #include "simui/comboboxex.h"
 #include "simui/menuplixmain.h"
 
+namespace q1168 {
+
 class CTM1168 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -114,3 +116,5 @@ CMenu_PlixMain* CTM1168::GetMainMenu() {
 }
 
 REGISTER_TM(1168, CTM1168);
+
+} // namespace q1168

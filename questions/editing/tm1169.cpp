@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1169 {
+
 class CTM1169 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -61,3 +63,5 @@ int CTM1169::OnDragEnd3() {
 }
 
 REGISTER_TM(1169, CTM1169);
+
+} // namespace q1169

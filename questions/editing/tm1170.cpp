@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1170 {
+
 class CTM1170 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -13,3 +15,5 @@ void CTM1170::InitFrame(int n) {
 }
 
 REGISTER_TM(1170, CTM1170);
+
+} // namespace q1170

@@ -3,6 +3,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1171 {
+
 class CTM1171 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -51,3 +53,5 @@ CTbPlixGeneral* CTM1171::GetTbGeneral() {
 }
 
 REGISTER_TM(1171, CTM1171);
+
+} // namespace q1171

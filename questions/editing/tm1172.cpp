@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/tbplix.h"
 
+namespace q1172 {
+
 class CTM1172 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -92,3 +94,5 @@ CTbPlixGeneral* CTM1172::GetTbGeneral() {
 }
 
 REGISTER_TM(1172, CTM1172);
+
+} // namespace q1172

@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/menuplixmain.h"
 
+namespace q1173 {
+
 class CTM1173 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -80,3 +82,5 @@ CMenu_PlixMain* CTM1173::GetMainMenu() {
 }
 
 REGISTER_TM(1173, CTM1173);
+
+} // namespace q1173

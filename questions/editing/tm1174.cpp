@@ -2,6 +2,8 @@
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
 
+namespace q1174 {
+
 class CTM1174 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -53,3 +55,5 @@ int CTM1174::OnDragEnd1() {
 }
 
 REGISTER_TM(1174, CTM1174);
+
+} // namespace q1174

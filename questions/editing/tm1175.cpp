@@ -4,6 +4,8 @@
 #include "runtime/tmfactory.h"
 #include "simui/editex.h"
 
+namespace q1175 {
+
 class CTM1175 : public CFrameMgr {
 public:
     void InitFrame(int n) override;
@@ -57,3 +59,5 @@ int CTM1175::OnLButtonDown() {
 }
 
 REGISTER_TM(1175, CTM1175);
+
+} // namespace q1175

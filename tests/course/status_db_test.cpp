@@ -14,7 +14,7 @@ using testsupport::ScriptedMessageBoxes;
 
 namespace {
 
-const QStringList kCatalogue = {
+const QStringList kDbCatalogue = {
     QStringLiteral("<type:km><id:1><name:Orvane>"),
     QStringLiteral("<type:zj><kmid:1><zjid:2><name:c>"),
     QStringLiteral("<type:zsd><kmid:1><zjid:2><id:3><require:1><desc:d>"),
@@ -35,7 +35,7 @@ struct DbCourse : Course {
     DbCourse() {
         prog.mkdir(QStringLiteral("dat/tmdb"));
         EXPECT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
-        writeCatalogue(kCatalogue);
+        writeCatalogue(kDbCatalogue);
     }
     ~DbCourse() { Globals::CloseConnection(); }
 

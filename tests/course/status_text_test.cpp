@@ -15,7 +15,7 @@ using coursetest::video;
 
 namespace {
 
-const QStringList kCatalogue = {
+const QStringList kTextCatalogue = {
     QStringLiteral("<type:km><id:1><name:Orvane>"),
     QStringLiteral("<type:zj><kmid:1><zjid:1><name:c>"),
     QStringLiteral("<type:zsd><kmid:1><zjid:1><id:1><require:1><desc:d>"),
@@ -32,7 +32,7 @@ const QStringList kCatalogue = {
 };
 
 // A program start in text-file mode: catalogue, then the three loaders in start-up order.
-void start(const Course& c, const QStringList& catalogue = kCatalogue) {
+void start(const Course& c, const QStringList& catalogue = kTextCatalogue) {
     coursetest::CleanCatalogue::clear();
     c.writeCatalogue(catalogue);
     Globals::LoadKMFromXML();
@@ -195,7 +195,7 @@ TEST(TextStatus, ARunOnAPartlyReadCatalogueKeepsTheLinesOfTheRecordsItDidNotLoad
 
     // The catalogue cut after its first question, first video and first paper: that run changes what it
     // loaded, and its saves keep the rest.
-    start(c, kCatalogue.mid(0, 4) + kCatalogue.mid(6, 1) + kCatalogue.mid(8, 1));
+    start(c, kTextCatalogue.mid(0, 4) + kTextCatalogue.mid(6, 1) + kTextCatalogue.mid(8, 1));
     ASSERT_EQ(Globals::s_arrTM.size(), 1u);
     question(0).m_nStatus = TMSTATUS_MASTERED;
     video(0).m_nEndPos = 30;
@@ -210,7 +210,7 @@ TEST(TextStatus, ARunOnAPartlyReadCatalogueKeepsTheLinesOfTheRecordsItDidNotLoad
 }
 
 TEST(TextStatus, FileNamesHoldingPercentSignsAndDigitsRoundTrip) {
-    QStringList catalogue = kCatalogue.mid(0, 4);
+    QStringList catalogue = kTextCatalogue.mid(0, 4);
     for (const char* name : {"lesson%1.avi", "%2%1 50%.avi", "a%L1b.avi"})
         catalogue << QStringLiteral("<type:video><kmid:1><zjid:1><filename:%1><length:60><jifen:1><desc:x>")
                          .arg(QString::fromUtf8(name));
@@ -267,7 +267,7 @@ TEST(TextStatus, SavesDoNotTouchTheFlagsAndMethodHistoryIsEmpty) {
 
 TEST(TextStatus, AQuestionIdListedTwiceGivesItsStatusToTheFirstRecord) {
     Course c;
-    QStringList catalogue = kCatalogue;
+    QStringList catalogue = kTextCatalogue;
     catalogue << catalogue[3];
     c.writeCatalogue(catalogue);
     c.prog.writeBytes(QStringLiteral("pf_blue/.tm.st"), "<tmid:1001><status:2>\r\n");

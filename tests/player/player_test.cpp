@@ -49,10 +49,6 @@ std::vector<std::tuple<int, int, int>> statusRows() {
     return out;
 }
 
-QString at(int seconds) {
-    return clockservice::dateTimeText(baseTime() + seconds);
-}
-
 class PlayerPageTest : public PlayerTest {
 protected:
     // The main window with the exercise player on question `seq` of the whole list, its page loaded.

@@ -63,6 +63,11 @@ inline qint64 baseTime() {
     return QDateTime(QDate(2024, 3, 1), QTime(8, 0, 0)).toSecsSinceEpoch();
 }
 
+// The record text of a time `seconds` after baseTime().
+inline QString at(int seconds) {
+    return clockservice::dateTimeText(baseTime() + seconds);
+}
+
 class PlayerTest : public shelltest::MainWindowTest {
 protected:
     void SetUp() override {

@@ -33,10 +33,6 @@ std::vector<Viewing> viewings() {
     return out;
 }
 
-QString at(int seconds) {
-    return clockservice::dateTimeText(baseTime() + seconds);
-}
-
 qint64 s_now = 0;
 
 class VideoTest : public PlayerTest {

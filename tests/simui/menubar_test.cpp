@@ -16,11 +16,6 @@ using namespace simtest;
 
 namespace {
 
-CMenu_PlixMain* g_menu = nullptr;
-CMenu_PlixMain* getMenu() {
-    return g_menu;
-}
-
 // Panels and first flat indices by the names the question scripts use for items.
 const std::map<std::string, int> kFirstIndex = {
     {"01", 0},      {"02", 12},        {"03", 26},     {"04", 35},     {"05", 48},     {"06", 54},
@@ -92,12 +87,6 @@ struct MenuStage {
     }
     ~MenuStage() { g_menu = nullptr; }
 };
-
-int g_hookCalls = 0;
-int hook() {
-    ++g_hookCalls;
-    return 0;
-}
 
 } // namespace
 

@@ -19,7 +19,7 @@ namespace {
 
 // What a question's range-drag handlers do: a press within 15 pixels of S starts an overlay anchored
 // at S; its end reads the cursor.
-QPoint g_start(100, 100);
+QPoint g_dragStart(100, 100);
 QWidget* g_frame = nullptr;
 QPointer<CTransWnd> g_overlay;
 std::vector<QPoint> g_ends;
@@ -35,10 +35,10 @@ int onDragEnd() {
 int onLButtonDown() {
     QWidget* frame = g_frame;
     const QPoint p = input::cursorPos(frame);
-    if (qAbs(p.x() - g_start.x()) > 15 || qAbs(p.y() - g_start.y()) > 15)
+    if (qAbs(p.x() - g_dragStart.x()) > 15 || qAbs(p.y() - g_dragStart.y()) > 15)
         return 0;
     g_overlay = new CTransWnd(frame);
-    g_overlay->m_ptAnchor = g_start;
+    g_overlay->m_ptAnchor = g_dragStart;
     g_overlay->CreateOverlay(rectLTRB(0, 0, 800, 600));
     g_overlay->m_pfnDone = &onDragEnd;
     return 0;
@@ -109,7 +109,7 @@ TEST(TransWnd, TheBandIsStrictlyBetweenAnchorAndPointer) {
     };
     for (const Row& row : rows) {
         DragStage ds(solid(Qt::white));
-        press(ds.stage.frame(), g_start + QPoint(15, -15));
+        press(ds.stage.frame(), g_dragStart + QPoint(15, -15));
         ASSERT_TRUE(g_overlay);
         // Before the pointer moves the overlay shows the frame as it was.
         EXPECT_TRUE(changedPixels(g_overlay, Qt::white, QRect(0, 0, 800, 600)).isEmpty());
@@ -141,7 +141,7 @@ TEST(TransWnd, ShadedColoursTable) {
             p.fillRect(QRect(150 + 80 * i, 50, 60, 400), rows[i].in);
     }
     DragStage ds(picture);
-    press(ds.stage.frame(), g_start);
+    press(ds.stage.frame(), g_dragStart);
     moveTo(ds.stage.frame(), QPoint(700, 500));
     const QImage shown = g_overlay->grab().toImage();
     for (int i = 0; i < int(std::size(rows)); ++i) {
@@ -154,7 +154,7 @@ TEST(TransWnd, ShadedColoursTable) {
 
 TEST(TransWnd, TheReleaseReachesTheOverlayWhichHidesBeforeCallingBack) {
     DragStage ds(solid(Qt::white));
-    press(ds.stage.frame(), g_start);
+    press(ds.stage.frame(), g_dragStart);
     ASSERT_TRUE(g_overlay);
     moveTo(ds.stage.frame(), QPoint(300, 250));
     moveTo(ds.stage.frame(), QPoint(410, 320));
@@ -167,7 +167,7 @@ TEST(TransWnd, TheReleaseReachesTheOverlayWhichHidesBeforeCallingBack) {
 
     // The next press starts a new overlay; the old one stays, hidden, with the question.
     QPointer<CTransWnd> first = g_overlay;
-    press(ds.stage.frame(), g_start + QPoint(-3, 4));
+    press(ds.stage.frame(), g_dragStart + QPoint(-3, 4));
     ASSERT_TRUE(g_overlay);
     EXPECT_NE(g_overlay.data(), first.data());
     EXPECT_TRUE(first);
@@ -183,7 +183,7 @@ TEST(TransWnd, APressOnAShownOverlayEndsItOnce) {
     DragStage ds(solid(Qt::white));
     auto* overlay = new CTransWnd(ds.stage.frame());
     g_overlay = overlay;
-    overlay->m_ptAnchor = g_start;
+    overlay->m_ptAnchor = g_dragStart;
     overlay->CreateOverlay(rectLTRB(0, 0, 800, 600));
     overlay->m_pfnDone = &onDragEnd;
     moveTo(ds.stage.frame(), QPoint(200, 200));
@@ -201,7 +201,7 @@ TEST(TransWnd, PointerIsACrossOnlyNearTheTopLeftCorner) {
     const Row rows[] = {{{50, 50}, Qt::ArrowCursor}, {{20, 20}, Qt::CrossCursor}, {{0, 3}, Qt::CrossCursor},
                         {{21, 5}, Qt::ArrowCursor},  {{5, 20}, Qt::CrossCursor},  {{5, 21}, Qt::ArrowCursor}};
     DragStage ds(solid(Qt::white));
-    press(ds.stage.frame(), g_start);
+    press(ds.stage.frame(), g_dragStart);
     for (const Row& row : rows) {
         moveTo(ds.stage.frame(), row.at);
         EXPECT_EQ(g_overlay->cursor().shape(), row.shape) << row.at.x() << "," << row.at.y();
@@ -212,12 +212,12 @@ TEST(TransWnd, PointerIsACrossOnlyNearTheTopLeftCorner) {
 TEST(TransWnd, FailedAttemptsFreeTheirPictures) {
     DragStage ds(solid(Qt::white));
     // Warm up: the first attempt allocates what every later one reuses.
-    press(ds.stage.frame(), g_start);
+    press(ds.stage.frame(), g_dragStart);
     moveTo(ds.stage.frame(), QPoint(400, 400));
     release(ds.stage.frame(), QPoint(400, 400));
     const long before = residentBytes();
     for (int i = 0; i < 50; ++i) {
-        press(ds.stage.frame(), g_start);
+        press(ds.stage.frame(), g_dragStart);
         moveTo(ds.stage.frame(), QPoint(300 + i, 300));
         release(ds.stage.frame(), QPoint(300 + i, 300));
     }

@@ -12,29 +12,6 @@
 
 using namespace simtest;
 
-namespace {
-
-CPopPlixCell* g_cell = nullptr;
-CPopPlixSheet* g_sheet = nullptr;
-CPopPlixSheet1* g_sheet1 = nullptr;
-CPopPlixTool* g_tool = nullptr;
-CPopPlixCell* getCell() {
-    return g_cell;
-}
-CPopPlixSheet* getSheet() {
-    return g_sheet;
-}
-CPopPlixSheet1* getSheet1() {
-    return g_sheet1;
-}
-int g_hookCalls = 0;
-int hook() {
-    ++g_hookCalls;
-    return 0;
-}
-
-} // namespace
-
 TEST(Popups, EdgeRuleTable) {
     struct Row {
         QPoint click;

@@ -15,10 +15,6 @@ using namespace simtest;
 
 namespace {
 
-CMenu_PlixMain* g_menu = nullptr;
-CPopPlixCell* g_cell = nullptr;
-CTbPlixFormat* g_format = nullptr;
-CTbXPSMenu* g_start = nullptr;
 int g_frameCalls = 0;
 int countFrameCall() {
     ++g_frameCalls;

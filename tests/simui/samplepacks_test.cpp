@@ -23,12 +23,6 @@ using namespace simtest;
 
 namespace {
 
-CMenu_PlixMain* g_menu = nullptr;
-CPopPlixSheet* g_sheet = nullptr;
-CTbPlixFormat* g_format = nullptr;
-CTbPlixChart* g_chart = nullptr;
-CTbXPSMenu* g_start = nullptr;
-
 bool packHas(const QString& pack) {
     for (const auto& pic : samplecourse::simuiPictures())
         if (pic.pack == pack)

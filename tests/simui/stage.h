@@ -11,6 +11,15 @@
 class CFrame;
 class CFrameMgr;
 class CKM;
+class CMenu_PlixMain;
+class CPopPlixCell;
+class CPopPlixSheet;
+class CPopPlixSheet1;
+class CPopPlixTool;
+class CTbPlixChart;
+class CTbPlixFormat;
+class CTbPlixGeneral;
+class CTbXPSMenu;
 
 namespace simtest {
 
@@ -65,5 +74,48 @@ void hoverClick(QWidget* w);
 QColor shownColor(QWidget* w, QPoint p);
 // Whether `w` is visible on the stage (itself and every parent shown).
 bool shown(const QWidget* w);
+
+// The components a test builds, and the getters they are handed (a component asks its getter whether it
+// still exists). A test sets the ones it uses before building them.
+inline CMenu_PlixMain* g_menu = nullptr;
+inline CPopPlixCell* g_cell = nullptr;
+inline CPopPlixSheet* g_sheet = nullptr;
+inline CPopPlixSheet1* g_sheet1 = nullptr;
+inline CPopPlixTool* g_tool = nullptr;
+inline CTbPlixFormat* g_format = nullptr;
+inline CTbPlixChart* g_chart = nullptr;
+inline CTbPlixGeneral* g_general = nullptr;
+inline CTbXPSMenu* g_start = nullptr;
+inline CMenu_PlixMain* getMenu() {
+    return g_menu;
+}
+inline CPopPlixCell* getCell() {
+    return g_cell;
+}
+inline CPopPlixSheet* getSheet() {
+    return g_sheet;
+}
+inline CPopPlixSheet1* getSheet1() {
+    return g_sheet1;
+}
+inline CTbPlixFormat* getFormat() {
+    return g_format;
+}
+inline CTbPlixChart* getChart() {
+    return g_chart;
+}
+inline CTbPlixGeneral* getGeneral() {
+    return g_general;
+}
+inline CTbXPSMenu* getStart() {
+    return g_start;
+}
+
+// A hooked item's handler, counting its calls (reset by the test that reads them).
+inline int g_hookCalls = 0;
+inline int hook() {
+    ++g_hookCalls;
+    return 0;
+}
 
 } // namespace simtest

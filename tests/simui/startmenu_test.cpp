@@ -16,16 +16,6 @@ using namespace simtest;
 
 namespace {
 
-CTbXPSMenu* g_start = nullptr;
-CTbXPSMenu* getStart() {
-    return g_start;
-}
-int g_hookCalls = 0;
-int hook() {
-    ++g_hookCalls;
-    return 0;
-}
-
 const char* const kStems[CTbXPSMenu::kCascadeCount] = {
     "smenu_09", "prog",    "prog_05", "prog_06", "prog_06_01", "prog_06_02", "prog_06_03", "prog_06_04",
     "prog_07",  "prog_13", "prog_14", "prog_16", "prog_16_01", "prog_17",    "prog_18"};

@@ -15,24 +15,6 @@ using namespace simtest;
 
 namespace {
 
-CTbPlixFormat* g_format = nullptr;
-CTbPlixChart* g_chart = nullptr;
-CTbPlixGeneral* g_general = nullptr;
-CTbPlixFormat* getFormat() {
-    return g_format;
-}
-CTbPlixChart* getChart() {
-    return g_chart;
-}
-CTbPlixGeneral* getGeneral() {
-    return g_general;
-}
-int g_hookCalls = 0;
-int hook() {
-    ++g_hookCalls;
-    return 0;
-}
-
 std::set<int> visibleDropDowns() {
     std::set<int> out;
     for (int i = 0; i < 3; ++i)
