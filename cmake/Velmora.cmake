@@ -13,6 +13,9 @@ endfunction()
 # cost more system time than the parsing it saved.)
 function(velmora_unity target batch)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  # A test fixture in a file's anonymous namespace is the base of its tests, which is right for a file but
+  # draws this warning once the file is included into a batch.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # velmora_folder_library(NAME folder-relative-glob... DEPS libs...)
