@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -27,8 +28,7 @@ constexpr quint32 kMaxName = 260;
 bool confinedName(QStringView name) {
     const char16_t* c = name.utf16();
     const qsizetype n = name.size();
-    // Names are short: a plain loop beats the library's vector search and its call.
-    const bool plain = std::none_of(c, c + n, [](char16_t x) { return x == u'/' || x == u'\\'; });
+    const bool plain = !name.contains(u'/') && !name.contains(u'\\');
     if (plain)
         return name != QLatin1String("..") && !(n >= 2 && c[1] == u':');
     if (c[0] == u'/' || c[0] == u'\\' || (n >= 2 && c[1] == u':'))
@@ -78,9 +78,7 @@ EntryKind entryKind(QStringView name) {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     const char16_t* c = name.utf16();
     bool picture = false;
-    for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
-        if (c[i] != u'.')
-            continue;
+    for (qsizetype i = name.indexOf(u'.'); i >= 0 && i + 4 <= name.size(); i = name.indexOf(u'.', i + 1)) {
         const char16_t x = lower(c[i + 1]), y = lower(c[i + 2]), z = lower(c[i + 3]);
         if (x == u'i' && y == u'n' && z == u'i')
             return EntryKind::Description;
@@ -207,19 +205,36 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     list.resize(count);
     // The names are decoded into one text that the list's entries share: one allocation per list, not
     // one per entry. The views into it are taken once it no longer grows.
-    QString names;
-    std::vector<qsizetype> nameEnds(count);
+    std::vector<std::string_view> raw(count);
+    qsizetype rawLength = 0;
+    bool ascii = true;
     for (quint32 i = 0; i < count; ++i) {
-        std::string_view name;
-        if (!ReadEntry(file, pos, lowest, list[i], name)) {
+        if (!ReadEntry(file, pos, lowest, list[i], raw[i])) {
             list.clear();
             return false;
         }
-        if (asciiOnly(name))
-            names += QLatin1StringView(name.data(), qsizetype(name.size()));
-        else
-            names += codepage::fromGbk(name);
-        nameEnds[i] = names.size();
+        rawLength += qsizetype(raw[i].size());
+        ascii = ascii && asciiOnly(raw[i]);
+    }
+    QString names;
+    std::vector<qsizetype> nameEnds(count);
+    if (ascii) {
+        // The usual case: every name is plain ASCII. Gathered into one block and widened at once.
+        std::string block;
+        block.reserve(size_t(rawLength));
+        for (quint32 i = 0; i < count; ++i) {
+            block += raw[i];
+            nameEnds[i] = qsizetype(block.size());
+        }
+        names = QString::fromLatin1(block.data(), qsizetype(block.size()));
+    } else {
+        for (quint32 i = 0; i < count; ++i) {
+            if (asciiOnly(raw[i]))
+                names += QLatin1StringView(raw[i].data(), qsizetype(raw[i].size()));
+            else
+                names += codepage::fromGbk(raw[i]);
+            nameEnds[i] = names.size();
+        }
     }
     for (quint32 i = 0; i < count; ++i) {
         FileInfo& e = list[i];
@@ -305,35 +320,46 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
             return Fail(QStringLiteral("data of %1 lies outside the archive").arg(e.m_strName));
     m_nEntriesLeft = file.size / kMinEntry;
     m_arrPending.clear();
-    m_strKeys.clear();
+    if (m_bKeepRaw)
+        m_arrPending.reserve(list.size());
     const bool ok = ProcessList(file, list, outputFolder, 0);
     // Pictures met before a failure stay in the store, as they would one by one.
     if (!m_arrPending.empty())
         StorePack(file);
+    m_arrChildLists.clear();
     return ok;
 }
 
 void CExtractFiles::StorePack(const Bytes& file) {
     auto pack = std::make_unique<CImagePack>();
     pack->m_aBytes = file.bytes;
-    // Lower-cased in one pass; the key views are taken only now that the text no longer grows.
-    pack->m_strKeys = codepage::asciiLower(std::move(m_strKeys));
+    // The keys "<pack>\<entry>", written into one text made at its full size, then lower-cased at once.
+    const qsizetype stemLength = file.stem.size();
+    qsizetype length = 0;
+    for (const PendingPicture& p : m_arrPending)
+        length += stemLength + 1 + p.name.size();
+    QString keys(length, Qt::Uninitialized);
+    char16_t* key = reinterpret_cast<char16_t*>(keys.data());
+    const char16_t* const stem = reinterpret_cast<const char16_t*>(file.stem.constData());
+    for (const PendingPicture& p : m_arrPending) {
+        key = std::copy_n(stem, stemLength, key);
+        *key++ = u'\\';
+        key = std::copy_n(p.name.utf16(), p.name.size(), key);
+    }
+    pack->m_strKeys = codepage::asciiLower(std::move(keys));
     pack->m_nRecords = m_arrPending.size();
     pack->m_arrRecords = std::make_unique<CDBImage[]>(pack->m_nRecords);
-    CKM* store = Globals::s_pCurKM;
-    QHash<QString, CDBImage*>& map = store->m_mapImage;
-    // Room for twice the keys: a sparser table probes fewer slots per insert.
-    const qsizetype needed = map.size() + qsizetype(m_arrPending.size());
-    if (map.capacity() < needed)
-        map.reserve(2 * needed);
+    qsizetype at = 0;
     for (size_t i = 0; i < m_arrPending.size(); ++i) {
         const PendingPicture& p = m_arrPending[i];
+        const qsizetype keyLength = stemLength + 1 + p.name.size();
         CDBImage& record = pack->m_arrRecords[i];
-        record.m_strName = QString::fromRawData(pack->m_strKeys.constData() + p.keyAt, p.keyLength);
+        record.m_strName = QString::fromRawData(pack->m_strKeys.constData() + at, keyLength);
         record.m_hData = file.view(p.offset, p.size);
-        map.insert(record.m_strName, &record);
+        at += keyLength;
     }
-    store->m_arrPack.push_back(std::move(pack));
+    pack->BuildIndex();
+    Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
     m_arrPending.clear();
 }
 
@@ -374,17 +400,8 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
     if (m_bKeepRaw) {
         if (!Globals::s_pCurKM)
             return Fail(QStringLiteral("no subject holds the image store"));
-        // The key "<pack>\<entry>" joins the pack's text of keys, lower-cased with it when the pack is
-        // stored.
-        const QString& name = entry.m_strName;
-        const qsizetype keyAt = m_strKeys.size();
-        const qsizetype keyLength = file.stem.size() + 1 + name.size();
-        m_strKeys.resize(keyAt + keyLength);
-        QChar* key = m_strKeys.data() + keyAt;
-        key = std::copy(file.stem.cbegin(), file.stem.cend(), key);
-        *key++ = QLatin1Char('\\');
-        std::copy(name.cbegin(), name.cend(), key);
-        m_arrPending.push_back({keyAt, keyLength, entry.m_nOffset, entry.m_nSize});
+        // Its key is made with the others when the pack is stored.
+        m_arrPending.push_back({entry.m_strName, entry.m_nOffset, entry.m_nSize});
         return true;
     }
     // A question shows one frame at a time: its pictures are decoded when first shown. Only the header
@@ -410,7 +427,8 @@ bool CExtractFiles::ExtractDirectory(const Bytes& file, const QString& outputFol
     if (!folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('\\');
     folder += entry.m_strName;
-    std::vector<FileInfo> children;
+    // Kept until the pack is stored: its pictures' names view into it.
+    std::vector<FileInfo>& children = m_arrChildLists.emplace_back();
     if (!ReadList(file, qint64(entry.m_nOffset) + entry.m_nSize, entry.m_nOffset, children, nullptr))
         return false;
     return ProcessList(file, children, folder, depth);

@@ -3,7 +3,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -74,14 +76,14 @@ private:
     // The bytes the last successful ReadFileList() read: ExtractFiles() works on them, so the file is
     // read once and the list always matches the data it describes.
     QByteArray m_aArchive;
-    // Pictures of a pack met by ExtractFiles(), stored together when it ends: their keys in one text,
-    // lower-cased as a whole, and where their bytes lie.
+    // Pictures of a pack met by ExtractFiles(), stored together when it ends: their entry names (views
+    // into the entries' lists, which live until then) and where their bytes lie.
     struct PendingPicture {
-        qsizetype keyAt;
-        qsizetype keyLength;
+        QStringView name;
         qint64 offset;
         qint64 size;
     };
     std::vector<PendingPicture> m_arrPending;
-    QString m_strKeys;
+    // The lists of directories read by ExtractFiles(), kept while their names are pending.
+    std::deque<std::vector<FileInfo>> m_arrChildLists;
 };

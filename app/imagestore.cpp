@@ -60,6 +60,68 @@ void addImageRecord(QHash<QString, CDBImage*>& map, std::vector<std::unique_ptr<
     list.push_back(std::move(image));
 }
 
+namespace {
+
+// Any fixed non-zero seed: the library then hashes with its fastest method on this processor.
+constexpr size_t kKeySeed = 0x9e3779b9;
+
+} // namespace
+
+void CImagePack::BuildIndex() {
+    size_t count = 16;
+    while (count < 2 * m_nRecords)
+        count *= 2;
+    m_arrSlots = std::make_unique<Slot[]>(count);
+    m_nMask = count - 1;
+    for (size_t i = 0; i < m_nRecords; ++i) {
+        const QStringView key = m_arrRecords[i].m_strName;
+        const quint32 hash = quint32(qHash(key, kKeySeed));
+        for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
+            Slot& slot = m_arrSlots[at];
+            if (slot.record == 0 ||
+                (slot.hash == hash && QStringView(m_arrRecords[slot.record - 1].m_strName) == key)) {
+                slot = {hash, quint32(i + 1)};
+                break;
+            }
+        }
+    }
+}
+
+CDBImage* CImagePack::Find(QStringView key) const {
+    if (!m_arrSlots)
+        return nullptr;
+    const quint32 hash = quint32(qHash(key, kKeySeed));
+    for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
+        const Slot& slot = m_arrSlots[at];
+        if (slot.record == 0)
+            return nullptr;
+        if (slot.hash == hash && QStringView(m_arrRecords[slot.record - 1].m_strName) == key)
+            return &m_arrRecords[slot.record - 1];
+    }
+}
+
+const CDBImage* CKM::FindRaw(const QString& key) const {
+    if (const CDBImage* single = m_mapImage.value(key))
+        return single;
+    for (auto pack = m_arrPack.rbegin(); pack != m_arrPack.rend(); ++pack)
+        if (const CDBImage* found = (*pack)->Find(key))
+            return found;
+    return nullptr;
+}
+
+std::vector<const CDBImage*> CKM::RawImages() const {
+    std::vector<const CDBImage*> out;
+    for (auto it = m_mapImage.cbegin(); it != m_mapImage.cend(); ++it)
+        out.push_back(it.value());
+    for (const auto& pack : m_arrPack)
+        for (size_t i = 0; i < pack->m_nRecords; ++i) {
+            const CDBImage* record = &pack->m_arrRecords[i];
+            if (FindRaw(record->m_strName) == record)
+                out.push_back(record);
+        }
+    return out;
+}
+
 void CKM::LoadImagePacks() {
     if (Globals::s_strAppPath.isEmpty())
         return;
@@ -95,7 +157,7 @@ QPixmap* CKM::GetImage(const QString& name) {
     const QString key = codepage::asciiLower(name);
     if (CDBImage* handed = m_mapPicture.value(key))
         return handed->m_hBitmap.get();
-    const CDBImage* raw = m_mapImage.value(key);
+    const CDBImage* raw = FindRaw(key);
     if (!raw)
         return nullptr;
     auto pixmap = decodePicture(raw->m_hData);

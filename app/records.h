@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -52,14 +53,28 @@ public:
 };
 
 // One picture pack of the store: the pack's bytes, read once, and the keys of its pictures in one text.
-// Its records view both rather than holding copies: a pack of a few hundred pictures costs a handful
-// of allocations, not several per picture.
+// Its records view both rather than holding copies, and its own index finds them by key: a pack of a few
+// hundred pictures costs a handful of allocations, not several per picture.
 class CImagePack {
 public:
     QByteArray m_aBytes;
     QString m_strKeys;
     std::unique_ptr<CDBImage[]> m_arrRecords;
     size_t m_nRecords = 0;
+
+    // Indexes the records by their keys (m_strName); of two records with one key the later is found.
+    void BuildIndex();
+    // The record of a lower-cased key, or nullptr.
+    CDBImage* Find(QStringView key) const;
+
+private:
+    // Open addressing with linear probing; a power of two of slots, at least twice the records.
+    struct Slot {
+        quint32 hash = 0;
+        quint32 record = 0; // record number + 1; 0: empty
+    };
+    std::unique_ptr<Slot[]> m_arrSlots;
+    size_t m_nMask = 0;
 };
 
 // Decodes picture file bytes (JPEG, BMP and the other formats Qt reads); nullptr when they are not a
@@ -82,10 +97,11 @@ public:
     std::vector<std::unique_ptr<CVideo>> m_arrVideo;
     std::vector<std::unique_ptr<CTest>> m_arrTest;
 
-    // Image store: lower-cased key -> raw record (records of the packs live in m_arrPack, others in
-    // m_arrImage; both keep records later replaced in the map); m_arrPicture holds the decoded pictures
-    // handed out, and m_mapPicture finds them again by lower-cased key, so a picture is decoded once per
-    // question.
+    // Image store: the picture packs (m_arrPack, each with its own index) and single records added by
+    // addImageRecord() (m_mapImage: lower-cased key -> record of m_arrImage, which keeps records later
+    // replaced in the map). A key is looked up in m_mapImage first, then in the packs from the last loaded
+    // to the first. m_arrPicture holds the decoded pictures handed out, and m_mapPicture finds them again
+    // by lower-cased key, so a picture is decoded once per question.
     QHash<QString, CDBImage*> m_mapImage;
     std::vector<std::unique_ptr<CImagePack>> m_arrPack;
     std::vector<std::unique_ptr<CDBImage>> m_arrImage;
@@ -106,6 +122,10 @@ public:
     void ReleaseImages();
     // Frees the raw store.
     void FreeImageStore();
+    // The raw record of a lower-cased key, or nullptr.
+    const CDBImage* FindRaw(const QString& key) const;
+    // Every raw record a key finds (one per key, the one FindRaw() gives), in no particular order.
+    std::vector<const CDBImage*> RawImages() const;
 };
 
 class CZhangjie {

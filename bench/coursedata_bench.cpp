@@ -62,10 +62,10 @@ QString samplePicture(int which) {
     QString best;
     qsizetype bestSize = which == 0 ? -1 : std::numeric_limits<qsizetype>::max();
     const CKM& store = sampleStore();
-    for (auto it = store.m_mapImage.cbegin(); it != store.m_mapImage.cend(); ++it) {
-        const qsizetype size = it.value()->m_hData.size();
+    for (const CDBImage* image : store.RawImages()) {
+        const qsizetype size = image->m_hData.size();
         if (which == 0 ? size > bestSize : size < bestSize) {
-            best = it.key();
+            best = image->m_strName;
             bestSize = size;
         }
     }
@@ -124,7 +124,7 @@ void BM_PictureBareDecode(benchmark::State& state) {
     const QString key = samplePicture(int(state.range(0)));
     if (key.isEmpty())
         return state.SkipWithError("no pictures in the sample course");
-    const QByteArray bytes = sampleStore().m_mapImage.value(key)->m_hData;
+    const QByteArray bytes = sampleStore().FindRaw(key)->m_hData;
     state.SetLabel(key.toStdString() + " " + std::to_string(bytes.size()) + " bytes");
     for (auto _ : state) {
         QImage image;

@@ -43,8 +43,8 @@ QStringList tree(const QString& dir) {
 // The raw store of the current subject as "key=bytes" lines.
 QStringList storeContents() {
     QStringList out;
-    for (auto it = Globals::s_pCurKM->m_mapImage.cbegin(); it != Globals::s_pCurKM->m_mapImage.cend(); ++it)
-        out << it.key() + QLatin1Char('=') + QString::fromLatin1(it.value()->m_hData.toHex());
+    for (const CDBImage* image : Globals::s_pCurKM->RawImages())
+        out << image->m_strName + QLatin1Char('=') + QString::fromLatin1(image->m_hData.toHex());
     out.sort();
     return out;
 }
@@ -156,7 +156,7 @@ TEST(Archive, EmptyListReadsAndExtractsNothing) {
     std::vector<FileInfo> list{FileInfo()};
     ASSERT_TRUE(c.loadPack(QStringLiteral("dat/common/empty.dat"), w.build(), &list));
     EXPECT_TRUE(list.empty());
-    EXPECT_TRUE(Globals::s_pCurKM->m_mapImage.isEmpty());
+    EXPECT_TRUE(Globals::s_pCurKM->RawImages().empty());
 }
 
 TEST(Archive, DamagedOrHostileArchivesAreRefusedWhole) {
@@ -227,7 +227,7 @@ TEST(Archive, DamagedOrHostileArchivesAreRefusedWhole) {
         const bool loaded = course.loadPack(QStringLiteral("dat/common/bad.dat"), c.bytes);
         QDir::setCurrent(oldCwd);
         EXPECT_FALSE(loaded) << c.name;
-        EXPECT_TRUE(Globals::s_pCurKM->m_mapImage.isEmpty()) << c.name;
+        EXPECT_TRUE(Globals::s_pCurKM->RawImages().empty()) << c.name;
         EXPECT_EQ(tree(cwd.path()), QStringList()) << c.name;
         EXPECT_EQ(tree(course.prog.path()),
                   (QStringList{"dat", "dat/common", "dat/common/bad.dat", "pf_blue"}))

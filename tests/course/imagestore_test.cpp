@@ -91,6 +91,32 @@ TEST(ImageStore, GetImageFindsAnyCaseAndReturnsNullForMissingOrBrokenPictures) {
     EXPECT_EQ(c.store().m_arrPicture.size(), 4u);
 }
 
+TEST(ImageStore, EveryKeyOfLargePacksIsFoundAndALaterPackWinsAKeyBothHold) {
+    Course c;
+    // Enough pictures that keys share slots of a pack's index and probe past each other.
+    std::vector<std::pair<QString, QByteArray>> big, again;
+    for (int i = 0; i < 1500; ++i)
+        big.emplace_back(QStringLiteral("Pic_%1.jpg").arg(i), QByteArray::number(i));
+    for (int i = 0; i < 1500; i += 500)
+        again.emplace_back(QStringLiteral("pic_%1.JPG").arg(i), "again " + QByteArray::number(i));
+    // Both packs have the stem "Big": their keys are the same, and the second in name order holds.
+    writePack(c, QStringLiteral("Big.dat"), big);
+    writePack(c, QStringLiteral("big.dat"), again);
+    c.writeCatalogue({QStringLiteral("<type:km><id:1>")});
+    Globals::LoadKMFromXML();
+    const CKM& store = *Globals::s_pCurKM;
+    for (int i = 0; i < 1500; ++i) {
+        const CDBImage* found = store.FindRaw(QStringLiteral("big\\pic_%1.jpg").arg(i));
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(found->m_hData, (i % 500 ? QByteArray::number(i) : "again " + QByteArray::number(i))) << i;
+    }
+    for (const char* missing :
+         {"big\\pic_1500.jpg", "big\\pic_.jpg", "big\\", "pic_1.jpg", "Big\\pic_1.jpg", ""})
+        EXPECT_EQ(store.FindRaw(QString::fromUtf8(missing)), nullptr) << missing;
+    // One record per key: the 1500 keys, each once.
+    EXPECT_EQ(store.RawImages().size(), 1500u);
+}
+
 TEST(ImageStore, ReleaseImagesFreesWhatWasHandedOutAndTheStoreStays) {
     PackedCourse c;
     QPixmap* first = c.store().GetImage(QStringLiteral("popup_plix\\bk_01.jpg"));
@@ -169,7 +195,7 @@ TEST(ImageStore, NoPackFolderMeansAnEmptyStoreWithoutMessages) {
     c.writeCatalogue({QStringLiteral("<type:km><id:1>")});
     Globals::LoadKMFromXML();
     ASSERT_NE(Globals::s_pCurKM, nullptr);
-    EXPECT_TRUE(Globals::s_pCurKM->m_mapImage.isEmpty());
+    EXPECT_TRUE(Globals::s_pCurKM->RawImages().empty());
     EXPECT_TRUE(boxes.calls().empty());
 }
 

@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Globals::s_pCurKM = &subject;
         reader.m_bKeepRaw = true;
         reader.ExtractFiles(list, QStringLiteral("notused"));
-        for (auto it = subject.m_mapImage.cbegin(); it != subject.m_mapImage.cend(); ++it) {
-            check(it.key().startsWith(QStringLiteral("fuzz_pack\\")), "a picture key without its pack");
-            if (QPixmap* picture = subject.GetImage(it.key()))
+        for (const CDBImage* image : subject.RawImages()) {
+            check(image->m_strName.startsWith(QStringLiteral("fuzz_pack\\")),
+                  "a picture key without its pack");
+            if (QPixmap* picture = subject.GetImage(image->m_strName))
                 check(!picture->isNull(), "a null picture handed out");
         }
         subject.ReleaseImages();
