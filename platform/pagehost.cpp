@@ -170,12 +170,25 @@ protected:
                                   const QString&) override {}
 };
 
-QString bridgeScriptSource() {
-    QFile f(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QByteArray channelJs;
-    if (f.open(QIODevice::ReadOnly))
-        channelJs = f.readAll();
-    return QString::fromUtf8(channelJs) + QString::fromUtf8(kBridgeScript);
+const QString& bridgeScriptSource() {
+    static const QString source = [] {
+        QFile f(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        QByteArray channelJs;
+        if (f.open(QIODevice::ReadOnly))
+            channelJs = f.readAll();
+        return QString::fromUtf8(channelJs) + QString::fromUtf8(kBridgeScript);
+    }();
+    return source;
+}
+
+// Every page of the program shares one renderer process: they are all the program's own files, and a
+// process per page costs its start and its memory each. The engine reads its switches once, when the
+// first profile is made.
+void shareOneRendererProcess() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--renderer-process-limit"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --renderer-process-limit=1").trimmed());
 }
 
 // The keys a page that reserves them never acts on: F1 to F12 and anything pressed with Ctrl. They still
@@ -208,6 +221,7 @@ QWebEngineProfile* PageHost::profile() {
     static QPointer<QWebEngineProfile> shared;
     if (!shared) {
         skinscheme::registerScheme();
+        shareOneRendererProcess();
         shared = new QWebEngineProfile(qApp); // no storage name: nothing is kept on disk
         shared->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         shared->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -465,8 +479,13 @@ void PageHost::onLoadFinished(bool ok) {
         return;
     }
     bindPage();
-    if (!m_loaded)
+    if (!m_loaded) {
+        // In a renderer process that other pages share, the engine sometimes leaves out the page's own
+        // scripts on a later document of the page; the bridge is then started from here (it starts once
+        // per document, whichever comes first).
+        m_view->page()->runJavaScript(bridgeScriptSource(), kBridgeWorld);
         m_bridgeWatch.start(kBridgeWaitMs << std::min(m_silentReloads, 3));
+    }
 }
 
 void PageHost::bindPage() {

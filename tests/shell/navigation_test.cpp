@@ -126,6 +126,25 @@ TEST_F(NavigationTest, HomeStripButtonsLeadToTheirSections) {
     EXPECT_TRUE(shows(w.m_pStatDlg, QStringLiteral("stat.htm")));
 }
 
+TEST_F(NavigationTest, EveryPageRunsInOneRendererProcess) {
+    prog.writeText(QStringLiteral("pf_blue/plan.htm"), skinPage(QStringLiteral("<p>学习计划</p>")));
+    CKorvelDlg& w = startShown();
+    ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonHelp")));
+    ASSERT_TRUE(shows(w.m_pRightHtmlDlg, QStringLiteral("help_1.htm")));
+    w.OnButtonPlan();
+    ASSERT_TRUE(shows(w.m_pPlanDlg, QStringLiteral("plan.htm")));
+    w.OnButtonStat();
+    ASSERT_TRUE(shows(w.m_pStatDlg, QStringLiteral("stat.htm")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.m_pLeftHtmlDlg->isLoaded(); }, 60000));
+    const qint64 home = w.homePage()->view()->page()->renderProcessPid();
+    EXPECT_GT(home, 0);
+    const std::vector<PageHost*> pages = {w.m_pLeftHtmlDlg, w.m_pRightHtmlDlg, w.m_pPlanDlg, w.m_pStatDlg};
+    for (PageHost* page : pages) {
+        SCOPED_TRACE(page->url().toString().toStdString());
+        EXPECT_EQ(page->view()->page()->renderProcessPid(), home);
+    }
+}
+
 TEST_F(NavigationTest, LeftPaneAndCoursePagesMoveTheRightPane) {
     CKorvelDlg& w = startShown();
     ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonHelp")));
