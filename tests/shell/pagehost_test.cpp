@@ -379,6 +379,19 @@ TEST_F(PageHostTest, BridgeIsSetUpWhateverTheOrderAndASilentPageIsLoadedAgain) {
     }
 }
 
+TEST_F(PageHostTest, ADocumentWhoseOwnScriptsNeverRanIsBoundAtLoadWithoutLoadingAgain) {
+    bindAll();
+    QWebEnginePage* page = host->view()->page();
+    // What the engine sometimes does to a later document of a page in a shared renderer process.
+    page->scripts().clear();
+    QSignalSpy started(page, &QWebEnginePage::loadStarted);
+    ASSERT_TRUE(host->navigate(skin(QStringLiteral("page.htm"))));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
+    EXPECT_EQ(started.count(), 1);
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+    EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
+}
+
 } // namespace
 
 TEST_F(PageHostTest, AHiddenPageThatLoadsWhenShownLoadsOnlyThePageItIsShowing) {
