@@ -28,7 +28,8 @@ constexpr quint32 kMaxName = 260;
 bool confinedName(QStringView name) {
     const char16_t* c = name.utf16();
     const qsizetype n = name.size();
-    const bool plain = !name.contains(u'/') && !name.contains(u'\\');
+    // Names are short: a plain loop beats the library's vector search and its call.
+    const bool plain = std::none_of(c, c + n, [](char16_t x) { return x == u'/' || x == u'\\'; });
     if (plain)
         return name != QLatin1String("..") && !(n >= 2 && c[1] == u':');
     if (c[0] == u'/' || c[0] == u'\\' || (n >= 2 && c[1] == u':'))
@@ -78,7 +79,9 @@ EntryKind entryKind(QStringView name) {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     const char16_t* c = name.utf16();
     bool picture = false;
-    for (qsizetype i = name.indexOf(u'.'); i >= 0 && i + 4 <= name.size(); i = name.indexOf(u'.', i + 1)) {
+    for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
+        if (c[i] != u'.')
+            continue;
         const char16_t x = lower(c[i + 1]), y = lower(c[i + 2]), z = lower(c[i + 3]);
         if (x == u'i' && y == u'n' && z == u'i')
             return EntryKind::Description;
