@@ -90,6 +90,27 @@ EntryKind entryKind(QStringView name) {
     return picture ? EntryKind::Picture : EntryKind::Other;
 }
 
+// The same two tests on a plain ASCII name as the archive holds it, with the C library's byte search.
+bool hasSeparator(std::string_view name) {
+    return std::memchr(name.data(), '/', name.size()) || std::memchr(name.data(), '\\', name.size());
+}
+
+EntryKind entryKind(std::string_view name) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    bool picture = false;
+    for (size_t i = 0; i + 4 <= name.size(); ++i) {
+        const void* dot = std::memchr(name.data() + i, '.', name.size() - 3 - i);
+        if (!dot)
+            break;
+        i = size_t(static_cast<const char*>(dot) - name.data());
+        const char x = lower(name[i + 1]), y = lower(name[i + 2]), z = lower(name[i + 3]);
+        if (x == 'i' && y == 'n' && z == 'i')
+            return EntryKind::Description;
+        picture = picture || (x == 'j' && y == 'p' && z == 'g');
+    }
+    return picture ? EntryKind::Picture : EntryKind::Other;
+}
+
 // Text-mode write of the description: a bare LF becomes CR LF; an existing CR LF stays as it is.
 QByteArray toTextMode(const QByteArray& bytes) {
     QByteArray out;
@@ -244,7 +265,15 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
         const qsizetype nameAt = i == 0 ? 0 : nameEnds[i - 1];
         e.m_strNames = names;
         e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnds[i] - nameAt);
-        if (!confinedName(e.m_strName)) {
+        // A plain ASCII name is judged on its bytes; any other on its decoded text.
+        bool confined;
+        if (ascii && !hasSeparator(raw[i])) {
+            confined = raw[i] != ".." && !(raw[i].size() >= 2 && raw[i][1] == ':');
+            e.m_byKind = quint8(1 + int(entryKind(raw[i])));
+        } else {
+            confined = confinedName(e.m_strName);
+        }
+        if (!confined) {
             Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
             list.clear();
             return false;
@@ -380,7 +409,7 @@ bool CExtractFiles::ProcessList(const Bytes& file, const std::vector<FileInfo>& 
 bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry) {
     if (outputFolder.isEmpty() || entry.isDirectory())
         return Fail(QStringLiteral("no output folder"));
-    const EntryKind kind = entryKind(entry.m_strName);
+    const EntryKind kind = entry.m_byKind ? EntryKind(entry.m_byKind - 1) : entryKind(entry.m_strName);
     if (kind == EntryKind::Description) {
         const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
         // A handover file, rewritten at every question load: no need for a synced temporary file,

@@ -23,6 +23,8 @@ public:
     int m_nSize = -1;     // size of the entry's data in bytes
     int m_nOffset = -1;   // absolute file offset of the entry's data once read
     quint8 m_byFlags = 0; // bit 7: directory
+    // What extraction does with the entry, worked out from the name when the list is read (0: not yet).
+    quint8 m_byKind = 0;
 
     bool isDirectory() const { return (m_byFlags & 0x80) != 0; }
 };

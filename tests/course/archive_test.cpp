@@ -212,6 +212,8 @@ TEST(Archive, DamagedOrHostileArchivesAreRefusedWhole) {
         {"backslash-absolute name", named("\\x.jpg")},
         {"drive name", named("C:\\x.jpg")},
         {"parent name", named("..\\x.jpg")},
+        {"parent name alone", named("..")},
+        {"drive name without a folder", named("C:x.jpg")},
         {"parent inside the name", named("a/../../x.jpg")},
         {"too many folders in a name", named("a\\b\\c\\d\\e\\f\\g\\h\\i.jpg")},
         {"directories nested too deep", nestedDirs(CExtractFiles::kMaxDepth + 1)},
