@@ -50,9 +50,13 @@ void CButtonEx::nextCheckState() {
     case BS_AUTORADIOBUTTON:
         // A click selects this radio and clears the others of its window: they form one group.
         if (parentWidget()) {
-            for (auto* other : parentWidget()->findChildren<CButtonEx*>(Qt::FindDirectChildrenOnly))
-                if (other != this && (other->m_style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            // The class has no meta-object of its own, so a child is known to be one only by its C++ type:
+            // image buttons on the same window are buttons too.
+            for (auto* child : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+                auto* other = dynamic_cast<CButtonEx*>(child);
+                if (other && other != this && (other->m_style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
                     other->setChecked(false);
+            }
         }
         setChecked(true);
         break;
