@@ -23,29 +23,45 @@ constexpr qint64 kTrailerLength = sizeof(kTrailer) - 1;
 constexpr qint64 kMinEntry = 4 + 4 + 1 + 4;
 constexpr quint32 kMaxName = 260;
 
+// The first `x` in a name, or its end. Names are read as the archive holds them (plain ASCII bytes, where
+// the C library's byte search serves) or decoded (where, names being short, a plain loop beats the
+// library's vector search and its call).
+const char* findChar(const char* c, const char* end, char x) {
+    const void* at = std::memchr(c, x, size_t(end - c));
+    return at ? static_cast<const char*>(at) : end;
+}
+const char16_t* findChar(const char16_t* c, const char16_t* end, char16_t x) {
+    return std::find(c, end, x);
+}
+
 // A name may hold folders (never created) but must stay inside its folder. Every entry of every archive
-// passes here, so a plain file name is recognised by the fast character search alone.
-bool confinedName(QStringView name) {
-    const char16_t* c = name.utf16();
-    const qsizetype n = name.size();
-    // Names are short: a plain loop beats the library's vector search and its call.
-    const bool plain = std::none_of(c, c + n, [](char16_t x) { return x == u'/' || x == u'\\'; });
+// passes here, so a plain file name is recognised by the character search alone.
+template <class Char> bool confinedName(const Char* c, qsizetype n) {
+    const auto isParent = [](const Char* p, qsizetype len) { return len == 2 && p[0] == '.' && p[1] == '.'; };
+    const Char* const end = c + n;
+    const bool plain = findChar(c, end, Char('/')) == end && findChar(c, end, Char('\\')) == end;
     if (plain)
-        return name != QLatin1String("..") && !(n >= 2 && c[1] == u':');
-    if (c[0] == u'/' || c[0] == u'\\' || (n >= 2 && c[1] == u':'))
+        return !isParent(c, n) && !(n >= 2 && c[1] == ':');
+    if (c[0] == '/' || c[0] == '\\' || (n >= 2 && c[1] == ':'))
         return false;
     int parts = 1;
     qsizetype partStart = 0;
     for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && c[i] != u'/' && c[i] != u'\\')
+        if (i < n && c[i] != '/' && c[i] != '\\')
             continue;
-        if (name.sliced(partStart, i - partStart) == QLatin1String(".."))
+        if (isParent(c + partStart, i - partStart))
             return false;
         if (i < n && ++parts > CExtractFiles::kMaxDepth)
             return false;
         partStart = i + 1;
     }
     return true;
+}
+bool confinedName(QStringView name) {
+    return confinedName(name.utf16(), name.size());
+}
+bool confinedName(std::string_view name) {
+    return confinedName(name.data(), qsizetype(name.size()));
 }
 
 // The archive's file name without its folder and its last four characters ("Menu_PlixMain").
@@ -75,40 +91,25 @@ enum class EntryKind { Other, Description, Picture };
 
 // A name holding ".ini" anywhere (in any case) is the course description, else one holding ".jpg" a
 // picture. Only the dots are looked at: every entry of every pack is asked.
-EntryKind entryKind(QStringView name) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    const char16_t* c = name.utf16();
+template <class Char> EntryKind entryKind(const Char* c, qsizetype n) {
+    const auto lower = [](Char x) { return x >= 'A' && x <= 'Z' ? Char(x + 32) : x; };
     bool picture = false;
-    for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
-        if (c[i] != u'.')
-            continue;
-        const char16_t x = lower(c[i + 1]), y = lower(c[i + 2]), z = lower(c[i + 3]);
-        if (x == u'i' && y == u'n' && z == u'i')
-            return EntryKind::Description;
-        picture = picture || (x == u'j' && y == u'p' && z == u'g');
-    }
-    return picture ? EntryKind::Picture : EntryKind::Other;
-}
-
-// The same two tests on a plain ASCII name as the archive holds it, with the C library's byte search.
-bool hasSeparator(std::string_view name) {
-    return std::memchr(name.data(), '/', name.size()) || std::memchr(name.data(), '\\', name.size());
-}
-
-EntryKind entryKind(std::string_view name) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-    bool picture = false;
-    for (size_t i = 0; i + 4 <= name.size(); ++i) {
-        const void* dot = std::memchr(name.data() + i, '.', name.size() - 3 - i);
-        if (!dot)
-            break;
-        i = size_t(static_cast<const char*>(dot) - name.data());
-        const char x = lower(name[i + 1]), y = lower(name[i + 2]), z = lower(name[i + 3]);
+    // Only a dot with three characters after it counts.
+    const Char* const last = n >= 4 ? c + n - 3 : c;
+    for (const Char* dot = findChar(c, last, Char('.')); dot != last;
+         dot = findChar(dot + 1, last, Char('.'))) {
+        const Char x = lower(dot[1]), y = lower(dot[2]), z = lower(dot[3]);
         if (x == 'i' && y == 'n' && z == 'i')
             return EntryKind::Description;
         picture = picture || (x == 'j' && y == 'p' && z == 'g');
     }
     return picture ? EntryKind::Picture : EntryKind::Other;
+}
+EntryKind entryKind(QStringView name) {
+    return entryKind(name.utf16(), name.size());
+}
+EntryKind entryKind(std::string_view name) {
+    return entryKind(name.data(), qsizetype(name.size()));
 }
 
 // Text-mode write of the description: a bare LF becomes CR LF; an existing CR LF stays as it is.
@@ -266,13 +267,8 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
         e.m_strNames = names;
         e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnds[i] - nameAt);
         // A plain ASCII name is judged on its bytes; any other on its decoded text.
-        bool confined;
-        if (ascii && !hasSeparator(raw[i])) {
-            confined = raw[i] != ".." && !(raw[i].size() >= 2 && raw[i][1] == ':');
-            e.m_byKind = quint8(1 + int(entryKind(raw[i])));
-        } else {
-            confined = confinedName(e.m_strName);
-        }
+        const bool confined = ascii ? confinedName(raw[i]) : confinedName(e.m_strName);
+        e.m_byKind = quint8(1 + int(ascii ? entryKind(raw[i]) : entryKind(e.m_strName)));
         if (!confined) {
             Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
             list.clear();
