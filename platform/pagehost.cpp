@@ -22,6 +22,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -273,7 +274,8 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
 PageHost::~PageHost() {
     // The engine answers pending set-up requests while its page goes: let it go while this host is whole.
     m_bridgeWatch.stop();
-    delete m_view;
+    // Pending requests are answered with nothing while the view goes: they find no view to act on.
+    delete std::exchange(m_view, nullptr);
 }
 
 bool PageHost::navigate(const QString& pathOrUrl) {
@@ -464,6 +466,7 @@ void PageHost::endDialog(bool ok) {
 void PageHost::onLoadStarted() {
     m_loaded = false;
     m_finished = false;
+    m_bridgeStarted = false;
     m_bridgeWatch.stop();
 }
 
@@ -479,13 +482,8 @@ void PageHost::onLoadFinished(bool ok) {
         return;
     }
     bindPage();
-    if (!m_loaded) {
-        // In a renderer process that other pages share, the engine sometimes leaves out the page's own
-        // scripts on a later document of the page; the bridge is then started from here (it starts once
-        // per document, whichever comes first).
-        m_view->page()->runJavaScript(bridgeScriptSource(), kBridgeWorld);
+    if (!m_loaded)
         m_bridgeWatch.start(kBridgeWaitMs << std::min(m_silentReloads, 3));
-    }
 }
 
 void PageHost::bindPage() {
@@ -500,6 +498,13 @@ void PageHost::bindPage() {
         const int state = result.toInt();
         if (state == 1)
             self->m_mirror = values;
+        if (state == 0 && self->m_finished && !self->m_bridgeStarted && self->m_view) {
+            // The document has loaded and its bridge script has not run: in a renderer process that
+            // other pages share, the engine sometimes leaves the page's own scripts out of a later
+            // document. The bridge is started from here, once per document; it announces itself.
+            self->m_bridgeStarted = true;
+            self->m_view->page()->runJavaScript(bridgeScriptSource(), kBridgeWorld);
+        }
         if (state == 0 || !self->m_finished || self->m_loaded)
             return;
         self->m_loaded = true;

@@ -138,7 +138,8 @@ private:
     std::vector<Binding> m_bindings;
     QJsonObject m_mirror;
     bool m_loaded = false;
-    bool m_finished = false; // the current document has finished loading
+    bool m_finished = false;      // the current document has finished loading
+    bool m_bridgeStarted = false; // the host has run the bridge script in the current document itself
     bool m_bReserveKeys = false;
     QTimer m_bridgeWatch;    // runs from a document's load until its bridge is set up
     int m_silentReloads = 0; // reloads in a row of a document whose bridge stayed silent
