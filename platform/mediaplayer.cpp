@@ -93,8 +93,8 @@ bool MediaPlayer::pause() {
 bool MediaPlayer::stop() {
     if (!m_player)
         return false;
-    // The media stack's stop also rewinds, even when already stopped; a stopped graph keeps its place
-    // (a position dragged to while stopped, the end of a file), and whoever wants the start seeks there.
+    // The media stack's stop also rewinds; a stopped graph keeps its place (a position dragged to while
+    // stopped, the end of a file), and whoever wants the start seeks there.
     if (m_player->playbackState() == QMediaPlayer::StoppedState)
         return true;
     const qint64 at = m_player->position();
