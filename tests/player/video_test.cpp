@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QSlider>
+#include <memory>
 
 namespace {
 
@@ -526,10 +527,11 @@ TEST_F(VideoTest, ADraggedPositionSliderLandsWhereItIsReleasedWhetherPlayingPaus
 TEST_F(VideoTest, AViewingEndsWhereTheWatchingEnded) {
     startShown();
     CVideoPlayDlg& p = vplayer();
-    // The end-of-file box stays open ten seconds before the learner closes it.
-    QStringList shown;
-    setMessageBoxHandler([&](const MessageBoxCall& call) {
-        shown << call.text;
+    // The end-of-file box stays open ten seconds before the learner closes it. The handler stays set
+    // until the fixture ends, so it owns what it records.
+    auto shown = std::make_shared<QStringList>();
+    setMessageBoxHandler([shown](const MessageBoxCall& call) {
+        *shown << call.text;
         if (call.text.endsWith(QStringLiteral("播放完毕！")))
             s_now += 10;
         return int(IDOK);
@@ -549,7 +551,7 @@ TEST_F(VideoTest, AViewingEndsWhereTheWatchingEnded) {
          [&] {
              s_now += 3;
              ASSERT_TRUE(pagetest::waitUntil(
-                 [&] { return shown.contains(QStringLiteral("文件v.1-1.avi播放完毕！")); }));
+                 [&] { return shown->contains(QStringLiteral("文件v.1-1.avi播放完毕！")); }));
          },
          {{"v.1-1.avi", 0, 3}}},
         {"pause then stop",
