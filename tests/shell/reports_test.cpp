@@ -79,14 +79,7 @@ protected:
             QStringLiteral("<type:test><kmid:1><testid:2><tmindex:1><tmid:1002>"),
             QStringLiteral("<type:test><kmid:1><testid:3><tmindex:1><tmid:1003>"),
         });
-        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
-        Globals::OpenConnection();
-        ASSERT_NE(Globals::s_pConnection, nullptr);
-    }
-    void TearDown() override {
-        dlg.reset();
-        Globals::CloseConnection();
-        MainWindowTest::TearDown();
+        openRecords();
     }
 
     static void exec(const QString& sql, const QVariantList& values) {

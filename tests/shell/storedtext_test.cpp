@@ -49,14 +49,7 @@ protected:
                 << QStringLiteral("<type:test><kmid:1><testid:1><tmindex:%1><tmid:%2>").arg(i).arg(1000 + i);
         }
         writeCatalogue(lines);
-        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
-        Globals::OpenConnection();
-        ASSERT_NE(Globals::s_pConnection, nullptr);
-    }
-    void TearDown() override {
-        dlg.reset();
-        Globals::CloseConnection();
-        MainWindowTest::TearDown();
+        openRecords();
     }
 
     // Puts the hostile texts into the records the pages are built from, and into the learning records.

@@ -156,15 +156,12 @@ protected:
             launched << program + QLatin1Char('|') + dir;
             return launchResult;
         });
-        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
-        Globals::OpenConnection();
-        ASSERT_NE(Globals::s_pConnection, nullptr);
+        openRecords();
     }
     void TearDown() override {
         dlg.reset();
         EXPECT_TRUE(onUiThread) << "a message box was shown off the user-interface thread";
         process::setLauncher({});
-        Globals::CloseConnection();
         MainWindowTest::TearDown();
     }
 
