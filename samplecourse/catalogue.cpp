@@ -2,6 +2,9 @@
 // paper.
 #include "samplecourse/generator.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 struct Chapter {
@@ -38,6 +41,15 @@ constexpr Video kVideos[] = {{1, "lesson.1-1.avi", 3, "第一课 启动与退出
                              {2, "lesson.2-2.avi", 60, "第四课 函数（文件缺失）"}};
 
 constexpr int kPaperQuestions = 40;
+
+// Questions that take no input (a demonstration to watch, or not scripted yet): a paper holding one could
+// never be finished, so the paper passes them over.
+constexpr int kWithoutInput[] = {1018, 1164, 1170, 1202, 1206, 1211, 1212, 1213,
+                                 1215, 1221, 1222, 1224, 1226, 1227, 1229};
+
+bool takesInput(int id) {
+    return std::find(std::begin(kWithoutInput), std::end(kWithoutInput), id) == std::end(kWithoutInput);
+}
 
 // The task of each question scripted so far, as the question lists show it.
 struct Task {
@@ -375,11 +387,15 @@ void writeCatalogue(samplecourse::Course& course) {
                      .arg(QString::fromUtf8(v.file))
                      .arg(v.length)
                      .arg(QString::fromUtf8(v.desc));
-    // One paper spread over the whole question range, in the form the paper export writes.
-    for (int i = 1; i <= kPaperQuestions; ++i)
-        lines << QStringLiteral("<type:test><kmid:1><testid:1><tmindex:%1 ><tmid:%2><jifen:1>")
-                     .arg(i)
-                     .arg(1001 + (i - 1) * 6);
+    // One paper spread over the whole question range, in the form the paper export writes; where the
+    // spread meets a question without input, the next question that takes input stands in.
+    for (int i = 1; i <= kPaperQuestions; ++i) {
+        int id = 1001 + (i - 1) * 6;
+        while (!takesInput(id))
+            ++id;
+        lines
+            << QStringLiteral("<type:test><kmid:1><testid:1><tmindex:%1 ><tmid:%2><jifen:1>").arg(i).arg(id);
+    }
     course.writeText(QStringLiteral("dat/tmdb/0000.dat"), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
