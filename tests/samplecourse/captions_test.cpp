@@ -1,6 +1,7 @@
 // A learner who reads only the task and the hints can follow them: every command a hint line quotes is on
 // screen by that name on the road the step takes (the titles, openers and the item it hooks), a colour cell
 // sits where the hint counts it, and the course's pictures carry no size labels.
+#include "app/extractfiles.h"
 #include "app/globals.h"
 #include "app/records.h"
 #include "platform/paths.h"
@@ -376,4 +377,41 @@ TEST(CoursePaper, EveryQuestionOfThePaperTakesInput) {
             << "paper question " << m.captured(1).toStdString();
     }
     EXPECT_EQ(count, 40);
+}
+
+TEST(CourseFrames, WorksheetFramesShowTheCellGridAndKeepTheStepTextClearOfTheHint) {
+    // Question 1138, frame 2: a worksheet frame whose target is the sheet-tab row and whose hint window
+    // lies at 560,364,230,132.
+    CExtractFiles reader(testsupport::sampleCourseDir() + QStringLiteral("/dat/tmdb/1138.dat"));
+    std::vector<FileInfo> list;
+    ASSERT_TRUE(reader.ReadFileList(list)) << reader.lastError().toStdString();
+    QImage frame;
+    reader.m_pfnAddPicture = [&](std::unique_ptr<CDBImage> picture) {
+        if (picture->m_strName.endsWith(QLatin1String("bk_02.jpg"), Qt::CaseInsensitive))
+            frame = QImage::fromData(picture->m_hData);
+    };
+    testsupport::TempProgram scratch;
+    ASSERT_TRUE(reader.ExtractFiles(list, QStringLiteral("1138")));
+    ASSERT_EQ(frame.size(), QSize(800, 600));
+
+    // Column lines every 64 pixels from x 26, row lines every 17 pixels from y 140, on white cells.
+    const auto shade = [&](int x, int y) { return qGray(frame.pixel(x, y)); };
+    for (int x = 26 + 64; x + 32 < 800; x += 64) {
+        EXPECT_LT(shade(x, 450), shade(x + 32, 450) - 10) << "column line at x " << x;
+        EXPECT_GT(shade(x + 32, 450), 240) << "cell right of x " << x;
+    }
+    for (int y = 140 + 17 * 18; y < 500; y += 17)
+        EXPECT_LT(shade(700, y), shade(700, y + 8) - 10) << "row line at y " << y;
+    // Column letters and row numbers stand on their grey headers; the title bar is blue.
+    EXPECT_LT(shade(58, 131), 200) << "a letter over column A";
+    EXPECT_LT(shade(13, 148), 200) << "the number of row 1";
+    EXPECT_GT(qBlue(frame.pixel(400, 13)), 180);
+    EXPECT_LT(qRed(frame.pixel(400, 13)), 120);
+    // The step text's note does not reach under the hint window.
+    const QRect hint(560, 364, 230, 132);
+    for (int y = hint.top(); y <= hint.bottom(); y += 4)
+        for (int x = hint.left(); x <= hint.right(); x += 4)
+            ASSERT_FALSE(qRed(frame.pixel(x, y)) > 240 && qGreen(frame.pixel(x, y)) > 235 &&
+                         qBlue(frame.pixel(x, y)) < 225)
+                << "note colour under the hint window at " << x << "," << y;
 }
