@@ -6,6 +6,19 @@
 
 namespace samplecourse {
 
+std::vector<TableRow> tableRows(const QString& text) {
+    std::vector<TableRow> rows;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString row = lines[i];
+        if (row.endsWith(QLatin1Char('\r')))
+            row.chop(1);
+        if (!row.trimmed().isEmpty() && !row.startsWith(QLatin1Char('#')))
+            rows.push_back({int(i + 1), row});
+    }
+    return rows;
+}
+
 const Caption* CaptionTable::find(const QString& item) const {
     const auto it = items.find(item);
     return it == items.end() ? nullptr : &it->second;
@@ -14,14 +27,8 @@ const Caption* CaptionTable::find(const QString& item) const {
 CaptionTable parseCaptionTable(const QString& text, const QString& fileName) {
     static const QRegularExpression itemName(QStringLiteral("^[a-z0-9]+(_[a-z0-9]+)*$"));
     CaptionTable table;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString row = lines[i];
-        if (row.endsWith(QLatin1Char('\r')))
-            row.chop(1);
-        if (row.trimmed().isEmpty() || row.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList cells = row.split(QLatin1Char('\t'));
+    for (const TableRow& row : tableRows(text)) {
+        const QStringList cells = row.text.split(QLatin1Char('\t'));
         QString why;
         if (cells.size() < 2 || cells.size() > 3)
             why =
@@ -36,7 +43,7 @@ CaptionTable parseCaptionTable(const QString& text, const QString& fileName) {
                       .arg(cells[0]);
         if (!why.isEmpty()) {
             table.items.clear();
-            table.error = QStringLiteral("%1:%2: %3").arg(fileName).arg(i + 1).arg(why);
+            table.error = QStringLiteral("%1:%2: %3").arg(fileName).arg(row.line).arg(why);
             return table;
         }
         table.items[cells[0]] = {cells[1], cells.size() == 3 ? cells[2] : QString()};

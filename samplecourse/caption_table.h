@@ -4,8 +4,17 @@
 
 #include <QString>
 #include <map>
+#include <vector>
 
 namespace samplecourse {
+
+// The data rows of a tab-separated table: each with its 1-based line number, its line end gone; blank
+// lines and comment lines ('#') are left out.
+struct TableRow {
+    int line = 0;
+    QString text;
+};
+std::vector<TableRow> tableRows(const QString& text);
 
 struct Caption {
     QString caption; // "源数据(S)...", as the item's pictures show it

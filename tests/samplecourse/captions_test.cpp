@@ -23,17 +23,6 @@ QString readSource(const char* rel) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QStringList rows(const QString& text) {
-    QStringList out;
-    for (QString row : text.split(QLatin1Char('\n'))) {
-        if (row.endsWith(QLatin1Char('\r')))
-            row.chop(1);
-        if (!row.trimmed().isEmpty() && !row.startsWith(QLatin1Char('#')))
-            out << row;
-    }
-    return out;
-}
-
 QString two(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -146,8 +135,9 @@ std::vector<Step> componentSteps() {
 // Hint lines of every frame, without their colour, by question and frame.
 std::map<std::pair<int, int>, QStringList> hintLines() {
     std::map<std::pair<int, int>, QStringList> hints;
-    for (const QString& row : rows(readSource("samplecourse/questions.tsv"))) {
-        const QStringList cells = row.split(QLatin1Char('\t'));
+    for (const samplecourse::TableRow& row :
+         samplecourse::tableRows(readSource("samplecourse/questions.tsv"))) {
+        const QStringList cells = row.text.split(QLatin1Char('\t'));
         QStringList lines;
         for (qsizetype m = 5; m < cells.size(); ++m)
             lines << cells[m].mid(cells[m].indexOf(QLatin1String("),")) + 2);
@@ -251,8 +241,9 @@ TEST_F(Captions, TaskTextsAndStepTextsNameCommandsTheQuestionUses) {
         for (const QString& item : s.road.openers + QStringList{s.road.item})
             used[s.question] << namesOf(item);
     std::map<int, QString> labels;
-    for (const QString& row : rows(readSource("samplecourse/questions.tsv"))) {
-        const QStringList cells = row.split(QLatin1Char('\t'));
+    for (const samplecourse::TableRow& row :
+         samplecourse::tableRows(readSource("samplecourse/questions.tsv"))) {
+        const QStringList cells = row.text.split(QLatin1Char('\t'));
         labels[cells[0].toInt()] += cells[2] + QLatin1Char('\n');
     }
     // A quoted name said to be a menu or sub-menu.
