@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -253,6 +256,50 @@ TEST_F(ExamTest, EntryStatesShowInTheGridAndTheEndsOfThePaperAreRefused) {
     deliverToHost();
     ASSERT_NE(Globals::s_pCurTM, nullptr);
     EXPECT_EQ(Globals::s_pCurTM->m_nTMID, questions()[(12 - 1) % 5].id);
+}
+
+// Relative luminance of a "rgb(r, g, b)" or "rgba(...)" colour as the browser computes it; -1 when
+// unreadable.
+double luminance(const QString& css) {
+    static const QRegularExpression rgb(QStringLiteral("rgba?\\((\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch m = rgb.match(css);
+    if (!m.hasMatch())
+        return -1;
+    const auto linear = [](int c) {
+        const double s = c / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(m.captured(1).toInt()) + 0.7152 * linear(m.captured(2).toInt()) +
+           0.0722 * linear(m.captured(3).toInt());
+}
+
+TEST_F(ExamTest, GridDigitsAreLegibleOnEveryEntryColour) {
+    startShown();
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper); // entry 1 seen
+    panel.GotoTM(3);
+    panel.OnBtnMark(); // entry 3 marked; entry 2 stays unseen
+    CHtmlDlg* page = panel.OnBtnSelect();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pagetest::waitLoaded(*page));
+    // The background keeps the entry's state colour; the digits stand out from it at least as far as
+    // ordinary text must from its ground (a contrast ratio of 4.5).
+    const struct {
+        int entry;
+        const char* background;
+    } cases[] = {{1, "rgb(0, 128, 0)"}, {2, "rgb(211, 211, 211)"}, {3, "rgb(255, 0, 0)"}};
+    for (const auto& c : cases) {
+        const QString style = QStringLiteral("getComputedStyle(document.getElementById('%1')).").arg(c.entry);
+        const QString background = pagetest::js(*page, style + QStringLiteral("backgroundColor")).toString();
+        const QString digits = pagetest::js(*page, style + QStringLiteral("color")).toString();
+        EXPECT_EQ(background, QString::fromLatin1(c.background)) << c.entry;
+        const double a = luminance(background);
+        const double b = luminance(digits);
+        ASSERT_GE(a, 0) << background.toStdString();
+        ASSERT_GE(b, 0) << digits.toStdString();
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+            << "entry " << c.entry << ": " << digits.toStdString() << " on " << background.toStdString();
+    }
 }
 
 TEST_F(ExamTest, ShortPaperAndEntriesWithoutRecordsAreBoundedAndReported) {
