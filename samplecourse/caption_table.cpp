@@ -58,4 +58,13 @@ QString commandName(const QString& caption) {
     return name.trimmed();
 }
 
+QStringList quotedNames(const QString& text) {
+    static const QRegularExpression quote(QStringLiteral("“([^”]+)”"));
+    QStringList names;
+    auto it = quote.globalMatch(text);
+    while (it.hasNext())
+        names << it.next().captured(1);
+    return names;
+}
+
 } // namespace samplecourse

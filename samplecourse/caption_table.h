@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -37,5 +38,8 @@ CaptionTable parseCaptionTable(const QString& text, const QString& fileName);
 // The name a hint or task quotes for a caption: without its access key "(X)", a trailing "..." and blanks
 // ("源数据(S)..." is "源数据").
 QString commandName(const QString& caption);
+
+// The names a hint, task or step text quotes (“…”), in order.
+QStringList quotedNames(const QString& text);
 
 } // namespace samplecourse

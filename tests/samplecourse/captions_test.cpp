@@ -146,15 +146,6 @@ std::map<std::pair<int, int>, QStringList> hintLines() {
     return hints;
 }
 
-QStringList quoted(const QString& text) {
-    static const QRegularExpression quote(QStringLiteral("“([^”]+)”"));
-    QStringList names;
-    auto it = quote.globalMatch(text);
-    while (it.hasNext())
-        names << it.next().captured(1);
-    return names;
-}
-
 // An item of a menu or toolbar named by its place or its picture name instead of its caption.
 const QRegularExpression position(QStringLiteral(
     "(菜单|工具栏)[^，。；]*(?<!行)第 \\d+ (项|个按钮)|\\b(general|format|chart|smenu|prog)_\\d\\d"));
@@ -199,7 +190,7 @@ TEST_F(Captions, EveryHintNamesTheItemsItsStepHooksAsTheyShowOnScreen) {
         ASSERT_NE(frame, hints.end());
         ASSERT_LE(s.method, frame->second.size()) << "the frame has a hint line for the method";
         const QString hint = frame->second[s.method - 1];
-        const QStringList names = quoted(hint);
+        const QStringList names = samplecourse::quotedNames(hint);
         EXPECT_FALSE(position.match(hint).hasMatch())
             << hint.toStdString() << ": a hint names items, not their places or picture names";
 
@@ -370,34 +361,62 @@ TEST(CoursePaper, EveryQuestionOfThePaperTakesInput) {
     EXPECT_EQ(count, 40);
 }
 
-TEST(CourseFrames, WorksheetFramesShowTheCellGridAndKeepTheStepTextClearOfTheHint) {
-    // Question 1138, frame 2: a worksheet frame whose target is the sheet-tab row and whose hint window
-    // lies at 560,364,230,132.
-    CExtractFiles reader(testsupport::sampleCourseDir() + QStringLiteral("/dat/tmdb/1138.dat"));
+// Frame `n` (from 1) of question `id` as the course's archive holds it; null when absent.
+QImage questionFrame(int id, int n) {
+    CExtractFiles reader(testsupport::sampleCourseDir() + QStringLiteral("/dat/tmdb/%1.dat").arg(id));
     std::vector<FileInfo> list;
-    ASSERT_TRUE(reader.ReadFileList(list)) << reader.lastError().toStdString();
+    if (!reader.ReadFileList(list))
+        return QImage();
+    const QString name = QStringLiteral("bk_%1.jpg").arg(n, 2, 10, QLatin1Char('0'));
     QImage frame;
     reader.m_pfnAddPicture = [&](std::unique_ptr<CDBImage> picture) {
-        if (picture->m_strName.endsWith(QLatin1String("bk_02.jpg"), Qt::CaseInsensitive))
+        if (picture->m_strName.endsWith(name, Qt::CaseInsensitive))
             frame = QImage::fromData(picture->m_hData);
     };
     testsupport::TempProgram scratch;
-    ASSERT_TRUE(reader.ExtractFiles(list, QStringLiteral("1138")));
+    if (!reader.ExtractFiles(list, QString::number(id)))
+        return QImage();
+    if (qEnvironmentVariableIsSet("VELMORA_DUMP_FRAMES"))
+        frame.save(
+            QStringLiteral("%1/%2_%3.png").arg(qEnvironmentVariable("VELMORA_DUMP_FRAMES")).arg(id).arg(n));
+    return frame;
+}
+
+int shade(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y));
+}
+
+// The darkest pixel of an area: text or a line drawn there, or none on a plain face.
+int darkest(const QImage& image, const QRect& area) {
+    int low = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            low = std::min(low, shade(image, x, y));
+    return low;
+}
+
+bool isBlueTitle(QRgb c) {
+    return qBlue(c) > 180 && qRed(c) < 120;
+}
+
+TEST(CourseFrames, WorksheetFramesShowTheCellGridAndKeepTheStepTextClearOfTheHint) {
+    // Question 1138, frame 2: a worksheet frame whose target is the sheet-tab row and whose hint window
+    // lies at 560,364,230,132.
+    const QImage frame = questionFrame(1138, 2);
     ASSERT_EQ(frame.size(), QSize(800, 600));
 
-    // Column lines every 64 pixels from x 26, row lines every 17 pixels from y 140, on white cells.
-    const auto shade = [&](int x, int y) { return qGray(frame.pixel(x, y)); };
-    for (int x = 26 + 64; x + 32 < 800; x += 64) {
-        EXPECT_LT(shade(x, 450), shade(x + 32, 450) - 10) << "column line at x " << x;
-        EXPECT_GT(shade(x + 32, 450), 240) << "cell right of x " << x;
+    // Column lines every 72 pixels from x 35, row lines every 19 pixels from y 144, on white cells:
+    // the cells the questions take (B3 is 107..179, 182..201).
+    for (int x = 35 + 72; x + 36 < 800; x += 72) {
+        EXPECT_LT(shade(frame, x, 450), shade(frame, x + 36, 450) - 10) << "column line at x " << x;
+        EXPECT_GT(shade(frame, x + 36, 450), 240) << "cell right of x " << x;
     }
-    for (int y = 140 + 17 * 18; y < 500; y += 17)
-        EXPECT_LT(shade(700, y), shade(700, y + 8) - 10) << "row line at y " << y;
+    for (int y = 144 + 19 * 14; y < 500; y += 19)
+        EXPECT_LT(shade(frame, 700, y), shade(frame, 700, y + 9) - 10) << "row line at y " << y;
     // Column letters and row numbers stand on their grey headers; the title bar is blue.
-    EXPECT_LT(shade(58, 131), 200) << "a letter over column A";
-    EXPECT_LT(shade(13, 148), 200) << "the number of row 1";
-    EXPECT_GT(qBlue(frame.pixel(400, 13)), 180);
-    EXPECT_LT(qRed(frame.pixel(400, 13)), 120);
+    EXPECT_LT(shade(frame, 71, 134), 200) << "a letter over column A";
+    EXPECT_LT(shade(frame, 17, 153), 200) << "the number of row 1";
+    EXPECT_TRUE(isBlueTitle(frame.pixel(400, 13)));
     // The step text's note does not reach under the hint window.
     const QRect hint(560, 364, 230, 132);
     for (int y = hint.top(); y <= hint.bottom(); y += 4)
@@ -405,4 +424,70 @@ TEST(CourseFrames, WorksheetFramesShowTheCellGridAndKeepTheStepTextClearOfTheHin
             ASSERT_FALSE(qRed(frame.pixel(x, y)) > 240 && qGreen(frame.pixel(x, y)) > 235 &&
                          qBlue(frame.pixel(x, y)) < 225)
                 << "note colour under the hint window at " << x << "," << y;
+}
+
+TEST(CourseFrames, NamedCellsRangesChartsAndDialogsAreDrawnWhereTheQuestionsTakeThem) {
+    // 1035 frame 1 names B3, which the question takes at 107..181, 182..201: the cell is framed dark
+    // there and tagged with its reference just above it; the name box shows it.
+    const QImage b3 = questionFrame(1035, 1);
+    ASSERT_EQ(b3.size(), QSize(800, 600));
+    EXPECT_LT(shade(b3, 143, 183), 90) << "the top edge of B3";
+    EXPECT_LT(shade(b3, 108, 191), 90) << "the left edge of B3";
+    EXPECT_GT(shade(b3, 143, 191), 200) << "inside B3";
+    EXPECT_LT(qRed(b3.pixel(109, 172)), 80) << "the reference tag over B3";
+    EXPECT_GT(qBlue(b3.pixel(109, 172)), 100) << "the reference tag over B3";
+    EXPECT_LT(darkest(b3, QRect(8, 106, 30, 12)), 120) << "the name box's reference";
+    // 1036 frame 1 names the range A2:E5 (35..395, 163..238): its inner cells are shaded as a selection.
+    const QImage range = questionFrame(1036, 1);
+    ASSERT_EQ(range.size(), QSize(800, 600));
+    const QRgb inside = range.pixel(215, 200);
+    EXPECT_GT(qBlue(inside), qRed(inside) + 20) << "a selected cell of A2:E5";
+    EXPECT_GT(shade(range, 500, 200), 240) << "a cell outside the range stays white";
+
+    // 1200 frame 1: the chart the question selects (133..541, 292..484) shows its bars, axes and legend.
+    const QImage chart = questionFrame(1200, 1);
+    ASSERT_EQ(chart.size(), QSize(800, 600));
+    int bars = 0;
+    for (int x = 140; x < 540; ++x) {
+        const QRgb c = chart.pixel(x, 455);
+        bars += qBlue(c) > 150 && qRed(c) < 110; // the first series' blue
+    }
+    EXPECT_GT(bars, 20) << "bars of the first series on the chart's base line";
+    EXPECT_LT(shade(chart, 300, 430), 250) << "the plot area";
+
+    // 1200 frame 3: the chart dialog stands around what the question takes there (its OK button at
+    // 444,484 and the radio buttons at 296,346 and 296,366), with its title bar above them and a
+    // Cancel button beside its OK.
+    const QImage dialog = questionFrame(1200, 3);
+    ASSERT_EQ(dialog.size(), QSize(800, 600));
+    int titleTop = -1;
+    for (int y = 30; y < 340 && titleTop < 0; ++y)
+        if (isBlueTitle(dialog.pixel(300, y)) && isBlueTitle(dialog.pixel(500, y)))
+            titleTop = y;
+    ASSERT_GT(titleTop, 30) << "a title bar over the dialog's controls";
+    EXPECT_LT(titleTop, 320);
+    // The title text: white on the bar.
+    int light = 0;
+    for (int x = 200; x < 400; ++x)
+        light += qGray(dialog.pixel(x, titleTop + 12)) > 200;
+    EXPECT_GT(light, 5) << "the dialog's title";
+    // The dialog's face behind its controls, and the Cancel button's caption beside the OK button.
+    EXPECT_NEAR(qRed(dialog.pixel(400, 420)), 0xec, 12);
+    EXPECT_LT(darkest(dialog, QRect(527 + 10, 486, 55, 18)), 100) << "取消 beside 确定";
+}
+
+// The frames draw their shapes at the play table's hot areas: 1013's template dialog takes its template
+// icon at 306..364,178..229 and its OK button at 516,433; both lie inside the dialog drawn.
+TEST(CourseFrames, DialogsEncloseTheControlsTheirFramesTake) {
+    for (const int n : {2, 3, 4}) {
+        const QImage frame = questionFrame(1013, n);
+        ASSERT_EQ(frame.size(), QSize(800, 600)) << n;
+        for (const QPoint at : {QPoint(300, 200), QPoint(600, 440)})
+            EXPECT_NEAR(qRed(frame.pixel(at)), 0xec, 14)
+                << "frame " << n << " at " << at.x() << "," << at.y();
+        int title = 0;
+        for (int y = 30; y < 178; ++y)
+            title += isBlueTitle(frame.pixel(330, y));
+        EXPECT_GE(title, 20) << "frame " << n << ": the title bar above the template";
+    }
 }
