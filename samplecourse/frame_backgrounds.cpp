@@ -481,7 +481,7 @@ PlayInputs parsePlayInputs(const QString& text) {
 
 std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {
     static const QRegularExpression ref(QStringLiteral(
-        "(?<![A-Za-z0-9“\\\\])([A-Za-z])([1-9]\\d?)(?::([A-Za-z])([1-9]\\d?))?(?![A-Za-z0-9”])"));
+        "(?<![A-Za-z0-9“+\\\\])([A-Za-z])([1-9]\\d?)(?::([A-Za-z])([1-9]\\d?))?(?![A-Za-z0-9”])"));
     std::vector<std::pair<QString, QRect>> refs;
     const auto cell = [](QChar column, int row) {
         const int c = column.toUpper().unicode() - u'A';
