@@ -158,12 +158,24 @@ QPointer<QVariantAnimation> CBkDialog::SlideIn(int durationMs, std::function<voi
     // An empty mask would show the whole panel, so the reveal starts one pixel wide.
     anim->setStartValue(1);
     anim->setEndValue(std::max(width(), 1));
-    connect(anim, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { setMask(QRegion(0, 0, v.toInt(), height())); });
-    connect(anim, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State now) {
-        if (now == QAbstractAnimation::Stopped)
-            clearMask();
+    // A change of the mask repaints the panel's newly revealed part, not its child windows there (the
+    // hint window's text): they are drawn again with it.
+    auto drawChildren = [this] {
+        for (QWidget* child : findChildren<QWidget*>())
+            if (child->isVisible())
+                child->update();
+    };
+    connect(anim, &QVariantAnimation::valueChanged, this, [this, drawChildren](const QVariant& v) {
+        setMask(QRegion(0, 0, v.toInt(), height()));
+        drawChildren();
     });
+    connect(anim, &QAbstractAnimation::stateChanged, this,
+            [this, drawChildren](QAbstractAnimation::State now) {
+                if (now == QAbstractAnimation::Stopped) {
+                    clearMask();
+                    drawChildren();
+                }
+            });
     if (done)
         connect(anim, &QAbstractAnimation::finished, this, std::move(done));
     setMask(QRegion(0, 0, 1, height()));
