@@ -410,7 +410,7 @@ int CKorvelDlg::OnButtonTest(const PageElement*) {
     if (m_pExamDlg)
         m_pExamDlg->MakeExamPage();
     showLeftPane();
-    return writeLeftPane(navpages::leftExam()) ? 0 : 1;
+    return writeLeftPane(navpages::leftExam(m_rcNormal.height() < kHeight)) ? 0 : 1;
 }
 
 int CKorvelDlg::OnButtonErrors(const PageElement*) {
