@@ -5,6 +5,7 @@
 #include "runtime/framemgr.h"
 #include "simui/buttonst.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
@@ -209,6 +210,20 @@ bool CBkDialog::preTranslateKey(const input::KeyPress& key) {
         if (auto* panel = qobject_cast<CBkDialog*>(w); panel && panel->m_bSwallowEnterEsc)
             return true;
     return false;
+}
+
+bool CBkDialog::focusNextPrevChild(bool next) {
+    QList<QWidget*> controls;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+            controls.append(w);
+    if (controls.isEmpty())
+        return true;
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    const qsizetype n = controls.size();
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    controls[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void CBkDialog::keyPressEvent(QKeyEvent* e) {

@@ -400,6 +400,34 @@ TEST_F(PlayerWindowTest, HintWindowShowsItsContentThroughoutTheSlide) {
     CFrameMgr::s_nHelpSlideMs = slideMs;
 }
 
+// After a click in a frame, Tab and Shift+Tab stay with the frame: the player's page under it never takes
+// the focus, so the engine draws no focus ring (orange) on it, at the frame's edge or anywhere else.
+TEST_F(PlayerWindowTest, TabInAFrameLeavesNoFocusRingOnThePage) {
+    CKorvelDlg& w = playFromTheList(1007);
+    CFrame* frame = Globals::s_pCurFrame;
+    ASSERT_NE(frame, nullptr);
+    // The learner has used the page's buttons before.
+    ASSERT_TRUE(pagetest::click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonHelp")));
+    const QPoint at = frame->mapTo(&w, QPoint(400, 300));
+    QTest::mouseMove(w.windowHandle(), at);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(pagetest::waitUntil([&] { return QApplication::focusWidget() == frame; }, 5000));
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(mods == Qt::NoModifier ? "Tab" : "Shift+Tab");
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab, mods);
+        // Whatever the key set going in the page has happened.
+        pagetest::js(*w.m_pExerPlayDlg, QStringLiteral("0"));
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == frame || frame->isAncestorOf(focus))
+            << (focus ? focus->metaObject()->className() : "no widget") << " has the focus";
+        EXPECT_EQ(
+            pagetest::js(*w.m_pExerPlayDlg, QStringLiteral("!!document.querySelector(':focus-visible')"))
+                .toBool(),
+            false);
+    }
+}
+
 TEST_F(PlayerWindowTest, ExamListShowsItsButtonsWhole) {
     CKorvelDlg& w = start();
     w.show();
