@@ -19,7 +19,6 @@
 #include <QTest>
 #include <cmath>
 #include <iostream>
-#include <mutex>
 
 namespace {
 
@@ -100,12 +99,6 @@ bool picturesLoaded(PageHost& page) {
 class PageFitTest : public SampleCourseTest {
 protected:
     void TearDown() override {
-        if (Globals::s_pCurTM)
-            Globals::s_pfnDeleteCurTM();
-        {
-            std::lock_guard<std::mutex> lock(Globals::s_csExerPlay);
-            Globals::s_bExerPlaying = false;
-        }
         SampleCourseTest::TearDown();
         Globals::CloseConnection();
     }

@@ -17,11 +17,29 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
-#include <mutex>
 
 namespace {
 
 using namespace shelltest;
+
+// Rows of `shot` holding text of the hint lines (red), as runs [top, bottom].
+std::vector<std::pair<int, int>> redBands(const QImage& shot) {
+    std::vector<std::pair<int, int>> bands;
+    bool inBand = false;
+    for (int y = 0; y < shot.height(); ++y) {
+        int red = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+        }
+        if (red >= 2 && !inBand)
+            bands.emplace_back(y, y);
+        if (red >= 2)
+            bands.back().second = y;
+        inBand = red >= 2;
+    }
+    return bands;
+}
 
 class PlayerWindowTest : public SampleCourseTest {
 protected:
@@ -29,16 +47,6 @@ protected:
         SampleCourseTest::SetUp();
         input::setKeyRelay([](const input::KeyPress& k) { return theApp().PreTranslateMessage(k); });
     }
-    void TearDown() override {
-        if (Globals::s_pCurTM)
-            Globals::s_pfnDeleteCurTM();
-        {
-            std::lock_guard<std::mutex> lock(Globals::s_csExerPlay);
-            Globals::s_bExerPlaying = false;
-        }
-        SampleCourseTest::TearDown();
-    }
-
     static bool loads(PageHost& page, const std::function<void()>& action) {
         return pagetest::loadsAfter(page, action);
     }
@@ -221,17 +229,7 @@ TEST_F(PlayerWindowTest, HintWindowFinishPanelAndMenuPanelReachTheScreenWhole) {
 
         // The lines are there in red (a long one wraps), with one tick: the used line's.
         const QImage shot = part(composed(&w), help);
-        int bands = 0; // runs of rows holding red text
-        bool inBand = false;
-        for (int y = 0; y < shot.height(); ++y) {
-            int red = 0;
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
-            }
-            bands += red >= 2 && !inBand;
-            inBand = red >= 2;
-        }
+        const int bands = int(redBands(shot).size());
         EXPECT_GE(bands, int(lines.size()));
         QImage tick(Globals::SkinPath(QStringLiteral("img/img_r.png")));
         ASSERT_FALSE(tick.isNull());
@@ -292,25 +290,6 @@ TEST_F(PlayerWindowTest, HintWindowFinishPanelAndMenuPanelReachTheScreenWhole) {
         },
         5000));
     expectOnScreen(finish, "finish panel", finish->mask().boundingRect().width() / 2);
-}
-
-// Rows of `shot` holding text of the hint lines (red), as runs [top, bottom].
-std::vector<std::pair<int, int>> redBands(const QImage& shot) {
-    std::vector<std::pair<int, int>> bands;
-    bool inBand = false;
-    for (int y = 0; y < shot.height(); ++y) {
-        int red = 0;
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
-        }
-        if (red >= 2 && !inBand)
-            bands.emplace_back(y, y);
-        if (red >= 2)
-            bands.back().second = y;
-        inBand = red >= 2;
-    }
-    return bands;
 }
 
 // The done mark is drawn inside the line it marks, however the mark's picture size is written: in pixels
