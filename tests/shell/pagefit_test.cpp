@@ -9,6 +9,8 @@
 #include "shell/examdlg.h"
 #include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
+#include "shell/test4dlg.h"
+#include "shell/test5dlg.h"
 #include "shell/videodlg.h"
 #include "tests/shell/pagetest.h"
 #include "tests/shell/samplecoursefixture.h"
@@ -35,15 +37,18 @@ QRect visibleRect(const QWidget* w) {
 }
 
 // What of the page does not fit `view` (a rectangle in the page's coordinates): the document taller or
-// wider than the page's window (a scroll bar), and any text, picture, control or scrolling box (with its
-// scroll bar) outside the part on the screen. Content inside a scrolling box may scroll.
+// wider than the page's window where that brings a scroll bar, and any text, picture, control or
+// scrolling box (with its scroll bar) outside the part on the screen. Content inside a scrolling box may
+// scroll.
 QString misfits(PageHost& page, const QRect& view) {
     const QString script = QStringLiteral(R"((function(l, t, r, b) {
   var out = [];
   var de = document.documentElement;
-  if (de.scrollHeight > window.innerHeight)
+  // A page that hides its overflow shows no scroll bar: what it cuts off is found below.
+  var scrollable = getComputedStyle(document.body).overflow !== 'hidden' && getComputedStyle(de).overflow !== 'hidden';
+  if (scrollable && de.scrollHeight > window.innerHeight)
     out.push('document ' + de.scrollHeight + ' high in a window ' + window.innerHeight + ' high');
-  if (de.scrollWidth > window.innerWidth)
+  if (scrollable && de.scrollWidth > window.innerWidth)
     out.push('document ' + de.scrollWidth + ' wide in a window ' + window.innerWidth + ' wide');
   function scrolls(e) {
     var s = getComputedStyle(e);
@@ -178,6 +183,13 @@ TEST_F(PageFitTest, DISABLED_EveryGeneratedPageFitsItsWindow) {
         click(home, QStringLiteral("#ButtonExer"));
         expectFits(left, QStringLiteral("/.left.htm"));
         expectFits(*w.m_pExerDlg, QStringLiteral("/.exer.htm"));
+        // The search button stands beside its keyword box, not on a line of its own.
+        EXPECT_TRUE(pagetest::js(*w.m_pExerDlg,
+                                 QStringLiteral("(function(){var b=document.getElementById('ButtonSearch')"
+                                                ".getBoundingClientRect(),m=document.getElementById('match')"
+                                                ".getBoundingClientRect();var c=(b.top+b.bottom)/2;"
+                                                "return c>=m.top&&c<=m.bottom&&b.left>=m.right;})()"))
+                        .toBool());
 
         click(home, QStringLiteral("#ButtonTest"));
         expectFits(*w.m_pExamDlg, QStringLiteral("/.test.htm"));
@@ -223,6 +235,23 @@ TEST_F(PageFitTest, DISABLED_EveryGeneratedPageFitsItsWindow) {
         expectFits(*w.m_pExerPlayDlg, QStringLiteral("/exerplay.htm"));
         click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonStop"));
         ASSERT_TRUE(pagetest::waitUntil([&] { return !Globals::s_pCurTM && w.m_pExerDlg->isVisible(); }));
+
+        // The exam: its question grid, then, submitted, its result page.
+        ASSERT_NE(w.m_pKM, nullptr);
+        ASSERT_FALSE(w.m_pKM->m_arrTest.empty());
+        ASSERT_TRUE(w.m_pExamDlg->StartExam(w.m_pKM->m_arrTest.front().get()));
+        CTest4Dlg* panel = Globals::s_pTest4Dlg;
+        ASSERT_NE(panel, nullptr);
+        CHtmlDlg* grid = panel->OnBtnSelect();
+        ASSERT_NE(grid, nullptr);
+        expectFits(*grid, QStringLiteral("/.SelectTM.htm"));
+        grid->close();
+        boxes.push(IDYES);
+        boxes.push(IDYES);
+        panel->OnBtnSubmit();
+        const QList<CTest5Dlg*> results = w.clientArea()->findChildren<CTest5Dlg*>();
+        ASSERT_FALSE(results.isEmpty());
+        expectFits(*results.back(), QStringLiteral("/.testresult.htm"));
         dlg.reset();
     }
 }
