@@ -159,10 +159,7 @@ void CExerPlayDlg::GotoTM(int n) {
         }
 
         OnInitDialog();
-        QString desc = m_pCurTMRecord->m_strTMDesc;
-        desc.replace(QStringLiteral("<BR>"), QStringLiteral("\r\n"));
-        desc.replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));
-        m_strTMDesc = m_pCurTMRecord->m_strLabel + QLatin1Char('.') + desc;
+        m_strTMDesc = taskText(*m_pCurTMRecord);
         m_strTMNo = QString::number(n);
         m_strTMTotal = QString::number(m_arrTM.size());
         m_strTMGoto.clear();

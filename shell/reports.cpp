@@ -298,7 +298,8 @@ void CHtmlDlg::MakeTimeReport() {
     const bool lessons = !Globals::s_bNoVideo;
     QString s = head(QStringLiteral("学习用时分析报告")) + summaryLines();
     s += sectionHeading(QStringLiteral("时间分布"), "14.0pt");
-    s += QStringLiteral("<div style=\"overflow-y:auto; height:470px;\">");
+    // Under the summary lines and the heading, the list fits the part of the right pane on the screen.
+    s += listpage::listBox(listpage::smallLayout() ? 312 : 400, 730);
     s += QStringLiteral(
         "<table id =\"table\" width=730px  style=\"font-size:12.0pt;font-family:宋体;color:black\" "
         "cellpadding=\"0\" cellspacing=\"0\">\n");
@@ -391,7 +392,7 @@ void CHtmlDlg::MakeTimeReport() {
 void CHtmlDlg::MakeActivityReport() {
     QString s = head(QStringLiteral("学习活动记录")) + summaryLines();
     s += sectionHeading(QStringLiteral("活动记录"), "14.0pt");
-    s += QStringLiteral("<div style=\"overflow-y:auto; height:400px;\">");
+    s += listpage::listBox(listpage::smallLayout() ? 312 : 400, 730);
 
     std::vector<CSession> runs;
     {
@@ -490,7 +491,7 @@ void CHtmlDlg::MakeProgressReport() {
     const CKorvelDlg* main = CKorvelDlg::mainWindow();
     const CKM* km = main ? main->m_pKM : nullptr;
     QString s = head(QStringLiteral("学习进度分析"));
-    s += QStringLiteral("<div style=\"overflow-y:auto; height:470px;\">");
+    s += listpage::listBox(listpage::smallLayout() ? 382 : 470, 730);
 
     if (!Globals::s_bNoVideo) {
         s += sectionHeading(QStringLiteral("学习环节：听课"), "12.0pt");

@@ -37,7 +37,7 @@ QString CVideoDlg::lessonNumber(const QString& fileName) {
 
 QString CVideoDlg::pageText(const CKM* km, int nZJID, bool smallLayout) {
     QString page = listpage::opening();
-    page += QStringLiteral("<div style=\"overflow-y:auto; height:%1px;\">").arg(smallLayout ? 412 : 500);
+    page += listpage::listBox(smallLayout ? 412 : 500, 730);
     page += QStringLiteral(
         "<table id =\"videotable\" width=730px  cellpadding=\"0\" cellspacing=\"0\">\n"
         "<tr><th align=\"center\" width=\"50\" class=\"thl\">状态</th><th align=\"center\" "

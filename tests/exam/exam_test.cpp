@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -126,9 +127,29 @@ TEST_F(ExamTest, StartShowsEntryOneCentredInTestModeWithPanelAndHost) {
     EXPECT_EQ(paper.m_arrTestTM[0]->m_nState, TESTTM_SEEN);
     EXPECT_TRUE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(panel.findChild<QPlainTextEdit*>()->toPlainText(),
-              record(1001)->m_strLabel + record(1001)->m_strTMDesc);
+              record(1001)->m_strLabel + QLatin1Char('.') + record(1001)->m_strTMDesc);
     EXPECT_EQ(label(panel), QStringLiteral("剩余50分钟"));
     EXPECT_TRUE(panel.IsClockRunning());
+}
+
+// The panel shows a task as the exercise player does: a catalogue line break is a line break, and the
+// caption names the entry from the start, not only after the first move.
+TEST_F(ExamTest, PanelShowsTheTaskWithItsLineBreaksAndTheEntryInItsCaptionFromTheStart) {
+    startShown();
+    record(1001)->m_strTMDesc = QStringLiteral("在工作表中选中A1单元格<BR>然后输入数字1");
+    record(1002)->m_strTMDesc = QStringLiteral("第一步<br>第二步<BR>第三步");
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper);
+    const auto* text = panel.findChild<QPlainTextEdit*>();
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("第1题"));
+    EXPECT_EQ(text->toPlainText(),
+              record(1001)->m_strLabel + QStringLiteral(".在工作表中选中A1单元格\n然后输入数字1"));
+    EXPECT_EQ(text->document()->blockCount(), 2);
+
+    panel.GotoTM(2);
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("第2题"));
+    EXPECT_EQ(text->toPlainText(), record(1002)->m_strLabel + QStringLiteral(".第一步\n第二步\n第三步"));
+    EXPECT_FALSE(text->toPlainText().contains(QLatin1Char('<')));
 }
 
 TEST_F(ExamTest, ClockShowsRemainingMinutesAndEndsTheExamOnceEvenWithBoxesPending) {

@@ -182,8 +182,8 @@ TEST(VideoList, RowsNumbersTimesAndChapterFilter) {
         EXPECT_TRUE(page.contains(QStringLiteral("<table id =\"videotable\"")));
         EXPECT_TRUE(page.contains(QStringLiteral("alt=\"开始听课\"")));
     }
-    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, true).contains(QStringLiteral("height:412px;\">")));
-    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, false).contains(QStringLiteral("height:500px;\">")));
+    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, true).contains(QStringLiteral("height:412px; width:750px;\">")));
+    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, false).contains(QStringLiteral("height:500px; width:750px;\">")));
     EXPECT_EQ(CVideoDlg::pageText(nullptr, 0, false).count(QStringLiteral("<tr class=\"row\"")), 0);
 }
 
