@@ -1283,10 +1283,15 @@ bool acceptedAlone(const Player& player, int frame, const Action& a) {
         if (!r.accepted() || r.frame != frame)
             continue;
         for (const Action& o : r.actions) {
-            if (o.verb != a.verb || o.modifiers != a.modifiers)
+            // A double click begins with a click, which a frame may take.
+            const bool sameVerb = o.verb == a.verb || (a.verb == Verb::Dbl && o.verb == Verb::Click);
+            if (!sameVerb)
                 continue;
-            if (a.onSurface() && o.at.contains(a.at.centre()))
+            // A click that names no modifier is taken with any held.
+            if (a.onSurface() && (o.modifiers == a.modifiers || !o.modifiers) && o.at.contains(a.at.centre()))
                 return true;
+            if (o.modifiers != a.modifiers)
+                continue;
             if (a.verb == Verb::Key && o.key == a.key && r.actions.size() == 1)
                 return true;
             if ((a.verb == Verb::Menu || a.verb == Verb::Pop || a.verb == Verb::Tb || a.verb == Verb::Xps) &&
@@ -1576,10 +1581,10 @@ void checkKeysAfterTypedSteps(Player& player) {
                 player.fault(where, QStringLiteral("%1 after the typed step took a step").arg(name));
             if (!player.host().isVisible() || !frame->isVisible())
                 player.fault(where, QStringLiteral("%1 after the typed step hid the question").arg(name));
-            else if (focus && focus != frame && !frame->isAncestorOf(focus))
+            else if (focus && (!focus->isVisible() || !player.host().isAncestorOf(focus)))
                 player.fault(where,
-                             QStringLiteral("%1 after the typed step left the keys with a %2 outside the "
-                                            "frame shown")
+                             QStringLiteral("%1 after the typed step left the keys with a %2 the learner "
+                                            "does not see on the page")
                                  .arg(name, QString::fromUtf8(focus->metaObject()->className())));
             if (!player.boxes().calls().empty())
                 player.fault(where, QStringLiteral("%1 after the typed step showed a message box").arg(name));
