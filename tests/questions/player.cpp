@@ -625,6 +625,9 @@ bool Player::chooseInCombo(const Action& a, Mode mode, const QString& where) {
     const QPoint at = inWindow(list->viewport(), item.center());
     QTest::mouseMove(popup, at);
     QTest::mouseClick(popup, Qt::LeftButton, {}, at);
+    // The list may flash the chosen item before it closes; whatever follows acts on the closed box.
+    if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 2000))
+        return missing(mode, where, QStringLiteral("the combo box's list stayed open"));
     return true;
 }
 
