@@ -1305,28 +1305,40 @@ bool acceptedAlone(const Player& player, int frame, const Action& a) {
     return false;
 }
 
-// The number of items of each menu-bar panel, from where the next panel's items start.
-int menuPanelSize(const QString& stem) {
-    const auto it = kMenuFirst.find(stem);
-    if (it == kMenuFirst.end())
-        return 0;
-    int next = CMenu_PlixMain::kItemCount;
-    for (const auto& [other, first] : kMenuFirst)
-        if (first > it->second)
-            next = std::min(next, first);
-    return next - it->second;
-}
+// The panels of a component by the index of their first item in one list of `total` items: the first
+// index of each panel's stem (`firstOf` reads it from the map's value).
+template <class Map, class FirstOf> struct Panels {
+    const Map& map;
+    FirstOf firstOf;
+    int total;
 
-int cascadeSize(const QString& stem) {
-    const auto it = kCascades.find(stem);
-    if (it == kCascades.end())
-        return 0;
-    int next = CTbXPSMenu::kCascadeItemCount;
-    for (const auto& [other, slot] : kCascades)
-        if (slot.second > it->second.second)
-            next = std::min(next, slot.second);
-    return next - it->second.second;
-}
+    // How many items the panel `stem` has: up to where the next panel's items start.
+    int size(const QString& stem) const {
+        const auto it = map.find(stem);
+        if (it == map.end())
+            return 0;
+        int next = total;
+        for (const auto& entry : map)
+            if (firstOf(entry.second) > firstOf(it->second))
+                next = std::min(next, firstOf(entry.second));
+        return next - firstOf(it->second);
+    }
+    // The panel holding the item at `index` (from 1) of the list, and the item's number in it.
+    std::pair<QString, int> itemAt(int index) const {
+        QString stem;
+        int first = -1;
+        for (const auto& [s, value] : map)
+            if (firstOf(value) < index && firstOf(value) > first) {
+                first = firstOf(value);
+                stem = s;
+            }
+        return {stem, index - first};
+    }
+};
+
+const auto kMenuPanels = Panels{kMenuFirst, [](int first) { return first; }, CMenu_PlixMain::kItemCount};
+const auto kCascadePanels = Panels{kCascades, [](const std::pair<int, int>& slot) { return slot.second; },
+                                   CTbXPSMenu::kCascadeItemCount};
 
 // The items of every panel that `a` opens on its road, other than the one it goes on by: each as the
 // action that clicks it.
@@ -1349,7 +1361,7 @@ std::vector<Action> otherItemsOf(const Action& a) {
         QString stem = parts[0];
         for (qsizetype i = 1; i <= parts.size(); ++i) {
             const int taken = i < parts.size() ? parts[i].toInt() : a.item;
-            panel(stem, menuPanelSize(stem), taken);
+            panel(stem, kMenuPanels.size(stem), taken);
             if (i < parts.size())
                 stem += QLatin1Char('_') + parts[i];
         }
@@ -1381,7 +1393,7 @@ std::vector<Action> otherItemsOf(const Action& a) {
                 const QString& stem = road[i];
                 const int taken =
                     i + 1 < road.size() ? road[i + 1].section(QLatin1Char('_'), -1).toInt() : a.item;
-                panel(stem, cascadeSize(stem), taken);
+                panel(stem, kCascadePanels.size(stem), taken);
             }
         }
     }
@@ -1435,14 +1447,8 @@ QString blinkName(const CFrame* frame, const CButtonST* b) {
         if (const int k = index(menu->m_titles))
             return QStringLiteral("title %1").arg(k);
         if (const int k = index(menu->m_items)) {
-            QString stem;
-            int first = -1;
-            for (const auto& [s, f] : kMenuFirst)
-                if (f < k && f > first) {
-                    first = f;
-                    stem = s;
-                }
-            return QStringLiteral("menu %1#%2").arg(stem).arg(k - first);
+            const auto [stem, number] = kMenuPanels.itemAt(k);
+            return QStringLiteral("menu %1#%2").arg(stem).arg(number);
         }
     }
     auto popup = [&](auto* p, const char* name, const char* sub) -> QString {
@@ -1484,14 +1490,8 @@ QString blinkName(const CFrame* frame, const CButtonST* b) {
         if (const int k = index(xps->m_items))
             return QStringLiteral("xps start#%1").arg(k);
         if (const int k = index(xps->m_cascadeItems)) {
-            QString stem;
-            int first = -1;
-            for (const auto& [s, slot] : kCascades)
-                if (slot.second < k && slot.second > first) {
-                    first = slot.second;
-                    stem = s;
-                }
-            return QStringLiteral("xps %1#%2").arg(stem).arg(k - first);
+            const auto [stem, number] = kCascadePanels.itemAt(k);
+            return QStringLiteral("xps %1#%2").arg(stem).arg(number);
         }
     }
     if (b->parentWidget() == frame)
