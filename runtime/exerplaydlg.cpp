@@ -13,6 +13,7 @@
 #include "runtime/framemgr.h"
 #include "runtime/tmfactory.h"
 
+#include <QApplication>
 #include <QTimerEvent>
 #include <algorithm>
 #include <climits>
@@ -350,4 +351,19 @@ void CExerPlayDlg::timerEvent(QTimerEvent* e) {
         return;
     }
     PageHost::timerEvent(e);
+}
+
+bool CExerPlayDlg::focusNextPrevChild(bool next) {
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from))
+        return PageHost::focusNextPrevChild(next);
+    auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    // Nothing else of the player takes the keys: they stay where they are.
+    return true;
 }

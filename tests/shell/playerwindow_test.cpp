@@ -12,6 +12,8 @@
 #include "tests/shell/pagetest.h"
 #include "tests/shell/samplecoursefixture.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -200,6 +202,80 @@ TEST_F(PlayerWindowTest, KeyMethodsFinishTheirFrameWithThePlayerStillShown) {
             ASSERT_TRUE(pagetest::click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonStop")));
         }));
         ASSERT_TRUE(w.m_pExerDlg->isVisible());
+    }
+}
+
+// The hint lines of the question that a step has used.
+int usedHintLines(const CFrameMgr* tm) {
+    int used = 0;
+    for (const CFrameInfo* f : tm->m_arrFrame)
+        for (const CHelpLine* l : f->m_helpInfo.m_arrLines)
+            used += l->m_bDone;
+    return used;
+}
+
+TEST_F(PlayerWindowTest, KeysAfterATypedStepStayWithThePlayer) {
+    // The typed step hides the frame that held the focused edit box: Space, Tab and Enter pressed then
+    // reach the question (which takes none of them there) and nothing else of the window.
+    struct Typed {
+        int question, frame;
+        QPoint edit;
+        const char* text;
+        bool enter; // the step is confirmed with Enter; otherwise the text itself takes it
+    };
+    const Typed steps[] = {
+        {1046, 2, {287, 209}, "2 3/5", true},
+        {1245, 4, {397, 342}, "2班成绩表", false},
+    };
+    CKorvelDlg& w = startOnTheList();
+    QWindow* win = w.windowHandle();
+    for (const Typed& t : steps) {
+        SCOPED_TRACE(t.question);
+        startFromTheList(w, t.question);
+        CFrameMgr* tm = Globals::s_pCurTM;
+        ASSERT_NE(tm, nullptr);
+        tm->GotoFrame(t.frame);
+        const QPoint at = Globals::s_pCurFrame->mapTo(&w, t.edit);
+        QTest::mouseMove(win, at);
+        QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::keyClick(win, Qt::Key_End);
+        QTest::keyClick(win, Qt::Key_Home, Qt::ShiftModifier);
+        for (const QChar c : QString::fromUtf8(t.text)) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(win, char(c.unicode()));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QCoreApplication::sendEvent(QApplication::focusWidget(), &commit);
+            }
+        }
+        if (t.enter)
+            QTest::keyClick(win, Qt::Key_Return);
+        ASSERT_EQ(tm->m_nCurFrame, t.frame + 1);
+        const int linesUsed = usedHintLines(tm);
+        // The keys keep to what the learner sees: the question (or the player page), nothing under it.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == Globals::s_pCurFrame || w.m_pExerPlayDlg->isAncestorOf(focus) ||
+                              focus == w.m_pExerPlayDlg))
+            << (focus ? focus->metaObject()->className() : "no focus");
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space})
+            QTest::keyClick(win, key);
+        pagetest::js(*w.homePage(), QStringLiteral("0"));
+        pagetest::js(*w.m_pExerPlayDlg, QStringLiteral("0"));
+        pagetest::pause(300);
+
+        ASSERT_EQ(Globals::s_pCurTM, tm);
+        EXPECT_EQ(tm->m_nCurFrame, t.frame + 1);
+        EXPECT_EQ(usedHintLines(tm), linesUsed);
+        EXPECT_TRUE(w.m_pExerPlayDlg->isVisible());
+        EXPECT_FALSE(w.m_pVideoDlg->isVisible());
+        EXPECT_FALSE(w.m_pExerDlg->isVisible());
+        EXPECT_TRUE(w.homePage()->url().path().endsWith(QLatin1String(".home.htm")));
+        EXPECT_TRUE(boxes.calls().empty());
+
+        ASSERT_TRUE(loads(*w.m_pExerDlg, [&] {
+            ASSERT_TRUE(pagetest::click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonStop")));
+        }));
     }
 }
 
