@@ -1,5 +1,6 @@
 // Test entry: the headless environment, then one QApplication for every test of the executable.
 #include "platform/input.h"
+#include "tests/common/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@ namespace {
 // so no page, cached picture or renderer of one test is seen by the next.
 class FreshBrowserProfile : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
+        testsupport::forgetPopupAnswers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWebEngineProfile* profile : qApp->findChildren<QWebEngineProfile*>(Qt::FindDirectChildrenOnly))
             delete profile;

@@ -135,13 +135,19 @@ bool findAction(QMenu* menu, int id, std::vector<QAction*>& path) {
     return false;
 }
 
-void whenPopupOpen(std::function<void(QMenu*)> fn, int triesLeft = 200) {
-    QTimer::singleShot(10, [fn = std::move(fn), triesLeft]() mutable {
+// Answers armed before the last forgetPopupAnswers() wait no longer: a menu that never opened must not be
+// answered when a later action or test opens one.
+unsigned s_answerGeneration = 0;
+
+void whenPopupOpen(std::function<void(QMenu*)> fn, unsigned generation, int triesLeft = 200) {
+    QTimer::singleShot(10, [fn = std::move(fn), generation, triesLeft]() mutable {
+        if (generation != s_answerGeneration)
+            return;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu && menu->isVisible()) {
             fn(menu);
         } else if (triesLeft > 0) {
-            whenPopupOpen(std::move(fn), triesLeft - 1);
+            whenPopupOpen(std::move(fn), generation, triesLeft - 1);
         }
     });
 }
@@ -170,14 +176,20 @@ void clickPath(QMenu* menu, std::vector<QAction*> path, size_t step) {
 } // namespace
 
 void answerNextPopupMenu(int commandId) {
-    whenPopupOpen([commandId](QMenu* menu) {
-        std::vector<QAction*> path;
-        if (commandId == 0 || !findAction(menu, commandId, path)) {
-            QTest::keyClick(menu, Qt::Key_Escape);
-            return;
-        }
-        clickPath(menu, path, 0);
-    });
+    whenPopupOpen(
+        [commandId](QMenu* menu) {
+            std::vector<QAction*> path;
+            if (commandId == 0 || !findAction(menu, commandId, path)) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            clickPath(menu, path, 0);
+        },
+        s_answerGeneration);
+}
+
+void forgetPopupAnswers() {
+    ++s_answerGeneration;
 }
 
 QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl part) {

@@ -95,6 +95,8 @@ QString sampleCourseDir();
 // is clicked with the mouse (opening the sub-menus on its way), or, with 0, the menu is dismissed with Esc.
 // Returns at once; the answer happens inside the menu's own event loop.
 void answerNextPopupMenu(int commandId);
+// Drops every answer armed so far that has not found its menu yet.
+void forgetPopupAnswers();
 
 // Where a part of the scroll bar (arrow, page, thumb, groove) lies, in the bar's own coordinates, as its
 // style lays it out for the bar's present range and position.

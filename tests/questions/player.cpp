@@ -362,6 +362,7 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
     const bool barCommand = barMenuCommand(a).has_value();
     const bool menuExpected = (a.pick || barCommand) && mode != Mode::Outside;
     m_menus.expect(menuExpected);
+    testsupport::forgetPopupAnswers();
     // The bar's menu is answered once the bar is found: an answer left waiting would take another menu.
     if (menuExpected && !barCommand)
         testsupport::answerNextPopupMenu(*a.pick);
