@@ -73,10 +73,10 @@ public:
     Globals() = delete;
 
     // --- State -------------------------------------------------------------------------------
-    static Db* s_pConnection;            // learning-record database; nullptr selects text-file mode
-    static QString s_strAppPath;         // program folder, no trailing separator
-    static const QString s_strSkin;      // "pf_blue"
-    static const QString s_strTitle;     // "Velmora"
+    static Db* s_pConnection;        // learning-record database; nullptr selects text-file mode
+    static QString s_strAppPath;     // program folder, no trailing separator
+    static const QString s_strSkin;  // "pf_blue"
+    static const QString s_strTitle; // "Velmora"
     static std::vector<std::unique_ptr<CKM>> s_arrKM;
     static std::vector<std::unique_ptr<CTM>> s_arrTM;
     static CKM* s_pCurKM;
@@ -85,11 +85,11 @@ public:
     static QFont* s_pTMFont;
     static CTest4Dlg* s_pTest4Dlg;
     static bool s_bNoVideo;
-    static const int s_nModule;          // 10
-    static int s_nVersion;               // installed program version
-    static int s_nUpdaterVersion;        // installed updater version
-    static std::mutex s_csExerPlay;      // exercise lock
-    static bool s_bExerPlaying;          // guarded by s_csExerPlay
+    static const int s_nModule;     // 10
+    static int s_nVersion;          // installed program version
+    static int s_nUpdaterVersion;   // installed updater version
+    static std::mutex s_csExerPlay; // exercise lock
+    static bool s_bExerPlaying;     // guarded by s_csExerPlay
 
     // The key hook of the loaded question, or nullptr. The question runtime installs the function that
     // answers this, so code below it can relay keys without knowing the question classes.
@@ -129,6 +129,9 @@ public:
     static bool saveTMStatusRow(const CTM& tm);
     static void saveVideoStatus();
     static void saveTestStatus();
+    // The largest paper id the learning records hold (random paper items, paper results and exam rows in
+    // the database, and the paper status file), ids beyond the paper id range left out; 0 when none.
+    static int largestStoredPaperId();
     // Removes the temporary files a status save left when it was interrupted (".tm.st.XXXXXX" and the like).
     static void removeUnfinishedStatusSaves();
 

@@ -3,6 +3,7 @@
 
 #include "app/db.h"
 #include "app/globals.h"
+#include "app/storedvalues.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
@@ -50,12 +51,16 @@ std::vector<CTM*> pool(const std::vector<CTM*>& catalogue) {
     return out;
 }
 
-std::unique_ptr<CTest> drawPaper(const CKM& km, const std::vector<CTM*>& catalogue, Rand15& rng) {
-    auto paper = std::make_unique<CTest>();
-    // The largest id, not the last one's: papers of the catalogue need not come in id order.
-    int last = 0;
+std::unique_ptr<CTest> drawPaper(const CKM& km, const std::vector<CTM*>& catalogue, Rand15& rng,
+                                 int largestStoredId) {
+    // The largest id, not the last one's: papers of the catalogue need not come in id order. Random papers
+    // of earlier runs are not in the catalogue, but their rows are in the records.
+    int last = largestStoredId;
     for (const auto& t : km.m_arrTest)
         last = std::max(last, t->m_nID);
+    if (last >= storedvalues::kLargestPaperId)
+        return nullptr;
+    auto paper = std::make_unique<CTest>();
     paper->m_nID = last + 1;
     paper->m_nKMID = km.m_nID;
     paper->m_nKind = 2;
@@ -131,7 +136,11 @@ int CHtmlDlg::OnBtnRandom(const PageElement*) {
         catalogue.push_back(tm.get());
 
     Rand15 rng(unsigned(clockservice::now()));
-    std::unique_ptr<CTest> paper = drawPaper(*km, catalogue, rng);
+    std::unique_ptr<CTest> paper = drawPaper(*km, catalogue, rng, Globals::largestStoredPaperId());
+    if (!paper) {
+        messageBox(this, QStringLiteral("试卷编号已用完，不能随机组卷！"));
+        return 0;
+    }
     if (paper->m_arrTestTM.empty()) {
         messageBox(this, QStringLiteral("题库中没有题目，不能随机组卷！"));
         return 0;

@@ -487,7 +487,10 @@ void CHtmlDlg::MakeActivityReport() {
 
 void CHtmlDlg::MakeProgressReport() {
     const CKorvelDlg* main = CKorvelDlg::mainWindow();
-    const CKM* km = main ? main->m_pKM : nullptr;
+    publishReport(reports::progressText(main ? main->m_pKM : nullptr));
+}
+
+QString reports::progressText(const CKM* km) {
     QString s = head(QStringLiteral("学习进度分析"));
     s += QStringLiteral("<div style=\"overflow-y:auto; height:470px;\">");
 
@@ -599,5 +602,5 @@ void CHtmlDlg::MakeProgressReport() {
         }
     s += QStringLiteral("</table>");
     s += QStringLiteral("</div></body>") + foldScript(true);
-    publishReport(s);
+    return s;
 }
