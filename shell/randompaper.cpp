@@ -135,7 +135,7 @@ int CHtmlDlg::OnBtnRandom(const PageElement*) {
     for (const auto& tm : Globals::s_arrTM)
         catalogue.push_back(tm.get());
 
-    Rand15 rng(unsigned(clockservice::now()));
+    Rand15 rng{unsigned(clockservice::now())};
     std::unique_ptr<CTest> paper = drawPaper(*km, catalogue, rng, Globals::largestStoredPaperId());
     if (!paper) {
         messageBox(this, QStringLiteral("试卷编号已用完，不能随机组卷！"));
@@ -157,7 +157,7 @@ int CHtmlDlg::OnBtnRandom(const PageElement*) {
     km->m_arrTest.push_back(std::move(paper));
 
     // The export does not touch the paper: a file that cannot be written is only logged.
-    Rand15 exportRng(unsigned(clockservice::now()));
+    Rand15 exportRng{unsigned(clockservice::now())};
     const std::vector<ExportItem> items = exportPapers(catalogue, exportRng);
     if (!textfile::write(Globals::SkinPath(QStringLiteral(".mnkc.sql")), exportSql(km->m_nID, items)) ||
         !textfile::write(Globals::SkinPath(QStringLiteral(".mnkc.txt")), exportTags(km->m_nID, items)))
