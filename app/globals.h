@@ -111,8 +111,14 @@ public:
     static void OpenConnection();
     static void CloseConnection();
     // Runs one statement that returns no rows; `values` are bound to its '?' placeholders in order.
-    // Does nothing without a database. Returns true when the statement ran.
+    // Does nothing without a database. A statement the database refuses for the moment (locked by another
+    // program, disk full) is kept and written, in order, when it takes writes again: a timer of the
+    // user-interface thread tries again, and the exit at the latest. Returns true when the statement ran
+    // or was kept.
     static bool ExecuteSQL(const QString& statement, const QVariantList& values = {});
+    // Writes what the database refused so far, waiting a little for another program's lock (for the exit,
+    // when no window is left to stall). False when some of it still could not be written.
+    static bool WritePendingRecords();
 
     // --- Catalogue and learning status -------------------------------------------------------
     static void LoadKMFromXML();
@@ -123,12 +129,14 @@ public:
     // the number of hint lines of frame f. The question runtime marks each one used and saved.
     // Empty in text-file mode.
     static std::vector<MethodMark> loadTMMethodStatus(int tmid, const std::vector<int>& hintLines);
-    static void saveTMStatus();
+    // The savers return false when text-file mode could not write its file (the file keeps what it held);
+    // in database mode a save the database refuses for now is kept and written later (see ExecuteSQL).
+    static bool saveTMStatus();
     // Stores one question's status row in the database: an insert when it has no row yet (m_bInDB clear),
     // else an update when it changed (m_bDirty set). True when a statement ran; the flags are the caller's.
     static bool saveTMStatusRow(const CTM& tm);
-    static void saveVideoStatus();
-    static void saveTestStatus();
+    static bool saveVideoStatus();
+    static bool saveTestStatus();
     // The largest paper id the learning records hold (random paper items, paper results and exam rows in
     // the database, and the paper status file), ids beyond the paper id range left out; 0 when none.
     static int largestStoredPaperId();

@@ -458,7 +458,10 @@ void CKorvelDlg::OnClose() {
         const QString section = QString::fromLatin1(s.section);
         const QString key = QString::fromLatin1(s.key);
         const int value = s.member ? *s.member : profile::getInt(section, key, 0, cfg);
-        profile::writeString(section, key, QString::number(value), cfg);
+        // The settings on file stay as they were; the run log says which one was not written.
+        if (!profile::writeString(section, key, QString::number(value), cfg))
+            Globals::WriteLog(
+                QStringLiteral("CKorvelDlg::OnClose: cfg.ini [%1] %2 not written").arg(section, key));
     }
 }
 

@@ -397,8 +397,9 @@ void CHtmlDlg::MakeActivityReport() {
     {
         Db::Query q(
             Globals::s_pConnection,
+            // Ordered by the stored time: the bare name would be the "MM-DD HH:MM" text, without its year.
             QStringLiteral("SELECT f_sessionid, strftime(%1, f_start) AS f_start, strftime(%1, f_end) AS "
-                           "f_end, %2 AS diff FROM tb_op_login ORDER BY f_start")
+                           "f_end, %2 AS diff FROM tb_op_login ORDER BY tb_op_login.f_start")
                 .arg(QLatin1String(kRunDate), QLatin1String(kDiff)));
         while (q.next())
             runs.push_back(
@@ -450,7 +451,7 @@ void CHtmlDlg::MakeActivityReport() {
                 {run.m_strSessionID});
             while (q.next())
                 addRow(q, QStringLiteral("听课%1（%2）")
-                              .arg(q.getText("f_filename"),
+                              .arg(htmlEscaped(q.getText("f_filename")),
                                    result(q) > 0 ? QStringLiteral("完成") : QStringLiteral("部分")));
         }
         {
@@ -513,7 +514,7 @@ QString reports::progressText(const CKM* km) {
                     if (v->m_nZJID != zj->m_nID)
                         continue;
                     sums.add(*v);
-                    const QString number = lessonNumber(v->m_strFileName);
+                    const QString number = htmlEscaped(lessonNumber(v->m_strFileName));
                     if (v->m_nStatus == 0)
                         rows += QStringLiteral(
                                     "<tr class=\"row\"><td  width=\"50\" class=\"spec\">&nbsp;</td><td "

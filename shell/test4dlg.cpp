@@ -264,9 +264,11 @@ QString CTest4Dlg::GridPage(const CTest& test) {
             const char* colour = state == TESTTM_SEEN     ? "green"
                                  : state == TESTTM_MARKED ? "red"
                                                           : "lightgray";
+            // Black digits are too faint on the dark green of a seen entry; white ones read well there.
+            const char* digits = state == TESTTM_SEEN ? "white" : "black";
             page += QStringLiteral("<td align=\"center\" ><BUTTON class=\"btnSelTM\" "
-                                   "STYLE=\"WIDTH:25;background:%1\" ID=\"%2\">%3</BUTTON></td>")
-                        .arg(QLatin1String(colour))
+                                   "STYLE=\"WIDTH:25;color:%1;background:%2\" ID=\"%3\">%4</BUTTON></td>")
+                        .arg(QLatin1String(digits), QLatin1String(colour))
                         .arg(k)
                         .arg(k, 2, 10, QLatin1Char('0'));
         }

@@ -365,7 +365,7 @@ TEST_F(ListsTest, ExamListShowsPapersAndChecksThePaperNumber) {
     // Quick start: the exam of paper 2 starts at once, without a login page.
     boxes.clear();
     setInput(examList(), "seq", QStringLiteral("2"));
-    pagetest::js(examList(), QStringLiteral("document.getElementById('login').click()"));
+    ASSERT_TRUE(pagetest::click(examList(), QStringLiteral("#login")));
     ASSERT_TRUE(pagetest::click(examList(), QStringLiteral("#btnStart")));
     ASSERT_TRUE(pagetest::waitUntil([&] { return Globals::s_pTest4Dlg != nullptr; }));
     EXPECT_TRUE(boxes.calls().empty());

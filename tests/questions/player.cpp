@@ -60,6 +60,16 @@ QPoint inWindow(const QWidget* w, QPoint p) {
     return w->mapTo(w->window(), p);
 }
 
+// Between two actions of a learner the desktop has made the program's window active again. After a popup
+// menu closes, the platform hands activation back through its event queue, so a click sent at once could
+// reach a window that is not yet active and leave the keyboard focus nowhere.
+void activateForInput(QWindow* win) {
+    if (!win || win->isActive() || QApplication::activePopupWidget())
+        return;
+    win->requestActivate();
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(win);
+}
+
 void moveOnto(QWidget* w, QPoint p) {
     QTest::mouseMove(windowOf(w), inWindow(w, p));
 }
@@ -305,6 +315,7 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
     if (!frame)
         return missing(mode, where, QStringLiteral("no frame is shown"));
     QWindow* win = windowOf(frame);
+    activateForInput(win);
     const QPoint at = inWindow(frame, a.at.centre());
     QPoint pressed = a.at.centre(); // where the mouse acts, in the frame
 
@@ -560,9 +571,12 @@ bool Player::typeText(const Action& a, Mode mode, const QString& where) {
             QTest::keyClick(win, char(c.unicode()));
         } else {
             // What the input method commits: text without a key of its own.
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return missing(mode, where, QStringLiteral("nothing has the keyboard focus to type into"));
             QInputMethodEvent commit;
             commit.setCommitString(QString(c));
-            QCoreApplication::sendEvent(QApplication::focusWidget(), &commit);
+            QCoreApplication::sendEvent(focus, &commit);
         }
     }
     return true;

@@ -2,6 +2,7 @@
 // language, scripted message boxes, and the run log.
 #pragma once
 
+#include "app/db.h"
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "platform/input.h"
@@ -69,6 +70,7 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
+        Globals::CloseConnection();
         input::setKeyRelay({});
         Globals::s_pfnGetKeyHook = nullptr;
         systeminfo::setScreenSize(std::nullopt);
@@ -86,6 +88,13 @@ protected:
     void writeCatalogue(const QStringList& lines) const {
         prog.writeText(QStringLiteral("dat/tmdb/0000.dat"),
                        lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+
+    // Opens the learning-record database, made from the course's template; it is closed after the test.
+    void openRecords() const {
+        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
+        Globals::OpenConnection();
+        ASSERT_NE(Globals::s_pConnection, nullptr);
     }
 
     // The pictures and static pages the home strip, the panes and the section handlers use.
