@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "app/records.h"
+#include "app/storedvalues.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -215,7 +216,11 @@ struct Loader {
         if (!req("<kmid:", v.m_nKMID) || !req("<zjid:", v.m_nZJID) || !req("<filename:", name))
             return;
         v.m_strFileName = text(name);
-        if (!req("<length:", v.m_nLength) || !req("<jifen:", v.m_nJifen) || !req("<desc:", desc))
+        if (!req("<length:", v.m_nLength))
+            return;
+        v.m_nLength =
+            storedvalues::boundedInt(v.m_nLength, 0, storedvalues::kLongestLesson, "catalogue length");
+        if (!req("<jifen:", v.m_nJifen) || !req("<desc:", desc))
             return;
         v.m_strDesc = text(desc);
     }
@@ -224,6 +229,10 @@ struct Loader {
         Required req(line);
         CTestTM item;
         if (!req("<kmid:", item.m_nKMID) || !req("<testid:", item.m_nTestID))
+            return;
+        // Papers are numbered from 1, and a random paper takes the number after the largest: an id
+        // outside that range names no paper, and its item is left out.
+        if (!storedvalues::inRange(item.m_nTestID, 1, storedvalues::kLargestPaperId, "catalogue testid"))
             return;
         // "<tmindex" has no colon of its own: the value starts one byte after the tag.
         const qsizetype indexAt = line.indexOf("<tmindex");

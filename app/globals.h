@@ -137,6 +137,9 @@ public:
     static bool saveTMStatusRow(const CTM& tm);
     static bool saveVideoStatus();
     static bool saveTestStatus();
+    // The largest paper id the learning records hold (random paper items, paper results and exam rows in
+    // the database, and the paper status file), ids beyond the paper id range left out; 0 when none.
+    static int largestStoredPaperId();
     // Removes the temporary files a status save left when it was interrupted (".tm.st.XXXXXX" and the like).
     static void removeUnfinishedStatusSaves();
 

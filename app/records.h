@@ -203,6 +203,8 @@ public:
     int m_nIndex = 0;
     int m_nTMID = 0;
     CTM* m_pTM = nullptr;
+    // Result in the running exam (1 completed), the entry's own: a question may stand in a paper twice.
+    int m_nResult = 0;
 };
 
 class CTest {

@@ -4,16 +4,20 @@
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "app/records.h"
+#include "app/storedvalues.h"
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
+using namespace storedvalues;
 using tagline::toInt;
 using tagline::value;
 
@@ -46,13 +50,13 @@ void textLoadVideo() {
         auto start = value(line, "<startpos:");
         if (!start)
             continue;
-        video->m_nStartPos = toInt(*start);
+        video->m_nStartPos = boundedInt(toInt(*start), 0, kLongestLesson, ".video.st startpos");
         auto end = value(line, "<endpos:");
         if (!end)
             continue;
-        video->m_nEndPos = toInt(*end);
+        video->m_nEndPos = boundedInt(toInt(*end), 0, kLongestLesson, ".video.st endpos");
         if (auto status = value(line, "<status:"))
-            video->m_nStatus = toInt(*status);
+            video->m_nStatus = lessonStatus(toInt(*status), ".video.st status");
     }
 }
 
@@ -64,7 +68,7 @@ void textLoadTM() {
         if (!id || !status)
             continue;
         if (CTM* tm = questions.first(toInt(*id))) {
-            tm->m_nStatus = toInt(*status);
+            tm->m_nStatus = questionStatus(toInt(*status), ".tm.st status");
             tm->m_bInDB = true;
         }
     }
@@ -90,13 +94,13 @@ void textLoadTest() {
         auto last = value(line, "<lastchange:");
         if (!last)
             continue;
-        paper->m_tLastChange = qint64(toInt(*last));
+        paper->m_tLastChange = bounded(qint64(toInt(*last)), 0, kLatestTime, ".test.st lastchange");
         auto used = value(line, "<timeused:");
         if (!used)
             continue;
-        paper->m_nTimeUsed = toInt(*used);
+        paper->m_nTimeUsed = boundedInt(toInt(*used), -1, kLongestTimeUsed, ".test.st timeused", -1);
         if (auto score = value(line, "<score:"))
-            paper->m_nLastScore = toInt(*score);
+            paper->m_nLastScore = boundedInt(toInt(*score), -1, 100, ".test.st score", -1);
     }
 }
 
@@ -170,6 +174,15 @@ QString userId() {
     return CKorvelApp::s_pApp ? CKorvelApp::s_pApp->m_strUserID : QStringLiteral("default");
 }
 
+// A key column as an int; false when the stored number lies outside the int range (no record has it).
+bool intKey(const Db::Query& q, const char* column, int& out) {
+    const qint64 v = q.getInt64(column);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    out = int(v);
+    return true;
+}
+
 // Every row is read whatever its user, and the row read last wins. A failed read has shown its error
 // and ends that table; what was read before stays.
 void dbLoadVideo() {
@@ -178,22 +191,27 @@ void dbLoadVideo() {
     Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_filename, f_lastchange, f_timeused, "
                                                        "f_startpos, f_endpos, f_status FROM tb_st_video"));
     while (q.next()) {
-        const int kmid = q.getInt("f_kmid");
+        int kmid = 0;
+        if (!intKey(q, "f_kmid", kmid))
+            continue;
         const QString name = q.getText("f_filename");
         for (auto& v : Globals::s_pCurKM->m_arrVideo) {
             if (v->m_nKMID != kmid || v->m_strFileName != name)
                 continue;
             v->m_bInDB = true;
             if (!q.isNull("f_lastchange"))
-                v->m_tLastChange = q.getInt64("f_lastchange");
+                v->m_tLastChange =
+                    bounded(q.getInt64("f_lastchange"), 0, kLatestTime, "tb_st_video.f_lastchange");
             if (!q.isNull("f_timeused"))
-                v->m_nTimeUsed = q.getInt("f_timeused");
+                v->m_nTimeUsed =
+                    boundedInt(q.getInt64("f_timeused"), 0, kLongestTimeUsed, "tb_st_video.f_timeused");
             if (!q.isNull("f_startpos"))
-                v->m_nStartPos = q.getInt("f_startpos");
+                v->m_nStartPos =
+                    boundedInt(q.getInt64("f_startpos"), 0, kLongestLesson, "tb_st_video.f_startpos");
             if (!q.isNull("f_endpos"))
-                v->m_nEndPos = q.getInt("f_endpos");
+                v->m_nEndPos = boundedInt(q.getInt64("f_endpos"), 0, kLongestLesson, "tb_st_video.f_endpos");
             if (!q.isNull("f_status"))
-                v->m_nStatus = q.getInt("f_status");
+                v->m_nStatus = lessonStatus(q.getInt64("f_status"), "tb_st_video.f_status");
             break;
         }
     }
@@ -203,8 +221,11 @@ void dbLoadTM() {
     const catalog::QuestionIds questions = catalog::QuestionIds::of(Globals::s_arrTM);
     Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_id, f_status FROM tb_st_tm"));
     while (q.next()) {
-        if (CTM* tm = questions.first(q.getInt("f_kmid"), q.getInt("f_id"))) {
-            tm->m_nStatus = q.getInt("f_status");
+        int kmid = 0, id = 0;
+        if (!intKey(q, "f_kmid", kmid) || !intKey(q, "f_id", id))
+            continue;
+        if (CTM* tm = questions.first(kmid, id)) {
+            tm->m_nStatus = questionStatus(q.getInt64("f_status"), "tb_st_tm.f_status");
             tm->m_bInDB = true;
         }
     }
@@ -216,18 +237,21 @@ void dbLoadTest() {
     Db::Query q(Globals::s_pConnection,
                 QStringLiteral("SELECT f_kmid, f_id, f_lastchange, f_timeused, f_score FROM tb_st_test"));
     while (q.next()) {
-        const int kmid = q.getInt("f_kmid");
-        const int id = q.getInt("f_id");
+        int kmid = 0, id = 0;
+        if (!intKey(q, "f_kmid", kmid) || !intKey(q, "f_id", id))
+            continue;
         for (auto& t : Globals::s_pCurKM->m_arrTest) {
             if (t->m_nKMID != kmid || t->m_nID != id)
                 continue;
             t->m_bInDB = true;
             if (!q.isNull("f_timeused"))
-                t->m_nTimeUsed = q.getInt("f_timeused");
+                t->m_nTimeUsed =
+                    boundedInt(q.getInt64("f_timeused"), -1, kLongestTimeUsed, "tb_st_test.f_timeused", -1);
             if (!q.isNull("f_lastchange"))
-                t->m_tLastChange = q.getInt64("f_lastchange");
+                t->m_tLastChange =
+                    bounded(q.getInt64("f_lastchange"), 0, kLatestTime, "tb_st_test.f_lastchange");
             if (!q.isNull("f_score"))
-                t->m_nLastScore = q.getInt("f_score");
+                t->m_nLastScore = boundedInt(q.getInt64("f_score"), -1, 100, "tb_st_test.f_score", -1);
             break;
         }
     }
@@ -237,8 +261,11 @@ std::vector<MethodMark> dbMethodRows(int tmid) {
     std::vector<MethodMark> out;
     Db::Query q(Globals::s_pConnection,
                 QStringLiteral("SELECT f_fmindex, f_method FROM tb_st_tmmethod WHERE f_id = ?"), {tmid});
-    while (q.next())
-        out.push_back({q.getInt("f_fmindex"), q.getInt("f_method")});
+    while (q.next()) {
+        MethodMark m{};
+        if (intKey(q, "f_fmindex", m.frame) && intKey(q, "f_method", m.method))
+            out.push_back(m);
+    }
     return out;
 }
 
@@ -285,8 +312,10 @@ bool dbSaveTest() {
                                    "f_score = ? WHERE f_userid = ? AND f_kmid = ? AND f_id = ?"),
                     {t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore, user, t->m_nKMID, t->m_nID});
             } else {
+                // A row this run did not load (another run's paper of the same id) is replaced, never
+                // kept in place of this result.
                 Globals::ExecuteSQL(
-                    QStringLiteral("INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, "
+                    QStringLiteral("INSERT OR REPLACE INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, "
                                    "f_timeused, f_score) VALUES (?, ?, ?, ?, ?, ?)"),
                     {user, t->m_nKMID, t->m_nID, t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore});
                 t->m_bInDB = true;
@@ -348,14 +377,32 @@ bool Globals::saveTestStatus() {
 
 bool Globals::saveTMStatusRow(const CTM& tm) {
     if (!tm.m_bInDB)
-        return ExecuteSQL(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, f_zsdid, f_id, "
-                                         "f_status) VALUES (?, ?, ?, ?, ?, ?)"),
-                          {userId(), tm.m_nKMID, tm.m_nZJID, tm.m_nZSDID, tm.m_nID, tm.m_nStatus});
+        return ExecuteSQL(
+            QStringLiteral("INSERT OR REPLACE INTO tb_st_tm (f_userid, f_kmid, f_zjid, f_zsdid, "
+                           "f_id, f_status) VALUES (?, ?, ?, ?, ?, ?)"),
+            {userId(), tm.m_nKMID, tm.m_nZJID, tm.m_nZSDID, tm.m_nID, tm.m_nStatus});
     if (tm.m_bDirty)
         return ExecuteSQL(
             QStringLiteral("UPDATE tb_st_tm SET f_status = ? WHERE f_kmid = ? AND f_id = ? AND f_userid = ?"),
             {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
     return false;
+}
+
+int Globals::largestStoredPaperId() {
+    // Ids above the range are never handed out, so they cannot meet a new paper.
+    int largest = 0;
+    for (const QByteArray& line : statusLines(QStringLiteral(".test.st")))
+        if (auto id = value(line, "<id:"))
+            if (const int v = toInt(*id); v <= kLargestPaperId)
+                largest = std::max(largest, v);
+    Db::Query q(s_pConnection,
+                QStringLiteral("SELECT MAX(id) AS largest FROM (SELECT f_testid AS id FROM tb_randomtest "
+                               "UNION ALL SELECT f_id FROM tb_st_test UNION ALL SELECT f_id FROM tb_op_test) "
+                               "WHERE id <= ?"),
+                {kLargestPaperId});
+    if (q.next())
+        largest = std::max(largest, int(std::clamp<qint64>(q.getInt64("largest"), 0, kLargestPaperId)));
+    return largest;
 }
 
 void Globals::removeUnfinishedStatusSaves() {

@@ -32,9 +32,14 @@ QDateTime localTime(qint64 t) {
 QString dateTimeText(qint64 t) {
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
-    localtime_r(&tt, &tm);
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                             tm.tm_hour, tm.tm_min, tm.tm_sec);
+    // A time whose year the calendar cannot hold reads as time 0; a year near the int limit is added up
+    // in 64 bits.
+    if (!localtime_r(&tt, &tm)) {
+        tt = 0;
+        localtime_r(&tt, &tm);
+    }
+    return QString::asprintf("%04lld-%02d-%02d %02d:%02d:%02d", qint64(tm.tm_year) + 1900, tm.tm_mon + 1,
+                             tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
 } // namespace clockservice

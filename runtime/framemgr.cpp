@@ -209,9 +209,11 @@ void CFrameMgr::GotoFrame(int n) {
 
 void CFrameMgr::Complete(CFrame* pFrame) {
     if (m_pTM && !m_bArchiveFailed) {
-        if (m_bTestMode)
+        if (m_bTestMode) {
             m_pTM->m_nResult = 1;
-        else
+            if (m_pTestTM)
+                m_pTestTM->m_nResult = 1;
+        } else
             ++m_pTM->m_nDone;
     }
     if (m_bTestMode || !pFrame->m_pFinishDlg) {

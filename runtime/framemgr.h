@@ -20,6 +20,7 @@
 class CDBImage;
 class CFrame;
 class CTM;
+class CTestTM;
 class QFont;
 class QPainter;
 class QPixmap;
@@ -94,11 +95,14 @@ public:
     // Empty; nothing calls it.
     virtual void SpareHook();
 
-    QString m_strName;                    // the question id in decimal: the folder part of its picture names
-    int m_nTMID = 0;                      // 1001..1255
-    int m_nFrameCount = 0;                // 0..kMaxFrames
-    CTM* m_pTM = nullptr;                 // catalogue record, not owned; nullptr when the catalogue has none
-    bool m_bTestMode = false;             // exam: no finish panel, completion sets the exam result
+    QString m_strName;        // the question id in decimal: the folder part of its picture names
+    int m_nTMID = 0;          // 1001..1255
+    int m_nFrameCount = 0;    // 0..kMaxFrames
+    CTM* m_pTM = nullptr;     // catalogue record, not owned; nullptr when the catalogue has none
+    bool m_bTestMode = false; // exam: no finish panel, completion sets the exam result
+    // Exam: the paper entry played, not owned. A question may stand in a paper more than once, and each
+    // entry keeps its own result.
+    CTestTM* m_pTestTM = nullptr;
     bool m_bArchiveFailed = false;        // archive not read whole: no status, completion or step recorded
     QHash<QString, CDBImage*> m_mapImage; // lower-cased "<id>\<file>" -> picture of m_arrImage
     std::vector<std::unique_ptr<CDBImage>> m_arrImage;

@@ -28,7 +28,7 @@ void CTestPlayDlg::LogAttempt() {
         {app ? app->m_strUserID : QString(), app ? app->m_strSessionID : QString(), opid,
          rec ? rec->m_nKMID : 0, rec ? rec->m_nZJID : 0, rec ? rec->m_nZSDID : 0, tm->m_nTMID,
          clockservice::dateTimeText(tm->m_tStart), clockservice::dateTimeText(tm->m_tEnd),
-         rec ? rec->m_nResult : 0});
+         tm->m_pTestTM ? tm->m_pTestTM->m_nResult : 0});
 }
 
 void CTestPlayDlg::ShowTM(int n) {
@@ -43,10 +43,14 @@ void CTestPlayDlg::ShowTM(int n) {
         return;
     CTestTM* entry = m_pTest->m_arrTestTM[size_t(n - 1)].get();
     entry->m_nState = TESTTM_SEEN;
+    // The record shows the result of the entry played, not that of another entry of the same question.
+    if (entry->m_pTM)
+        entry->m_pTM->m_nResult = entry->m_nResult;
     if (CFrameMgr* tm =
             CreateTM(this, (width() - kTMWidth) / 2, (height() - kTMHeight) / 2, entry->m_nTMID)) {
         tm->m_tStart = clockservice::now();
         tm->m_pTM = entry->m_pTM;
+        tm->m_pTestTM = entry;
         tm->SetOwner(this);
         tm->m_bTestMode = true;
         tm->FirstFrame();

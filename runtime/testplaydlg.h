@@ -14,6 +14,8 @@ public:
     // The frames of an entry's question are this size, centred in the host.
     static constexpr int kTMWidth = 800;
     static constexpr int kTMHeight = 600;
+    // The entry number that only closes the loaded question: no paper has an entry 0, however long.
+    static constexpr int kCloseTM = 0;
 
     explicit CTestPlayDlg(QWidget* parent = nullptr);
 
@@ -21,8 +23,8 @@ public:
 
     // Shows the page.
     void OnInitDialog();
-    // Logs and closes the loaded question, then shows entry n (1 to the paper's entries); a number past
-    // the entries only closes it.
+    // Logs and closes the loaded question, then shows entry n (1 to the paper's entries); kCloseTM (or
+    // any number outside the entries) only closes it.
     void ShowTM(int n);
     // WM_SHOWTM.
     int OnShowTM(quintptr wParam, qintptr lParam);

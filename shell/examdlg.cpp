@@ -66,16 +66,16 @@ void CExamDlg::OnInitDialog() {
     MakeExamPage();
 }
 
-bool CExamDlg::MakeExamPage() {
+QString CExamDlg::pageText(const CKM* km, bool smallLayout) {
     QString page = listpage::opening();
     page += QStringLiteral("<div id=\"test-r\">\n");
-    page += listpage::listBox(listpage::smallLayout() ? 412 : 500, 550) + QLatin1Char('\n');
+    page += listpage::listBox(smallLayout ? 412 : 500, 550) + QLatin1Char('\n');
     page += QStringLiteral("<table id =\"examtable\" width=550px  cellpadding=\"0\" cellspacing=\"0\">\n"
                            "<tr><th width=\"50\" class=\"thl\">状态</th><th width=\"100\">编号</th>"
                            "<th width=\"100\">上次得分</th><th width=\"200\">上次考试时间</th>"
                            "<th width=\"100\">上次用时</th></tr>\n");
-    if (const auto* list = papers())
-        for (const auto& t : *list)
+    if (km)
+        for (const auto& t : km->m_arrTest)
             page += paperRow(*t);
     page +=
         listpage::footer(550,
@@ -86,8 +86,13 @@ bool CExamDlg::MakeExamPage() {
                          QStringLiteral("套"), QStringLiteral("开始考试"), QStringLiteral("使用帮助"));
     page += QStringLiteral("</TR></TABLE>\n") + listpage::rowScript(QStringLiteral("examtable")) +
             QStringLiteral("</div></body></html>");
+    return page;
+}
 
-    return listpage::publish(*this, QStringLiteral(".test.htm"), page);
+bool CExamDlg::MakeExamPage() {
+    const CKorvelDlg* main = CKorvelDlg::mainWindow();
+    return listpage::publish(*this, QStringLiteral(".test.htm"),
+                             pageText(main ? main->m_pKM : nullptr, listpage::smallLayout()));
 }
 
 int CExamDlg::OnBtnStart(const PageElement*) {

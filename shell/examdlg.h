@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class CHtmlDlg;
+class CKM;
 class CTest;
 
 class CExamDlg : public PageHost {
@@ -23,6 +24,8 @@ public:
     void OnInitDialog();
     // Rebuilds the list of the main window's subject. False when the page file cannot be written.
     bool MakeExamPage();
+    // The page of the papers of `km` (none without it); the small layout fits a screen 600 pixels high.
+    static QString pageText(const CKM* km, bool smallLayout);
 
     int OnBtnStart(const PageElement* pElement = nullptr);
     int OnBtnHelp(const PageElement* pElement = nullptr);

@@ -3,6 +3,7 @@
 
 #include "app/db.h"
 #include "app/globals.h"
+#include "app/storedvalues.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
@@ -50,12 +51,16 @@ std::vector<CTM*> pool(const std::vector<CTM*>& catalogue) {
     return out;
 }
 
-std::unique_ptr<CTest> drawPaper(const CKM& km, const std::vector<CTM*>& catalogue, Rand15& rng) {
-    auto paper = std::make_unique<CTest>();
-    // The largest id, not the last one's: papers of the catalogue need not come in id order.
-    int last = 0;
+std::unique_ptr<CTest> drawPaper(const CKM& km, const std::vector<CTM*>& catalogue, Rand15& rng,
+                                 int largestStoredId) {
+    // The largest id, not the last one's: papers of the catalogue need not come in id order. Random papers
+    // of earlier runs are not in the catalogue, but their rows are in the records.
+    int last = largestStoredId;
     for (const auto& t : km.m_arrTest)
         last = std::max(last, t->m_nID);
+    if (last >= storedvalues::kLargestPaperId)
+        return nullptr;
+    auto paper = std::make_unique<CTest>();
     paper->m_nID = last + 1;
     paper->m_nKMID = km.m_nID;
     paper->m_nKind = 2;
@@ -130,8 +135,12 @@ int CHtmlDlg::OnBtnRandom(const PageElement*) {
     for (const auto& tm : Globals::s_arrTM)
         catalogue.push_back(tm.get());
 
-    Rand15 rng(unsigned(clockservice::now()));
-    std::unique_ptr<CTest> paper = drawPaper(*km, catalogue, rng);
+    Rand15 rng{unsigned(clockservice::now())};
+    std::unique_ptr<CTest> paper = drawPaper(*km, catalogue, rng, Globals::largestStoredPaperId());
+    if (!paper) {
+        messageBox(this, QStringLiteral("试卷编号已用完，不能随机组卷！"));
+        return 0;
+    }
     if (paper->m_arrTestTM.empty()) {
         messageBox(this, QStringLiteral("题库中没有题目，不能随机组卷！"));
         return 0;
@@ -148,7 +157,7 @@ int CHtmlDlg::OnBtnRandom(const PageElement*) {
     km->m_arrTest.push_back(std::move(paper));
 
     // The export does not touch the paper: a file that cannot be written is only logged.
-    Rand15 exportRng(unsigned(clockservice::now()));
+    Rand15 exportRng{unsigned(clockservice::now())};
     const std::vector<ExportItem> items = exportPapers(catalogue, exportRng);
     if (!textfile::write(Globals::SkinPath(QStringLiteral(".mnkc.sql")), exportSql(km->m_nID, items)) ||
         !textfile::write(Globals::SkinPath(QStringLiteral(".mnkc.txt")), exportTags(km->m_nID, items)))

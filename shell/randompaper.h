@@ -34,9 +34,11 @@ int drawIndex(int n, Rand15& rng);
 // than 40, finished; then, when still fewer, the rest.
 std::vector<CTM*> pool(const std::vector<CTM*>& catalogue);
 
-// A new random paper of subject `km` (id: the largest paper id + 1), its items drawn from `catalogue`;
-// not yet added to the subject.
-std::unique_ptr<CTest> drawPaper(const CKM& km, const std::vector<CTM*>& catalogue, Rand15& rng);
+// A new random paper of subject `km`, its items drawn from `catalogue`; not yet added to the subject. Its
+// id is one above the largest of the subject's papers and `largestStoredId` (the records'); nullptr when
+// that would leave the paper id range.
+std::unique_ptr<CTest> drawPaper(const CKM& km, const std::vector<CTM*>& catalogue, Rand15& rng,
+                                 int largestStoredId = 0);
 
 // One exported item: (paper number from 1, position 1 to 40, question id).
 struct ExportItem {

@@ -489,7 +489,10 @@ void CHtmlDlg::MakeActivityReport() {
 
 void CHtmlDlg::MakeProgressReport() {
     const CKorvelDlg* main = CKorvelDlg::mainWindow();
-    const CKM* km = main ? main->m_pKM : nullptr;
+    publishReport(reports::progressText(main ? main->m_pKM : nullptr));
+}
+
+QString reports::progressText(const CKM* km) {
     QString s = head(QStringLiteral("学习进度分析"));
     s += listpage::listBox(listpage::smallLayout() ? 382 : 470, 730);
 
@@ -601,5 +604,5 @@ void CHtmlDlg::MakeProgressReport() {
         }
     s += QStringLiteral("</table>");
     s += QStringLiteral("</div></body>") + foldScript(true);
-    publishReport(s);
+    return s;
 }

@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <optional>
 
+class CKM;
+
 // One run of the program, a row of tb_op_login: its id and its start and end as stored.
 class CSession {
 public:
@@ -27,5 +29,9 @@ QString spanText(qint64 seconds, SpanText kind);
 
 // The lessons' time in the progress analysis: hours from one hour up, then minutes from one minute up.
 QString secondsText(qint64 seconds);
+
+// The progress analysis of subject `km` (its sections without rows when there is none), from the
+// statuses in memory.
+QString progressText(const CKM* km);
 
 } // namespace reports

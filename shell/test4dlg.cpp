@@ -102,9 +102,11 @@ void CTest4Dlg::UpdateData() {
 
 void CTest4Dlg::OnInitDialog() {
     if (m_pTest) {
-        for (const auto& e : m_pTest->m_arrTestTM)
+        for (const auto& e : m_pTest->m_arrTestTM) {
+            e->m_nResult = 0;
             if (e->m_pTM)
                 e->m_pTM->m_nResult = 0;
+        }
         if (EntryCount() > 0 && m_pTest->m_arrTestTM.front()->m_pTM)
             m_strTMText = taskText(*m_pTest->m_arrTestTM.front()->m_pTM);
     }
@@ -221,7 +223,7 @@ void CTest4Dlg::Finish() {
     m_clock.stop();
     CKorvelDlg* main = CKorvelDlg::mainWindow();
     if (main) {
-        PostMessage(main->m_pTestPlayDlg, WM_SHOWTM, 41);
+        PostMessage(main->m_pTestPlayDlg, WM_SHOWTM, quintptr(CTestPlayDlg::kCloseTM));
         main->RestoreWindow();
     }
     if (m_pTest)

@@ -15,7 +15,7 @@
 namespace {
 
 bool completed(const CTestTM& e) {
-    return e.m_pTM && e.m_pTM->m_nResult == 1;
+    return e.m_pTM && e.m_nResult == 1;
 }
 
 QString reviewCell(const QString& out, const QString& in) {
@@ -169,7 +169,7 @@ int CTest5Dlg::OnButtonReview(const PageElement*) {
     CExerPlayDlg* player = main->m_pExerPlayDlg;
     player->ClearTMList();
     for (const auto& e : test->m_arrTestTM)
-        if (e->m_pTM && e->m_pTM->m_nResult == 0)
+        if (e->m_pTM && e->m_nResult == 0)
             player->AddTM(e->m_pTM);
     if (main->m_rcNormal.height() < CKorvelDlg::kHeight)
         main->ShowFullScreen();

@@ -167,7 +167,7 @@ TEST(DbStatus, LoadersReadEveryUserAndTheLastMatchingRowWins) {
                    "('f', 1, 4711, 2)");
     DbCourse::exec(
         "INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, f_timeused, f_score) VALUES "
-        "('a', 1, 1, -5, NULL, 70), ('b', 9, 2, 1, 1, 1), ('c', 1, 2, NULL, 30, NULL)");
+        "('a', 1, 1, 5, NULL, 70), ('b', 9, 2, 1, 1, 1), ('c', 1, 2, NULL, 30, NULL)");
     DbCourse::exec(
         "INSERT INTO tb_st_video (f_userid, f_kmid, f_filename, f_startpos, f_endpos, f_status) "
         "VALUES ('x', 1, 'A.AVI', 1, 1, 1), ('y', 1, 'a.avi', 2, 9, -1), ('z', 1, 'a.avi', 3, NULL, 1)");
@@ -186,7 +186,7 @@ TEST(DbStatus, LoadersReadEveryUserAndTheLastMatchingRowWins) {
                .arg(video(0).m_nStartPos)
                .arg(video(0).m_nEndPos)
                .arg(video(0).m_nStatus);
-    EXPECT_EQ(got, (QStringList{"1001=1+", "1002=1+", "1003=0+", "p1=-5,-1,70+", "p2=0,30,-1+", "v=3,9,1"}));
+    EXPECT_EQ(got, (QStringList{"1001=1+", "1002=1+", "1003=0+", "p1=5,-1,70+", "p2=0,30,-1+", "v=3,9,1"}));
 }
 
 TEST(DbStatus, MethodHistoryKeepsRowsThatFitTheQuestionsFrames) {

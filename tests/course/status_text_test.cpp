@@ -137,13 +137,13 @@ TEST(TextStatus, StatusSurvivesARestart) {
     video(0).m_nEndPos = 61;
     video(0).m_nStatus = 1;
     video(1).m_nStatus = -1;
-    paper(1).m_tLastChange = -5;
+    paper(1).m_tLastChange = 1709251200;
     paper(1).m_nTimeUsed = 0;
     paper(1).m_nLastScore = 100;
     saveAll();
     start(c);
     EXPECT_EQ(statusOf(), QStringLiteral("tm1001=1+ tm1002=2+ tm1003=-1+ v[a.avi]=3,61,1 v[第二.avi]=0,0,-1 "
-                                         "p1=0,-1,-1 p2=-5,0,100"));
+                                         "p1=0,-1,-1 p2=1709251200,0,100"));
 }
 
 TEST(TextStatus, DamagedStatusFilesLoadWhatTheyCanAndNeverCrash) {
@@ -166,7 +166,7 @@ TEST(TextStatus, DamagedStatusFilesLoadWhatTheyCanAndNeverCrash) {
         {"lines cut short keep the values read before the cut",
          "<tmid:1001>\r\n<status:2>\r\n<tmid:1003><status:2", "<filename:a.avi><startpos:4><status:1>\r\n",
          "<id:1><lastchange:77><score:50>\r\n<id:2><lastchange:-1><timeused:9>",
-         "tm1001=0 tm1002=0 tm1003=0+ v[a.avi]=4,0,0 v[第二.avi]=0,0,0 p1=77,-1,-1 p2=-1,9,-1"},
+         "tm1001=0 tm1002=0 tm1003=0+ v[a.avi]=4,0,0 v[第二.avi]=0,0,0 p1=77,-1,-1 p2=0,9,-1"},
         {"garbage", QByteArray("\xff\xfe\x00<<>>:\r\r\n<tmid:><status:x>\n", 28), QByteArray(5000, '<'),
          QByteArray("<id:<id:<id:1>>>"),
          "tm1001=0 tm1002=0 tm1003=0 v[a.avi]=0,0,0 v[第二.avi]=0,0,0 p1=0,-1,-1 p2=0,-1,-1"},

@@ -381,6 +381,75 @@ TEST_F(ExamTest, LeavingAnEntryLogsItsAttemptUnderTheExamsOperationId) {
     EXPECT_EQ(record(1001)->m_nResult, 0);
 }
 
+// The attempt rows of the exam so far: (question id, result), in order.
+std::vector<std::pair<int, int>> attemptRows() {
+    std::vector<std::pair<int, int>> rows;
+    Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_id, f_result FROM tb_op_tm ORDER BY rowid"));
+    while (q.next())
+        rows.emplace_back(q.getInt("f_id"), q.getInt("f_result"));
+    return rows;
+}
+
+TEST_F(ExamTest, SubmittingAPaperOfMoreThanFortyEntriesLeavesNoQuestionLoaded) {
+    openDatabase();
+    startShown();
+    CTest& paper = makePaper(42);
+    CTest4Dlg& panel = startExam(paper);
+    panel.GotoTM(42);
+    deliverToHost();
+    ASSERT_NE(Globals::s_pCurTM, nullptr);
+    at(3001);
+    testsupport::ScriptedMessageBoxes boxes;
+    boxes.push(IDYES); // entries never shown
+    panel.OnBtnSubmit();
+    ASSERT_NE(resultPage(), nullptr);
+    deliverToHost();
+    EXPECT_EQ(Globals::s_pCurTM, nullptr);
+    for (const auto& e : paper.m_arrTestTM)
+        EXPECT_EQ(e->m_nState, e->m_nIndex == 1 || e->m_nIndex == 42 ? TESTTM_SEEN : TESTTM_UNSEEN)
+            << e->m_nIndex;
+    // Keys on the result page reach no question, and no attempt is left open for the next exam to log.
+    keyLog().clear();
+    QTest::keyClick(pagetest::inputWidget(*resultPage()), Qt::Key_Q);
+    EXPECT_TRUE(keyLog().empty());
+    const std::vector<std::pair<int, int>> rows = {{1001, 0}, {questions()[41 % 5].id, 0}};
+    EXPECT_EQ(attemptRows(), rows);
+    startExam(paper);
+    deliverToHost();
+    EXPECT_EQ(attemptRows(), rows);
+}
+
+TEST_F(ExamTest, EachEntryOfARepeatedQuestionKeepsItsOwnResult) {
+    openDatabase();
+    startShown();
+    CTest& paper = makePaper(6); // entries 1 and 6 are both question 1001
+    CTest4Dlg& panel = startExam(paper);
+    clickFrame(); // entry 1 completed
+    panel.GotoTM(6);
+    deliverToHost();
+    ASSERT_EQ(Globals::s_pCurTM->m_nTMID, 1001);
+    panel.OnBtnRedo(); // entry 6 again, still not done
+    deliverToHost();
+    EXPECT_EQ(record(1001)->m_nResult, 0);
+    panel.GotoTM(1); // entry 1 again: it keeps its completion
+    deliverToHost();
+    EXPECT_EQ(record(1001)->m_nResult, 1);
+    testsupport::ScriptedMessageBoxes boxes;
+    boxes.push(IDYES);
+    boxes.push(IDYES);
+    panel.OnBtnSubmit();
+    deliverToHost();
+    EXPECT_EQ(attemptRows(), (std::vector<std::pair<int, int>>{{1001, 1}, {1001, 0}, {1001, 0}, {1001, 1}}));
+    EXPECT_EQ(paper.m_nScore, 2);
+    const QString text =
+        textfile::read(Globals::SkinPath(QStringLiteral(".testresult.htm"))).value_or(QString());
+    EXPECT_EQ(text.count(QStringLiteral("img/img_r.png")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("img/img_w.png")), 5);
+    ASSERT_NE(resultPage(), nullptr);
+    resultPage()->OnButtonReview();
+    EXPECT_EQ(ids(player().m_arrTM), (std::vector<int>{1002, 1003, 1004, 1005, 1001}));
+}
+
 TEST_F(ExamTest, ResultPageScoresStoresAndLogsByCompletedCountAndTime) {
     openDatabase();
     startShown();
@@ -407,7 +476,7 @@ TEST_F(ExamTest, ResultPageScoresStoresAndLogsByCompletedCountAndTime) {
     }
     for (const auto& c : cases) {
         for (int i = 0; i < 40; ++i)
-            recs[size_t(i)]->m_nResult = i < c.completed ? 1 : 0;
+            paper.m_arrTestTM[size_t(i)]->m_nResult = i < c.completed ? 1 : 0;
         paper.m_tStart = baseTime();
         paper.m_tEnd = baseTime() + c.seconds;
         CTest5Dlg page(dlg->clientArea());
@@ -447,7 +516,7 @@ TEST_F(ExamTest, ResultIsKeptWhenThePageCannotBeWrittenAndMissingEntriesAreRepor
     openDatabase();
     startShown();
     CTest& paper = makePaper(4, {3});
-    record(1001)->m_nResult = 1;
+    paper.m_arrTestTM[0]->m_nResult = 1;
     paper.m_tStart = baseTime();
     paper.m_tEnd = baseTime() + 100;
     prog.mkdir(QStringLiteral("pf_blue/.testresult.htm"));
@@ -518,10 +587,8 @@ TEST_F(ExamTest, AnExamTakenWhileAnotherProgramHoldsTheDatabaseIsStoredWholeOnce
 TEST_F(ExamTest, ReviewHandsTheUnfinishedQuestionsToThePlayer) {
     startShown();
     CTest& paper = makePaper(5);
-    for (int id : {1001, 1003})
-        record(id)->m_nResult = 1;
-    for (int id : {1002, 1004, 1005})
-        record(id)->m_nResult = 0;
+    for (int entry : {1, 3})
+        paper.m_arrTestTM[size_t(entry - 1)]->m_nResult = 1;
     auto* page = new CTest5Dlg(dlg->clientArea());
     page->m_pTest = &paper;
     page->OnButtonReview();

@@ -3,6 +3,7 @@
 #include "platform/textfile.h"
 #include "shell/htmldlg.h"
 #include "shell/randompaper.h"
+#include "shell/test5dlg.h"
 #include "tests/common/testsupport.h"
 #include "tests/player/playerfixture.h"
 
@@ -199,6 +200,101 @@ TEST_F(RandomPaperButton, AddsThePaperWithItsRowsRebuildsTheListAndWritesTheExpo
 
     EXPECT_EQ(dlg->m_pLeftHtmlDlg->OnBtnRandom(), 0);
     EXPECT_EQ(dlg->m_pKM->m_arrTest.back()->m_nID, 4);
+}
+
+class RandomPaperRuns : public PlayerTest {
+protected:
+    // One run of the program on the test's folder: draws a random paper, takes it (the result page scores
+    // and stores it) and ends as the program ends. Returns the paper's id.
+    int runDrawingAndTakingAPaper(bool database, qint64 start) {
+        clockservice::setFixed(start);
+        if (database)
+            Globals::OpenConnection();
+        startShown();
+        dlg->OnButtonTest();
+        EXPECT_EQ(dlg->m_pLeftHtmlDlg->OnBtnRandom(), 0);
+        CTest& paper = *dlg->m_pKM->m_arrTest.back();
+        EXPECT_EQ(paper.m_nKind, 2);
+        paper.m_tStart = start;
+        paper.m_tEnd = start + 600;
+        paper.m_arrTestTM[0]->m_nResult = 1;
+        {
+            CTest5Dlg page(dlg->clientArea());
+            page.m_pTest = &paper;
+            EXPECT_TRUE(page.OnInitDialog());
+        }
+        const int id = paper.m_nID;
+        Globals::saveTestStatus();
+        dlg.reset();
+        Globals::CloseConnection();
+        clearCatalogue();
+        return id;
+    }
+};
+
+TEST_F(RandomPaperRuns, EachRunsRandomPaperGetsAFreshIdAndKeepsItsResult) {
+    const qint64 day = 86400;
+    for (bool database : {true, false}) {
+        // The database run goes first; the text-file run never opens it.
+        if (database) {
+            ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
+        }
+        const int first = runDrawingAndTakingAPaper(database, baseTime());
+        const int second = runDrawingAndTakingAPaper(database, baseTime() + day);
+        EXPECT_EQ(first, 3) << database; // after the catalogue's papers 1 and 2
+        EXPECT_GT(second, first) << database;
+
+        // Both results come back in a later run.
+        if (database)
+            Globals::OpenConnection();
+        startShown();
+        for (auto [id, when] : {std::pair{first, baseTime()}, std::pair{second, baseTime() + day}}) {
+            if (database) {
+                Db::Query q(Globals::s_pConnection,
+                            QStringLiteral("SELECT f_lastchange, f_score FROM tb_st_test WHERE f_id = ?"),
+                            {id});
+                ASSERT_TRUE(q.next()) << id;
+                EXPECT_EQ(q.getInt64("f_lastchange"), when + 600) << id;
+                EXPECT_EQ(q.getInt("f_score"), 2) << id;
+                EXPECT_FALSE(q.next()) << id;
+            } else {
+                const QString st =
+                    textfile::read(Globals::SkinPath(QStringLiteral(".test.st"))).value_or(QString());
+                EXPECT_TRUE(st.contains(
+                    QStringLiteral("<id:%1><lastchange:%2><timeused:600><score:2>").arg(id).arg(when + 600)))
+                    << id << st.toStdString();
+            }
+        }
+        dlg.reset();
+        Globals::CloseConnection();
+        clearCatalogue();
+    }
+}
+
+TEST_F(RandomPaperRuns, AResultForAPaperIdWithAStoredRowReplacesTheRow) {
+    openDatabase();
+    ASSERT_TRUE(
+        Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, "
+                                           "f_timeused, f_score) VALUES ('default', 1, 7, 5, 5, 5)")));
+    startShown();
+    CTest paper;
+    paper.m_nKMID = 1;
+    paper.m_nID = 7;
+    paper.m_bDirty = true;
+    paper.m_nLastScore = 90;
+    paper.m_nTimeUsed = 100;
+    paper.m_tLastChange = baseTime();
+    auto added = std::make_unique<CTest>(std::move(paper));
+    CTest& p = *added;
+    dlg->m_pKM->m_arrTest.push_back(std::move(added));
+    Globals::saveTestStatus();
+    EXPECT_TRUE(p.m_bInDB);
+    Db::Query q(Globals::s_pConnection,
+                QStringLiteral("SELECT f_score, f_lastchange FROM tb_st_test WHERE f_id = 7"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.getInt("f_score"), 90);
+    EXPECT_EQ(q.getInt64("f_lastchange"), baseTime());
+    EXPECT_FALSE(q.next());
 }
 
 TEST_F(RandomPaperButton, AnEmptyCatalogueIsRefused) {
