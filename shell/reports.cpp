@@ -170,9 +170,9 @@ QString summaryLines(Db* db, QStringList* errors = nullptr) {
 }
 
 // Sets each chapter's span from the rows (f_zjid, diff) of `statement`; chapters without a row keep theirs.
-void fileChapterSpans(const CKM& km, const QString& statement, const QVariantList& values,
+void fileChapterSpans(Db* db, const CKM& km, const QString& statement, const QVariantList& values,
                       qint64 CZhangjie::*span) {
-    Db::Query q(Globals::s_pConnection, statement, values);
+    Db::Query q(db, statement, values);
     while (q.next()) {
         if (q.isNull("f_zjid"))
             continue;
@@ -308,9 +308,9 @@ int CHtmlDlg::OnBtnAna(const PageElement* pElement) {
     return 0;
 }
 
-void CHtmlDlg::MakeTimeReport() {
+QString reports::timePage(Db* db, const CKM* km) {
     const bool lessons = !Globals::s_bNoVideo;
-    QString s = head(QStringLiteral("学习用时分析报告")) + summaryLines(Globals::s_pConnection);
+    QString s = head(QStringLiteral("学习用时分析报告")) + summaryLines(db);
     s += sectionHeading(QStringLiteral("时间分布"), "14.0pt");
     s += QStringLiteral("<div style=\"overflow-y:auto; height:470px;\">");
     s += QStringLiteral(
@@ -335,20 +335,20 @@ void CHtmlDlg::MakeTimeReport() {
 
     static const std::vector<std::unique_ptr<CZhangjie>> kNoChapters;
     static const std::vector<std::unique_ptr<CTest>> kNoPapers;
-    const CKM* km = Globals::s_pCurKM;
     const auto& chapters = km ? km->m_arrZhangjie : kNoChapters;
     const auto& papers = km ? km->m_arrTest : kNoPapers;
     if (km) {
         fileChapterSpans(
-            *km, QStringLiteral("SELECT f_zjid, sum(%1) AS diff FROM tb_op_video GROUP BY f_zjid").arg(kDiff),
-            {}, &CZhangjie::m_spanVideo);
+            db, *km,
+            QStringLiteral("SELECT f_zjid, sum(%1) AS diff FROM tb_op_video GROUP BY f_zjid").arg(kDiff), {},
+            &CZhangjie::m_spanVideo);
         fileChapterSpans(
-            *km,
+            db, *km,
             QStringLiteral("SELECT f_zjid, sum(%1) AS diff FROM tb_op_tm WHERE substr(f_opid, 1, 2) = ? "
                            "GROUP BY f_zjid")
                 .arg(kDiff),
             {kExerciseOp}, &CZhangjie::m_spanExer);
-        Db::Query q(Globals::s_pConnection,
+        Db::Query q(db,
                     QStringLiteral("SELECT f_id, sum(%1) AS diff FROM tb_op_test GROUP BY f_id").arg(kDiff));
         while (q.next()) {
             const int id = q.getInt("f_id");
@@ -399,7 +399,11 @@ void CHtmlDlg::MakeTimeReport() {
         s += cells({spanText(exer, SpanText::CellMinutes), blank, spanText(exam, SpanText::Cell)});
     s += QStringLiteral("</tr>\n");
     s += QStringLiteral("</table></div></body></html>");
-    PublishReport(s);
+    return s;
+}
+
+void CHtmlDlg::MakeTimeReport() {
+    PublishReport(reports::timePage(Globals::s_pConnection, Globals::s_pCurKM));
 }
 
 // --- Activity record ---------------------------------------------------------------------------------
@@ -599,9 +603,7 @@ void CHtmlDlg::ShowReport(quint64 id, const QStringList& errors, bool written, c
     navigate(file);
 }
 
-void CHtmlDlg::MakeProgressReport() {
-    const CKorvelDlg* main = CKorvelDlg::mainWindow();
-    const CKM* km = main ? main->m_pKM : nullptr;
+QString reports::progressPage(const CKM* km) {
     QString s = head(QStringLiteral("学习进度分析"));
     s += QStringLiteral("<div style=\"overflow-y:auto; height:470px;\">");
 
@@ -713,5 +715,10 @@ void CHtmlDlg::MakeProgressReport() {
         }
     s += QStringLiteral("</table>");
     s += QStringLiteral("</div></body>") + foldScript(true);
-    PublishReport(s);
+    return s;
+}
+
+void CHtmlDlg::MakeProgressReport() {
+    const CKorvelDlg* main = CKorvelDlg::mainWindow();
+    PublishReport(reports::progressPage(main ? main->m_pKM : nullptr));
 }

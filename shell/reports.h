@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class CKM;
 class Db;
 
 // An activity record being built on a thread of its own; going away stops the build and waits for it.
@@ -57,6 +58,11 @@ QString spanText(qint64 seconds, SpanText kind);
 
 // The lessons' time in the progress analysis: hours from one hour up, then minutes from one minute up.
 QString secondsText(qint64 seconds);
+
+// The time report from `db` for the chapters and papers of `km`, which keep the spans it finds.
+QString timePage(Db* db, const CKM* km);
+// The progress analysis of the subject `km` (none: no chapters, lessons or papers).
+QString progressPage(const CKM* km);
 
 // The statements the activity record reads, with their values: the runs, then the rows of tb_op_video,
 // tb_op_tm and tb_op_test run by run.
