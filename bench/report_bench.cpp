@@ -1,5 +1,5 @@
-// The study reports on learning records of 10^4, 10^5 and 10^6 rows per log table, beside one ordered
-// pass of SQLite over the same rows (the least any report that lists them can cost).
+// The study reports on learning records of 10^4, 10^5 and 10^6 rows in the log tables together, beside
+// one ordered pass of SQLite over the same rows (the least any report that lists them can cost).
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
@@ -22,8 +22,8 @@ QTemporaryDir& scratch() {
     return dir;
 }
 
-// A learning-record database with `rows` rows in each of tb_op_video, tb_op_tm and tb_op_test, and a run
-// in tb_op_login for every 30 of them; built once per size.
+// A learning-record database with `rows` rows spread evenly over tb_op_video, tb_op_tm and tb_op_test
+// (a page of 224 bytes a row), and a run in tb_op_login for every 30 of each table; built once per size.
 QString recordsOf(qint64 rows) {
     static std::map<qint64, QString> built;
     auto it = built.find(rows);
@@ -42,29 +42,30 @@ QString recordsOf(qint64 rows) {
     const QString session = QStringLiteral("printf('vlm%08d', i / 30)");
     const QString start = QStringLiteral("datetime('2012-01-01', '+' || (i * 60) || ' seconds')");
     const QString end = QStringLiteral("datetime('2012-01-01', '+' || (i * 60 + 45) || ' seconds')");
+    const qint64 perTable = rows / 3;
     Db::Transaction t(&db);
     bool ok =
         db.exec(numbers + QStringLiteral("INSERT INTO tb_op_login SELECT %1, 1, 'default', %2, "
                                          "datetime('2012-01-01', '+' || (i * 60 + 1800) || ' seconds'), "
                                          "1 FROM n WHERE i % 30 = 0")
                               .arg(session, start),
-                {rows});
+                {perTable});
     ok =
         ok &&
         db.exec(numbers + QStringLiteral("INSERT INTO tb_op_video SELECT 'default', %1, 'video' || %2, 1, "
                                          "1 + i % 9, 0, 'v.' || (i % 40) || '.wmv', 0, 30, %2, %3, 1, i % 2, "
                                          "'play video' FROM n")
                               .arg(session, start, end),
-                {rows});
+                {perTable});
     ok = ok &&
          db.exec(numbers + QStringLiteral("INSERT INTO tb_op_tm SELECT 'default', %1, 'op' || %2, 1, "
                                           "1 + i % 9, 1 + i % 5, 1001 + i % 255, %2, %3, 1, i % 3 - 1 FROM n")
                                .arg(session, start, end),
-                 {rows});
+                 {perTable});
     ok = ok && db.exec(numbers + QStringLiteral("INSERT INTO tb_op_test SELECT %1, 'test' || %2, 1000, "
                                                 "'default', 1 + i % 3, %2, %3, i % 101, 1 FROM n")
                                      .arg(session, start, end),
-                       {rows});
+                       {perTable});
     ok = ok && t.commit();
     if (!ok)
         return QString();
@@ -103,8 +104,8 @@ void BM_ReportActivity(benchmark::State& state) {
     const std::atomic<bool> cancel{false};
     for (auto _ : state) {
         QStringList errors;
-        const std::optional<QString> text = reports::activityPage(&db, cancel, &errors);
-        if (!text || !errors.isEmpty() || !textfile::write(page, *text))
+        if (reports::writeActivityPage(&db, page, cancel, &errors) != reports::PageWrite::Written ||
+            !errors.isEmpty())
             return state.SkipWithError("the page is not written");
         state.counters["MB"] = double(QFileInfo(page).size()) / 1e6;
     }

@@ -107,4 +107,54 @@ void tenStarts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StartupBarePage)->Apply(tenStarts);
 BENCHMARK(BM_StartupProgram)->Apply(tenStarts);
 
+// --- The exercise list: the program's page host beside a bare view reading the file -------------------
+
+// The sample course's exercise list (255 questions, written by the program's start-up) with its question
+// rows repeated to `questions` rows, as ".exer<questions>.htm" in the copy's skin folder; empty when the
+// program did not write its list.
+QString exercisePage(int questions) {
+    const QString skin = courseCopy() + QStringLiteral("/pf_blue/");
+    const QString name = QStringLiteral(".exer%1.htm").arg(questions);
+    if (QFile::exists(skin + name))
+        return name;
+    if (!QFile::exists(skin + QStringLiteral(".exer.htm")))
+        timeToLoaded(QStringLiteral("velmora_startup_probe"), {courseCopy()});
+    QFile in(skin + QStringLiteral(".exer.htm"));
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray page = in.readAll();
+    const qsizetype first = page.indexOf("<tr class=\"row\"");
+    const qsizetype end = page.indexOf("</table>", first);
+    const qsizetype rows = page.mid(first, end - first).count("<tr class=\"row\"");
+    if (first < 0 || end < 0 || rows == 0)
+        return QString();
+    const QByteArray block = page.mid(first, end - first);
+    QFile out(skin + name);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(page.left(first));
+    for (qsizetype n = 0; n < questions; n += rows)
+        out.write(block);
+    out.write(page.mid(end));
+    return name;
+}
+
+void runPage(benchmark::State& state, const char* how) {
+    const QString page = exercisePage(int(state.range(0)));
+    if (page.isEmpty())
+        return state.SkipWithError("the program did not write its exercise list");
+    runStartup(state, QStringLiteral("velmora_page_probe"),
+               {QLatin1String(how), courseCopy() + QStringLiteral("/pf_blue"), page});
+}
+
+// Load to the page laid out, each in a new process (the process start is common to both).
+void BM_PageExerciseHost(benchmark::State& state) {
+    runPage(state, "host");
+}
+void BM_PageExerciseFile(benchmark::State& state) {
+    runPage(state, "file");
+}
+BENCHMARK(BM_PageExerciseFile)->Arg(255)->Arg(2550)->Arg(25500)->Apply(tenStarts);
+BENCHMARK(BM_PageExerciseHost)->Arg(255)->Arg(2550)->Arg(25500)->Apply(tenStarts);
+
 } // namespace

@@ -13,10 +13,12 @@
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -471,10 +473,30 @@ std::vector<std::pair<QString, QVariantList>> activityStatements() {
             {runRowsStatement("tb_op_test", kExamColumns), {}}};
 }
 
-std::optional<QString> activityPage(Db* db, const std::atomic<bool>& cancel, QStringList* errors) {
+PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel,
+                            QStringList* errors) {
+    // The page is written as it is built, a piece at a time, through a file beside it that takes its name
+    // once complete: a record of a million rows is a few hundred megabytes, which are never all in memory,
+    // and the page shown before stays whole until the new one replaces it.
+    const QString part = path + QStringLiteral(".part");
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return PageWrite::Failed;
+    bool ok = true;
+    QString s;
+    auto flush = [&] {
+        const QByteArray bytes = textfile::toDisk(s);
+        ok = ok && out.write(bytes) == bytes.size();
+        s.truncate(0);
+    };
+    auto abandon = [&](PageWrite why) {
+        out.remove();
+        return why;
+    };
+
     // One snapshot for every statement: rows logged meanwhile appear in the next record.
     Db::Transaction snapshot(db);
-    QString s = head(QStringLiteral("学习活动记录")) + summaryLines(db, errors);
+    s = head(QStringLiteral("学习活动记录")) + summaryLines(db, errors);
     s += sectionHeading(QStringLiteral("活动记录"), "14.0pt");
     s += QStringLiteral("<div style=\"overflow-y:auto; height:400px;\">");
 
@@ -491,7 +513,9 @@ std::optional<QString> activityPage(Db* db, const std::atomic<bool>& cancel, QSt
     int k = 0;
     while (runs.next()) {
         if (cancel.load(std::memory_order_relaxed))
-            return std::nullopt;
+            return abandon(PageWrite::Cancelled);
+        if (s.size() > 256 * 1024)
+            flush();
         const qint64 runRow = runs.getInt64(0);
         const CSession run{runs.getText(1), runs.getText(2), runs.getText(3),
                            runs.isNull(4) ? std::nullopt : std::optional<double>(runs.getDouble(4))};
@@ -544,7 +568,13 @@ std::optional<QString> activityPage(Db* db, const std::atomic<bool>& cancel, QSt
     }
     noteError(runs, errors);
     s += QStringLiteral("</div></body>") + foldScript(false) + QStringLiteral("</html>");
-    return s;
+    flush();
+    out.close();
+    if (!ok || out.error() != QFileDevice::NoError)
+        return abandon(PageWrite::Failed);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    return ec ? abandon(PageWrite::Failed) : PageWrite::Written;
 }
 
 } // namespace reports
@@ -576,13 +606,11 @@ void CHtmlDlg::MakeActivityReport() {
             QStringList errors;
             if (!dbPath.isEmpty() && !reader.open(dbPath))
                 errors << QStringLiteral("打开题库oprecord.mdb失败");
-            const std::optional<QString> page =
-                reports::activityPage(reader.isOpen() ? &reader : nullptr, cancel, &errors);
-            if (!page)
+            const reports::PageWrite result =
+                reports::writeActivityPage(reader.isOpen() ? &reader : nullptr, file, cancel, &errors);
+            if (result == reports::PageWrite::Cancelled || cancel)
                 return;
-            const bool written = textfile::write(file, *page);
-            if (cancel)
-                return;
+            const bool written = result == reports::PageWrite::Written;
             QMetaObject::invokeMethod(
                 pane, [pane, id, errors, written, file] { pane->ShowReport(id, errors, written, file); },
                 Qt::QueuedConnection);

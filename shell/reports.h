@@ -67,8 +67,10 @@ QString progressPage(const CKM* km);
 // The statements the activity record reads, with their values: the runs, then the rows of tb_op_video,
 // tb_op_tm and tb_op_test run by run.
 std::vector<std::pair<QString, QVariantList>> activityStatements();
-// The activity record's page from `db` (none: no rows), with the errors of the reads that failed in
-// `errors`; nullopt once `cancel` turns true.
-std::optional<QString> activityPage(Db* db, const std::atomic<bool>& cancel, QStringList* errors);
+// Writes the activity record's page from `db` (none: no rows) to the file `path`, with the errors of the
+// reads that failed in `errors`. Stops, leaving the file as it was, once `cancel` turns true.
+enum class PageWrite { Written, Failed, Cancelled };
+PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel,
+                            QStringList* errors);
 
 } // namespace reports
