@@ -3,10 +3,13 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "bench/probes.h"
 #include "platform/textfile.h"
 #include "shell/reports.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -180,5 +183,41 @@ void BM_ReportProgress(benchmark::State& state) {
         zj->m_arrZSD.clear();
 }
 BENCHMARK(BM_ReportProgress)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The activity record of `rows` rows as a page of the sample course's skin folder, ".analysis<rows>.htm".
+QString activityPageOf(qint64 rows) {
+    const QString name = QStringLiteral(".analysis%1.htm").arg(rows);
+    const QString file = courseCopy() + QStringLiteral("/pf_blue/") + name;
+    if (QFile::exists(file))
+        return name;
+    const QString path = recordsOf(rows);
+    Db db;
+    QStringList errors;
+    const std::atomic<bool> cancel{false};
+    if (path.isEmpty() || !db.open(path) ||
+        reports::writeActivityPage(&db, file, cancel, &errors) != reports::PageWrite::Written)
+        return QString();
+    return name;
+}
+
+// The page shown: through the program's page host beside file:// in a bare view, each in a new process.
+void runActivityPage(benchmark::State& state, const char* how) {
+    const QString page = activityPageOf(state.range(0));
+    if (page.isEmpty())
+        return state.SkipWithError("the page is not written");
+    runPageProbe(state, how, page);
+}
+void BM_PageActivityFile(benchmark::State& state) {
+    runActivityPage(state, "file");
+}
+void BM_PageActivityHost(benchmark::State& state) {
+    runActivityPage(state, "host");
+}
+BENCHMARK(BM_PageActivityFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(tenStarts);
+BENCHMARK(BM_PageActivityHost)->Arg(10000)->Arg(100000)->Arg(1000000)->Apply(tenStarts);
 
 } // namespace
