@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -76,6 +77,21 @@ QString recordsOf(qint64 rows) {
     return path;
 }
 
+double minimum(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+// 10^4, 10^5 and 10^6 rows, ten runs of each with their minimum and median
+// (--benchmark_enable_random_interleaving=true mixes the runs of the report and of its yardstick).
+void rowCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)
+        ->Arg(100000)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(10)
+        ->ComputeStatistics("min", minimum);
+}
+
 // The bare cost: every row of the runs and of the three log tables read once, in the order of their runs.
 void BM_ReportOrderedPass(benchmark::State& state) {
     const QString path = recordsOf(state.range(0));
@@ -95,7 +111,7 @@ void BM_ReportOrderedPass(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
 }
-BENCHMARK(BM_ReportOrderedPass)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportOrderedPass)->Apply(rowCounts);
 
 // The activity record as its thread builds it: the reads, the page and its file.
 void BM_ReportActivity(benchmark::State& state) {
@@ -113,7 +129,7 @@ void BM_ReportActivity(benchmark::State& state) {
         state.counters["MB"] = double(QFileInfo(page).size()) / 1e6;
     }
 }
-BENCHMARK(BM_ReportActivity)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportActivity)->Apply(rowCounts);
 
 // A subject of nine chapters and three papers, as the time report files its spans into.
 CKM& subject() {
@@ -145,7 +161,7 @@ void BM_ReportTime(benchmark::State& state) {
         if (!textfile::write(page, reports::timePage(&db, &subject())))
             return state.SkipWithError("the page is not written");
 }
-BENCHMARK(BM_ReportTime)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportTime)->Apply(rowCounts);
 
 // The progress analysis reads the catalogue: `rows` question records over the nine chapters.
 void BM_ReportProgress(benchmark::State& state) {
@@ -182,7 +198,7 @@ void BM_ReportProgress(benchmark::State& state) {
     for (const auto& zj : km.m_arrZhangjie)
         zj->m_arrZSD.clear();
 }
-BENCHMARK(BM_ReportProgress)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportProgress)->Apply(rowCounts);
 
 } // namespace
 
