@@ -9,12 +9,37 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+#include <atomic>
 #include <filesystem>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr char kSQLiteHeader[] = "SQLite format 3"; // followed by a NUL: 16 bytes in all
+
+// The longest a statement waits for another program's lock while the program runs; what is refused then is
+// kept and written later. Opening waits longer: another instance may hold the file while it starts or ends.
+constexpr int kBusyWaitMs = 100;
+constexpr int kOpenBusyWaitMs = 2000;
+
+// Results after which the same statement may well succeed later: another connection holds the lock, the
+// disk is full, the file could not be read or written, or it was made read-only.
+bool refusedForNow(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_READONLY:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString errorOf(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database");
@@ -122,6 +147,29 @@ bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
     return ok;
 }
 
+// Kept writes are tried again from a timer of the user-interface thread, one at a time.
+constexpr int kRetryIntervalMs = 1000;
+constexpr int kExitBusyWaitMs = 3000;
+std::atomic<bool> g_retryScheduled{false};
+
+void retryPendingWrites();
+
+// May run on the update worker: the timer is started on the user-interface thread.
+void scheduleRetry() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || g_retryScheduled.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        app, [app] { QTimer::singleShot(kRetryIntervalMs, app, retryPendingWrites); }, Qt::QueuedConnection);
+}
+
+void retryPendingWrites() {
+    g_retryScheduled = false;
+    Db* db = Globals::s_pConnection;
+    if (db && !db->writePending())
+        scheduleRetry();
+}
+
 // The program's one connection. It outlives every user: closing only drops its handle.
 Db& connection() {
     static Db db;
@@ -153,7 +201,7 @@ bool Db::open(const QString& path, QString* error) {
         // Another instance may hold the file for a moment while it starts (its journal setting below
         // takes the file for itself) or ends.
         if (rc == SQLITE_OK)
-            sqlite3_busy_timeout(db, 2000);
+            sqlite3_busy_timeout(db, kOpenBusyWaitMs);
         // A damaged file can pass the header check; reading the table list finds out.
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -164,6 +212,7 @@ bool Db::open(const QString& path, QString* error) {
             // journal keeps the one it has.
             sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
             sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            sqlite3_busy_timeout(db, kBusyWaitMs);
             m_db = db;
             return true;
         }
@@ -177,6 +226,7 @@ bool Db::open(const QString& path, QString* error) {
 
 void Db::close() {
     std::lock_guard lock(m_mutex);
+    m_pending.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -223,18 +273,21 @@ bool Db::createMissingTables(QString* error) {
     return false;
 }
 
-bool Db::exec(const QString& statement, const QVariantList& values, QString* error) {
+Db::Outcome Db::run(const QString& statement, const QVariantList& values, QString* error) {
     std::lock_guard lock(m_mutex);
     QString why;
+    int rc = SQLITE_ERROR;
     if (!m_db) {
         why = QStringLiteral("no database");
     } else {
         sqlite3_stmt* stmt = nullptr;
         const QByteArray sql = statement.toUtf8();
-        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK) {
             why = errorOf(m_db);
-        } else if (bindValues(stmt, values, &why)) {
-            int rc;
+        } else if (!bindValues(stmt, values, &why)) {
+            rc = SQLITE_ERROR;
+        } else {
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE)
@@ -242,9 +295,87 @@ bool Db::exec(const QString& statement, const QVariantList& values, QString* err
         }
         sqlite3_finalize(stmt);
     }
-    if (!why.isEmpty() && error)
+    if (why.isEmpty())
+        return Outcome::Done;
+    if (error)
         *error = why;
-    return why.isEmpty();
+    return m_db && refusedForNow(rc) ? Outcome::Refused : Outcome::Failed;
+}
+
+bool Db::exec(const QString& statement, const QVariantList& values, QString* error) {
+    return run(statement, values, error) == Outcome::Done;
+}
+
+bool Db::write(const QString& statement, const QVariantList& values) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db)
+        return false;
+    if (m_tx)
+        return m_tx->add(statement, values);
+    // Kept writes go first, and the retry writes them; trying this one now would only wait again.
+    if (!m_pending.empty()) {
+        keep({{statement, values}});
+        return true;
+    }
+    switch (run(statement, values)) {
+    case Outcome::Done:
+        return true;
+    case Outcome::Refused:
+        keep({{statement, values}});
+        return true;
+    case Outcome::Failed:
+        break;
+    }
+    return false;
+}
+
+bool Db::writePending() {
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty())
+        return true;
+    if (!m_db || m_tx || !sqlite3_get_autocommit(m_db))
+        return false;
+    if (run(QStringLiteral("BEGIN IMMEDIATE")) != Outcome::Done)
+        return false;
+    for (const Statement& st : m_pending) {
+        if (run(st.sql, st.values) == Outcome::Refused) {
+            exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    const Outcome committed = run(QStringLiteral("COMMIT"));
+    if (committed != Outcome::Done)
+        exec(QStringLiteral("ROLLBACK"));
+    // A commit that can never succeed must not hold back every later write.
+    if (committed == Outcome::Refused)
+        return false;
+    m_pending.clear();
+    return committed == Outcome::Done;
+}
+
+bool Db::hasPending() const {
+    std::lock_guard lock(m_mutex);
+    return !m_pending.empty();
+}
+
+void Db::setPendingHandler(std::function<void()> handler) {
+    std::lock_guard lock(m_mutex);
+    m_onPending = std::move(handler);
+}
+
+void Db::setBusyTimeout(int ms) {
+    std::lock_guard lock(m_mutex);
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
+}
+
+void Db::keep(std::vector<Statement> statements) {
+    if (statements.empty())
+        return;
+    m_pending.insert(m_pending.end(), std::make_move_iterator(statements.begin()),
+                     std::make_move_iterator(statements.end()));
+    if (m_onPending)
+        m_onPending();
 }
 
 bool Db::isSQLiteFile(const QString& path) {
@@ -436,21 +567,65 @@ Db::Transaction::Transaction(Db* db) : m_db(db) {
     if (!db)
         return;
     m_lock = std::unique_lock(db->m_mutex);
-    if (db->m_db && sqlite3_get_autocommit(db->m_db))
-        m_active = db->exec(QStringLiteral("BEGIN"));
+    if (!db->m_db || db->m_tx || !sqlite3_get_autocommit(db->m_db))
+        return;
+    // Writes kept from before go first: while there are any, this unit is only collected and kept after
+    // them. IMMEDIATE takes the write lock now, so a refusal comes before any statement has run.
+    if (db->m_pending.empty()) {
+        const Outcome begun = db->run(QStringLiteral("BEGIN IMMEDIATE"));
+        if (begun == Outcome::Failed)
+            return;
+        m_live = begun == Outcome::Done;
+    }
+    m_active = true;
+    db->m_tx = this;
 }
 
 Db::Transaction::~Transaction() {
-    if (m_active)
+    if (m_active && m_live)
         m_db->exec(QStringLiteral("ROLLBACK"));
+    end();
+}
+
+void Db::Transaction::end() {
+    if (m_active)
+        m_db->m_tx = nullptr;
+    m_active = false;
+    m_live = false;
+}
+
+bool Db::Transaction::add(const QString& statement, const QVariantList& values) {
+    if (m_live) {
+        switch (m_db->run(statement, values)) {
+        case Outcome::Done:
+            break;
+        case Outcome::Failed:
+            return false;
+        case Outcome::Refused:
+            // What ran so far is undone and the whole unit is written later.
+            m_db->exec(QStringLiteral("ROLLBACK"));
+            m_live = false;
+            break;
+        }
+    }
+    m_unit.push_back({statement, values});
+    return true;
 }
 
 bool Db::Transaction::commit() {
     if (!m_active)
         return true;
-    if (!m_db->exec(QStringLiteral("COMMIT")))
-        return false;
-    m_active = false;
+    if (m_live) {
+        const Outcome committed = m_db->run(QStringLiteral("COMMIT"));
+        if (committed != Outcome::Done)
+            m_db->exec(QStringLiteral("ROLLBACK"));
+        if (committed != Outcome::Refused) {
+            end();
+            return committed == Outcome::Done;
+        }
+    }
+    end();
+    m_db->keep(std::move(m_unit));
     return true;
 }
 
@@ -476,6 +651,7 @@ void Globals::OpenConnection() {
         WriteLog(QStringLiteral("打开题库oprecord.mdb失败"));
         return;
     }
+    connection().setPendingHandler(scheduleRetry);
     s_pConnection = &connection();
 }
 
@@ -486,5 +662,16 @@ void Globals::CloseConnection() {
 
 bool Globals::ExecuteSQL(const QString& statement, const QVariantList& values) {
     Db* db = s_pConnection;
-    return db && db->exec(statement, values);
+    return db && db->write(statement, values);
+}
+
+bool Globals::WritePendingRecords() {
+    Db* db = s_pConnection;
+    if (!db || !db->hasPending())
+        return true;
+    // The window is gone by now: waiting a little for another program to let go costs the learner nothing.
+    db->setBusyTimeout(kExitBusyWaitMs);
+    const bool written = db->writePending();
+    db->setBusyTimeout(kBusyWaitMs);
+    return written;
 }

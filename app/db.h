@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +20,11 @@ struct sqlite3_stmt;
 // The lock is recursive and is held for the whole life of a Query or a Transaction, so the other thread's
 // statements run entirely before or after a read or a bulk save, never in its middle, while the thread
 // that holds it may still run statements of its own.
+//
+// Writes the database refuses for the moment (another program holds its lock, the disk is full) are kept
+// in memory, in order, and written before any later write once the database takes them (writePending()).
+// A statement waits for another program's lock only for the busy timeout, which is short: the thread
+// that writes is the one that draws the window.
 class Db {
 public:
     class Query;
@@ -44,6 +51,20 @@ public:
     // the connection is closed.
     bool exec(const QString& statement, const QVariantList& values = {}, QString* error = nullptr);
 
+    // Runs one statement that returns no rows, or keeps it when the database refuses it for the moment;
+    // while statements are kept, later ones are kept after them. Inside a Transaction the statement is part
+    // of it. True when the statement ran or was kept; false when it failed for good (a wrong statement, a
+    // broken constraint) or the connection is closed.
+    bool write(const QString& statement, const QVariantList& values = {});
+    // Writes the kept statements, in order, in one transaction; true when none are left. A kept statement
+    // that fails for good is dropped, as it would have been when it first ran.
+    bool writePending();
+    bool hasPending() const;
+    // Called, under the connection's lock, each time statements are kept.
+    void setPendingHandler(std::function<void()> handler);
+    // How long a statement waits for another program's lock before it counts as refused.
+    void setBusyTimeout(int ms);
+
     // True when the file starts with the 16-byte SQLite header.
     static bool isSQLiteFile(const QString& path);
     // Writes a new database holding every table of the learning records (empty) to `path`, replacing a file
@@ -65,9 +86,21 @@ private:
     friend class Query;
     friend class Transaction;
 
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    enum class Outcome { Done, Refused, Failed };
+    // Runs one statement; Refused when the database could take it later (locked, full, an I/O error).
+    Outcome run(const QString& statement, const QVariantList& values = {}, QString* error = nullptr);
+    void keep(std::vector<Statement> statements);
+
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     bool m_errorBoxes = true;
+    std::vector<Statement> m_pending; // refused writes, oldest first
+    Transaction* m_tx = nullptr;      // the outermost open transaction
+    std::function<void()> m_onPending;
 };
 
 // A forward-only read of the rows of one statement. Columns are found by name (case-insensitive, as the
@@ -117,6 +150,10 @@ private:
 // BEGIN on construction, COMMIT by commit(), ROLLBACK when it goes without a commit. Inside another
 // transaction of the same connection it does nothing, so the outer one decides. Without a database
 // (nullptr) it does nothing.
+//
+// The statements given to Db::write() while it is open form one unit: when the database refuses the
+// transaction (at its start, at a statement or at the commit), the whole unit is kept, and later written
+// in one piece, never in part. commit() is then true as well.
 class Db::Transaction {
 public:
     explicit Transaction(Db* db);
@@ -127,7 +164,13 @@ public:
     bool commit();
 
 private:
+    friend class Db;
+    bool add(const QString& statement, const QVariantList& values);
+    void end();
+
     Db* m_db = nullptr;
     std::unique_lock<std::recursive_mutex> m_lock;
-    bool m_active = false;
+    bool m_active = false; // the outermost transaction, which decides
+    bool m_live = false;   // running in the database (not only collected for later)
+    std::vector<Statement> m_unit;
 };

@@ -73,10 +73,10 @@ public:
     Globals() = delete;
 
     // --- State -------------------------------------------------------------------------------
-    static Db* s_pConnection;            // learning-record database; nullptr selects text-file mode
-    static QString s_strAppPath;         // program folder, no trailing separator
-    static const QString s_strSkin;      // "pf_blue"
-    static const QString s_strTitle;     // "Velmora"
+    static Db* s_pConnection;        // learning-record database; nullptr selects text-file mode
+    static QString s_strAppPath;     // program folder, no trailing separator
+    static const QString s_strSkin;  // "pf_blue"
+    static const QString s_strTitle; // "Velmora"
     static std::vector<std::unique_ptr<CKM>> s_arrKM;
     static std::vector<std::unique_ptr<CTM>> s_arrTM;
     static CKM* s_pCurKM;
@@ -85,11 +85,11 @@ public:
     static QFont* s_pTMFont;
     static CTest4Dlg* s_pTest4Dlg;
     static bool s_bNoVideo;
-    static const int s_nModule;          // 10
-    static int s_nVersion;               // installed program version
-    static int s_nUpdaterVersion;        // installed updater version
-    static std::mutex s_csExerPlay;      // exercise lock
-    static bool s_bExerPlaying;          // guarded by s_csExerPlay
+    static const int s_nModule;     // 10
+    static int s_nVersion;          // installed program version
+    static int s_nUpdaterVersion;   // installed updater version
+    static std::mutex s_csExerPlay; // exercise lock
+    static bool s_bExerPlaying;     // guarded by s_csExerPlay
 
     // The key hook of the loaded question, or nullptr. The question runtime installs the function that
     // answers this, so code below it can relay keys without knowing the question classes.
@@ -111,8 +111,14 @@ public:
     static void OpenConnection();
     static void CloseConnection();
     // Runs one statement that returns no rows; `values` are bound to its '?' placeholders in order.
-    // Does nothing without a database. Returns true when the statement ran.
+    // Does nothing without a database. A statement the database refuses for the moment (locked by another
+    // program, disk full) is kept and written, in order, when it takes writes again: a timer of the
+    // user-interface thread tries again, and the exit at the latest. Returns true when the statement ran
+    // or was kept.
     static bool ExecuteSQL(const QString& statement, const QVariantList& values = {});
+    // Writes what the database refused so far, waiting a little for another program's lock (for the exit,
+    // when no window is left to stall). False when some of it still could not be written.
+    static bool WritePendingRecords();
 
     // --- Catalogue and learning status -------------------------------------------------------
     static void LoadKMFromXML();
@@ -123,12 +129,14 @@ public:
     // the number of hint lines of frame f. The question runtime marks each one used and saved.
     // Empty in text-file mode.
     static std::vector<MethodMark> loadTMMethodStatus(int tmid, const std::vector<int>& hintLines);
-    static void saveTMStatus();
+    // The savers return false when text-file mode could not write its file (the file keeps what it held);
+    // in database mode a save the database refuses for now is kept and written later (see ExecuteSQL).
+    static bool saveTMStatus();
     // Stores one question's status row in the database: an insert when it has no row yet (m_bInDB clear),
     // else an update when it changed (m_bDirty set). True when a statement ran; the flags are the caller's.
     static bool saveTMStatusRow(const CTM& tm);
-    static void saveVideoStatus();
-    static void saveTestStatus();
+    static bool saveVideoStatus();
+    static bool saveTestStatus();
     // Removes the temporary files a status save left when it was interrupted (".tm.st.XXXXXX" and the like).
     static void removeUnfinishedStatusSaves();
 

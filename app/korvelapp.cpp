@@ -96,10 +96,11 @@ int CKorvelApp::ExitInstance() {
 
     // A start that found another instance loaded nothing: its savers would overwrite that instance's
     // status files with empty lists.
+    bool saved = true;
     if (!m_bOtherInstance) {
-        Globals::saveTMStatus();
-        Globals::saveVideoStatus();
-        Globals::saveTestStatus();
+        saved = Globals::saveTMStatus() && saved;
+        saved = Globals::saveVideoStatus() && saved;
+        saved = Globals::saveTestStatus() && saved;
     }
 
     if (Globals::s_pCurTM) {
@@ -115,6 +116,15 @@ int CKorvelApp::ExitInstance() {
                            "f_jifen) VALUES (?, ?, ?, ?, ?, 1)"),
             {m_strSessionID, Globals::s_pCurKM->m_nID, m_strUserID, clockservice::dateTimeText(m_tStart),
              clockservice::dateTimeText(m_tEnd)});
+
+    // The last chance for what the database refused during the run (a lock of another program, a full
+    // disk). What is still not written is lost with this process: the learner hears of it once.
+    saved = Globals::WritePendingRecords() && saved;
+    if (!saved) {
+        Globals::WriteLog(QStringLiteral("ExitInstance: learning records not saved"));
+        messageBox(nullptr, QStringLiteral("本次的学习记录未能保存：磁盘已满，或学习记录正被其他程序占用。"),
+                   QString(), MB_OK | MB_ICONWARNING);
+    }
 
     Globals::s_pCurKM = nullptr;
     Globals::s_arrTM.clear();

@@ -1,4 +1,4 @@
-// Constructors and destructors of the catalogue records that own resources.
+// Constructors and destructors of the catalogue records that own resources, and the task text of a question.
 #include "app/records.h"
 
 #include <QPixmap>
@@ -11,4 +11,11 @@ CKM::CKM() = default;
 CKM::~CKM() {
     FreeImageStore();
     ReleaseImages();
+}
+
+QString taskText(const CTM& tm) {
+    QString desc = tm.m_strTMDesc;
+    desc.replace(QStringLiteral("<BR>"), QStringLiteral("\r\n"));
+    desc.replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));
+    return tm.m_strLabel + QLatin1Char('.') + desc;
 }

@@ -171,6 +171,10 @@ public:
     int m_nResult = 0;
 };
 
+// The label and requirement text of a question as the players show the learner the task: "<label>.<text>",
+// each "<BR>" (or "<br>") of the catalogue text a line break.
+QString taskText(const CTM& tm);
+
 class CVideo {
 public:
     int m_nKMID = 0;

@@ -103,19 +103,20 @@ void textLoadTest() {
 // A status file is only rewritten when records of its kind exist: a run whose catalogue did not
 // load must leave the learner's progress alone. Lines of records this run did not load (a catalogue
 // read only in part) are kept after this run's own lines; `ours` tells a line of this run's records.
-void textSave(const QString& name, const QString& text, const std::function<bool(const QByteArray&)>& ours) {
+// False when the file could not be written (it then holds what it held).
+bool textSave(const QString& name, const QString& text, const std::function<bool(const QByteArray&)>& ours) {
     if (text.isEmpty())
-        return;
+        return true;
     QString out = text;
     for (const QByteArray& line : statusLines(name)) {
         if (!line.trimmed().isEmpty() && !ours(line))
             out += codepage::fromGbk(line) + QLatin1Char('\n');
     }
-    textfile::writeAtomic(Globals::SkinPath(name), out);
+    return textfile::writeAtomic(Globals::SkinPath(name), out);
 }
 
 // Lines are built in one substitution: a value holding "%1" (a file name) must come out as it went in.
-void textSaveTM() {
+bool textSaveTM() {
     QString out;
     QSet<int> ids;
     for (const auto& tm : Globals::s_arrTM) {
@@ -123,13 +124,13 @@ void textSaveTM() {
         out += QStringLiteral("<tmid:%1><status:%2>\n")
                    .arg(QString::number(tm->m_nID), QString::number(tm->m_nStatus));
     }
-    textSave(QStringLiteral(".tm.st"), out, [&](const QByteArray& line) {
+    return textSave(QStringLiteral(".tm.st"), out, [&](const QByteArray& line) {
         const auto id = value(line, "<tmid:");
         return !id || ids.contains(toInt(*id));
     });
 }
 
-void textSaveVideo() {
+bool textSaveVideo() {
     QString out;
     QSet<QString> names;
     for (const auto& km : Globals::s_arrKM) {
@@ -140,13 +141,13 @@ void textSaveVideo() {
                             QString::number(v->m_nStatus));
         }
     }
-    textSave(QStringLiteral(".video.st"), out, [&](const QByteArray& line) {
+    return textSave(QStringLiteral(".video.st"), out, [&](const QByteArray& line) {
         const auto name = value(line, "<filename:");
         return !name || names.contains(codepage::fromGbk(name->trimmed()));
     });
 }
 
-void textSaveTest() {
+bool textSaveTest() {
     QString out;
     QSet<int> ids;
     for (const auto& km : Globals::s_arrKM) {
@@ -157,7 +158,7 @@ void textSaveTest() {
                             QString::number(t->m_nTimeUsed), QString::number(t->m_nLastScore));
         }
     }
-    textSave(QStringLiteral(".test.st"), out, [&](const QByteArray& line) {
+    return textSave(QStringLiteral(".test.st"), out, [&](const QByteArray& line) {
         const auto id = value(line, "<id:");
         return !id || ids.contains(toInt(*id));
     });
@@ -243,14 +244,14 @@ std::vector<MethodMark> dbMethodRows(int tmid) {
 
 // The savers write only what changed, each in one transaction (one disk sync, and the update worker's
 // statements never land in the middle). Time values are stored whole, so they outlive 2038.
-void dbSaveTM() {
+bool dbSaveTM() {
     Db::Transaction tx(Globals::s_pConnection);
     for (const auto& tm : Globals::s_arrTM)
         Globals::saveTMStatusRow(*tm);
-    tx.commit();
+    return tx.commit();
 }
 
-void dbSaveVideo() {
+bool dbSaveVideo() {
     Db::Transaction tx(Globals::s_pConnection);
     const QString user = userId();
     for (const auto& km : Globals::s_arrKM) {
@@ -268,10 +269,10 @@ void dbSaveVideo() {
             v->m_bDirty = false;
         }
     }
-    tx.commit();
+    return tx.commit();
 }
 
-void dbSaveTest() {
+bool dbSaveTest() {
     Db::Transaction tx(Globals::s_pConnection);
     const QString user = userId();
     for (const auto& km : Globals::s_arrKM) {
@@ -293,7 +294,7 @@ void dbSaveTest() {
             t->m_bDirty = false;
         }
     }
-    tx.commit();
+    return tx.commit();
 }
 
 } // namespace
@@ -333,25 +334,16 @@ std::vector<MethodMark> Globals::loadTMMethodStatus(int tmid, const std::vector<
     return out;
 }
 
-void Globals::saveTMStatus() {
-    if (s_pConnection)
-        dbSaveTM();
-    else
-        textSaveTM();
+bool Globals::saveTMStatus() {
+    return s_pConnection ? dbSaveTM() : textSaveTM();
 }
 
-void Globals::saveVideoStatus() {
-    if (s_pConnection)
-        dbSaveVideo();
-    else
-        textSaveVideo();
+bool Globals::saveVideoStatus() {
+    return s_pConnection ? dbSaveVideo() : textSaveVideo();
 }
 
-void Globals::saveTestStatus() {
-    if (s_pConnection)
-        dbSaveTest();
-    else
-        textSaveTest();
+bool Globals::saveTestStatus() {
+    return s_pConnection ? dbSaveTest() : textSaveTest();
 }
 
 bool Globals::saveTMStatusRow(const CTM& tm) {

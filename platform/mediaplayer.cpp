@@ -93,7 +93,14 @@ bool MediaPlayer::pause() {
 bool MediaPlayer::stop() {
     if (!m_player)
         return false;
+    // The media stack's stop also rewinds; a stopped graph keeps its place (a position dragged to while
+    // stopped, the end of a file), and whoever wants the start seeks there.
+    if (m_player->playbackState() == QMediaPlayer::StoppedState)
+        return true;
+    const qint64 at = m_player->position();
     m_player->stop();
+    if (at > 0)
+        m_player->setPosition(at);
     return true;
 }
 

@@ -32,6 +32,7 @@ public:
 
     bool run();
     bool pause();
+    // Stops where the file is; the position is kept.
     bool stop();
     State state() const;
 

@@ -1,6 +1,7 @@
 // Message-box service on QMessageBox, with a hook for scripted answers.
 #include "platform/msgbox.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -9,6 +10,29 @@ std::function<int(const MessageBoxCall&)>& handlerRef() {
     static std::function<int(const MessageBoxCall&)> h;
     return h;
 }
+// A box shows its icon, or leaves no room for one: without an icon the text starts at the box's margin,
+// not where the icon would have ended.
+void showIconOrNoSpace(QMessageBox& box) {
+    if (box.icon() != QMessageBox::NoIcon && box.iconPixmap().isNull())
+        box.setIcon(QMessageBox::NoIcon);
+    if (box.icon() != QMessageBox::NoIcon)
+        return;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (QSpacerItem* indent = grid->itemAt(i)->spacerItem(); indent && column == 0 && row == 0) {
+            indent->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+            grid->setColumnMinimumWidth(0, 0);
+            // The empty column's spacing goes too.
+            grid->setHorizontalSpacing(0);
+            grid->invalidate();
+        }
+    }
+}
+
 } // namespace
 
 QString applicationTitle() {
@@ -43,6 +67,7 @@ int messageBox(QWidget* parent, const QString& text, const QString& caption, uns
     default:
         break;
     }
+    showIconOrNoSpace(box);
     struct Btn {
         QMessageBox::StandardButton qt;
         int id;
@@ -54,7 +79,9 @@ int messageBox(QWidget* parent, const QString& text, const QString& caption, uns
         buttons = {{QMessageBox::Ok, IDOK, "确定"}, {QMessageBox::Cancel, IDCANCEL, "取消"}};
         break;
     case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES, "是(&Y)"}, {QMessageBox::No, IDNO, "否(&N)"}, {QMessageBox::Cancel, IDCANCEL, "取消"}};
+        buttons = {{QMessageBox::Yes, IDYES, "是(&Y)"},
+                   {QMessageBox::No, IDNO, "否(&N)"},
+                   {QMessageBox::Cancel, IDCANCEL, "取消"}};
         break;
     case MB_YESNO:
         buttons = {{QMessageBox::Yes, IDYES, "是(&Y)"}, {QMessageBox::No, IDNO, "否(&N)"}};

@@ -36,7 +36,8 @@ constexpr quint32 kBridgeWorld = QWebEngineScript::ApplicationWorld;
 
 // The bridge script, run when a skin page's document is ready. It listens on the document in the
 // bubble phase, so the page's own handlers (a row click writing "seq") have run when the event and
-// the snapshot of bound values are sent.
+// the snapshot of bound values are sent. Only what the learner did acts: a click or a choice that a
+// script made up (el.click(), dispatchEvent) runs no handler; it only brings the bound values up to date.
 const char kBridgeScript[] = R"JS(
 (function () {
   'use strict';
@@ -80,7 +81,7 @@ const char kBridgeScript[] = R"JS(
   function sendEvent(kind, key, el) { send(['pageEvent', kind, key, describe(el), values()]); }
 
   document.addEventListener('click', function (ev) {
-    if (!host.cfg) return;
+    if (!host.cfg || !ev.isTrusted) return;
     var idEl = null, clsEl = null, cls = null;
     for (var el = ev.target; el && el.nodeType === 1; el = el.parentElement) {
       var id = el.getAttribute('id');
@@ -98,7 +99,8 @@ const char kBridgeScript[] = R"JS(
     if (!host.cfg) return;
     var el = ev.target;
     var id = el && el.getAttribute ? el.getAttribute('id') : null;
-    if (el && el.tagName === 'SELECT' && id !== null && host.cfg.selects.indexOf(id) >= 0) sendEvent('change', id, el);
+    if (ev.isTrusted && el && el.tagName === 'SELECT' && id !== null && host.cfg.selects.indexOf(id) >= 0)
+      sendEvent('change', id, el);
     else send(['valuesChanged', values()]);
   }, false);
   document.addEventListener('input', function () {
@@ -408,6 +410,11 @@ QJsonObject PageHost::configuration() const {
                        {QStringLiteral("classes"), keys(m_clickClasses)},
                        {QStringLiteral("selects"), keys(m_selectChanges)},
                        {QStringLiteral("bound"), bound}};
+}
+
+QString htmlEscaped(const QString& value) {
+    // Single quotes too: the course's pages quote attributes either way.
+    return value.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
 }
 
 static QString toJson(const QJsonObject& o) {

@@ -14,6 +14,10 @@ class QWebEngineProfile;
 class QWebEngineView;
 class QWebChannel;
 
+// A value from the learning records, a status file or the catalogue as it is written into a generated
+// page, as element text or as a quoted attribute value: it shows as written and is never read as markup.
+QString htmlEscaped(const QString& value);
+
 // The element an event came from.
 struct PageElement {
     QString id; // its id attribute (empty when it has none)

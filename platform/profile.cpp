@@ -262,12 +262,8 @@ bool writeString(const QString& section, const QString& key, const QString& valu
         raw << codepage::toGbk(QLatin1Char('[') + section + QLatin1Char(']')) << pair;
     else if (!replaced)
         raw.insert(insertAt, pair);
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = raw.join("\r\n") + "\r\n";
-    const bool written = out.write(bytes) == bytes.size();
-    out.close();
+    // A full disk must not cost the learner the settings already on file.
+    const bool written = textfile::replaceBytes(file, raw.join("\r\n") + "\r\n", true);
     forget(file);
     return written;
 }

@@ -50,7 +50,7 @@ QString getString(const QString& section, const QString& key, const QString& def
 int getInt(const QString& section, const QString& key, int def, const QString& file);
 
 // Sets [section] key = value, creating the file, the section and the key as needed and keeping
-// every other line as it is. Returns false when the file cannot be written.
+// every other line as it is. Returns false when the file cannot be written; the file then stays as it was.
 bool writeString(const QString& section, const QString& key, const QString& value, const QString& file);
 
 } // namespace profile

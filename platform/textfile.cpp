@@ -4,8 +4,12 @@
 #include "platform/codepage.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace textfile {
 
@@ -65,24 +69,88 @@ std::optional<QStringList> readLines(const QString& path) {
     return lines;
 }
 
-bool write(const QString& path, const QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+namespace {
+
+// Writes all of `bytes` to `fd`; a short write goes on where it stopped, an error ends it.
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Makes a rename in `dir` survive a power cut; the file itself is complete whether this works or not.
+void syncFolder(const QByteArray& dir) {
+    const int fd = ::open(dir.isEmpty() ? "." : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Creates a new file "<target>.XXXXXX" for writing, with the permissions a new file gets.
+int createBeside(const QByteArray& target, QByteArray* name) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = target + '.';
+        for (int i = 0; i < 6; ++i)
+            candidate += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            *name = candidate;
+            return fd;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// Qt's save file cannot be trusted here: on a full disk it has been seen to report a commit whose file
+// was empty. Every step is checked by hand instead.
+bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync) {
+    const QByteArray target = QFile::encodeName(path);
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && ::access(target.constData(), W_OK) != 0)
         return false;
-    QByteArray data = toDisk(text);
-    return f.write(data) == data.size();
+    QByteArray tmp;
+    const int fd = createBeside(target, &tmp);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes);
+    if (ok && exists)
+        ::fchmod(fd, old.st_mode & 07777);
+    if (ok && sync)
+        ok = ::fsync(fd) == 0;
+    // Network file systems report a failed write only when the file is closed.
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(tmp.constData());
+        return false;
+    }
+    if (sync) {
+        const qsizetype slash = target.lastIndexOf('/');
+        syncFolder(slash < 0 ? QByteArray() : target.left(slash == 0 ? 1 : slash));
+    }
+    return true;
+}
+
+bool write(const QString& path, const QString& text) {
+    return replaceBytes(path, toDisk(text), false);
 }
 
 bool writeAtomic(const QString& path, const QString& text) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray data = toDisk(text);
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return replaceBytes(path, toDisk(text), true);
 }
 
 bool append(const QString& path, const QString& text) {
@@ -90,7 +158,7 @@ bool append(const QString& path, const QString& text) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     QByteArray data = toDisk(text);
-    return f.write(data) == data.size();
+    return f.write(data) == data.size() && f.flush();
 }
 
 } // namespace textfile

@@ -13,12 +13,19 @@ std::optional<QString> read(const QString& path);
 // Reads a file as lines (CR LF or LF separated); a final line without a line end is kept.
 std::optional<QStringList> readLines(const QString& path);
 
-// Replaces the file's content with `text` (LF written as CR LF). Returns false on failure.
+// Replaces the file's content with `text` (LF written as CR LF). False on failure, and the file then
+// keeps its old content: a full disk never leaves a page or a file cut short.
 bool write(const QString& path, const QString& text);
 
-// Same as write(), but through a temporary file renamed over the target, so a crash never leaves
-// a half-written file. For files that hold learning status.
+// Same as write(), and the new content is on the disk before it replaces the old, so neither a crash
+// nor a power cut leaves a short file. For files that hold learning status and settings.
 bool writeAtomic(const QString& path, const QString& text);
+
+// Replaces a file's bytes: they go to a new file beside it ("<name>.XXXXXX"), every write and the close
+// checked, with `sync` also waiting for the disk, and that file is renamed over the old one. On any failure
+// the old file stays as it was, the new one is removed and the result is false. An existing file that may
+// not be written is not replaced.
+bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync);
 
 // Appends `text` (LF written as CR LF), creating the file when missing.
 bool append(const QString& path, const QString& text);

@@ -13,6 +13,7 @@
 #include "runtime/framemgr.h"
 #include "runtime/tmfactory.h"
 
+#include <QApplication>
 #include <QTimerEvent>
 #include <algorithm>
 #include <climits>
@@ -159,10 +160,7 @@ void CExerPlayDlg::GotoTM(int n) {
         }
 
         OnInitDialog();
-        QString desc = m_pCurTMRecord->m_strTMDesc;
-        desc.replace(QStringLiteral("<BR>"), QStringLiteral("\r\n"));
-        desc.replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));
-        m_strTMDesc = m_pCurTMRecord->m_strLabel + QLatin1Char('.') + desc;
+        m_strTMDesc = taskText(*m_pCurTMRecord);
         m_strTMNo = QString::number(n);
         m_strTMTotal = QString::number(m_arrTM.size());
         m_strTMGoto.clear();
@@ -353,4 +351,19 @@ void CExerPlayDlg::timerEvent(QTimerEvent* e) {
         return;
     }
     PageHost::timerEvent(e);
+}
+
+bool CExerPlayDlg::focusNextPrevChild(bool next) {
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from))
+        return PageHost::focusNextPrevChild(next);
+    auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    // Nothing else of the player takes the keys: they stay where they are.
+    return true;
 }

@@ -72,6 +72,8 @@ public:
 protected:
     bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
+    // Tab and Shift+Tab go round what the player shows and never on to a page that lies under it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // What a demonstration found on the question's record, so that it leaves no work behind it that

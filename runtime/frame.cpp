@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -117,12 +118,7 @@ void CFrame::ShowHelp() {
         return;
     if (m_pHelpSlide)
         m_pHelpSlide->stop();
-    // The browser inside the panel was cut off by the slide's mask and draws nothing of its own accord
-    // when the mask goes: it is drawn again once the whole window shows.
-    m_pHelpSlide = m_pHelpDlg->SlideIn(CFrameMgr::s_nHelpSlideMs, [help = m_pHelpDlg] {
-        if (help && help->m_pBrowser)
-            help->m_pBrowser->viewport()->update();
-    });
+    m_pHelpSlide = m_pHelpDlg->SlideIn(CFrameMgr::s_nHelpSlideMs);
     m_pHelpDlg->Navigate();
     BlinkTick();
     SetTimer(IDT_BLINK, 800);
@@ -285,7 +281,21 @@ void CHelpDlg::Navigate() {
     if (!m_pBrowser || !m_pInfo)
         return;
     const std::optional<QString> page = textfile::read(PagePath(m_pInfo->m_nIndex));
-    m_pBrowser->setHtml(page.value_or(QString()));
+    m_pBrowser->setHtml(forTextBrowser(page.value_or(QString())));
+}
+
+QString CHelpDlg::forTextBrowser(QString page) {
+    // The text browser reads a picture's size only as a plain number: "height = 16px" would leave the
+    // picture out of its line, and the done mark would be drawn over the next line.
+    static const QRegularExpression cssLength(
+        QStringLiteral("(<img\\b[^>]*\\b(?:width|height)\\s*=\\s*[\"']?\\s*)(\\d+(?:\\.\\d+)?)\\s*px"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Each match removes one "px"; a tag with both sizes in pixels is matched again for the second.
+    for (qsizetype before = -1; before != page.size();) {
+        before = page.size();
+        page.replace(cssLength, QStringLiteral("\\1\\2"));
+    }
+    return page;
 }
 
 void CHelpDlg::resizeEvent(QResizeEvent* e) {

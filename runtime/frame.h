@@ -88,6 +88,8 @@ public:
     void MakeHelpPage();
     // Shows the page file again as it is on disk.
     void Navigate();
+    // `page` as the window's text browser draws it as a web browser would.
+    static QString forTextBrowser(QString page);
     // The generated page of frame `nFrame`.
     static QString PagePath(int nFrame);
 

@@ -9,6 +9,7 @@
 #include "platform/textfile.h"
 #include "runtime/frame.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
@@ -135,21 +136,30 @@ void CFrameMgr::NextFrame() {
         GotoFrame(m_nCurFrame + 1);
 }
 
-void CFrameMgr::LeaveFrame() {
+bool CFrameMgr::LeaveFrame() {
     if (m_nCurFrame < 1 || m_nCurFrame > m_nFrameCount)
-        return;
+        return false;
     CFrame* frame = m_arrFrame[size_t(m_nCurFrame - 1)]->m_pFrame;
     if (!frame)
-        return;
+        return false;
     // The finish slide of this frame is over as soon as the frame is left: the host hears of it now.
     if (m_pSlidingFrame == frame)
         EndFinishSlide(true);
     frame->HideHelp();
+    // A hidden window passes the keyboard focus on along the main window's chain, to whatever page lies
+    // under the player; the player keeps it instead until the next frame takes it.
+    QWidget* focus = QApplication::focusWidget();
+    const bool keysHere = focus && (focus == frame || frame->isAncestorOf(focus));
+    if (keysHere && m_pOwner)
+        m_pOwner->setFocus(Qt::OtherFocusReason);
+    else if (keysHere)
+        focus->clearFocus();
     frame->hide();
+    return keysHere;
 }
 
 void CFrameMgr::GotoFrame(int n) {
-    LeaveFrame();
+    const bool passFocus = LeaveFrame();
     m_nCurFrame = n;
     if (n < 1 || n > m_nFrameCount)
         return;
@@ -162,6 +172,8 @@ void CFrameMgr::GotoFrame(int n) {
         frame->SetBitmap(GetImage(info->m_strBackground), false);
     frame->show();
     frame->raise();
+    if (passFocus)
+        frame->setFocus(Qt::OtherFocusReason);
     Globals::s_pCurFrame = frame;
     if (!info->m_bVisited) {
         info->m_bVisited = true;

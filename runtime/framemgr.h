@@ -147,7 +147,8 @@ public:
     static int s_nHelpSlideMs;
 
 private:
-    void LeaveFrame();
+    // Hides the current frame; true when it held the keyboard focus, which the owner holds meanwhile.
+    bool LeaveFrame();
     void Complete(CFrame* pFrame);
     void EndFinishSlide(bool bPost);
 

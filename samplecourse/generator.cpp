@@ -126,13 +126,6 @@ QImage placeholder(QSize size, const QString& label, QColor background) {
     p.setFont(font);
     p.setPen(QColor(0x20, 0x30, 0x50));
     p.drawText(image.rect().adjusted(3, 1, -3, -1), Qt::AlignCenter | Qt::TextWordWrap, label);
-    if (size.height() >= 40 && size.width() >= 80) {
-        font.setPixelSize(10);
-        p.setFont(font);
-        p.setPen(background.darker(200));
-        p.drawText(image.rect().adjusted(3, 1, -3, -1), Qt::AlignRight | Qt::AlignBottom,
-                   QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
-    }
     p.end();
     return image;
 }

@@ -72,8 +72,8 @@ struct RegisterPack {
 // Runs every registered step and pack generator into `course`.
 void generate(Course& course);
 
-// A clearly labelled placeholder picture: a framed area with the label in the middle and its size
-// in a corner. Labels may hold several lines ('\n').
+// A clearly labelled placeholder picture: a framed area with the label in the middle. Labels may hold
+// several lines ('\n').
 QImage placeholder(QSize size, const QString& label, QColor background = QColor(0xdd, 0xe6, 0xf2));
 QByteArray toJpeg(const QImage& image);
 QByteArray toPng(const QImage& image);

@@ -1,17 +1,18 @@
 // The writer of question archives, and the check mark the hint windows show after a used method.
 #include "samplecourse/question_archives.h"
 
+#include "samplecourse/frame_backgrounds.h"
+
 #include "app/archivewriter.h"
 #include "platform/textfile.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 
 namespace samplecourse {
 namespace {
-
-const QSize kFrameSize(800, 600);
 
 // The outline groups of a frame drawn onto its background, so the targets show on the placeholder.
 void drawTargets(QImage& image, const QString& focus) {
@@ -22,7 +23,7 @@ void drawTargets(QImage& image, const QString& focus) {
         const QRegularExpressionMatch m = it.next();
         const QColor color(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         const QStringList c = m.captured(5).split(QLatin1Char(','));
-        p.setPen(QPen(color.lighter(150), 1, Qt::DashLine));
+        p.setPen(QPen(color, 2, Qt::DashLine));
         if (m.captured(4).toInt() == 4 && c.size() == 4) {
             p.drawRect(QRect(QPoint(c[0].toInt(), c[1].toInt()), QPoint(c[2].toInt(), c[3].toInt())));
         } else {
@@ -59,8 +60,10 @@ const RegisterStep registration("question_check_mark", &writeCheckMark);
 } // namespace
 
 void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>& frames,
+                          const std::map<int, FrameInputs>& inputs,
                           const std::vector<std::pair<QString, QImage>>& pictures) {
     ArchiveWriter archive;
+    std::vector<QImage> backgrounds = frameBackgrounds(frames, inputs);
     QString ini = QStringLiteral("[Course]\n");
     for (size_t k = 0; k < frames.size(); ++k) {
         const SampleFrame& f = frames[k];
@@ -75,7 +78,7 @@ void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>
         for (qsizetype m = 0; m < f.hintLines.size(); ++m)
             ini += QStringLiteral("TISHI_%1_LINE_%2=%3\n").arg(n).arg(m + 1).arg(f.hintLines[m]);
 
-        QImage image = placeholder(kFrameSize, f.label, QColor(0xee, 0xf0, 0xf4));
+        QImage& image = backgrounds[k];
         drawTargets(image, f.focus);
         archive.addFile(background, toJpeg(image));
     }

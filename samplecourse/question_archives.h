@@ -6,10 +6,13 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <utility>
 #include <vector>
 
 namespace samplecourse {
+
+struct FrameInputs;
 
 // One frame of a sample question. Hint lines are written "(r,g,b),text"; `hintBox` is "x,y,w,h" (empty:
 // none) and `focus` the outline groups "<(r,g,b),k,c1,...,ck>..." (empty: none).
@@ -21,9 +24,11 @@ struct SampleFrame {
 };
 
 // Writes "dat\tmdb\<id>.dat": the course description (GBK) and an 800 x 600 background per frame,
-// bk_01.jpg onwards, showing the frame's label with its outlines drawn in, plus `pictures` (name, image)
-// of the question's own (buttons, drag images).
+// bk_01.jpg onwards, showing what the frame shows (drawn where `inputs`, by frame number, takes the
+// learner's input) with its outlines drawn in, plus `pictures` (name, image) of the question's own
+// (buttons, drag images).
 void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>& frames,
+                          const std::map<int, FrameInputs>& inputs,
                           const std::vector<std::pair<QString, QImage>>& pictures = {});
 
 // The question's own pictures (dialog buttons, drag pictures) that its archive carries; none for most.

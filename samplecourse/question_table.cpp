@@ -133,15 +133,9 @@ QString hintLine(const QString& cell, qsizetype m) {
 
 QuestionTable parseQuestionTable(const QString& text, const QString& fileName, int firstId, int lastId) {
     QuestionTable table;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString row = lines[i];
-        if (row.endsWith(QLatin1Char('\r')))
-            row.chop(1);
-        if (row.trimmed().isEmpty() || row.startsWith(QLatin1Char('#')))
-            continue;
+    for (const TableRow& row : tableRows(text)) {
         try {
-            const QStringList cells = row.split(QLatin1Char('\t'));
+            const QStringList cells = row.text.split(QLatin1Char('\t'));
             if (cells.size() < 5)
                 reject(QStringLiteral("%1 columns where at least 5 are needed (id, frame, label, box, focus, "
                                       "then the hint lines), separated by tabs")
@@ -179,7 +173,7 @@ QuestionTable parseQuestionTable(const QString& text, const QString& fileName, i
             table.questions.back().frames.push_back(std::move(parsed));
         } catch (const RowError& e) {
             table.questions.clear();
-            table.error = QStringLiteral("%1:%2: %3").arg(fileName, QString::number(i + 1), e.what);
+            table.error = QStringLiteral("%1:%2: %3").arg(fileName, QString::number(row.line), e.what);
             return table;
         }
     }

@@ -2,6 +2,7 @@
 // tests.
 #pragma once
 
+#include "samplecourse/caption_table.h"
 #include "samplecourse/question_archives.h"
 
 #include <QString>

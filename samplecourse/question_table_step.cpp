@@ -1,5 +1,6 @@
 // Generator step: one question archive dat\tmdb\<id>.dat for every question of questions.tsv.
 #include "runtime/tmfactory.h"
+#include "samplecourse/frame_backgrounds.h"
 #include "samplecourse/generator.h"
 #include "samplecourse/question_archives.h"
 #include "samplecourse/question_table.h"
@@ -8,26 +9,38 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace samplecourse {
 namespace {
 
-void writeTableQuestions(Course& course) {
-    const QString path = QStringLiteral(VELMORA_SAMPLECOURSE_SOURCE_DIR "/questions.tsv");
+// The text of a UTF-8 table, or nothing after failing the generation.
+std::optional<QString> readTable(Course& course, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         course.fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return;
+        return std::nullopt;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(file.readAll());
     if (utf8.hasError()) {
         course.fail(QStringLiteral("%1: not UTF-8 text").arg(path));
-        return;
+        return std::nullopt;
     }
-    const QuestionTable table = parseQuestionTable(text, path, kFirstTMID, kLastTMID);
+    return text;
+}
+
+void writeTableQuestions(Course& course) {
+    const QString path = QStringLiteral(VELMORA_SAMPLECOURSE_SOURCE_DIR "/questions.tsv");
+    const std::optional<QString> text = readTable(course, path);
+    // Where the questions take their input, so that the frames draw what is there.
+    const std::optional<QString> play = readTable(course, QStringLiteral(VELMORA_PLAY_TABLE));
+    if (!text || !play)
+        return;
+    const PlayInputs inputs = parsePlayInputs(*play);
+    const QuestionTable table = parseQuestionTable(*text, path, kFirstTMID, kLastTMID);
     if (!table.error.isEmpty()) {
         course.fail(table.error);
         return;
@@ -42,7 +55,10 @@ void writeTableQuestions(Course& course) {
         for (size_t k = next++; k < table.questions.size(); k = next++) {
             Course out(course.root());
             const TableQuestion& q = table.questions[k];
-            writeQuestionArchive(out, q.id, q.frames, questionPictures(q.id));
+            static const std::map<int, FrameInputs> none;
+            const auto in = inputs.find(q.id);
+            writeQuestionArchive(out, q.id, q.frames, in == inputs.end() ? none : in->second,
+                                 questionPictures(q.id));
             errors[k] = out.errors();
         }
     };

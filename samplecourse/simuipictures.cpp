@@ -1,6 +1,8 @@
 // Every picture the simulated menu bar, popups, toolbars and start menu ask the image store for.
 #include "samplecourse/simuipictures.h"
 
+#include <QFile>
+#include <QStringDecoder>
 #include <initializer_list>
 #include <utility>
 
@@ -8,125 +10,24 @@ namespace samplecourse {
 
 namespace {
 
+using Kind = SimuiPicture::Kind;
+
 QString two(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-// Commands whose pictures show what they do, where the questions tell what an item is; every other item
-// shows its picture name.
-QString commandCaption(const QString& item) {
-    static const std::pair<const char*, const char*> captions[] = {
-        {"01", "文件(F)"},
-        {"06", "工具(T)"},
-        {"10", "帮助(H)"},
-        {"01_01", "新建(N)..."},
-        {"01_02", "打开(O)..."},
-        {"01_03", "关闭(C)"},
-        {"01_04", "保存(S)"},
-        {"01_05", "另存为(A)..."},
-        {"01_11", "属性(I)"},
-        {"01_12", "退出(X)"},
-        {"06_02", "选项(O)..."},
-        {"10_01", "Orvane 帮助"},
-        {"general_01", "新建"},
-        {"general_02", "打开"},
-        {"general_03", "保存"},
-        {"05", "格式(O)"},
-        {"05_01", "单元格(E)..."},
-        {"05_02", "行(R)"},
-        {"05_02_02", "最适合的行高(A)"},
-        {"cell_09", "设置单元格格式(F)..."},
-        {"05_03", "列(C)"},
-        {"05_05", "条件格式(D)..."},
-        {"05_06", "样式(S)..."},
-        {"05_02_03", "隐藏(H)"},
-        {"05_02_04", "取消隐藏(U)"},
-        {"05_03_03", "隐藏(H)"},
-        {"general_10", "格式刷"},
-        {"field_10", "隐藏(H)"},
-        {"02", "编辑(E)"},
-        {"02_03", "剪切(T)"},
-        {"02_04", "复制(C)"},
-        {"02_05", "粘贴(P)"},
-        {"02_06", "选择性粘贴(S)..."},
-        {"02_07", "填充(I)"},
-        {"02_07_02", "向右填充(R)"},
-        {"02_07_05", "至同组工作表(A)..."},
-        {"02_07_06", "序列(S)..."},
-        {"02_08", "清除(A)"},
-        {"02_08_03", "内容(C)"},
-        {"02_09", "删除(D)..."},
-        {"02_12", "查找(F)..."},
-        {"02_13", "替换(E)..."},
-        {"04", "插入(I)"},
-        {"04_01", "单元格(E)..."},
-        {"04_02", "行(R)"},
-        {"04_03", "列(C)"},
-        {"04_10", "批注(M)"},
-        {"04_10_ck", "批注(M)"},
-        {"04_13", "超链接(I)..."},
-        {"05_02_01", "行高(E)..."},
-        {"05_03_02", "最适合的列宽(A)"},
-        {"09", "窗口(W)"},
-        {"09_04", "切换窗口"},
-        {"07_03", "分类汇总(B)..."},
-        {"07_04", "合并计算(N)..."},
-        {"cell_01", "剪切(T)"},
-        {"cell_02", "复制(C)"},
-        {"cell_03", "粘贴(P)"},
-        {"cell_04", "选择性粘贴(S)..."},
-        {"cell_05", "插入(I)..."},
-        {"cell_06", "删除(D)..."},
-        {"cell_07", "清除内容(N)"},
-        {"cell_08", "插入批注(M)"},
-        {"cell_08_ck", "插入批注(M)"},
-        {"cell_08_ck1", "编辑批注(E)"},
-        {"cell_10", "超链接(H)..."},
-        {"field_05", "插入(I)"},
-        {"field_09", "行高(R)..."},
-        {"general_07", "剪切"},
-        {"general_08", "复制"},
-        {"general_09", "粘贴"},
-        {"general_13", "插入超链接"},
-        {"02_10", "删除工作表(L)"},
-        {"02_11", "移动或复制工作表(M)..."},
-        {"04_04", "工作表(W)"},
-        {"05_04", "工作表(H)"},
-        {"05_04_01", "重命名(R)"},
-        {"03_09", "显示比例(Z)..."},
-        {"05_04_04", "工作表标签颜色(T)..."},
-        {"sheet1_07", "工作表标签颜色(T)..."},
-        {"sheet_01", "插入(I)..."},
-        {"sheet_03", "重命名(R)"},
-        {"sheet_04", "移动或复制工作表(M)..."},
-        {"sheet1_03", "删除(D)"},
-        {"sheet1_05", "移动或复制工作表(M)..."},
-        {"03", "视图(V)"},
-        {"03_07", "状态栏(S)"},
-        {"03_07_ck", "状态栏(S)"},
-        {"04_08", "函数(F)..."},
-        {"general_14", "自动求和"},
-        {"07", "数据(D)"},
-        {"07_01", "排序(S)..."},
-        {"07_02", "筛选(F)"},
-        {"07_02_01", "自动筛选(F)"},
-        {"08", "图表(C)"},
-        {"01_06", "页面设置(U)..."},
-        {"01_07", "打印区域(T)"},
-        {"01_08", "打印预览(V)"},
-        {"01_09", "打印(P)..."},
-        {"general_05", "打印"},
-        {"general_06", "打印预览"},
-        {"03_08", "页眉和页脚(H)..."},
-        {"04_07", "分页符(B)"},
-        {"04_07_ck", "分页符(B)"},
-        {"04_09", "名称(N)"},
-        {"04_09_01", "定义(D)..."},
-    };
-    for (const auto& [name, caption] : captions)
-        if (item == QLatin1String(name))
-            return QString::fromUtf8(caption);
-    return QString();
+// Items that open a panel of their own: drawn with the arrow that says so.
+bool opensPanel(const QString& item) {
+    static const char* const openers[] = {
+        "01_07",     "02_07",      "02_08",      "03_05",      "04_09",      "04_11",     "05_02",
+        "05_03",     "05_04",      "05_04_04",   "07_02",      "07_05",      "07_06",     "sheet_06",
+        "sheet1_07", "format_15",  "format_16",  "format_17",  "chart_03",   "smenu_07",  "smenu_09",
+        "prog_05",   "prog_06",    "prog_07",    "prog_13",    "prog_14",    "prog_16",   "prog_17",
+        "prog_18",   "prog_06_01", "prog_06_02", "prog_06_03", "prog_06_04", "prog_16_01"};
+    for (const char* o : openers)
+        if (item == QLatin1String(o))
+            return true;
+    return false;
 }
 
 class Catalogue {
@@ -135,28 +36,69 @@ public:
 
     // Backgrounds carry no caption: their items cover them, and a half-covered label only confuses.
     void background(const QString& pack, const QString& stem, QSize size) {
-        list.push_back({pack, QStringLiteral("bk_") + stem + QStringLiteral(".jpg"), size, QString(), false});
+        SimuiPicture p;
+        p.pack = pack;
+        p.entry = QStringLiteral("bk_") + stem + QStringLiteral(".jpg");
+        p.size = size;
+        list.push_back(p);
     }
-    // The _in and _out pictures of one item named `item` (the middle of its picture names), captioned
-    // with its command where known, else with `caption`, else with its name.
-    void item(const QString& pack, const QString& item, QSize size, const QString& caption = QString()) {
-        const QString command = commandCaption(item);
-        const QString text = !command.isEmpty() ? command : !caption.isEmpty() ? caption : item;
-        list.push_back({pack, QStringLiteral("btn_") + item + QStringLiteral("_in.jpg"), size, text, true});
-        list.push_back({pack, QStringLiteral("btn_") + item + QStringLiteral("_out.jpg"), size, text, false});
+    // The _in and _out pictures of one item named `item` (the middle of its picture names), captioned from
+    // the caption table; a ticked look ("_ck") takes its plain item's caption when it has none of its own.
+    void item(const QString& pack, const QString& item, QSize size, Kind kind) {
+        SimuiPicture p;
+        p.pack = pack;
+        p.item = item;
+        p.size = size;
+        p.kind = kind;
+        p.ticked = item.endsWith(QLatin1String("_ck"));
+        const QString plain = p.ticked ? item.chopped(3) : item;
+        p.opensPanel = opensPanel(plain);
+        const Caption* caption = captionTable().find(item);
+        if (!caption)
+            caption = captionTable().find(plain);
+        if (caption) {
+            p.caption = caption->caption;
+            p.face = caption->face;
+        } else if (pack == QLatin1String("menu_smenu") && kind == Kind::MenuItem) {
+            // The start menu's cascades hold programs no question asks for: numbered, so none looks like
+            // another.
+            p.caption = QStringLiteral("程序 %1").arg(item.right(2).toInt());
+        }
+        add(p);
     }
     // A list panel: its background, then items 1..count of `itemSize`.
     void listPanel(const QString& pack, const QString& stem, int count, QSize panel, QSize itemSize) {
         background(pack, stem, panel);
         for (int k = 1; k <= count; ++k)
-            item(pack, stem + QLatin1Char('_') + two(k), itemSize);
+            item(pack, stem + QLatin1Char('_') + two(k), itemSize, Kind::MenuItem);
     }
-    // Grid cells named <stem>_RRCC, captioned with the row's and column's single digits: a cell is
-    // too small for more.
-    void grid(const QString& pack, const QString& stem, int firstRow, int rows, int cols, QSize cell) {
-        for (int r = firstRow; r < firstRow + rows; ++r)
-            for (int c = 1; c <= cols; ++c)
-                item(pack, stem + QLatin1Char('_') + two(r) + two(c), cell, QString::number(r * 10 + c));
+    // Grid cells named <stem>_RRCC, rows numbered from `firstRow` in their picture names. Colour cells take
+    // the palette's colour of the row as a person counts it on screen, the first row under the top item
+    // being row 1.
+    void grid(const QString& pack, const QString& stem, int firstRow, int rows, int cols, QSize cell,
+              Kind kind) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                SimuiPicture p;
+                p.pack = pack;
+                p.item = stem + QLatin1Char('_') + two(firstRow + r) + two(c + 1);
+                p.size = cell;
+                p.kind = kind;
+                p.gridIndex = r * cols + c;
+                if (kind == Kind::ColourCell)
+                    p.colour = paletteColour(r + 1, c + 1);
+                add(p);
+            }
+    }
+
+private:
+    void add(SimuiPicture p) {
+        for (bool hot : {true, false}) {
+            p.hot = hot;
+            p.entry = QStringLiteral("btn_") + p.item +
+                      (hot ? QStringLiteral("_in.jpg") : QStringLiteral("_out.jpg"));
+            list.push_back(p);
+        }
     }
 };
 
@@ -176,7 +118,7 @@ void menuBar(Catalogue& c) {
     // Title widths put each title right above its drop-down.
     const int titleWidths[10] = {59, 57, 59, 59, 56, 59, 57, 57, 58, 57};
     for (int k = 1; k <= 10; ++k)
-        c.item(pack, two(k), QSize(titleWidths[k - 1], 19), QStringLiteral("title ") + two(k));
+        c.item(pack, two(k), QSize(titleWidths[k - 1], 19), Kind::Title);
 
     struct Panel {
         const char* stem;
@@ -213,8 +155,8 @@ void menuBar(Catalogue& c) {
                     QSize(p.width - 4, 22));
         if (stem == QLatin1String("05_04")) {
             c.background(pack, QStringLiteral("05_04_04"), QSize(176, 152));
-            c.item(pack, QStringLiteral("05_04_04_01"), QSize(172, 20));
-            c.grid(pack, QStringLiteral("05_04_04"), 2, 7, 8, QSize(18, 18));
+            c.item(pack, QStringLiteral("05_04_04_01"), QSize(172, 20), Kind::MenuItem);
+            c.grid(pack, QStringLiteral("05_04_04"), 2, 7, 8, QSize(18, 18), Kind::ColourCell);
         }
     }
     // Items that questions show in their ticked state.
@@ -224,7 +166,7 @@ void menuBar(Catalogue& c) {
                           : base.startsWith(QLatin1String("03"))  ? 183
                           : base.startsWith(QLatin1String("04"))  ? 182
                                                                   : 156;
-        c.item(pack, base + QStringLiteral("_ck"), QSize(width, 22), base + QStringLiteral(" ✓"));
+        c.item(pack, base + QStringLiteral("_ck"), QSize(width, 22), Kind::MenuItem);
     }
 }
 
@@ -241,47 +183,44 @@ void popups(Catalogue& c) {
     for (const char* sub : {"sheet_06", "sheet1_07"}) {
         const QString stem = QLatin1String(sub);
         c.background(pack, stem, QSize(174, 120));
-        c.item(pack, stem + QStringLiteral("_01"), QSize(170, 22));
-        c.grid(pack, stem, 2, 5, 8, QSize(18, 18));
+        c.item(pack, stem + QStringLiteral("_01"), QSize(170, 22), Kind::MenuItem);
+        c.grid(pack, stem, 2, 5, 8, QSize(18, 18), Kind::ColourCell);
     }
-    c.item(pack, QStringLiteral("cell_08_ck"), QSize(156, 22), QStringLiteral("cell_08 ✓"));
-    c.item(pack, QStringLiteral("cell_08_ck1"), QSize(156, 22), QStringLiteral("cell_08 ✓✓"));
-    c.item(pack, QStringLiteral("field_09_ck"), QSize(156, 22),
-           commandCaption(QStringLiteral("field_09")) + QStringLiteral(" ✓"));
-    c.item(pack, QStringLiteral("tool_03_ck"), QSize(156, 22), QStringLiteral("tool_03 ✓"));
+    for (const char* other : {"cell_08_ck", "cell_08_ck1", "field_09_ck", "tool_03_ck"})
+        c.item(pack, QLatin1String(other), QSize(156, 22), Kind::MenuItem);
 }
 
 void toolbars(Catalogue& c) {
     const QString pack = QStringLiteral("gjl_plix");
     c.background(pack, QStringLiteral("general"), QSize(500, 23));
     for (int k = 1; k <= 19; ++k)
-        c.item(pack, QStringLiteral("general_") + two(k), QSize(23, 21), two(k));
+        c.item(pack, QStringLiteral("general_") + two(k), QSize(23, 21), Kind::ToolButton);
     // Widths that put buttons 15, 16 and 17 right above their drop-downs.
     c.background(pack, QStringLiteral("format"), QSize(600, 23));
     for (int k = 1; k <= 17; ++k) {
         const int width = k == 1 ? 130 : k == 2 ? 53 : k >= 15 ? 35 : 23;
-        c.item(pack, QStringLiteral("format_") + two(k), QSize(width, 21), two(k));
+        c.item(pack, QStringLiteral("format_") + two(k), QSize(width, 21), Kind::ToolButton);
     }
     c.background(pack, QStringLiteral("chart"), QSize(268, 46));
     for (int k = 1; k <= 8; ++k) {
         const int width = k == 1 ? 64 : k == 3 ? 35 : 23;
-        c.item(pack, QStringLiteral("chart_") + two(k), QSize(width, 22), two(k));
+        c.item(pack, QStringLiteral("chart_") + two(k), QSize(width, 22), Kind::ToolButton);
     }
     c.background(pack, QStringLiteral("format_15"), QSize(102, 74));
-    c.grid(pack, QStringLiteral("format_15"), 1, 3, 4, QSize(23, 22));
+    c.grid(pack, QStringLiteral("format_15"), 1, 3, 4, QSize(23, 22), Kind::BorderCell);
     c.background(pack, QStringLiteral("format_16"), QSize(148, 118));
-    c.item(pack, QStringLiteral("format_16_01"), QSize(144, 22), QStringLiteral("无填充颜色"));
-    c.grid(pack, QStringLiteral("format_16"), 2, 5, 8, QSize(18, 18));
+    c.item(pack, QStringLiteral("format_16_01"), QSize(144, 22), Kind::MenuItem);
+    c.grid(pack, QStringLiteral("format_16"), 2, 5, 8, QSize(18, 18), Kind::ColourCell);
     c.background(pack, QStringLiteral("format_17"), QSize(148, 112));
-    c.item(pack, QStringLiteral("format_17_01"), QSize(144, 16), QStringLiteral("无填充颜色"));
-    c.grid(pack, QStringLiteral("format_17"), 2, 5, 8, QSize(18, 18));
+    c.item(pack, QStringLiteral("format_17_01"), QSize(144, 16), Kind::MenuItem);
+    c.grid(pack, QStringLiteral("format_17"), 2, 5, 8, QSize(18, 18), Kind::ColourCell);
     c.background(pack, QStringLiteral("chart_03"), QSize(79, 50));
-    c.grid(pack, QStringLiteral("chart_03"), 1, 2, 3, QSize(24, 22));
+    c.grid(pack, QStringLiteral("chart_03"), 1, 2, 3, QSize(24, 22), Kind::ChartTypeCell);
 }
 
 void startMenu(Catalogue& c) {
     const QString pack = QStringLiteral("menu_smenu");
-    c.item(pack, QStringLiteral("start"), QSize(100, 30), QStringLiteral("开始"));
+    c.item(pack, QStringLiteral("start"), QSize(100, 30), Kind::StartButton);
     // The panel's top at y 95 lines the cascade of item 9 up with that item.
     c.background(pack, QStringLiteral("smenu"), QSize(380, 475));
     for (int k = 1; k <= 20; ++k) {
@@ -289,7 +228,7 @@ void startMenu(Catalogue& c) {
                            : k == 7  ? QSize(184, 28)
                            : k <= 18 ? QSize(176, 28)
                                      : QSize(75, 28);
-        c.item(pack, QStringLiteral("smenu_") + two(k), size);
+        c.item(pack, QStringLiteral("smenu_") + two(k), size, Kind::StartItem);
     }
     const struct {
         const char* stem;
@@ -312,11 +251,46 @@ void startMenu(Catalogue& c) {
         if (stem != QLatin1String("prog_16_01"))
             c.background(pack, stem, QSize(cas.width, top + cas.pitch + 2));
         for (int k = 1; k <= cas.count; ++k)
-            c.item(pack, stem + QLatin1Char('_') + two(k), QSize(cas.width - 10, cas.pitch));
+            c.item(pack, stem + QLatin1Char('_') + two(k), QSize(cas.width - 10, cas.pitch), Kind::MenuItem);
     }
 }
 
 } // namespace
+
+const CaptionTable& captionTable() {
+    static const CaptionTable table = [] {
+        const QString path = QStringLiteral(VELMORA_SAMPLECOURSE_SOURCE_DIR "/captions.tsv");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            CaptionTable missing;
+            missing.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            return missing;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(file.readAll());
+        if (utf8.hasError()) {
+            CaptionTable bad;
+            bad.error = QStringLiteral("%1: not UTF-8 text").arg(path);
+            return bad;
+        }
+        return parseCaptionTable(text, path);
+    }();
+    return table;
+}
+
+QColor paletteColour(int row, int column) {
+    // Seven rows of eight: the five rows every colour grid shows, then the two the tab-colour grid adds.
+    static const QRgb palette[7][8] = {
+        {0x000000, 0x993300, 0x333300, 0x003300, 0x003366, 0x000080, 0x333399, 0x333333},
+        {0x800000, 0xff6600, 0x808000, 0x008000, 0x008080, 0x0000ff, 0x666699, 0x808080},
+        {0xff0000, 0xff9900, 0x99cc00, 0x339966, 0x33cccc, 0x3366ff, 0x800080, 0x969696},
+        {0xff00ff, 0xffcc00, 0xffff00, 0x00ff00, 0x00ffff, 0x00ccff, 0x993366, 0xc0c0c0},
+        {0xff99cc, 0xffcc99, 0xffff99, 0xccffcc, 0xccffff, 0x99ccff, 0xcc99ff, 0xffffff},
+        {0x9999ff, 0x660033, 0xffffcc, 0xe0f0ff, 0x660066, 0xff8080, 0x0066cc, 0xccccff},
+        {0x000040, 0x804000, 0x406000, 0x004040, 0x400040, 0x404080, 0x606000, 0x400000},
+    };
+    return QColor(palette[row - 1][column - 1]);
+}
 
 const std::vector<SimuiPicture>& simuiPictures() {
     static const std::vector<SimuiPicture> all = [] {

@@ -44,14 +44,15 @@ constexpr ListButton kButtons[] = {
     {"btn_exit", 90, 26, "退出", false},
 };
 
-// The player's page: the question's frames cover its left 800 x 600; the controls stand to the right.
+// The player's page: the question's frames cover its left 800 x 600; the controls stand to the right,
+// inside the part of the page the main window shows (its first 1005 pixels).
 const char kExerPlay[] = R"(<html>
 <head>
 <meta http-equiv="Content-Type" content="text/html; charset=gb2312">
 <title>练习</title>
 <style type="text/css" media="all">@import "css/css.css";</style>
 <style type="text/css">
-#panel { position: absolute; left: 806px; top: 4px; width: 200px; }
+#panel { position: absolute; left: 804px; top: 4px; width: 196px; }
 #tmdesc { height: 200px; overflow-y: auto; border: 1px solid #9db3d4; padding: 4px; margin-bottom: 8px; }
 #panel button { width: 96px; margin: 2px 0; }
 #panel input[type=text] { width: 36px; }

@@ -41,20 +41,14 @@ QImage buttonFace(QSize size, const QString& label, bool lit) {
     return image;
 }
 
-// A background with a soft vertical gradient and a faint label in its lower right corner.
-QImage background(QSize size, QColor top, QColor bottom, const QString& label) {
+// A background with a soft vertical gradient and nothing written on it: pages show through it.
+QImage background(QSize size, QColor top, QColor bottom) {
     QImage image(size, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient fill(0, 0, 0, size.height());
     fill.setColorAt(0, top);
     fill.setColorAt(1, bottom);
     p.fillRect(image.rect(), fill);
-    QFont font(QStringLiteral("WenQuanYi Zen Hei"));
-    font.setPixelSize(12);
-    p.setFont(font);
-    p.setPen(bottom.lighter(140));
-    p.drawText(image.rect().adjusted(4, 4, -6, -6), Qt::AlignRight | Qt::AlignBottom,
-               QStringLiteral("%1 %2x%3").arg(label).arg(size.width()).arg(size.height()));
     p.end();
     return image;
 }
@@ -80,16 +74,19 @@ void writeNavigationPictures(samplecourse::Course& course) {
             img + (lit ? QStringLiteral("btn_random_in.png") : QStringLiteral("btn_random_out.png")),
             samplecourse::toPng(buttonFace({140, 36}, QStringLiteral("随机组卷"), lit)));
 
-    course.writeBytes(img + QStringLiteral("bg.jpg"),
-                      samplecourse::toJpeg(background({1017, 688}, QColor(0x2a, 0x6f, 0xc9),
-                                                      QColor(0x0d, 0x3b, 0x7a), QStringLiteral("bg"))));
-    course.writeBytes(img + QStringLiteral("main_left.png"),
-                      samplecourse::toPng(background({248, 562}, QColor(0xf5, 0xf9, 0xff), QColor(0xcf, 0xdf, 0xf4),
-                                     QStringLiteral("main_left"))));
+    course.writeBytes(
+        img + QStringLiteral("bg.jpg"),
+        samplecourse::toJpeg(background({1017, 688}, QColor(0x2a, 0x6f, 0xc9), QColor(0x0d, 0x3b, 0x7a))));
+    // The exam's question grid page lies on this picture; its coloured buttons stay readable on it.
+    course.writeBytes(
+        img + QStringLiteral("bg_bottom.jpg"),
+        samplecourse::toJpeg(background({300, 167}, QColor(0xf5, 0xf9, 0xff), QColor(0xdd, 0xe6, 0xf2))));
+    course.writeBytes(
+        img + QStringLiteral("main_left.png"),
+        samplecourse::toPng(background({248, 562}, QColor(0xf5, 0xf9, 0xff), QColor(0xcf, 0xdf, 0xf4))));
     course.writeBytes(
         img + QStringLiteral("test_left.jpg"),
-        samplecourse::toJpeg(background({248, 562}, QColor(0xf5, 0xf9, 0xff), QColor(0xb6, 0xcd, 0xee),
-                                        QStringLiteral("test_left"))));
+        samplecourse::toJpeg(background({248, 562}, QColor(0xf5, 0xf9, 0xff), QColor(0xb6, 0xcd, 0xee))));
 }
 
 const samplecourse::RegisterStep registration("skin_navigation", &writeNavigationPictures);

@@ -29,8 +29,7 @@ bool CErrorDlg::MakeErrorPage() {
             m_arrTM.push_back(tm.get());
 
     QString page = listpage::opening();
-    page += QStringLiteral("<div style=\"overflow-y:auto; height:%1px;\">\n")
-                .arg(listpage::smallLayout() ? 412 : 500);
+    page += listpage::listBox(listpage::smallLayout() ? 412 : 500, 980) + QLatin1Char('\n');
     page += QStringLiteral("<table id =\"errortable\" width=980px  cellpadding=\"0\" cellspacing=\"0\">\n"
                            "<tr><th width=\"50\" class=\"thl\">状态</th><th width=\"50\">编号</th>"
                            "<th width=\"100\">知识点</th><th width=\"800\">题目要求</th></tr>\n");

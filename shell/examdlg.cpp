@@ -69,8 +69,7 @@ void CExamDlg::OnInitDialog() {
 bool CExamDlg::MakeExamPage() {
     QString page = listpage::opening();
     page += QStringLiteral("<div id=\"test-r\">\n");
-    page += QStringLiteral("<div style=\"overflow-y:auto; height:%1px;\">\n")
-                .arg(listpage::smallLayout() ? 412 : 500);
+    page += listpage::listBox(listpage::smallLayout() ? 412 : 500, 550) + QLatin1Char('\n');
     page += QStringLiteral("<table id =\"examtable\" width=550px  cellpadding=\"0\" cellspacing=\"0\">\n"
                            "<tr><th width=\"50\" class=\"thl\">状态</th><th width=\"100\">编号</th>"
                            "<th width=\"100\">上次得分</th><th width=\"200\">上次考试时间</th>"

@@ -82,14 +82,22 @@ QString questionRow(const CTM& tm, const QString& picture, int width, bool finis
     const QString end =
         finishedForm ? QStringLiteral("</a></td></td></tr>\n") : QStringLiteral("</a></td></tr>\n");
     // A question without a knowledge point has no description to show. Course texts are joined in as
-    // they are, never used as a format; the description goes into an attribute, where a quotation mark
-    // would end it, so it is escaped there (the texts placed as page text keep their markup).
+    // they are, never used as a format. The course's own texts placed as page text keep the markup the
+    // course wrote into them; the label and the description in an attribute are shown as written.
     return QStringLiteral("<tr class=\"row\" id = \"%1\">").arg(tm.m_nID) + statusCell(picture) +
-           QStringLiteral("<td align=\"center\" width=\"50\">") + tm.m_strLabel +
+           QStringLiteral("<td align=\"center\" width=\"50\">") + htmlEscaped(tm.m_strLabel) +
            QStringLiteral("</td><td align=\"center\" width=\"100\"><SPAN TITLE=\"") +
-           (tm.m_pZSD ? tm.m_pZSD->m_strDesc.toHtmlEscaped() : QString()) + QStringLiteral("\">") +
+           (tm.m_pZSD ? htmlEscaped(tm.m_pZSD->m_strDesc) : QString()) + QStringLiteral("\">") +
            tm.m_strZSDDesc + QStringLiteral("</SPAN></td><td align=\"left\" width=\"%1\">").arg(width) +
            anchor.arg(tm.m_nID) + tm.m_strTMDesc + end;
+}
+
+QString listBox(int height, int tableWidth) {
+    // Room for the widest scroll bar the browser engine draws.
+    const int scrollBar = 20;
+    return QStringLiteral("<div style=\"overflow-y:auto; height:%1px; width:%2px;\">")
+        .arg(height)
+        .arg(tableWidth + scrollBar);
 }
 
 QString footer(int width, const QString& lead, const QString& unit, const QString& startAlt,
@@ -208,9 +216,10 @@ bool CExerDlg::MakeExerPage(int nZJID) {
     const QString keyword = m_strMatch;
 
     QString page = listpage::opening();
+    // The filter bar is one line: the search button stays beside its keyword box, whatever the fonts.
     page += QStringLiteral("<TABLE width=730px   cellpadding=\"0\" cellspacing=\"0\" >\n"
                            "<TR width=100%\n>"
-                           "<TD width=50% align=\"left\"    class=\"t1\">\n");
+                           "<TD width=50% align=\"left\"    class=\"t1\" style=\"white-space:nowrap\">\n");
     const char16_t* const labels[] = {u"全部", u"未做", u"未完成", u"完成", u"掌握"};
     for (int v = 0; v < 5; ++v) {
         if (v == 0)
@@ -231,8 +240,7 @@ bool CExerDlg::MakeExerPage(int nZJID) {
     page += listpage::lteIE6(search) + listpage::gteIE7(search);
     page += QStringLiteral("</TD></TR></TABLE>\n");
 
-    page += QStringLiteral("<div style=\"overflow-y:auto; height:%1px;\">\n")
-                .arg(listpage::smallLayout() ? 382 : 470);
+    page += listpage::listBox(listpage::smallLayout() ? 382 : 470, 730) + QLatin1Char('\n');
     page += QStringLiteral("<table id =\"tmtable\" width=730px  cellpadding=\"0\" cellspacing=\"0\">\n"
                            "<tr><th width=\"50\" class=\"thl\">状态</th><th width=\"50\">编号</th>"
                            "<th width=\"100\">知识点</th><th width=\"450\">题目要求</th></tr>\n");

@@ -17,6 +17,10 @@ namespace listpage {
 
 // The html element with its namespace, head, the row colours, the list style sheet and the body.
 QString opening();
+// The opening of the scrolling box of a list `height` high around its table `tableWidth` wide. The box is
+// as wide as the table and its scroll bar: the pages reach past the main window's client area on the
+// right, where a box as wide as the page would lose its scroll bar.
+QString listBox(int height, int tableWidth);
 // An image button in one picture format: "jpg" or "png".
 QString imageButton(const QString& cls, const QString& style, const QString& id, const QString& stem,
                     const QString& ext, const QString& alt);

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "platform/windowsystem.h"
 #include "runtime/exerplaydlg.h"
 #include "runtime/framemgr.h"
 #include "runtime/testplaydlg.h"
@@ -116,7 +117,12 @@ CKorvelDlg::CKorvelDlg(QWidget* parent) : QDialog(parent) {
     m_pHome->reserveKeys(true);
 
     m_pQuit = new TitleButton(this, m_pBmpQuitIn.get(), m_pBmpQuitOut.get(), [this] { close(); });
-    m_pMin = new TitleButton(this, m_pBmpMinIn.get(), m_pBmpMinOut.get(), [this] { showMinimized(); });
+    m_pMin = new TitleButton(this, m_pBmpMinIn.get(), m_pBmpMinOut.get(), [this] {
+        // A window told to minimise stops drawing its pages until it is shown again: where nothing can
+        // iconify it (no window manager), it would stay on the screen blank.
+        if (windowsystem::iconifiesWindows())
+            showMinimized();
+    });
     setFixedSize(kWidth, kHeight);
     layoutChrome();
 }
@@ -177,10 +183,15 @@ void CKorvelDlg::OnInitDialog() {
 
     createPages();
 
-    if (!systeminfo::isChineseChina(systeminfo::systemLocale()))
-        messageBox(nullptr,
-                   QStringLiteral("您的系统默认语言不是中文，可能导致题目要求显示为乱码，请把语言区域设置为"
-                                  "中文后再启动本程序（例如 LANG=zh_CN.UTF-8）！"));
+    // The program reads and writes the course's Chinese code page itself, whatever the locale: what the
+    // learner needs is a font that draws the Chinese texts.
+    if (!systeminfo::hasChineseFont())
+        messageBox(
+            nullptr,
+            QStringLiteral(
+                "本机没有安装能显示中文的字体，题目要求和页面上的中文将无法显示。请安装中文字体"
+                "（例如 fonts-wqy-zenhei 软件包：sudo apt-get install fonts-wqy-zenhei）后再启动本程序！"),
+            QString(), MB_OK | MB_ICONWARNING);
     StartupCheck();
 }
 
@@ -399,7 +410,7 @@ int CKorvelDlg::OnButtonTest(const PageElement*) {
     if (m_pExamDlg)
         m_pExamDlg->MakeExamPage();
     showLeftPane();
-    return writeLeftPane(navpages::leftExam()) ? 0 : 1;
+    return writeLeftPane(navpages::leftExam(m_rcNormal.height() < kHeight)) ? 0 : 1;
 }
 
 int CKorvelDlg::OnButtonErrors(const PageElement*) {
@@ -458,7 +469,10 @@ void CKorvelDlg::OnClose() {
         const QString section = QString::fromLatin1(s.section);
         const QString key = QString::fromLatin1(s.key);
         const int value = s.member ? *s.member : profile::getInt(section, key, 0, cfg);
-        profile::writeString(section, key, QString::number(value), cfg);
+        // The settings on file stay as they were; the run log says which one was not written.
+        if (!profile::writeString(section, key, QString::number(value), cfg))
+            Globals::WriteLog(
+                QStringLiteral("CKorvelDlg::OnClose: cfg.ini [%1] %2 not written").arg(section, key));
     }
 }
 

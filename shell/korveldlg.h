@@ -108,7 +108,8 @@ public:
     // Update check (shell/updatecheck.cpp). At most one worker runs; it reports by posted messages, and
     // only this thread shows boxes and writes the database.
     int OpenInternetSession();
-    int DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes);
+    // `answered`: the host sent an HTTP answer, whatever it was (false when none was reached).
+    int DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes, bool* answered = nullptr);
     void StartupUpdateThread();
     void ManualUpdateThread();
     int OnButtonUpdate(const PageElement* pElement = nullptr);

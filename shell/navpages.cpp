@@ -20,12 +20,13 @@ struct Button {
     const char16_t* alt;
 };
 
-// One image button of the home strip; `blanks` separate "image" from STYLE.
+// One image button of the home strip; `blanks` separate "image" from STYLE. The button stands at the top
+// of its line, so that the row is as high as the button, not as the line of a taller font.
 QString buttonLine(const Button& b, const char* ext, int blanks = 3) {
     const QString stem = QString::fromLatin1(b.stem);
     const QString e = QString::fromLatin1(ext);
     return QStringLiteral("<input type=\"image\"") + QString(blanks, QLatin1Char(' ')) +
-           QStringLiteral("STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"") +
+           QStringLiteral("STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; vertical-align:top\"  ID=\"") +
            QString::fromLatin1(b.id) + QStringLiteral("\"   src=\"img/") + stem + QStringLiteral("_out") + e +
            QStringLiteral("\" onMouseMove=\"this.src='img/") + stem + QStringLiteral("_in") + e +
            QStringLiteral("'\" onMouseOut=\"this.src='img/") + stem + QStringLiteral("_out") + e +
@@ -61,6 +62,8 @@ QString listItem(int id, const QString& cls, const QString& text) {
 
 } // namespace
 
+// The version link takes the footer's colour: a link colour of the course's style sheet may not show on
+// the strip's background.
 QString homeStrip(const HomeStrip& o) {
     QString footer;
     if (o.customerId == 0 || o.customerId == 1)
@@ -88,7 +91,7 @@ QString homeStrip(const HomeStrip& o) {
          QStringLiteral(
              "</TD><TD style=\"font-size:12.0pt;font-family:宋体;\" WIDTH=15%  ALIGN=RIGHT VALIGN=CENTER>") +
          QString::fromUtf16(kVersionLabel) +
-         QStringLiteral(":<a href=\"#\" id=\"ButtonDownload\">%1.%2</a></TD>")
+         QStringLiteral(":<a href=\"#\" id=\"ButtonDownload\" style=\"color:inherit\">%1.%2</a></TD>")
              .arg(o.version % 10000 / 100)
              .arg(o.version % 100);
     s += QStringLiteral(" </TR></table>\n");
@@ -135,23 +138,27 @@ QString leftList(LeftList list, const CKM* km) {
     return s;
 }
 
-QString leftExam() {
+QString leftExam(bool smallLayout) {
+    const int spacer = smallLayout ? 392 : 480;
     return QStringLiteral(
-        "<html><head><title></title> \n"
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n"
-        "</head>\n"
-        "<body background=\"img/test_left.jpg\" bgproperties=fixed bgcolor=\"white\" "
-        "style=\"overflow:hidden\" "
-        "leftmargin=\"0\" topmargin=\"0\" marginwidth=\"0\" marginheight=\"0\">\n"
-        "<TABLE WIDTH=100% HEIGHT=480px><TR WIDTH=100% HEIGHT=480px align=\"center\"> <TD>&nbsp;</TD> "
-        "</TR></table>\n"
-        "<TABLE WIDTH=100% HEIGHT=51px><TR WIDTH=100% HEIGHT=51px align=\"center\">\n"
-        "<TD  ALIGN=CENTER VALIGN=CENTER>\n"
-        "<input class=\"btnRandom\" type=\"image\"    ID=\"btnRandom\"   src=\"img/btn_random_out.png\" "
-        "onMouseMove=\"this.src='img/btn_random_in.png'\" onMouseOut=\"this.src='img/btn_random_out.png'\" "
-        "alt=\"随机组卷\" />&nbsp;\n"
-        " </TD></TR></table>\n"
-        "</body></html>");
+               "<html><head><title></title> \n"
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n"
+               "</head>\n"
+               "<body background=\"img/test_left.jpg\" bgproperties=fixed bgcolor=\"white\" "
+               "style=\"overflow:hidden\" "
+               "leftmargin=\"0\" topmargin=\"0\" marginwidth=\"0\" marginheight=\"0\">\n"
+               "<TABLE WIDTH=100% HEIGHT=%1px><TR WIDTH=100% HEIGHT=%1px align=\"center\"> <TD>&nbsp;</TD> "
+               "</TR></table>\n"
+               "<TABLE WIDTH=100% HEIGHT=51px><TR WIDTH=100% HEIGHT=51px align=\"center\">\n"
+               "<TD  ALIGN=CENTER VALIGN=CENTER>\n"
+               "<input class=\"btnRandom\" type=\"image\"    ID=\"btnRandom\"   "
+               "src=\"img/btn_random_out.png\" "
+               "onMouseMove=\"this.src='img/btn_random_in.png'\" "
+               "onMouseOut=\"this.src='img/btn_random_out.png'\" "
+               "alt=\"随机组卷\" />&nbsp;\n"
+               " </TD></TR></table>\n"
+               "</body></html>")
+        .arg(spacer);
 }
 
 } // namespace navpages

@@ -28,7 +28,8 @@ enum class LeftList {
 QString homeStrip(const HomeStrip& options);
 // A list layout of the left pane; `km` may be null (a subject with no chapters).
 QString leftList(LeftList list, const CKM* km);
-// The exam layout of the left pane: its background and the random-paper button.
-QString leftExam();
+// The exam layout of the left pane: its background and the random-paper button, which the spacer above
+// keeps inside the part of the pane the small layout shows.
+QString leftExam(bool smallLayout);
 
 } // namespace navpages

@@ -314,7 +314,8 @@ QString reports::timePage(Db* db, const CKM* km) {
     const bool lessons = !Globals::s_bNoVideo;
     QString s = head(QStringLiteral("学习用时分析报告")) + summaryLines(db);
     s += sectionHeading(QStringLiteral("时间分布"), "14.0pt");
-    s += QStringLiteral("<div style=\"overflow-y:auto; height:470px;\">");
+    // Under the summary lines and the heading, the list fits the part of the right pane on the screen.
+    s += listpage::listBox(listpage::smallLayout() ? 312 : 400, 730);
     s += QStringLiteral(
         "<table id =\"table\" width=730px  style=\"font-size:12.0pt;font-family:宋体;color:black\" "
         "cellpadding=\"0\" cellspacing=\"0\">\n");
@@ -498,7 +499,7 @@ PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>
     Db::Transaction snapshot(db);
     s = head(QStringLiteral("学习活动记录")) + summaryLines(db, errors);
     s += sectionHeading(QStringLiteral("活动记录"), "14.0pt");
-    s += QStringLiteral("<div style=\"overflow-y:auto; height:400px;\">");
+    s += listpage::listBox(listpage::smallLayout() ? 312 : 400, 730);
 
     const auto statements = activityStatements();
     Db::Query runs(db, statements[0].first);
@@ -547,7 +548,7 @@ PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>
         for (; videos.at(runRow); videos.advance()) {
             const Db::Query& q = videos.row();
             addRow(q, QStringLiteral("听课%1（%2）")
-                          .arg(q.getText(4),
+                          .arg(htmlEscaped(q.getText(4)),
                                resultOf(q, 5) > 0 ? QStringLiteral("完成") : QStringLiteral("部分")));
         }
         for (; exercises.at(runRow); exercises.advance()) {
@@ -633,7 +634,7 @@ void CHtmlDlg::ShowReport(quint64 id, const QStringList& errors, bool written, c
 
 QString reports::progressPage(const CKM* km) {
     QString s = head(QStringLiteral("学习进度分析"));
-    s += QStringLiteral("<div style=\"overflow-y:auto; height:470px;\">");
+    s += listpage::listBox(listpage::smallLayout() ? 382 : 470, 730);
 
     if (!Globals::s_bNoVideo) {
         s += sectionHeading(QStringLiteral("学习环节：听课"), "12.0pt");
@@ -654,7 +655,7 @@ QString reports::progressPage(const CKM* km) {
                     if (v->m_nZJID != zj->m_nID)
                         continue;
                     sums.add(*v);
-                    const QString number = lessonNumber(v->m_strFileName);
+                    const QString number = htmlEscaped(lessonNumber(v->m_strFileName));
                     if (v->m_nStatus == 0)
                         rows += QStringLiteral(
                                     "<tr class=\"row\"><td  width=\"50\" class=\"spec\">&nbsp;</td><td "

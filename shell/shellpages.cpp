@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "shell/htmldlg.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 COkCancelPage::COkCancelPage(QWidget* parent) : PageHost(parent) {
@@ -35,6 +36,24 @@ CHtmlPopupDlg::CHtmlPopupDlg(const QString& url, int x, int y, QWidget* parent, 
     layout->setContentsMargins(0, 0, 0, 0);
     m_pPage = new PageHost(this);
     layout->addWidget(m_pPage);
+    m_pClose = new QPushButton(QStringLiteral("关闭"), this);
+    m_pClose->setAutoDefault(false);
+    m_pClose->setFocusPolicy(Qt::NoFocus);
+    connect(m_pClose, &QPushButton::clicked, this, &QDialog::reject);
     setGeometry(m_nX, m_nY, 763, 562);
     m_pPage->navigate(m_strURL);
+}
+
+bool CHtmlPopupDlg::preTranslateKey(const input::KeyPress& key) {
+    if (key.vk != VK_ESCAPE)
+        return false;
+    reject();
+    return true;
+}
+
+void CHtmlPopupDlg::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    const QSize hint = m_pClose->sizeHint();
+    m_pClose->setGeometry(width() - hint.width() - 4, 4, hint.width(), hint.height());
+    m_pClose->raise();
 }

@@ -1,6 +1,7 @@
-// The screen size and system language, from Qt unless a test has set them.
+// The screen size, system language and Chinese fonts, from Qt unless a test has set them.
 #include "shell/systeminfo.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -15,6 +16,11 @@ std::optional<QSize>& fixedScreen() {
 std::optional<QLocale>& fixedLocale() {
     static std::optional<QLocale> locale;
     return locale;
+}
+
+std::optional<bool>& fixedChineseFont() {
+    static std::optional<bool> installed;
+    return installed;
 }
 
 } // namespace
@@ -38,8 +44,14 @@ void setSystemLocale(std::optional<QLocale> locale) {
     fixedLocale() = std::move(locale);
 }
 
-bool isChineseChina(const QLocale& locale) {
-    return locale.language() == QLocale::Chinese && locale.territory() == QLocale::China;
+bool hasChineseFont() {
+    if (fixedChineseFont())
+        return *fixedChineseFont();
+    return !QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty();
+}
+
+void setChineseFontInstalled(std::optional<bool> installed) {
+    fixedChineseFont() = installed;
 }
 
 } // namespace systeminfo

@@ -1,4 +1,5 @@
-// What the main window asks of the system: the screen size and the system language. Tests set both.
+// What the main window asks of the system: the screen size, the system language and whether a font for
+// Chinese is installed. Tests set each.
 #pragma once
 
 #include <QLocale>
@@ -17,7 +18,9 @@ QLocale systemLocale();
 // Tests: a system set to `locale`; nullopt restores the real setting.
 void setSystemLocale(std::optional<QLocale> locale);
 
-// True for Chinese as used in mainland China (the locale the course texts are written for).
-bool isChineseChina(const QLocale& locale);
+// True when an installed font draws Chinese: the course's texts, pages and pictures of text are Chinese.
+bool hasChineseFont();
+// Tests: a system with (true) or without (false) such a font; nullopt asks the installed fonts.
+void setChineseFontInstalled(std::optional<bool> installed);
 
 } // namespace systeminfo

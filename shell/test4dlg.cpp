@@ -32,10 +32,6 @@ int dlu(int n) {
     return (n * 7 + 2) / 4;
 }
 
-QString entryText(const CTM& tm) {
-    return tm.m_strLabel + tm.m_strTMDesc;
-}
-
 } // namespace
 
 CTest4Dlg::CTest4Dlg(QWidget* parent) : QDialog(parent) {
@@ -98,8 +94,10 @@ int CTest4Dlg::ProgressPos() const {
 
 void CTest4Dlg::UpdateData() {
     m_pTimeLeft->setText(m_strTimeLeft);
-    if (m_pText->toPlainText() != m_strTMText)
-        m_pText->setPlainText(m_strTMText);
+    // The edit box breaks lines at a line feed alone.
+    const QString text = QString(m_strTMText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (m_pText->toPlainText() != text)
+        m_pText->setPlainText(text);
 }
 
 void CTest4Dlg::OnInitDialog() {
@@ -108,8 +106,10 @@ void CTest4Dlg::OnInitDialog() {
             if (e->m_pTM)
                 e->m_pTM->m_nResult = 0;
         if (EntryCount() > 0 && m_pTest->m_arrTestTM.front()->m_pTM)
-            m_strTMText = entryText(*m_pTest->m_arrTestTM.front()->m_pTM);
+            m_strTMText = taskText(*m_pTest->m_arrTestTM.front()->m_pTM);
     }
+    // The caption names the entry shown from the start, as every later move sets it.
+    setWindowTitle(QStringLiteral("第%1题").arg(m_nCurTM));
     m_pProgress->setRange(0, kExamMinutes);
     m_pProgress->setValue(0);
     UpdateData();
@@ -128,7 +128,7 @@ void CTest4Dlg::GotoTM(int n) {
         box(QStringLiteral("题目%1不存在，请与技术支持联系！").arg(entry->m_nTMID), QString(), MB_OK);
         return;
     }
-    m_strTMText = entryText(*entry->m_pTM);
+    m_strTMText = taskText(*entry->m_pTM);
     UpdateData();
     if (CKorvelDlg* main = CKorvelDlg::mainWindow())
         PostMessage(main->m_pTestPlayDlg, WM_SHOWTM, quintptr(n));
@@ -262,9 +262,11 @@ QString CTest4Dlg::GridPage(const CTest& test) {
             const char* colour = state == TESTTM_SEEN     ? "green"
                                  : state == TESTTM_MARKED ? "red"
                                                           : "lightgray";
+            // Black digits are too faint on the dark green of a seen entry; white ones read well there.
+            const char* digits = state == TESTTM_SEEN ? "white" : "black";
             page += QStringLiteral("<td align=\"center\" ><BUTTON class=\"btnSelTM\" "
-                                   "STYLE=\"WIDTH:25;background:%1\" ID=\"%2\">%3</BUTTON></td>")
-                        .arg(QLatin1String(colour))
+                                   "STYLE=\"WIDTH:25;color:%1;background:%2\" ID=\"%3\">%4</BUTTON></td>")
+                        .arg(QLatin1String(digits), QLatin1String(colour))
                         .arg(k)
                         .arg(k, 2, 10, QLatin1Char('0'));
         }

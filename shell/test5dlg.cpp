@@ -1,6 +1,7 @@
 // The exam result page: scoring, the paper record, the exam row and the way to review.
 #include "shell/test5dlg.h"
 
+#include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
 #include "platform/clock.h"
@@ -89,7 +90,7 @@ QString CTest5Dlg::ResultPage(const CTest& test, bool smallLayout, int c) {
                            "align=\"center\" width=\"50\">%3</td><td align=\"left\" width=\"750\">%4</td>\n")
                 .arg(completed(e) ? QStringLiteral("img/img_r.png") : QStringLiteral("img/img_w.png"))
                 .arg(int(i + 1), 2, 10, QLatin1Char('0'))
-                .arg(e.m_pTM->m_strLabel, e.m_pTM->m_strTMDesc);
+                .arg(htmlEscaped(e.m_pTM->m_strLabel), e.m_pTM->m_strTMDesc);
     }
     page += QStringLiteral("</table></div><TABLE width=980px   cellpadding=\"0\" cellspacing=\"0\" >\n"
                            "<TR width=100%\n>");
@@ -119,18 +120,16 @@ QString CTest5Dlg::ResultPage(const CTest& test, bool smallLayout, int c) {
     return page;
 }
 
-bool CTest5Dlg::OnInitDialog() {
-    if (!m_pTest)
-        return false;
-    // The result is scored, stored and logged before the page is written: the page is only its view.
-    const int c = CountCompleted();
-    CTest& t = *m_pTest;
+void CTest5Dlg::StoreResult(CTest& t, int completed) {
     t.m_bDirty = true;
-    t.m_nScore = c * 5 / 2;
+    t.m_nScore = completed * 5 / 2;
     t.m_nLastScore = t.m_nScore;
     t.m_nTimeUsed = int(t.m_tEnd - t.m_tStart);
     t.m_tLastChange = t.m_tEnd;
     const CKorvelApp* app = CKorvelApp::s_pApp;
+    // The exam's row and the paper's result are one unit: the exam list must never miss an exam the log
+    // holds, nor the other way round, whatever stops the program between them.
+    Db::Transaction tx(Globals::s_pConnection);
     Globals::ExecuteSQL(
         QStringLiteral("INSERT INTO tb_op_test (f_sessionid, f_opid, f_kmid, f_userid, f_id, f_start, f_end, "
                        "f_score, f_jifen) VALUES (?, ?, 1000, ?, ?, ?, ?, ?, 1)"),
@@ -138,8 +137,17 @@ bool CTest5Dlg::OnInitDialog() {
          QStringLiteral("test") + clockservice::dateTimeText(t.m_tStart), app ? app->m_strUserID : QString(),
          t.m_nID, clockservice::dateTimeText(t.m_tStart), clockservice::dateTimeText(t.m_tEnd), t.m_nScore});
     Globals::saveTestStatus();
+    tx.commit();
+}
+
+bool CTest5Dlg::OnInitDialog() {
+    if (!m_pTest)
+        return false;
+    // The result is scored, stored and logged before the page is written: the page is only its view.
+    const int c = CountCompleted();
+    StoreResult(*m_pTest, c);
     return listpage::publish(*this, QStringLiteral(".testresult.htm"),
-                             ResultPage(t, listpage::smallLayout(), c));
+                             ResultPage(*m_pTest, listpage::smallLayout(), c));
 }
 
 int CTest5Dlg::OnButtonExit(const PageElement*) {

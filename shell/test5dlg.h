@@ -17,6 +17,9 @@ public:
     bool OnInitDialog();
     // The number of entries whose question was completed; "题目%d不存在" for each entry without a record.
     int CountCompleted();
+    // Scores the paper for `completed` questions and stores the exam's row and the paper's result, both
+    // or neither.
+    static void StoreResult(CTest& test, int completed);
 
     int OnButtonExit(const PageElement* pElement = nullptr);
     int OnButtonReview(const PageElement* pElement = nullptr);

@@ -119,7 +119,9 @@ int CKorvelDlg::OpenInternetSession() {
     return 0;
 }
 
-int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes) {
+int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes, bool* answered) {
+    if (answered)
+        *answered = false;
     if (url.isEmpty())
         return -1;
     QFile file(localPath);
@@ -131,6 +133,8 @@ int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint6
         url, limits, [&file](const char* data, size_t n) { return file.write(data, qint64(n)) == qint64(n); },
         &m_bStopUpdate);
     file.close();
+    if (answered)
+        *answered = r.status != 0;
     return r.ok ? 0 : -1;
 }
 
@@ -190,13 +194,18 @@ void CKorvelDlg::ManualUpdateThread() {
     const QString module = QString::fromLatin1(Globals::GetModuleCode());
     QDir().mkpath(inProgram(kFolder));
 
+    // The first host that answers at all is the one used: an answer that is no version file (an error
+    // status, a redirect, a body too long) is a version file that cannot be read, not a host that is down.
     QString host;
+    bool fetched = false;
     const QString auVersion = inProgram(kUpdaterVersionFile);
     for (const QString& h : std::as_const(m_arrUpdateHost)) {
         if (m_bStopUpdate)
             return;
-        if (DownloadFile(h.isEmpty() ? QString() : h + QStringLiteral("/update/AutoUpdate/version.txt"),
-                         auVersion, kVersionMax) == 0) {
+        bool answered = false;
+        fetched = DownloadFile(h.isEmpty() ? QString() : h + QStringLiteral("/update/AutoUpdate/version.txt"),
+                               auVersion, kVersionMax, &answered) == 0;
+        if (fetched || answered) {
             host = h;
             break;
         }
@@ -205,6 +214,10 @@ void CKorvelDlg::ManualUpdateThread() {
         return;
     if (host.isEmpty()) {
         PostMessage(this, WM_UPDATEERROR, 1);
+        return;
+    }
+    if (!fetched) {
+        PostMessage(this, WM_UPDATEERROR, 2);
         return;
     }
     bool opened = false;
@@ -286,13 +299,14 @@ int CKorvelDlg::OnUpdateResult(quintptr wParam, qintptr) {
         messageBox(this, QStringLiteral("您当前版本是最新版本，不需要升级!"));
         return 0;
     }
-    messageBox(this, QStringLiteral("程序升级时需退出，请升级完成后再启动！"));
-    // The updater is started only as it was signed: checked again now, as it lies in the program folder.
+    // The updater is started only as it was signed: checked again now, as it lies in the program folder,
+    // and before the learner is told that the program will end for it.
     const QString updater = inProgram(kUpdater);
     if (!signature::verifyFile(updater, updater + kSignatureSuffix, m_updateKey)) {
         messageBox(this, QStringLiteral("升级程序不存在或未通过校验，不能升级，请与技术支持联系!"));
         return 0;
     }
+    messageBox(this, QStringLiteral("程序升级时需退出，请升级完成后再启动！"));
     if (!process::startDetached(updater, Globals::s_strAppPath)) {
         messageBox(this, QStringLiteral("升级程序启动失败，请与技术支持联系!"));
         return 0;

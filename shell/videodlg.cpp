@@ -37,7 +37,7 @@ QString CVideoDlg::lessonNumber(const QString& fileName) {
 
 QString CVideoDlg::pageText(const CKM* km, int nZJID, bool smallLayout) {
     QString page = listpage::opening();
-    page += QStringLiteral("<div style=\"overflow-y:auto; height:%1px;\">").arg(smallLayout ? 412 : 500);
+    page += listpage::listBox(smallLayout ? 412 : 500, 730);
     page += QStringLiteral(
         "<table id =\"videotable\" width=730px  cellpadding=\"0\" cellspacing=\"0\">\n"
         "<tr><th align=\"center\" width=\"50\" class=\"thl\">状态</th><th align=\"center\" "
@@ -47,8 +47,9 @@ QString CVideoDlg::pageText(const CKM* km, int nZJID, bool smallLayout) {
         for (const auto& v : km->m_arrVideo) {
             if (nZJID != 0 && v->m_nZJID != nZJID)
                 continue;
-            // Course texts are joined in as they are, never used as a format.
-            const QString number = lessonNumber(v->m_strFileName);
+            // Course texts are joined in as they are, never used as a format; the description keeps the
+            // course's markup, the number is part of a file name and shows as written.
+            const QString number = htmlEscaped(lessonNumber(v->m_strFileName));
             if (v->m_nStatus == 0) {
                 page += QStringLiteral("<tr class=\"row\"><th  width=\"50\" class=\"spec\">&nbsp;</th><td "
                                        "align=center width=\"64\">") +

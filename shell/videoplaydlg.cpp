@@ -25,6 +25,8 @@
 namespace {
 
 const QString kPlayFailed = QStringLiteral("播放失败，请与技术支持人员联系");
+// The time text before any lesson is loaded, and whenever none is.
+const QString kNoTime = QStringLiteral("正在播放");
 constexpr COLORREF kPanelColour = RGB(16, 84, 157);
 constexpr qint64 kUnitsPerSecond = 10000000;
 
@@ -164,7 +166,7 @@ void CVideoPlayDlg::OnInitDialog() {
         s->show();
         return s;
     };
-    m_staticTime = label(QStringLiteral("正在播放"), dluRect(551, 286, 103, 10), 1130, 12, u"宋体");
+    m_staticTime = label(kNoTime, dluRect(551, 286, 103, 10), 1130, 12, u"宋体");
     m_staticDesc = label(QStringLiteral("内容"), dluRect(540, 36, 121, 114), 1131, 16, u"黑体");
 
     Globals::s_pCurTM = loaded;
@@ -325,6 +327,8 @@ void CVideoPlayDlg::CloseGraph() {
     if (m_pGraph)
         m_pGraph->close();
     m_bLoaded = false;
+    m_llDuration = 0;
+    ShowNothingLoaded();
 }
 
 int CVideoPlayDlg::RunGraph() {
@@ -355,9 +359,7 @@ void CVideoPlayDlg::UpdatePosition() {
         m_pVideo->m_nStatus = StatusAt(m_pVideo->m_nEndPos, m_pVideo->m_nLength);
         m_pVideo->m_bDirty = true;
     }
-    if (m_sliderPos)
-        m_sliderPos->setValue(m_llDuration ? int(p * 100 / m_llDuration) : 0);
-    ShowPlayTime(p);
+    ShowPosition(p);
     if (m_pVideo) {
         m_pVideo->m_tEnd = clockservice::now();
         m_pVideo->m_tLastChange = m_pVideo->m_tEnd;
@@ -367,9 +369,28 @@ void CVideoPlayDlg::UpdatePosition() {
 void CVideoPlayDlg::ShowPlayTime(qint64 p) {
     if (p == 0 && (!m_pGraph || !m_pGraph->currentPosition(p)))
         return;
-    const QString text = PlayTimeText(p / kUnitsPerSecond, m_llDuration / kUnitsPerSecond);
+    SetTimeText(PlayTimeText(p / kUnitsPerSecond, m_llDuration / kUnitsPerSecond));
+}
+
+void CVideoPlayDlg::SetTimeText(const QString& text) {
     if (m_staticTime && m_staticTime->GetWindowText() != text)
         m_staticTime->SetWindowText(text);
+}
+
+void CVideoPlayDlg::ShowPosition(qint64 p) {
+    // Setting the value of a held slider would move the handle under the learner's pointer and report
+    // it as the learner's move, which seeks.
+    if (!m_sliderPos || m_sliderPos->isSliderDown())
+        return;
+    m_sliderPos->setValue(m_llDuration ? int(p * 100 / m_llDuration) : 0);
+    SetTimeText(PlayTimeText(p / kUnitsPerSecond, m_llDuration / kUnitsPerSecond));
+}
+
+void CVideoPlayDlg::ShowNothingLoaded() {
+    if (!m_sliderPos || m_sliderPos->isSliderDown())
+        return;
+    m_sliderPos->setValue(0);
+    SetTimeText(kNoTime);
 }
 
 bool CVideoPlayDlg::event(QEvent* e) {
@@ -397,6 +418,7 @@ void CVideoPlayDlg::OnGraphNotify() {
             m_pVideo->m_bDirty = true;
             m_pVideo->m_tEnd = clockservice::now();
         }
+        ShowPosition(m_llDuration);
         if (m_bAutoNext) {
             OnNextSection();
         } else {
@@ -417,8 +439,7 @@ void CVideoPlayDlg::StartPlayback() {
     m_nTimer = startTimer(100);
     if (m_pVideo) {
         // A viewing still open is closed first, so its time is neither lost nor counted twice.
-        if (m_pVideo->m_tStart > 0 && (m_bPlaying || m_pVideo->m_tEnd <= 0))
-            m_pVideo->m_tEnd = clockservice::now();
+        EndViewingNow();
         LogViewing();
         m_pVideo->m_tStart = clockservice::now();
     }
@@ -439,19 +460,22 @@ void CVideoPlayDlg::StopPlayback() {
         m_nTimer = 0;
     }
     StopGraph();
-    if (m_pGraph && m_pGraph->isOpen())
+    if (m_pGraph && m_pGraph->isOpen()) {
         m_pGraph->setPosition(0);
+        ShowPosition(0);
+    }
+    EndViewingNow();
     m_bPlaying = false;
-    if (m_pVideo && m_pVideo->m_tStart > 0)
-        m_pVideo->m_tEnd = clockservice::now();
     LogViewing();
 }
 
-void CVideoPlayDlg::CloseViewingAtExit() {
-    if (!m_pVideo || m_pVideo->m_tStart <= 0)
-        return;
-    if (m_bPlaying || m_pVideo->m_tEnd <= 0)
+void CVideoPlayDlg::EndViewingNow() {
+    if (m_pVideo && m_pVideo->m_tStart > 0 && (m_bPlaying || m_pVideo->m_tEnd <= 0))
         m_pVideo->m_tEnd = clockservice::now();
+}
+
+void CVideoPlayDlg::CloseViewingAtExit() {
+    EndViewingNow();
     LogViewing();
 }
 

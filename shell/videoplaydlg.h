@@ -118,6 +118,15 @@ private:
     // Closes the open viewing of the current lesson: its time is added to the lesson's time used and one
     // row goes to tb_op_video. Nothing when no viewing is open.
     void LogViewing();
+    // Ends the open viewing now when the lesson is playing, or when nothing has ended it yet; a pause or
+    // the end of the file has already set where the watching stopped.
+    void EndViewingNow();
+    // The slider and the time text at position p of the loaded file. A handle the learner holds is left
+    // to the drag, which shows its own position.
+    void ShowPosition(qint64 p);
+    // The slider and the time text with no file loaded.
+    void ShowNothingLoaded();
+    void SetTimeText(const QString& text);
     static CVideoPlayDlg* player();
 
     std::vector<std::unique_ptr<QPixmap>> m_buttonPictures;

@@ -5,6 +5,7 @@
 #include "runtime/framemgr.h"
 #include "simui/buttonst.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
@@ -158,12 +159,24 @@ QPointer<QVariantAnimation> CBkDialog::SlideIn(int durationMs, std::function<voi
     // An empty mask would show the whole panel, so the reveal starts one pixel wide.
     anim->setStartValue(1);
     anim->setEndValue(std::max(width(), 1));
-    connect(anim, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { setMask(QRegion(0, 0, v.toInt(), height())); });
-    connect(anim, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State now) {
-        if (now == QAbstractAnimation::Stopped)
-            clearMask();
+    // A change of the mask repaints the panel's newly revealed part, not its child windows there (the
+    // hint window's text): they are drawn again with it.
+    auto drawChildren = [this] {
+        for (QWidget* child : findChildren<QWidget*>())
+            if (child->isVisible())
+                child->update();
+    };
+    connect(anim, &QVariantAnimation::valueChanged, this, [this, drawChildren](const QVariant& v) {
+        setMask(QRegion(0, 0, v.toInt(), height()));
+        drawChildren();
     });
+    connect(anim, &QAbstractAnimation::stateChanged, this,
+            [this, drawChildren](QAbstractAnimation::State now) {
+                if (now == QAbstractAnimation::Stopped) {
+                    clearMask();
+                    drawChildren();
+                }
+            });
     if (done)
         connect(anim, &QAbstractAnimation::finished, this, std::move(done));
     setMask(QRegion(0, 0, 1, height()));
@@ -197,6 +210,20 @@ bool CBkDialog::preTranslateKey(const input::KeyPress& key) {
         if (auto* panel = qobject_cast<CBkDialog*>(w); panel && panel->m_bSwallowEnterEsc)
             return true;
     return false;
+}
+
+bool CBkDialog::focusNextPrevChild(bool next) {
+    QList<QWidget*> controls;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+            controls.append(w);
+    if (controls.isEmpty())
+        return true;
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    const qsizetype n = controls.size();
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    controls[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void CBkDialog::keyPressEvent(QKeyEvent* e) {

@@ -127,6 +127,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Tab moves the focus among the panel's own controls, as in a dialog, never out of the panel: the
+    // page under a frame would take it and draw its focus ring at the frame's edge.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void init(int nIDTemplate);

@@ -4,11 +4,16 @@
 #include "runtime/framemgr.h"
 #include "simui/componentkit.h"
 
+#include "platform/popupmenu.h"
+
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QStyleOptionSlider>
 
 CScrollBarEx::CScrollBarEx() : QScrollBar(Qt::Horizontal) {
     setAttribute(Qt::WA_NoMousePropagation);
-    setContextMenuPolicy(Qt::PreventContextMenu);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
     setRange(0, 100);
     setSingleStep(1);
     setPageStep(6);
@@ -127,4 +132,53 @@ void CScrollBarEx::mouseReleaseEvent(QMouseEvent* e) {
         m_mouseScrolling = false;
         scroll(SB_ENDSCROLL, 0);
     }
+}
+
+int CScrollBarEx::positionAt(QPoint p) const {
+    // The position whose thumb would be centred on the point, as the style lays the bar out.
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, this);
+    const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+    const bool vertical = orientation() == Qt::Vertical;
+    const int length = vertical ? thumb.height() : thumb.width();
+    const int start = vertical ? groove.top() : groove.left();
+    const int room = (vertical ? groove.height() : groove.width()) - length;
+    const int along = (vertical ? p.y() : p.x()) - start - length / 2;
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), qBound(0, along, qMax(room, 0)),
+                                           qMax(room, 0));
+}
+
+void CScrollBarEx::contextMenuEvent(QContextMenuEvent* e) {
+    const bool vertical = orientation() == Qt::Vertical;
+    auto item = [](MenuCommand id, const char* text) {
+        PopupItem entry;
+        entry.id = id;
+        entry.text = QString::fromUtf8(text);
+        return entry;
+    };
+    PopupItem separator;
+    separator.separator = true;
+    const std::vector<PopupItem> items = {
+        item(kMenuScrollHere, "滚动至此(&H)"),
+        separator,
+        item(kMenuTop, vertical ? "顶部(&T)" : "左边缘(&L)"),
+        item(kMenuBottom, vertical ? "底部(&B)" : "右边缘(&R)"),
+        separator,
+        item(kMenuPageUp, vertical ? "向上翻页(&E)" : "向左翻页(&E)"),
+        item(kMenuPageDown, vertical ? "向下翻页(&N)" : "向右翻页(&N)"),
+        separator,
+        item(kMenuLineUp, vertical ? "向上滚动(&U)" : "向左滚动(&U)"),
+        item(kMenuLineDown, vertical ? "向下滚动(&D)" : "向右滚动(&D)"),
+    };
+    const int here = positionAt(e->pos());
+    QPointer<CScrollBarEx> self(this);
+    const int command = trackPopupMenu(items, e->globalPos(), this);
+    // The command may have ended the question, and the bar with it, while the menu ran.
+    if (!self || command <= 0)
+        return;
+    self->scroll(unsigned(command - 1), here);
+    if (self)
+        self->scroll(SB_ENDSCROLL, 0);
 }

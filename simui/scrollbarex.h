@@ -31,13 +31,29 @@ public:
     // The width Windows gives a vertical bar.
     static constexpr int kStandardWidth = 17;
 
+    // Command ids of the bar's context menu, each the scroll code it sends plus one ("scroll here" sends
+    // SB_THUMBPOSITION with the position under the pointer).
+    enum MenuCommand : int {
+        kMenuScrollHere = SB_THUMBPOSITION + 1,
+        kMenuTop = SB_TOP + 1,
+        kMenuBottom = SB_BOTTOM + 1,
+        kMenuPageUp = SB_PAGEUP + 1,
+        kMenuPageDown = SB_PAGEDOWN + 1,
+        kMenuLineUp = SB_LINEUP + 1,
+        kMenuLineDown = SB_LINEDOWN + 1,
+    };
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // The standard menu of a scroll bar at the pointer; its commands scroll as the bar's own arrows and
+    // pages do, each followed by the end of the scroll action.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void scroll(unsigned code, int thumbPos);
     void onAction(int action);
+    int positionAt(QPoint p) const;
 
     unsigned m_id = 0;
     bool m_mouseScrolling = false;

@@ -2,11 +2,13 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/korvelapp.h"
+#include "app/records.h"
 #include "platform/clock.h"
 #include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <chrono>
@@ -55,6 +57,17 @@ bool openAsOrdinaryUser(const std::function<void()>& then = {}) {
 
 QStringList scratchFiles(const TempProgram& prog) {
     return QDir(prog.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
+}
+
+// The rows a run leaves in the tables it writes, as "table:rows" texts in table order.
+QStringList recordCounts(const QString& db) {
+    QStringList out;
+    for (const char* table : {"tb_op_tm", "tb_op_test", "tb_st_test", "tb_st_tm", "tb_op_login"})
+        out << QStringLiteral("%1:%2")
+                   .arg(QLatin1String(table))
+                   .arg(apptest::scalar(db,
+                                        QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))));
+    return out;
 }
 
 } // namespace
@@ -543,4 +556,104 @@ TEST(Database, AKilledProgramLosesNoCommittedSaveAndLeavesAnIntactFile) {
         EXPECT_EQ(saves.getInt(1), 20);
     }
     EXPECT_GE(expected - 1, committed);
+}
+
+TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrAreReportedOnce) {
+    enum class LetGo { WhileTheWindowRuns, WhileTheProgramExits, Never };
+    const struct {
+        const char* name;
+        LetGo letGo;
+    } cases[] = {
+        {"let go while the window runs", LetGo::WhileTheWindowRuns},
+        {"let go while the program exits", LetGo::WhileTheProgramExits},
+        {"never let go", LetGo::Never},
+    };
+    const QStringList everyRow = {"tb_op_tm:3", "tb_op_test:1", "tb_st_test:1", "tb_st_tm:1",
+                                  "tb_op_login:1"};
+    const QStringList noRow = {"tb_op_tm:0", "tb_op_test:0", "tb_st_test:0", "tb_st_tm:0", "tb_op_login:0"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedProgram lp;
+        apptest::writeSQLiteTemplate(lp.prog);
+        testsupport::ScriptedMessageBoxes boxes;
+        std::unique_ptr<testsupport::DatabaseLock> other;
+        qint64 longestPause = -1;
+        QStringList inTheWindow;
+
+        apptest::useStandIn(lp.app, [&](apptest::StandInMainWindow&) {
+            auto km = std::make_unique<CKM>();
+            km->m_nID = 1;
+            Globals::s_pCurKM = km.get();
+            Globals::s_arrKM.push_back(std::move(km));
+            auto tm = std::make_unique<CTM>();
+            tm->m_nID = 1001;
+            tm->m_nKMID = 1;
+            tm->m_nStatus = TMSTATUS_MASTERED;
+            Globals::s_arrTM.push_back(std::move(tm));
+
+            other = std::make_unique<testsupport::DatabaseLock>(lp.db());
+            ASSERT_TRUE(other->held());
+            // The window goes on drawing while its records wait: a timer keeps its pace.
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            QTimer pace;
+            QObject::connect(&pace, &QTimer::timeout, [&] {
+                longestPause = std::max(longestPause, clock.elapsed() - last);
+                last = clock.elapsed();
+            });
+            pace.start(10);
+            // Attempts at questions, then an exam with its result as one unit.
+            for (const char* op : {"op1", "op2", "op3"}) {
+                EXPECT_TRUE(
+                    Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES (?, 1001)", {op}));
+                QCoreApplication::processEvents();
+            }
+            {
+                Db::Transaction exam(Globals::s_pConnection);
+                EXPECT_TRUE(Globals::ExecuteSQL(
+                    "INSERT INTO tb_op_test (f_opid, f_id, f_score) VALUES ('t', 9, 50)"));
+                EXPECT_TRUE(Globals::ExecuteSQL(
+                    "INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_score) VALUES ('default', 1, 9, 50)"));
+                EXPECT_TRUE(exam.commit());
+            }
+            // A try of the retry timer at least.
+            apptest::waitUntil([&] { return clock.elapsed() > 1500; }, 5000);
+            EXPECT_EQ(recordCounts(lp.db()), noRow);
+            if (c.letGo == LetGo::WhileTheWindowRuns) {
+                other->letGo();
+                EXPECT_TRUE(apptest::waitUntil(
+                    [&] { return apptest::scalar(lp.db(), "SELECT count(*) FROM tb_st_test") == 1; }));
+            }
+            inTheWindow = recordCounts(lp.db());
+        });
+        lp.app.InitInstance();
+        if (c.letGo == LetGo::WhileTheProgramExits)
+            other->letGoIn(300);
+        QElapsedTimer exitTime;
+        exitTime.start();
+        lp.app.ExitInstance();
+        EXPECT_LT(exitTime.elapsed(), 5000);
+
+        EXPECT_GE(longestPause, 0);
+        EXPECT_LT(longestPause, 500);
+        other->letGo();
+        if (c.letGo == LetGo::WhileTheWindowRuns) {
+            EXPECT_EQ(inTheWindow, (QStringList{"tb_op_tm:3", "tb_op_test:1", "tb_st_test:1", "tb_st_tm:0",
+                                                "tb_op_login:0"}));
+        }
+        if (c.letGo == LetGo::Never) {
+            EXPECT_EQ(recordCounts(lp.db()), noRow);
+            ASSERT_EQ(boxes.calls().size(), 1u);
+            EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("未能保存")));
+            continue;
+        }
+        EXPECT_EQ(recordCounts(lp.db()), everyRow);
+        EXPECT_TRUE(boxes.calls().empty());
+        Db db;
+        ASSERT_TRUE(db.open(lp.db()));
+        Db::Query q(&db, "SELECT group_concat(f_opid) FROM (SELECT f_opid FROM tb_op_tm ORDER BY rowid)");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.getText(0), QStringLiteral("op1,op2,op3"));
+    }
 }

@@ -1,6 +1,7 @@
 // Shared test fixtures.
 #include "tests/common/testsupport.h"
 
+#include "app/db.h"
 #include "app/globals.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <future>
 #include <stdexcept>
 
 namespace testsupport {
@@ -64,6 +66,40 @@ QByteArray TempProgram::readBytes(const QString& rel) const {
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+DatabaseLock::DatabaseLock(const QString& path) {
+    std::promise<bool> taken;
+    std::future<bool> held = taken.get_future();
+    m_thread = std::thread([this, path, taken = std::move(taken)]() mutable {
+        Db db;
+        taken.set_value(db.open(path) && db.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                        db.exec(QStringLiteral("INSERT INTO tb_localversion (f_filename) VALUES ('other')")));
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_letGoAt.has_value(); });
+        const auto at = *m_letGoAt;
+        lock.unlock();
+        std::this_thread::sleep_until(at);
+        db.exec(QStringLiteral("COMMIT"));
+    });
+    m_held = held.get();
+}
+
+DatabaseLock::~DatabaseLock() {
+    letGo();
+}
+
+void DatabaseLock::letGoIn(int ms) {
+    std::lock_guard lock(m_mutex);
+    if (!m_letGoAt)
+        m_letGoAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    m_wake.notify_all();
+}
+
+void DatabaseLock::letGo() {
+    letGoIn(0);
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 ScriptedMessageBoxes::ScriptedMessageBoxes(int defaultAnswer) : m_default(defaultAnswer) {

@@ -12,8 +12,13 @@
 #include <QString>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -55,6 +60,27 @@ private:
     int m_default;
     std::deque<int> m_answers;
     std::vector<MessageBoxCall> m_calls;
+};
+
+// Another program's connection to a learning-record database, holding its write lock (with a row of its
+// own written) from a thread of its own until it is told to let go: then at once, or a given time later, as
+// a program that finishes its work would. Lets go when it goes.
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const QString& path);
+    ~DatabaseLock();
+    bool held() const { return m_held; }
+    // Lets go `ms` from now; returns at once.
+    void letGoIn(int ms);
+    // Lets go now, and returns once it has.
+    void letGo();
+
+private:
+    std::thread m_thread;
+    bool m_held = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<std::chrono::steady_clock::time_point> m_letGoAt;
 };
 
 // Picture bytes in `format` ("JPG", "PNG", "BMP"); quality -1 is the format's default.

@@ -1,12 +1,19 @@
 // Learning status in text-file mode: the three status files of the skin folder, round trips and damage.
 #include "app/globals.h"
+#include "app/korvelapp.h"
 #include "platform/codepage.h"
+#include "platform/profile.h"
+#include "platform/textfile.h"
 #include "tests/course/coursefixture.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using coursetest::Course;
 using coursetest::paper;
@@ -14,6 +21,36 @@ using coursetest::question;
 using coursetest::video;
 
 namespace {
+
+// A small file system of its own mounted over a folder (which it hides), unmounted when it goes.
+// Mounting needs the superuser; mounted() tells whether it worked.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& dir) : m_dir(QFile::encodeName(dir)) {
+        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", 0, "size=512k") == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(m_dir.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    // Takes every byte still free.
+    void fill() const {
+        const int fd =
+            ::open((m_dir + "/.filler").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'f');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        for (char c = 'f'; ::write(fd, &c, 1) == 1;) {
+        }
+        ::close(fd);
+    }
+
+private:
+    QByteArray m_dir;
+    bool m_mounted = false;
+};
 
 const QStringList kTextCatalogue = {
     QStringLiteral("<type:km><id:1><name:Orvane>"),
@@ -276,4 +313,64 @@ TEST(TextStatus, AQuestionIdListedTwiceGivesItsStatusToTheFirstRecord) {
     ASSERT_EQ(Globals::s_arrTM.size(), 4u);
     EXPECT_EQ(statusOf().section(QLatin1Char(' '), 0, 3),
               QStringLiteral("tm1001=2+ tm1002=0 tm1003=0 tm1001=0"));
+}
+
+TEST(TextStatus, EveryWriterKeepsItsOldFileWholeAndSaysSoWhenTheDiskIsFull) {
+    Course c;
+    SmallDisk disk(c.prog.path());
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here (needs the superuser)";
+    c.prog.mkdir(QStringLiteral("pf_blue"));
+    start(c);
+    const QString cfg = c.prog.file(QStringLiteral("cfg.ini"));
+    const QString page = Globals::SkinPath(QStringLiteral(".home.htm"));
+    // The files as an earlier run left them.
+    saveAll();
+    ASSERT_TRUE(profile::writeString(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"),
+                                     QStringLiteral("0"), cfg));
+    ASSERT_TRUE(textfile::write(page, QStringLiteral("<html>首页</html>\n")));
+
+    question(0).m_nStatus = TMSTATUS_MASTERED;
+    video(0).m_nEndPos = 30;
+    paper(0).m_nLastScore = 80;
+    const struct {
+        const char* file;
+        std::function<bool()> write;
+    } writers[] = {
+        {"pf_blue/.tm.st", [] { return Globals::saveTMStatus(); }},
+        {"pf_blue/.video.st", [] { return Globals::saveVideoStatus(); }},
+        {"pf_blue/.test.st", [] { return Globals::saveTestStatus(); }},
+        {"cfg.ini",
+         [&] {
+             return profile::writeString(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"),
+                                         QStringLiteral("1"), cfg);
+         }},
+        {"pf_blue/.home.htm",
+         [&] { return textfile::write(page, QStringLiteral("<html>新的首页</html>\n")); }},
+    };
+    std::vector<QByteArray> before;
+    for (const auto& w : writers) {
+        before.push_back(c.prog.readBytes(QString::fromUtf8(w.file)));
+        ASSERT_FALSE(before.back().isEmpty()) << w.file;
+    }
+    disk.fill();
+
+    for (size_t i = 0; i < std::size(writers); ++i) {
+        SCOPED_TRACE(writers[i].file);
+        EXPECT_FALSE(writers[i].write());
+        EXPECT_EQ(c.prog.readBytes(QString::fromUtf8(writers[i].file)), before[i]);
+    }
+    EXPECT_EQ(QDir(c.prog.file(QStringLiteral("pf_blue"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".home.htm", ".test.st", ".tm.st", ".video.st"}));
+    EXPECT_EQ(QDir(c.prog.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "cfg.ini"}));
+
+    // The exit's saves fail the same way: the learner is told once that this run's progress is not saved.
+    testsupport::ScriptedMessageBoxes boxes;
+    {
+        CKorvelApp app;
+        app.ExitInstance();
+    }
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("未能保存")));
+    EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.tm.st")), before[0]);
 }

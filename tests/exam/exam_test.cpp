@@ -10,12 +10,43 @@
 #include "tests/common/testsupport.h"
 #include "tests/player/playerfixture.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 using namespace playertest;
+
+// A child process that is to die right after the first commit it makes once armed: the rows changed by
+// the connection when it was armed, or -1 before.
+int g_changesWhenArmed = -1;
+sqlite3* g_watched = nullptr;
+
+// Called after each statement has run; back in autocommit with more rows changed, a commit has just been
+// made.
+int dieAfterCommit(unsigned, void*, void* stmt, void*) {
+    sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(stmt));
+    if (g_changesWhenArmed >= 0 && sqlite3_get_autocommit(db) &&
+        sqlite3_total_changes(db) > g_changesWhenArmed)
+        kill(getpid(), SIGKILL);
+    return 0;
+}
+
+// Installed on every connection the process opens.
+int watchCommits(sqlite3* db, char**, const sqlite3_api_routines*) {
+    g_watched = db;
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, dieAfterCommit, nullptr);
+    return SQLITE_OK;
+}
 
 // A question id the catalogue has no record of: its entry shows the missing-question message.
 constexpr int kMissingTM = 1200;
@@ -96,9 +127,29 @@ TEST_F(ExamTest, StartShowsEntryOneCentredInTestModeWithPanelAndHost) {
     EXPECT_EQ(paper.m_arrTestTM[0]->m_nState, TESTTM_SEEN);
     EXPECT_TRUE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(panel.findChild<QPlainTextEdit*>()->toPlainText(),
-              record(1001)->m_strLabel + record(1001)->m_strTMDesc);
+              record(1001)->m_strLabel + QLatin1Char('.') + record(1001)->m_strTMDesc);
     EXPECT_EQ(label(panel), QStringLiteral("剩余50分钟"));
     EXPECT_TRUE(panel.IsClockRunning());
+}
+
+// The panel shows a task as the exercise player does: a catalogue line break is a line break, and the
+// caption names the entry from the start, not only after the first move.
+TEST_F(ExamTest, PanelShowsTheTaskWithItsLineBreaksAndTheEntryInItsCaptionFromTheStart) {
+    startShown();
+    record(1001)->m_strTMDesc = QStringLiteral("在工作表中选中A1单元格<BR>然后输入数字1");
+    record(1002)->m_strTMDesc = QStringLiteral("第一步<br>第二步<BR>第三步");
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper);
+    const auto* text = panel.findChild<QPlainTextEdit*>();
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("第1题"));
+    EXPECT_EQ(text->toPlainText(),
+              record(1001)->m_strLabel + QStringLiteral(".在工作表中选中A1单元格\n然后输入数字1"));
+    EXPECT_EQ(text->document()->blockCount(), 2);
+
+    panel.GotoTM(2);
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("第2题"));
+    EXPECT_EQ(text->toPlainText(), record(1002)->m_strLabel + QStringLiteral(".第一步\n第二步\n第三步"));
+    EXPECT_FALSE(text->toPlainText().contains(QLatin1Char('<')));
 }
 
 TEST_F(ExamTest, ClockShowsRemainingMinutesAndEndsTheExamOnceEvenWithBoxesPending) {
@@ -226,6 +277,50 @@ TEST_F(ExamTest, EntryStatesShowInTheGridAndTheEndsOfThePaperAreRefused) {
     deliverToHost();
     ASSERT_NE(Globals::s_pCurTM, nullptr);
     EXPECT_EQ(Globals::s_pCurTM->m_nTMID, questions()[(12 - 1) % 5].id);
+}
+
+// Relative luminance of a "rgb(r, g, b)" or "rgba(...)" colour as the browser computes it; -1 when
+// unreadable.
+double luminance(const QString& css) {
+    static const QRegularExpression rgb(QStringLiteral("rgba?\\((\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch m = rgb.match(css);
+    if (!m.hasMatch())
+        return -1;
+    const auto linear = [](int c) {
+        const double s = c / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(m.captured(1).toInt()) + 0.7152 * linear(m.captured(2).toInt()) +
+           0.0722 * linear(m.captured(3).toInt());
+}
+
+TEST_F(ExamTest, GridDigitsAreLegibleOnEveryEntryColour) {
+    startShown();
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper); // entry 1 seen
+    panel.GotoTM(3);
+    panel.OnBtnMark(); // entry 3 marked; entry 2 stays unseen
+    CHtmlDlg* page = panel.OnBtnSelect();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pagetest::waitLoaded(*page));
+    // The background keeps the entry's state colour; the digits stand out from it at least as far as
+    // ordinary text must from its ground (a contrast ratio of 4.5).
+    const struct {
+        int entry;
+        const char* background;
+    } cases[] = {{1, "rgb(0, 128, 0)"}, {2, "rgb(211, 211, 211)"}, {3, "rgb(255, 0, 0)"}};
+    for (const auto& c : cases) {
+        const QString style = QStringLiteral("getComputedStyle(document.getElementById('%1')).").arg(c.entry);
+        const QString background = pagetest::js(*page, style + QStringLiteral("backgroundColor")).toString();
+        const QString digits = pagetest::js(*page, style + QStringLiteral("color")).toString();
+        EXPECT_EQ(background, QString::fromLatin1(c.background)) << c.entry;
+        const double a = luminance(background);
+        const double b = luminance(digits);
+        ASSERT_GE(a, 0) << background.toStdString();
+        ASSERT_GE(b, 0) << digits.toStdString();
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+            << "entry " << c.entry << ": " << digits.toStdString() << " on " << background.toStdString();
+    }
 }
 
 TEST_F(ExamTest, ShortPaperAndEntriesWithoutRecordsAreBoundedAndReported) {
@@ -367,6 +462,57 @@ TEST_F(ExamTest, ResultIsKeptWhenThePageCannotBeWrittenAndMissingEntriesAreRepor
     Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_score FROM tb_op_test"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.getInt("f_score"), 2);
+}
+
+TEST_F(ExamTest, AnExamTakenWhileAnotherProgramHoldsTheDatabaseIsStoredWholeOnceItLetsGo) {
+    openDatabase();
+    startShown();
+    CTest& paper = makePaper(40);
+    const auto rows = [](const char* table) {
+        Db::Query q(Globals::s_pConnection,
+                    QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
+        return q.next() ? q.getInt(0) : -1;
+    };
+    testsupport::DatabaseLock other(prog.file(QStringLiteral("oprecord.mdb")));
+    ASSERT_TRUE(other.held());
+
+    // The window answers at once although nothing can be written.
+    CTest4Dlg& panel = startExam(paper);
+    at(30);
+    QElapsedTimer busy;
+    busy.start();
+    clickFrame(); // 1001 reaches its last frame: its step and method rows
+    EXPECT_LT(busy.elapsed(), 1000);
+    EXPECT_EQ(record(1001)->m_nResult, 1);
+    for (auto& e : paper.m_arrTestTM)
+        e->m_nState = TESTTM_SEEN;
+    at(3001);
+    testsupport::ScriptedMessageBoxes boxes;
+    busy.restart();
+    panel.OnBtnSubmit(); // the result page stores the exam's row and the paper's result
+    deliverToHost();     // the host logs the attempt at 1001
+    EXPECT_LT(busy.elapsed(), 1000);
+    ASSERT_NE(resultPage(), nullptr);
+    for (const char* table : {"tb_op_tm_detail", "tb_st_tmmethod", "tb_op_tm", "tb_op_test", "tb_st_test"})
+        EXPECT_EQ(rows(table), 0) << table;
+
+    other.letGo();
+    EXPECT_TRUE(pagetest::waitUntil([&] { return rows("tb_op_tm") == 1; }, 5000));
+    EXPECT_EQ(rows("tb_op_tm_detail"), 1);
+    EXPECT_EQ(rows("tb_st_tmmethod"), 1);
+    Db::Query q(
+        Globals::s_pConnection,
+        QStringLiteral("SELECT t.f_score, s.f_score, s.f_timeused, o.f_id, o.f_result FROM tb_op_test t, "
+                       "tb_st_test s, tb_op_tm o WHERE s.f_id = t.f_id"));
+    ASSERT_TRUE(q.next());
+    EXPECT_GT(paper.m_nScore, 0);
+    EXPECT_EQ(q.getInt(0), paper.m_nScore);
+    EXPECT_EQ(q.getInt(1), paper.m_nScore);
+    EXPECT_EQ(q.getInt(2), 3001);
+    EXPECT_EQ(q.getInt(3), 1001);
+    EXPECT_EQ(q.getInt(4), 1);
+    EXPECT_FALSE(q.next());
+    EXPECT_TRUE(boxes.calls().empty());
 }
 
 TEST_F(ExamTest, ReviewHandsTheUnfinishedQuestionsToThePlayer) {
@@ -532,3 +678,52 @@ TEST_F(ExamTest, InputMethodMenuSwitchesOrSaysItCannot) {
 }
 
 } // namespace
+
+TEST(ExamResult, AProgramKilledRightAfterItsFirstResultWriteLeavesTheLogAndTheListAgreeing) {
+    testsupport::TempProgram prog;
+    const QString path = prog.file(QStringLiteral("oprecord.mdb"));
+    ASSERT_TRUE(Db::createTemplate(path));
+
+    // A second program stores an exam's result and dies as soon as its first commit is made.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchCommits));
+        Db db;
+        if (!db.open(path))
+            _exit(1);
+        Globals::s_pConnection = &db;
+        auto km = std::make_unique<CKM>();
+        km->m_nID = 1;
+        auto paper = std::make_unique<CTest>();
+        paper->m_nKMID = 1;
+        paper->m_nID = 9;
+        paper->m_tStart = baseTime();
+        paper->m_tEnd = baseTime() + 600;
+        CTest& taken = *paper;
+        km->m_arrTest.push_back(std::move(paper));
+        Globals::s_arrKM.push_back(std::move(km));
+        g_changesWhenArmed = sqlite3_total_changes(g_watched);
+        CTest5Dlg::StoreResult(taken, 3);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the program ended by itself: " << status;
+
+    // The exam list shows the exam the log holds.
+    Db db;
+    ASSERT_TRUE(db.open(path));
+    Db::Query log(&db,
+                  QStringLiteral("SELECT count(*), max(f_score), max(f_end) FROM tb_op_test WHERE f_id = 9"));
+    ASSERT_TRUE(log.next());
+    Db::Query list(&db, QStringLiteral("SELECT count(*), max(f_score), max(f_lastchange) FROM tb_st_test "
+                                       "WHERE f_id = 9"));
+    ASSERT_TRUE(list.next());
+    EXPECT_EQ(log.getInt(0), 1);
+    EXPECT_EQ(list.getInt(0), log.getInt(0));
+    EXPECT_EQ(list.getInt(1), log.getInt(1));
+    EXPECT_EQ(list.getInt64(2), baseTime() + 600);
+    EXPECT_EQ(log.getText(2), clockservice::dateTimeText(baseTime() + 600));
+}

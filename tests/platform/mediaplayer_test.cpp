@@ -86,6 +86,40 @@ TEST(MediaPlayer, PauseKeepsThePosition) {
     EXPECT_EQ(a, b);
 }
 
+// A stopped graph stays where it is: at a position sought while paused, at the end of the file; run
+// goes on from there.
+TEST(MediaPlayer, StopKeepsThePosition) {
+    QTemporaryDir dir;
+    const QString path = writeClip(dir, QStringLiteral("clip.avi"), 3);
+    MediaPlayer player;
+    ASSERT_TRUE(player.render(path, nullptr));
+    qint64 d = 0, pos = 0;
+    ASSERT_TRUE(player.duration(d));
+    ASSERT_TRUE(player.run());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(pos) && pos > 2000000; }, 10000));
+    ASSERT_TRUE(player.pause());
+    ASSERT_TRUE(player.setPosition(d / 2));
+    ASSERT_TRUE(player.stop());
+    EXPECT_EQ(player.state(), MediaPlayer::Stopped);
+    ASSERT_TRUE(player.stop());
+    ASSERT_TRUE(player.currentPosition(pos));
+    EXPECT_NEAR(double(pos), double(d / 2), 1e5);
+
+    QSignalSpy events(&player, &MediaPlayer::eventsWaiting);
+    const qint64 stoppedAt = pos;
+    ASSERT_TRUE(player.run());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(pos) && pos != stoppedAt; }));
+    EXPECT_GT(pos, stoppedAt);
+    ASSERT_TRUE(events.wait(10000));
+    ASSERT_TRUE(player.stop());
+    ASSERT_TRUE(player.currentPosition(pos));
+    EXPECT_NEAR(double(pos) / 1e7, double(d) / 1e7, 0.3);
+
+    ASSERT_TRUE(player.setPosition(0));
+    ASSERT_TRUE(player.currentPosition(pos));
+    EXPECT_EQ(pos, 0);
+}
+
 TEST(MediaPlayer, RefusesAFileItCannotRead) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("broken.avi"));

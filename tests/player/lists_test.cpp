@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -365,7 +367,7 @@ TEST_F(ListsTest, ExamListShowsPapersAndChecksThePaperNumber) {
     // Quick start: the exam of paper 2 starts at once, without a login page.
     boxes.clear();
     setInput(examList(), "seq", QStringLiteral("2"));
-    pagetest::js(examList(), QStringLiteral("document.getElementById('login').click()"));
+    ASSERT_TRUE(pagetest::click(examList(), QStringLiteral("#login")));
     ASSERT_TRUE(pagetest::click(examList(), QStringLiteral("#btnStart")));
     ASSERT_TRUE(pagetest::waitUntil([&] { return Globals::s_pTest4Dlg != nullptr; }));
     EXPECT_TRUE(boxes.calls().empty());
@@ -469,6 +471,63 @@ TEST_F(ListsTest, HelpButtonsOpenTheirHelpPages) {
         EXPECT_TRUE(pagetest::waitUntil([&] { return !shown.isEmpty(); }));
         EXPECT_EQ(shown, QLatin1String(c.help));
     }
+}
+
+// The help window has no caption where no window manager runs: the learner closes it by Esc, wherever
+// its focus is, or by the close button inside it; the list is there again afterwards.
+TEST_F(ListsTest, HelpWindowClosesByEscAndFromInside) {
+    input::setKeyRelay([](const input::KeyPress& k) { return theApp().PreTranslateMessage(k); });
+    startOnExerList();
+    const struct {
+        const char* how;
+        std::function<void(CHtmlPopupDlg&)> close;
+    } cases[] = {
+        {"Esc in the page after a click in it",
+         [](CHtmlPopupDlg& help) {
+             ASSERT_TRUE(pagetest::click(*help.page(), QStringLiteral("body")));
+             QWidget* input = pagetest::inputWidget(*help.page());
+             ASSERT_NE(input, nullptr);
+             QTest::keyClick(input, Qt::Key_Escape);
+         }},
+        {"Esc on the window", [](CHtmlPopupDlg& help) { QTest::keyClick(&help, Qt::Key_Escape); }},
+        {"a click on the close button inside the window",
+         [](CHtmlPopupDlg& help) {
+             QPushButton* close = help.closeButton();
+             ASSERT_NE(close, nullptr);
+             ASSERT_TRUE(close->isVisible());
+             ASSERT_TRUE(help.rect().contains(QRect(close->mapTo(&help, QPoint(0, 0)), close->size())));
+             QTest::mouseClick(close, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QPointer<CHtmlPopupDlg> open;
+        bool tried = false;
+        bool forced = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* help = qobject_cast<CHtmlPopupDlg*>(QApplication::activeModalWidget());
+            if (tried || !help || !help->page()->isLoaded())
+                return;
+            tried = true;
+            open = help;
+            // A window the action left open is closed after a while, so that the test ends and says so.
+            QTimer::singleShot(15000, help, [&forced, help] {
+                forced = help->isVisible();
+                help->reject();
+            });
+            c.close(*help);
+        });
+        poll.start(50);
+        ASSERT_TRUE(pagetest::click(exerList(), QStringLiteral("#btnHelp")));
+        // The click's handler runs the window modally: back here, it has closed.
+        EXPECT_TRUE(pagetest::waitUntil([&] { return tried && !QApplication::activeModalWidget(); }, 30000));
+        EXPECT_TRUE(tried);
+        EXPECT_FALSE(forced) << "the window stayed open";
+        EXPECT_TRUE(open.isNull() || !open->isVisible());
+        EXPECT_TRUE(exerList().isVisible());
+    }
+    input::setKeyRelay({});
 }
 
 TEST_F(ListsTest, TextEditingKeysWorkInTheStartNumberBox) {

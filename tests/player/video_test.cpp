@@ -12,7 +12,9 @@
 #include "tests/player/playerfixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QSlider>
+#include <memory>
 
 namespace {
 
@@ -85,6 +87,47 @@ protected:
     QString listPage() const {
         return textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.video.htm")));
     }
+
+    // The learner drags the position slider: holds its handle, moves it to each of `stops` and keeps
+    // holding it while the position timer ticks (half a second, five ticks when it runs), then lets go.
+    static void drag(CVideoPlayDlg& p, std::initializer_list<int> stops) {
+        struct TickCounter : QObject {
+            CVideoPlayDlg& player;
+            int ticks = 0;
+            explicit TickCounter(CVideoPlayDlg& p) : player(p) { p.installEventFilter(this); }
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Timer && player.m_nTimer &&
+                    static_cast<QTimerEvent*>(e)->timerId() == player.m_nTimer)
+                    ++ticks;
+                return false;
+            }
+        } counter(p);
+        QSlider* s = p.m_sliderPos;
+        s->setSliderDown(true);
+        for (int v : stops) {
+            s->setSliderPosition(v);
+            counter.ticks = 0;
+            QElapsedTimer held;
+            held.start();
+            ASSERT_TRUE(pagetest::waitUntil(
+                [&] { return held.elapsed() >= 500 && (p.m_nTimer == 0 || counter.ticks >= 5); }, 10000));
+        }
+        s->setSliderDown(false);
+    }
+
+    // The graph's position comes within half a second of `target` (100-ns units); a lesson running since
+    // `runningFor` started is taken back by the time it has run.
+    static bool landsAt(CVideoPlayDlg& p, qint64 target, const QElapsedTimer* runningFor) {
+        qint64 pos = -1;
+        return pagetest::waitUntil(
+            [&] {
+                if (!p.m_pGraph->currentPosition(pos))
+                    return false;
+                const qint64 landed = pos - (runningFor ? runningFor->nsecsElapsed() / 100 : 0);
+                return std::abs(landed - target) < 5000000;
+            },
+            3000);
+    }
 };
 
 TEST(VideoList, RowsNumbersTimesAndChapterFilter) {
@@ -139,8 +182,8 @@ TEST(VideoList, RowsNumbersTimesAndChapterFilter) {
         EXPECT_TRUE(page.contains(QStringLiteral("<table id =\"videotable\"")));
         EXPECT_TRUE(page.contains(QStringLiteral("alt=\"开始听课\"")));
     }
-    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, true).contains(QStringLiteral("height:412px;\">")));
-    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, false).contains(QStringLiteral("height:500px;\">")));
+    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, true).contains(QStringLiteral("height:412px; width:750px;\">")));
+    EXPECT_TRUE(CVideoDlg::pageText(&km, 0, false).contains(QStringLiteral("height:500px; width:750px;\">")));
     EXPECT_EQ(CVideoDlg::pageText(nullptr, 0, false).count(QStringLiteral("<tr class=\"row\"")), 0);
 }
 
@@ -425,8 +468,8 @@ TEST_F(VideoTest, PlayPauseSeekVolumeAndStopKeepEveryViewing) {
     const std::vector<Viewing> rows = viewings();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].start, at(2));
-    EXPECT_EQ(rows[1].end, at(13));
-    EXPECT_EQ(v.m_nTimeUsed, 2 + 11);
+    EXPECT_EQ(rows[1].end, at(3));
+    EXPECT_EQ(v.m_nTimeUsed, 2 + 1);
     EXPECT_EQ(p.m_nTimer, 0);
 
     // Go to and previous move between the lessons; previous at the first says so.
@@ -439,6 +482,180 @@ TEST_F(VideoTest, PlayPauseSeekVolumeAndStopKeepEveryViewing) {
     p.m_editGoto->SetWindowText(QStringLiteral("3"));
     CVideoPlayDlg::OnGotoSection();
     EXPECT_EQ(p.m_nCur, 1);
+}
+
+TEST_F(VideoTest, ADraggedPositionSliderLandsWhereItIsReleasedWhetherPlayingPausedOrStopped) {
+    // A lesson long enough that playing on after the drag cannot pass for landing, and, like most
+    // lessons, not a whole number of seconds long: 59 frames at 3 per second.
+    prog.writeBytes(
+        QStringLiteral("dat/video/v.1-2.avi"),
+        mjpegavi::write(std::vector<QByteArray>(59, pagetest::picture({64, 48}, Qt::darkGreen, "JPG")), 64,
+                        48, 3));
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    const struct {
+        const char* name;
+        int (*before)();
+        MediaPlayer::State after;
+    } cases[] = {{"playing", nullptr, MediaPlayer::Running},
+                 {"paused", &CVideoPlayDlg::OnPauseButton, MediaPlayer::Paused},
+                 {"stopped", &CVideoPlayDlg::OnStopButton, MediaPlayer::Stopped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startList(1, QStringLiteral("2"));
+        ASSERT_TRUE(p.m_bLoaded);
+        ASSERT_NEAR(double(p.m_llDuration) / 1e7, 59.0 / 3, 0.2);
+        if (c.before)
+            c.before();
+        drag(p, {30, 60, 85});
+        QElapsedTimer running;
+        running.start();
+        const qint64 target = p.m_llDuration * 85 / 100;
+        EXPECT_EQ(p.m_sliderPos->value(), 85);
+        EXPECT_EQ(p.m_pGraph->state(), c.after);
+        EXPECT_EQ(p.m_staticTime->GetWindowText(),
+                  CVideoPlayDlg::PlayTimeText(target / 10000000, p.m_llDuration / 10000000));
+        if (c.after == MediaPlayer::Stopped) {
+            CVideoPlayDlg::OnPlayButton();
+            running.start();
+        }
+        EXPECT_TRUE(landsAt(p, target, c.after == MediaPlayer::Paused ? nullptr : &running));
+        CVideoPlayDlg::OnStopButton();
+    }
+}
+
+TEST_F(VideoTest, AViewingEndsWhereTheWatchingEnded) {
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    // The end-of-file box stays open ten seconds before the learner closes it. The handler stays set
+    // until the fixture ends, so it owns what it records.
+    auto shown = std::make_shared<QStringList>();
+    setMessageBoxHandler([shown](const MessageBoxCall& call) {
+        *shown << call.text;
+        if (call.text.endsWith(QStringLiteral("播放完毕！")))
+            s_now += 10;
+        return int(IDOK);
+    });
+    struct Row {
+        const char* file;
+        int start, end; // seconds after the case's start
+    };
+    const struct {
+        const char* name;
+        const char* seq; // the lesson of chapter 1 started
+        std::function<void()> learner;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"end-of-file box left open",
+         "1",
+         [&] {
+             s_now += 3;
+             ASSERT_TRUE(pagetest::waitUntil(
+                 [&] { return shown->contains(QStringLiteral("文件v.1-1.avi播放完毕！")); }));
+         },
+         {{"v.1-1.avi", 0, 3}}},
+        {"pause then stop",
+         "2",
+         [] {
+             s_now += 2;
+             CVideoPlayDlg::OnPauseButton();
+             s_now += 10;
+             CVideoPlayDlg::OnStopButton();
+         },
+         {{"v.1-2.avi", 0, 2}}},
+        {"pause then return",
+         "2",
+         [] {
+             s_now += 2;
+             CVideoPlayDlg::OnPauseButton();
+             s_now += 10;
+             CVideoPlayDlg::OnReturn();
+         },
+         {{"v.1-2.avi", 0, 2}}},
+        {"lesson change while paused",
+         "2",
+         [] {
+             s_now += 2;
+             CVideoPlayDlg::OnPauseButton();
+             s_now += 10;
+             CVideoPlayDlg::OnPrevSection();
+             s_now += 1;
+             CVideoPlayDlg::OnStopButton();
+         },
+         {{"v.1-2.avi", 0, 2}, {"v.1-1.avi", 12, 13}}},
+        {"pause then play then stop",
+         "2",
+         [] {
+             s_now += 2;
+             CVideoPlayDlg::OnPauseButton();
+             s_now += 10;
+             CVideoPlayDlg::OnPlayButton();
+             s_now += 1;
+             CVideoPlayDlg::OnStopButton();
+         },
+         {{"v.1-2.avi", 0, 2}, {"v.1-2.avi", 12, 13}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_now += 100;
+        const int t0 = int(s_now - baseTime());
+        const size_t logged = viewings().size();
+        int usedBefore = 0;
+        for (int i : {0, 1})
+            usedBefore += lesson(i).m_nTimeUsed;
+        startList(1, QLatin1String(c.seq));
+        ASSERT_TRUE(p.m_bLoaded);
+        c.learner();
+        const std::vector<Viewing> rows = viewings();
+        ASSERT_EQ(rows.size(), logged + c.rows.size());
+        int used = 0;
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const Viewing& got = rows[logged + i];
+            EXPECT_EQ(got.filename, QLatin1String(c.rows[i].file)) << i;
+            EXPECT_EQ(got.start, at(t0 + c.rows[i].start)) << i;
+            EXPECT_EQ(got.end, at(t0 + c.rows[i].end)) << i;
+            used += c.rows[i].end - c.rows[i].start;
+        }
+        int usedAfter = 0;
+        for (int i : {0, 1})
+            usedAfter += lesson(i).m_nTimeUsed;
+        EXPECT_EQ(usedAfter - usedBefore, used);
+        EXPECT_FALSE(p.m_pVideo && p.m_pVideo->m_tStart > 0);
+    }
+}
+
+TEST_F(VideoTest, TheTimeTextShowsWhatThePlayerHolds) {
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    auto timeText = [&] { return p.m_staticTime->GetWindowText(); };
+    auto length = [&] { return p.m_llDuration / 10000000; };
+
+    // Stop rewinds: the text and the slider go back to the start.
+    startList(1, QStringLiteral("2"));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return timeText() != CVideoPlayDlg::PlayTimeText(0, length()); }));
+    CVideoPlayDlg::OnStopButton();
+    EXPECT_EQ(timeText(), CVideoPlayDlg::PlayTimeText(0, length()));
+    EXPECT_EQ(p.m_sliderPos->value(), 0);
+
+    // The end of a lesson with its box: stopped and rewound.
+    startList(1, QStringLiteral("1"));
+    ASSERT_TRUE(boxShown(QStringLiteral("文件v.1-1.avi播放完毕！")));
+    EXPECT_EQ(timeText(), CVideoPlayDlg::PlayTimeText(0, length()));
+    EXPECT_EQ(p.m_sliderPos->value(), 0);
+
+    // The end of the last lesson with auto-next: stopped at its end.
+    p.m_checkAutoNext->setChecked(true);
+    startList(1, QStringLiteral("2"));
+    ASSERT_TRUE(boxShown(QStringLiteral("已到最后一节!")));
+    EXPECT_EQ(timeText(), CVideoPlayDlg::PlayTimeText(length(), length()));
+    EXPECT_EQ(p.m_sliderPos->value(), 100);
+
+    // A missing lesson: nothing is loaded, so no time of the lesson before is shown under its name.
+    startList(2, QStringLiteral("1"));
+    EXPECT_EQ(p.m_staticDesc->GetWindowText(), QStringLiteral("缺失的课"));
+    EXPECT_FALSE(p.m_bLoaded);
+    EXPECT_EQ(timeText(), QStringLiteral("正在播放"));
+    EXPECT_EQ(p.m_sliderPos->value(), 0);
 }
 
 } // namespace

@@ -354,7 +354,243 @@ public:
     CMenu_PlixMain* m_pMenu = nullptr;
 };
 
+// --- A reference typed into the name box and confirmed with Enter: E5, or (a fault) F5 as well.
+
+template <bool AlsoF5> class CNameBoxReference : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown});
+        if (frame && n == 1)
+            m_pNameBox = tmkit::nameBox(frame, QStringLiteral("C4"));
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        const CEditEx* box = tmkit::member(&CNameBoxReference::m_pNameBox);
+        if (!tmkit::onFrame(1) || vk != VK_RETURN || !box)
+            return;
+        const QString typed = tmkit::upper(tmkit::text(box));
+        if (typed == QLatin1String("E5") || (AlsoF5 && typed == QLatin1String("F5")))
+            tmkit::next(1);
+    }
+    CEditEx* m_pNameBox = nullptr;
+};
+
+// --- Menu item 09#3, or (a fault) 09#1 hooked as well.
+
+template <bool AlsoFirst> class CMenuNeighbour : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (!frame || n != 1)
+            return;
+        m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 9, 3, &OnMainMenuClick1);
+        if (AlsoFirst)
+            tmkit::menuItem(m_pMenu, "09", 1)->m_pfnClick = &OnMainMenuClick1;
+    }
+    static int OnMainMenuClick1() { return tmkit::itemStep(GetMainMenu(), 1); }
+    static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CMenuNeighbour::m_pMenu); }
+    CMenu_PlixMain* m_pMenu = nullptr;
+};
+
+// --- A click on frame 1, then a double click on frame 2 whose common handler asks for its frame or (a
+// fault) does not.
+
+constexpr tmkit::Rect kClick1029{220, 280, 80, 103};
+constexpr tmkit::Rect kDouble1029{164, 317, 160, 174};
+
+template <bool FrameTest> class CDoubleClick : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown, .lButtonDblClk = &OnLButtonDblClk});
+    }
+    static int OnLButtonDown() {
+        if (tmkit::onFrame(1) && kClick1029.contains(tmkit::cursor()))
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnLButtonDblClk() {
+        if ((!FrameTest || tmkit::onFrame(2)) && kDouble1029.contains(tmkit::cursor()))
+            tmkit::next(1);
+        return 0;
+    }
+};
+
+// --- The sheet-tab popup shown by a right click on the tab, at the pointer during the press; or (faults)
+// at a fixed point, or on the release of the button.
+
+constexpr tmkit::Rect kTab1130{122, 188, 501, 520};
+
+enum class PopupFault { None, FixedPoint, OnRelease };
+
+template <PopupFault F> class CSheetPopup : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame =
+            tmkit::beginFrame(this, n, {.rButtonDown = &OnRButtonDown, .rButtonUp = &OnRButtonUp});
+        if (!frame || n != 1)
+            return;
+        m_pSheet = tmkit::component<CPopPlixSheet>(frame, tmkit::kPopupAt, &GetPopSheet);
+        tmkit::popupItem(m_pSheet, 4)->m_pfnClick = &OnPopSheetClick1;
+    }
+    static int OnRButtonDown() {
+        if (F != PopupFault::OnRelease)
+            show();
+        return 0;
+    }
+    static int OnRButtonUp() {
+        if (F == PopupFault::OnRelease)
+            show();
+        return 0;
+    }
+    static void show() {
+        CPopPlixSheet* popup = GetPopSheet();
+        if (!tmkit::onFrame(1) || !popup || !kTab1130.contains(tmkit::cursor()))
+            return;
+        if (F == PopupFault::FixedPoint)
+            popup->ShowAt(kTab1130.x1, kTab1130.y1 - popup->m_pPanel->height());
+        else
+            tmkit::showPopupAtCursor(popup);
+    }
+    static int OnPopSheetClick1() { return tmkit::itemStep(GetPopSheet(), 1); }
+    static CPopPlixSheet* GetPopSheet() { return tmkit::member(&CSheetPopup::m_pSheet); }
+    CPopPlixSheet* m_pSheet = nullptr;
+};
+
+// --- Menu item 05#2 that blinks with its title, or (a fault) 05#3 blinking in its place.
+
+template <bool WrongItem> class CBlinkingItem : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (!frame || n != 1)
+            return;
+        if (!WrongItem) {
+            m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 5, 2, &OnMainMenuClick1);
+            return;
+        }
+        m_pMenu = tmkit::menuBar(frame, &GetMainMenu, {&CMenu_PlixMain::CreateMenu05});
+        tmkit::menuItem(m_pMenu, "05", 2)->m_pfnClick = &OnMainMenuClick1;
+        tmkit::blink(frame, {tmkit::menuItem(m_pMenu, "05", 3), tmkit::menuTitle(m_pMenu, 5)});
+    }
+    static int OnMainMenuClick1() { return tmkit::itemStep(GetMainMenu(), 1); }
+    static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CBlinkingItem::m_pMenu); }
+    CMenu_PlixMain* m_pMenu = nullptr;
+};
+
+// --- A scroll bar (range 0-10, at 0) whose step is its last position, reached by its bottom command.
+
+class CBarToTheEnd : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (frame && n == 1)
+            m_pBar = tmkit::scrollBar(frame, rectLTRB(400, 100, 417, 250), 10, 0, &OnVScroll1);
+    }
+    static int OnVScroll1() {
+        const CScrollBarEx* bar = tmkit::member(&CBarToTheEnd::m_pBar);
+        if (tmkit::onFrame(1) && bar && bar->GetScrollPos() == 10)
+            tmkit::next(1);
+        return 0;
+    }
+    CScrollBarEx* m_pBar = nullptr;
+};
+
 } // namespace
+
+TEST(PlayDriver, FindsACellBesideTheTypedReferenceAcceptedToo) {
+    const char* table = "1033 1 1 type 58,111 \"E5\" ; key Enter -> 2\n";
+    {
+        StandIn<CNameBoxReference<false>> right(1033);
+        const std::vector<std::string> faults = faultsOf(1033, table, &checkOtherItems);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CNameBoxReference<true>> wrong(1033);
+    const std::vector<std::string> faults = faultsOf(1033, table, &checkOtherItems);
+    EXPECT_TRUE(found(faults, {"line 1", "\"F5\" typed instead", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"\"D5\""})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAnotherItemOfTheMenuHookedToo) {
+    const char* table = "1140 1 1 menu 09#3 -> 2\n";
+    {
+        StandIn<CMenuNeighbour<false>> right(1140);
+        const std::vector<std::string> faults = faultsOf(1140, table, &checkOtherItems);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CMenuNeighbour<true>> wrong(1140);
+    const std::vector<std::string> faults = faultsOf(1140, table, &checkOtherItems);
+    EXPECT_TRUE(found(faults, {"line 1", "09#1 instead", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"09#2 instead"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsADoubleClickTakenOnAnotherFrame) {
+    const char* table = "1029 1 1 click 220..280,80..103 -> 2\n"
+                        "1029 2 1 dbl 164..317,160..174 -> 3\n";
+    {
+        StandIn<CDoubleClick<true>> right(1029);
+        const std::vector<std::string> faults = faultsOf(1029, table, &checkMouseOnOtherFrames);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CDoubleClick<false>> wrong(1029);
+    const std::vector<std::string> faults = faultsOf(1029, table, &checkMouseOnOtherFrames);
+    EXPECT_TRUE(found(faults, {"line 2", "on frame 1", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 1"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsASimulatedPopupShownAtAFixedPointOrOnTheRelease) {
+    // The tab lies near the frame's foot: the popup opens above the pointer.
+    const char* table = "1130 1 1 rclick 122..188,501..520 ; pop sheet#4 -> 2\n"
+                        "1130 1 - rclick 155,511\n";
+    {
+        StandIn<CSheetPopup<PopupFault::None>> right(1130);
+        for (Check check : {&checkIgnoredInputs, &checkAreas}) {
+            const std::vector<std::string> faults = faultsOf(1130, table, check);
+            EXPECT_TRUE(faults.empty()) << listed(faults);
+        }
+    }
+    {
+        StandIn<CSheetPopup<PopupFault::FixedPoint>> wrong(1130);
+        const std::vector<std::string> faults = faultsOf(1130, table, &checkIgnoredInputs);
+        EXPECT_TRUE(found(faults, {"line 2", "opened at (122,", "not at (155,"})) << listed(faults);
+    }
+    StandIn<CSheetPopup<PopupFault::OnRelease>> wrong(1130);
+    const std::vector<std::string> faults = faultsOf(1130, table, &checkAreas);
+    EXPECT_TRUE(found(faults, {"line 1", "at the release of the right button"})) << listed(faults);
+    EXPECT_TRUE(
+        found(faultsOf(1130, table, &checkIgnoredInputs), {"line 2", "at the release of the right button"}))
+        << listed(faults);
+}
+
+TEST(PlayDriver, FindsABlinkListOtherThanTheTables) {
+    const char* table = "1094 1 1 menu 05#2 -> 2\n"
+                        "1094 1 blink menu 05#2, title 5\n"
+                        "1094 2 blink none\n";
+    {
+        StandIn<CBlinkingItem<false>> right(1094);
+        const std::vector<std::string> faults = faultsOf(1094, table, &checkBlinkLists);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CBlinkingItem<true>> wrong(1094);
+    const std::vector<std::string> faults = faultsOf(1094, table, &checkBlinkLists);
+    EXPECT_TRUE(found(faults, {"line 2", "the frame blinks menu 05#3, title 5"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 3"})) << listed(faults);
+}
+
+TEST(PlayDriver, GivesAScrollBarsTopAndBottomCommandsByItsMenu) {
+    const char* table = "1004 1 1 scroll 408,150 bottom -> 2\n"
+                        "1004 1 - scroll 408,150 top\n";
+    StandIn<CBarToTheEnd> bar(1004);
+    {
+        Player player(1004, parseTable(QString::fromUtf8(table)));
+        ASSERT_TRUE(player.load());
+        player.play(player.rows().front(), Mode::Accepted);
+        EXPECT_EQ(player.steps(), std::vector<Step>{Step(1, 1)});
+        EXPECT_EQ(player.currentFrame(), 2);
+        EXPECT_EQ(player.stepPhase(), std::optional<Phase>(Phase::Press));
+        EXPECT_TRUE(player.faults().empty()) << listed(player.faults());
+    }
+    const std::vector<std::string> faults = faultsOf(1004, table, &checkIgnoredInputs);
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+}
 
 TEST(PlayDriver, FindsAMenuClosedByAClickThatMustLeaveItOpen) {
     const char* table = "1009 1 - menu 03 ; click 300,500 ; open\n";
@@ -489,7 +725,8 @@ TEST(PlayDriver, PressesTheKeypadsDigitAsAKeyOfItsOwn) {
 TEST(PlayDriver, FindsASystemMenuOpenedAtAFixedPointInsteadOfThePointer) {
     const char* table = "1003 1 1 click 15..63,409..454 -> 2\n"
                         "1003 2 2 rclick 15..63,409..454 pick 32794 -> 3\n";
-    EXPECT_TRUE(faultsOf(1003, table, &checkAreas).empty());
+    const std::vector<std::string> right = faultsOf(1003, table, &checkAreas);
+    EXPECT_TRUE(right.empty()) << listed(right);
     StandIn<CMenuAtFixedPoint> wrong(1003);
     const std::vector<std::string> faults = faultsOf(1003, table, &checkAreas);
     EXPECT_TRUE(found(faults, {"line 2", "menu opened at (15,410) of the frame, not at (63,455)"}))

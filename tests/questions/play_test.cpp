@@ -46,6 +46,30 @@ TEST_P(QuestionPlay, ADemonstrationRecordsNothingAndTheQuestionPlaysAfterIt) {
     report(player);
 }
 
+TEST_P(QuestionPlay, ClicksTakeTheirStepOnTheirOwnFrameOnly) {
+    Player player(GetParam());
+    checkMouseOnOtherFrames(player);
+    report(player);
+}
+
+TEST_P(QuestionPlay, OtherItemsOfThePanelsAStepOpensAndCellsBesideATypedReferenceRecordNothing) {
+    Player player(GetParam());
+    checkOtherItems(player);
+    report(player);
+}
+
+TEST_P(QuestionPlay, SpaceTabAndEnterAfterATypedStepStayWithTheQuestion) {
+    Player player(GetParam());
+    checkKeysAfterTypedSteps(player);
+    report(player);
+}
+
+TEST_P(QuestionPlay, EachFrameBlinksWhatTheTableLists) {
+    Player player(GetParam());
+    checkBlinkLists(player);
+    report(player);
+}
+
 std::string questionName(const ::testing::TestParamInfo<int>& info) {
     return "Q" + std::to_string(info.param);
 }
@@ -83,6 +107,8 @@ TEST(PlayTable, ReadsAndNamesTheLineOfAMalformedRow) {
         {"1004 1 - spin 308,111 pagedown", "line 1: spin takes an arrow"},
         {"1004 1 - scroll 408,150 to end", "line 1: \"end\" is not a number"},
         {"1004 1 - scroll 408,150 to", "line 1: \"scroll\" takes 3 argument(s)"},
+        {"1004 1 blink menu 05#2, flag 3", "line 1: unknown blink control \"flag 3\""},
+        {"1004 1 blink", "line 1: unknown blink control \"\""},
     };
     for (const Case& c : cases) {
         try {
@@ -96,11 +122,19 @@ TEST(PlayTable, ReadsAndNamesTheLineOfAMalformedRow) {
 
 TEST(PlayTable, ReadsTextsWithQuotationMarksAndScrollBarActions) {
     // A doubled quotation mark inside a text is one mark of the text, also at its ends.
-    const std::vector<Row> rows = parseTable(QString::fromUtf8(
-        "1001 1 1 type 1,1 \"=IF(A1>=80,\"\"优\"\",\"\"良\"\")\" ; key Enter -> 2\n"
-        "1001 1 - type 1,1 \"\"\"\"\"\" ; type 1,1 \"\"\n"
-        "1004 1 - scroll 408,150 pagedown ; scroll 408,150 pageup ; scroll 408,150 to 7\n"));
-    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<Row> rows = parseTable(
+        QString::fromUtf8("1001 1 1 type 1,1 \"=IF(A1>=80,\"\"优\"\",\"\"良\"\")\" ; key Enter -> 2\n"
+                          "1001 1 - type 1,1 \"\"\"\"\"\" ; type 1,1 \"\"\n"
+                          "1004 1 - scroll 408,150 pagedown ; scroll 408,150 pageup ; scroll 408,150 to 7\n"
+                          "1004 1 1 scroll 408,150 bottom -> 2\n"
+                          "1004 2 blink menu 05_02#1, title 5 , button 323,308\n"
+                          "1004 3 blink none\n"));
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[3].actions[0].text, QStringLiteral("bottom"));
+    EXPECT_FALSE(rows[2].blink);
+    EXPECT_EQ(rows[4].blink, (QStringList{"button 323,308", "menu 05_02#1", "title 5"}));
+    EXPECT_EQ(rows[4].frame, 2);
+    EXPECT_EQ(rows[5].blink, QStringList());
     EXPECT_EQ(rows[0].actions[0].text, QString::fromUtf8("=IF(A1>=80,\"优\",\"良\")"));
     EXPECT_EQ(rows[0].actions[1].verb, Verb::Key);
     EXPECT_EQ(rows[1].actions[0].text, QStringLiteral("\"\""));

@@ -23,8 +23,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +62,16 @@ QPoint inWindow(const QWidget* w, QPoint p) {
     return w->mapTo(w->window(), p);
 }
 
+// Between two actions of a learner the desktop has made the program's window active again. After a popup
+// menu closes, the platform hands activation back through its event queue, so a click sent at once could
+// reach a window that is not yet active and leave the keyboard focus nowhere.
+void activateForInput(QWindow* win) {
+    if (!win || win->isActive() || QApplication::activePopupWidget())
+        return;
+    win->requestActivate();
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(win);
+}
+
 void moveOnto(QWidget* w, QPoint p) {
     QTest::mouseMove(windowOf(w), inWindow(w, p));
 }
@@ -76,6 +88,27 @@ template <class T> T* controlAt(QWidget* frame, QPoint at) {
         if (auto* control = dynamic_cast<T*>(w))
             return control;
     return nullptr;
+}
+
+// Item k (from 1) of `items`, or nullptr.
+template <class Items> CButtonST* nth(const Items& items, int k) {
+    return k >= 1 && size_t(k) <= items.size() ? items[size_t(k - 1)].data() : nullptr;
+}
+
+// The component of class C that its owner getter names, or nullptr.
+template <class C> C* instanceOf() {
+    return C::s_pfnGetInstance ? C::s_pfnGetInstance() : nullptr;
+}
+
+// The command of a scroll bar's own menu that a scroll action chooses, if any.
+std::optional<int> barMenuCommand(const Action& a) {
+    if (a.verb != Verb::Scroll)
+        return std::nullopt;
+    if (a.text == QLatin1String("top"))
+        return CScrollBarEx::kMenuTop;
+    if (a.text == QLatin1String("bottom"))
+        return CScrollBarEx::kMenuBottom;
+    return std::nullopt;
 }
 
 QString point(QPoint p) {
@@ -206,6 +239,10 @@ std::optional<Phase> InputLog::phaseOfStep(size_t before, size_t now) const {
 
 Player::Player(int question, std::optional<std::vector<Row>> rows)
     : m_question(question), m_rows(rows ? std::move(*rows) : rowsOf(question)) {
+    for (const Row& r : m_rows)
+        if (r.blink)
+            m_blinks.push_back(r);
+    std::erase_if(m_rows, [](const Row& r) { return r.blink.has_value(); });
     const QString sample = testsupport::sampleCourseDir();
     const QString archive = QStringLiteral("dat/tmdb/%1.dat").arg(question);
     QFile source(sample + QLatin1Char('/') + archive);
@@ -305,6 +342,7 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
     if (!frame)
         return missing(mode, where, QStringLiteral("no frame is shown"));
     QWindow* win = windowOf(frame);
+    activateForInput(win);
     const QPoint at = inWindow(frame, a.at.centre());
     QPoint pressed = a.at.centre(); // where the mouse acts, in the frame
 
@@ -319,10 +357,13 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
                                .arg(QString::fromUtf8(top ? top->metaObject()->className() : "nothing")));
     }
 
-    // A mouse action that opens a system popup menu has it answered; any other menu is a fault.
-    const bool menuExpected = a.pick.has_value() && mode != Mode::Outside;
+    // A mouse action that opens a system popup menu has it answered; any other menu is a fault. A scroll
+    // bar's top and bottom are commands of its own menu, which opens at the pointer.
+    const bool barCommand = barMenuCommand(a).has_value();
+    const bool menuExpected = (a.pick || barCommand) && mode != Mode::Outside;
     m_menus.expect(menuExpected);
-    if (menuExpected)
+    // The bar's menu is answered once the bar is found: an answer left waiting would take another menu.
+    if (menuExpected && !barCommand)
         testsupport::answerNextPopupMenu(*a.pick);
     m_log->clear();
     const size_t stepsBefore = stepCount();
@@ -333,10 +374,22 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         QTest::mouseMove(win, at);
         QTest::mouseClick(win, Qt::LeftButton, a.modifiers, at);
         break;
-    case Verb::RClick:
+    case Verb::RClick: {
+        // A simulated popup opens during the press, where the pointer is.
+        const std::vector<QWidget*> before = openPopups(frame);
         QTest::mouseMove(win, at);
-        QTest::mouseClick(win, Qt::RightButton, a.modifiers, at);
+        QTest::mousePress(win, Qt::RightButton, a.modifiers, at);
+        const std::vector<QWidget*> pressed = openPopups(frame);
+        if (frameWindow(currentFrame()) == frame)
+            checkPopupPlace(frame, before, pressed, a.at.centre(), where);
+        QTest::mouseRelease(win, Qt::RightButton, a.modifiers, at);
+        if (frameWindow(currentFrame()) == frame)
+            for (QWidget* panel : openPopups(frame))
+                if (std::find(pressed.begin(), pressed.end(), panel) == pressed.end())
+                    fault(where, QStringLiteral("a popup opened at the release of the right button, not "
+                                                "during its press"));
         break;
+    }
     case Verb::Dbl:
         QTest::mouseMove(win, at);
         QTest::mouseDClick(win, Qt::LeftButton, a.modifiers, at);
@@ -410,6 +463,7 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         if (a.verb == Verb::Scroll && a.text != QLatin1String("up") && a.text != QLatin1String("down")) {
             if (!scrollBarPart(static_cast<CScrollBarEx*>(control), a, mode, where))
                 return false;
+            pressed = control->mapTo(frame, control->rect().center());
             break;
         }
         const int w = control->width();
@@ -457,14 +511,54 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         return false;
     }
     if (menuExpected)
-        checkMenuPlace(a, frame, pressed, where);
+        checkMenuPlace(a.pickAt ? *a.pickAt : barCommand ? pressed : pressed + QPoint(0, 1), frame, where);
     return true;
 }
 
-void Player::checkMenuPlace(const Action& a, const CFrame* frame, QPoint pressed, const QString& where) {
+std::vector<QWidget*> Player::openPopups(const CFrame* frame) {
+    std::vector<QWidget*> open;
+    auto add = [&open](QWidget* panel) {
+        if (panel && !panel->isHidden())
+            open.push_back(panel);
+    };
+    if (auto* p = instanceOf<CPopPlixCell>())
+        add(p->m_pPanel);
+    if (auto* p = instanceOf<CPopPlixField>())
+        add(p->m_pPanel);
+    if (auto* p = instanceOf<CPopPlixTool>())
+        add(p->m_pPanel);
+    if (auto* p = instanceOf<CPopPlixSheet>())
+        add(p->m_pPanel);
+    if (auto* p = instanceOf<CPopPlixSheet1>())
+        add(p->m_pPanel);
+    // The owner getters name the popups of the frame shown.
+    if (!frame)
+        open.clear();
+    return open;
+}
+
+void Player::checkPopupPlace(const CFrame* frame, const std::vector<QWidget*>& before,
+                             const std::vector<QWidget*>& now, QPoint pressed, const QString& where) {
+    for (QWidget* panel : now) {
+        if (std::find(before.begin(), before.end(), panel) != before.end())
+            continue;
+        // At the pointer, moved left by its width where it would reach x 800, up by its height where it
+        // would reach y 600.
+        const QSize size = panel->size();
+        const QPoint expected(pressed.x() + size.width() >= 800 ? pressed.x() - size.width() : pressed.x(),
+                              pressed.y() + size.height() >= 600 ? pressed.y() - size.height() : pressed.y());
+        const QPoint shown = frame->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0)));
+        if (shown != expected)
+            fault(where, QStringLiteral("a popup of %1 x %2 opened at %3 of the frame, not at %4")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(point(shown), point(expected)));
+    }
+}
+
+void Player::checkMenuPlace(QPoint expected, const CFrame* frame, const QString& where) {
     // The menu's top-left corner lies one pixel below the press, or where the row says; the menu moves
     // only on an axis where it would not fit on the screen.
-    const QPoint expected = a.pickAt ? *a.pickAt : pressed + QPoint(0, 1);
     const QPoint wanted = frame->mapToGlobal(expected);
     const QRect menu = m_menus.lastGeometry();
     const QRect screen = m_menus.lastScreen();
@@ -478,6 +572,12 @@ void Player::checkMenuPlace(const Action& a, const CFrame* frame, QPoint pressed
 bool Player::scrollBarPart(CScrollBarEx* bar, const Action& a, Mode mode, const QString& where) {
     auto part = [bar](QStyle::SubControl sc) { return testsupport::scrollBarPart(bar, sc); };
     const QString name = point(a.at.centre());
+    if (const std::optional<int> command = barMenuCommand(a)) {
+        // The command of the bar's own menu, opened by a right click in the bar's middle.
+        testsupport::answerNextPopupMenu(*command);
+        clickOn(bar, bar->rect().center(), Qt::RightButton);
+        return true;
+    }
     if (a.text != QLatin1String("to")) {
         // A click in the trough between the thumb and the arrow.
         const QRect page = part(a.text == QLatin1String("pageup") ? QStyle::SC_ScrollBarSubPage
@@ -536,6 +636,9 @@ bool Player::chooseInCombo(const Action& a, Mode mode, const QString& where) {
     const QPoint at = inWindow(list->viewport(), item.center());
     QTest::mouseMove(popup, at);
     QTest::mouseClick(popup, Qt::LeftButton, {}, at);
+    // The list may flash the chosen item before it closes; whatever follows acts on the closed box.
+    if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 2000))
+        return missing(mode, where, QStringLiteral("the combo box's list stayed open"));
     return true;
 }
 
@@ -560,9 +663,12 @@ bool Player::typeText(const Action& a, Mode mode, const QString& where) {
             QTest::keyClick(win, char(c.unicode()));
         } else {
             // What the input method commits: text without a key of its own.
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return missing(mode, where, QStringLiteral("nothing has the keyboard focus to type into"));
             QInputMethodEvent commit;
             commit.setCommitString(QString(c));
-            QCoreApplication::sendEvent(QApplication::focusWidget(), &commit);
+            QCoreApplication::sendEvent(focus, &commit);
         }
     }
     return true;
@@ -600,16 +706,6 @@ bool Player::menuRoad(const Action& a, Mode mode, const QString& where) {
 }
 
 namespace {
-
-// Item k (from 1) of `items`, or nullptr.
-template <class Items> CButtonST* nth(const Items& items, int k) {
-    return k >= 1 && size_t(k) <= items.size() ? items[size_t(k - 1)].data() : nullptr;
-}
-
-// The component of class C that its owner getter names, or nullptr.
-template <class C> C* instanceOf() {
-    return C::s_pfnGetInstance ? C::s_pfnGetInstance() : nullptr;
-}
 
 // Item k of the popup of class P; with `subMenu`, the opener of its sub-menu (its last item) and item k
 // of the sub-menu.
@@ -1184,6 +1280,351 @@ void checkDemonstration(Player& player) {
         player.fault(where, QStringLiteral("the demonstration showed a message box"));
     if (playable && player.reach(last, false) && !player.boxes().calls().empty())
         player.fault(where, QStringLiteral("a message box was shown after the demonstration"));
+}
+
+namespace {
+
+// The frames that play shows: frame 1 and every frame an accepted input leads to.
+std::set<int> shownFrames(const Player& player) {
+    std::set<int> shown{1};
+    for (const Row& r : player.rows())
+        if (r.accepted())
+            shown.insert(r.then);
+    return shown;
+}
+
+// Some accepted row of `frame` is made of the one action `a` (same verb, modifiers and, for the mouse, an
+// area holding a's point; for a component, the same road and item).
+bool acceptedAlone(const Player& player, int frame, const Action& a) {
+    for (const Row& r : player.rows()) {
+        if (!r.accepted() || r.frame != frame)
+            continue;
+        for (const Action& o : r.actions) {
+            // A double click begins with a click, which a frame may take.
+            const bool sameVerb = o.verb == a.verb || (a.verb == Verb::Dbl && o.verb == Verb::Click);
+            if (!sameVerb)
+                continue;
+            // A click that names no modifier is taken with any held.
+            if (a.onSurface() && (o.modifiers == a.modifiers || !o.modifiers) && o.at.contains(a.at.centre()))
+                return true;
+            if (o.modifiers != a.modifiers)
+                continue;
+            if (a.verb == Verb::Key && o.key == a.key && r.actions.size() == 1)
+                return true;
+            if ((a.verb == Verb::Menu || a.verb == Verb::Pop || a.verb == Verb::Tb || a.verb == Verb::Xps) &&
+                o.target == a.target && o.item == a.item)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The panels of a component by the index of their first item in one list of `total` items: the first
+// index of each panel's stem (`firstOf` reads it from the map's value).
+template <class Map, class FirstOf> struct Panels {
+    const Map& map;
+    FirstOf firstOf;
+    int total;
+
+    // How many items the panel `stem` has: up to where the next panel's items start.
+    int size(const QString& stem) const {
+        const auto it = map.find(stem);
+        if (it == map.end())
+            return 0;
+        int next = total;
+        for (const auto& entry : map)
+            if (firstOf(entry.second) > firstOf(it->second))
+                next = std::min(next, firstOf(entry.second));
+        return next - firstOf(it->second);
+    }
+    // The panel holding the item at `index` (from 1) of the list, and the item's number in it.
+    std::pair<QString, int> itemAt(int index) const {
+        QString stem;
+        int first = -1;
+        for (const auto& [s, value] : map)
+            if (firstOf(value) < index && firstOf(value) > first) {
+                first = firstOf(value);
+                stem = s;
+            }
+        return {stem, index - first};
+    }
+};
+
+const auto kMenuPanels = Panels{kMenuFirst, [](int first) { return first; }, CMenu_PlixMain::kItemCount};
+const auto kCascadePanels = Panels{kCascades, [](const std::pair<int, int>& slot) { return slot.second; },
+                                   CTbXPSMenu::kCascadeItemCount};
+
+// The items of every panel that `a` opens on its road, other than the one it goes on by: each as the
+// action that clicks it.
+std::vector<Action> otherItemsOf(const Action& a) {
+    std::vector<Action> others;
+    auto panel = [&](const QString& target, int size, int taken) {
+        for (int k = 1; k <= size; ++k) {
+            if (k == taken)
+                continue;
+            Action o = a;
+            o.target = target;
+            o.item = k;
+            others.push_back(o);
+        }
+    };
+    const QString& t = a.target;
+    if (a.verb == Verb::Menu) {
+        // "05_02#1" opens drop-down 05 (gone on by its item 2) and sub-menu 05_02.
+        const QStringList parts = t.split(QLatin1Char('_'));
+        QString stem = parts[0];
+        for (qsizetype i = 1; i <= parts.size(); ++i) {
+            const int taken = i < parts.size() ? parts[i].toInt() : a.item;
+            panel(stem, kMenuPanels.size(stem), taken);
+            if (i < parts.size())
+                stem += QLatin1Char('_') + parts[i];
+        }
+    } else if (a.verb == Verb::Pop) {
+        static const std::map<QString, int> sizes = {
+            {"cell", 10}, {"field", 11}, {"tool", 5}, {"sheet", 6}, {"sheet1", 7}};
+        const QString popup = t.section(QLatin1Char('_'), 0, 0);
+        const bool subMenu = t.contains(QLatin1Char('_'));
+        panel(popup, sizes.count(popup) ? sizes.at(popup) : 0, subMenu ? sizes.at(popup) : a.item);
+        if (subMenu)
+            panel(t, 41, a.item);
+    } else if (a.verb == Verb::Tb && t.contains(QLatin1Char('_'))) {
+        // A drop-down's items (a strip is no panel that a step opens).
+        const int size = t == QLatin1String("chart_03") ? 6 : t == QLatin1String("format_15") ? 12 : 41;
+        panel(t, size, a.item);
+    } else if (a.verb == Verb::Xps && a.item > 0) {
+        // "prog_06_02#3" opens the start panel (gone on by item 7), prog (by 6), prog_06 (by 2), prog_06_02.
+        QStringList road;
+        for (QString stem = t; !stem.isEmpty();) {
+            road.prepend(stem);
+            stem = stem.startsWith(QLatin1String("prog_")) ? stem.left(stem.lastIndexOf(QLatin1Char('_')))
+                                                           : QString();
+        }
+        if (t == QLatin1String("start")) {
+            panel(QStringLiteral("start"), 20, a.item);
+        } else {
+            panel(QStringLiteral("start"), 20, road.front() == QLatin1String("prog") ? 7 : 9);
+            for (qsizetype i = 0; i < road.size(); ++i) {
+                const QString& stem = road[i];
+                const int taken =
+                    i + 1 < road.size() ? road[i + 1].section(QLatin1Char('_'), -1).toInt() : a.item;
+                panel(stem, kCascadePanels.size(stem), taken);
+            }
+        }
+    }
+    return others;
+}
+
+// A cell reference "E5" typed as a whole: the references one column or one row beside it ("F5", "D5",
+// "E6", "E4"), in the same case.
+QStringList neighbourReferences(const QString& text) {
+    static const QRegularExpression ref(QStringLiteral("^([A-Za-z])([0-9]{1,4})$"));
+    const auto m = ref.match(text);
+    if (!m.hasMatch())
+        return {};
+    const QChar col = m.captured(1)[0];
+    const int row = m.captured(2).toInt();
+    QStringList out;
+    const bool upper = col.isUpper();
+    const char base = upper ? 'A' : 'a';
+    const int c = col.unicode() - base;
+    if (c > 0)
+        out << QString(QChar(base + c - 1)) + QString::number(row);
+    if (c < 25)
+        out << QString(QChar(base + c + 1)) + QString::number(row);
+    if (row > 1)
+        out << QString(col) + QString::number(row - 1);
+    out << QString(col) + QString::number(row + 1);
+    return out;
+}
+
+// Plays `actions` in place of `row`'s on its frame, reached afresh: nothing may be recorded. Controls or
+// panels that are not there end the probe quietly.
+void probeIgnored(Player& player, const Row& row, int frame, const std::vector<Action>& actions,
+                  const QString& what) {
+    if (!player.reach(frame))
+        return;
+    Row probe = row;
+    probe.frame = frame;
+    probe.source += QStringLiteral(" (%1)").arg(what);
+    playIgnored(player, probe, Mode::Outside, &actions);
+}
+
+// A name for a control of the blink list, as the table's actions name it.
+QString blinkName(const CFrame* frame, const CButtonST* b) {
+    auto index = [b](const auto& items) -> int {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == b)
+                return int(i) + 1;
+        return 0;
+    };
+    if (auto* menu = instanceOf<CMenu_PlixMain>()) {
+        if (const int k = index(menu->m_titles))
+            return QStringLiteral("title %1").arg(k);
+        if (const int k = index(menu->m_items)) {
+            const auto [stem, number] = kMenuPanels.itemAt(k);
+            return QStringLiteral("menu %1#%2").arg(stem).arg(number);
+        }
+    }
+    auto popup = [&](auto* p, const char* name, const char* sub) -> QString {
+        if (!p)
+            return QString();
+        if (const int k = index(p->m_items))
+            return QStringLiteral("pop %1#%2").arg(QLatin1String(name)).arg(k);
+        if constexpr (requires { p->m_subItems; })
+            if (const int k = index(p->m_subItems))
+                return QStringLiteral("pop %1#%2").arg(QLatin1String(sub)).arg(k);
+        return QString();
+    };
+    for (const QString& n :
+         {popup(instanceOf<CPopPlixCell>(), "cell", ""), popup(instanceOf<CPopPlixField>(), "field", ""),
+          popup(instanceOf<CPopPlixTool>(), "tool", ""),
+          popup(instanceOf<CPopPlixSheet>(), "sheet", "sheet_06"),
+          popup(instanceOf<CPopPlixSheet1>(), "sheet1", "sheet1_07")})
+        if (!n.isEmpty())
+            return n;
+    if (auto* tb = instanceOf<CTbPlixGeneral>())
+        if (const int k = index(tb->m_buttons))
+            return QStringLiteral("tb general#%1").arg(k);
+    if (auto* tb = instanceOf<CTbPlixFormat>()) {
+        if (const int k = index(tb->m_buttons))
+            return QStringLiteral("tb format#%1").arg(k);
+        for (size_t d = 0; d < tb->m_dropItems.size(); ++d)
+            if (const int k = index(tb->m_dropItems[d]))
+                return QStringLiteral("tb format_%1#%2").arg(15 + int(d)).arg(k);
+    }
+    if (auto* tb = instanceOf<CTbPlixChart>()) {
+        if (const int k = index(tb->m_buttons))
+            return QStringLiteral("tb chart#%1").arg(k);
+        if (const int k = index(tb->m_dropItems))
+            return QStringLiteral("tb chart_03#%1").arg(k);
+    }
+    if (auto* xps = instanceOf<CTbXPSMenu>()) {
+        if (xps->m_pStartButton == b)
+            return QStringLiteral("xps start");
+        if (const int k = index(xps->m_items))
+            return QStringLiteral("xps start#%1").arg(k);
+        if (const int k = index(xps->m_cascadeItems)) {
+            const auto [stem, number] = kCascadePanels.itemAt(k);
+            return QStringLiteral("xps %1#%2").arg(stem).arg(number);
+        }
+    }
+    if (b->parentWidget() == frame)
+        return QStringLiteral("button %1,%2").arg(b->x()).arg(b->y());
+    const QPoint at = frame->mapFromGlobal(b->mapToGlobal(QPoint(0, 0)));
+    return QStringLiteral("unknown control at %1").arg(point(at));
+}
+
+} // namespace
+
+void checkMouseOnOtherFrames(Player& player) {
+    const std::set<int> shown = shownFrames(player);
+    std::set<std::tuple<int, int, int, int, int>> done; // verb, modifiers, point, frame
+    for (const Row& row : player.rows()) {
+        if (!row.accepted() || row.actions.size() != 1)
+            continue;
+        Action a = row.actions.front();
+        if (a.verb != Verb::Click && a.verb != Verb::RClick && a.verb != Verb::Dbl)
+            continue;
+        // A menu the click opened on its own frame is no answer elsewhere: one opening there is a fault.
+        a.pick.reset();
+        a.pickAt.reset();
+        a.at = Area::at(a.at.centre());
+        for (const int f : shown) {
+            if (f == row.frame || acceptedAlone(player, f, a) ||
+                !done.insert({int(a.verb), int(a.modifiers), a.at.x1, a.at.y1, f}).second)
+                continue;
+            probeIgnored(player, row, f, {a}, QStringLiteral("on frame %1").arg(f));
+        }
+    }
+}
+
+void checkOtherItems(Player& player) {
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        const size_t last = stepActionOf(row);
+        const Action& a = row.actions[last];
+        std::vector<std::pair<Action, QString>> probes;
+        for (const Action& o : otherItemsOf(a))
+            if (!acceptedAlone(player, row.frame, o))
+                probes.emplace_back(o, QStringLiteral("%1#%2 instead").arg(o.target).arg(o.item));
+        // A typed reference of one cell: the cells beside it are other answers.
+        for (size_t i = 0; i < row.actions.size(); ++i) {
+            if (row.actions[i].verb != Verb::Type)
+                continue;
+            for (const QString& text : neighbourReferences(row.actions[i].text)) {
+                bool acceptedText = false;
+                for (const Row& r : player.rows())
+                    for (const Action& t : r.actions)
+                        acceptedText = acceptedText || (r.accepted() && r.frame == row.frame &&
+                                                        t.verb == Verb::Type && t.text == text);
+                if (acceptedText)
+                    continue;
+                std::vector<Action> actions = row.actions;
+                actions[i].text = text;
+                probeIgnored(player, row, row.frame, actions,
+                             QStringLiteral("\"%1\" typed instead").arg(text));
+            }
+        }
+        for (const auto& [o, what] : probes) {
+            std::vector<Action> actions(row.actions.begin(), row.actions.begin() + qsizetype(last));
+            actions.push_back(o);
+            probeIgnored(player, row, row.frame, actions, what);
+        }
+    }
+}
+
+void checkKeysAfterTypedSteps(Player& player) {
+    for (const Row& row : player.rows()) {
+        if (!row.accepted() || std::none_of(row.actions.begin(), row.actions.end(),
+                                            [](const Action& a) { return a.verb == Verb::Type; }))
+            continue;
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return}) {
+            Action press;
+            press.verb = Verb::Key;
+            press.key = key;
+            if (acceptedAlone(player, row.then, press) || !player.reach(row.frame))
+                continue;
+            const QString where = describe(row);
+            player.play(row, Mode::Accepted);
+            if (player.currentFrame() != row.then)
+                continue; // the accepted check reports it
+            const size_t before = player.stepCount();
+            CFrame* frame = player.frameWindow(row.then);
+            QTest::keyClick(frame->window()->windowHandle(), key);
+            QWidget* focus = QApplication::focusWidget();
+            const QString name = QKeySequence(key).toString();
+            if (player.stepCount() != before || player.currentFrame() != row.then)
+                player.fault(where, QStringLiteral("%1 after the typed step took a step").arg(name));
+            if (!player.host().isVisible() || !frame->isVisible())
+                player.fault(where, QStringLiteral("%1 after the typed step hid the question").arg(name));
+            else if (focus && (!focus->isVisible() || !player.host().isAncestorOf(focus)))
+                player.fault(where,
+                             QStringLiteral("%1 after the typed step left the keys with a %2 the learner "
+                                            "does not see on the page")
+                                 .arg(name, QString::fromUtf8(focus->metaObject()->className())));
+            if (!player.boxes().calls().empty())
+                player.fault(where, QStringLiteral("%1 after the typed step showed a message box").arg(name));
+        }
+    }
+}
+
+void checkBlinkLists(Player& player) {
+    for (const Row& row : player.blinkRows()) {
+        if (!player.reach(row.frame))
+            continue;
+        CFrame* frame = player.frameWindow(row.frame);
+        QStringList names;
+        for (const QPointer<CButtonST>& b : frame->m_blinkControls)
+            if (b)
+                names << blinkName(frame, b);
+        names.sort();
+        names.removeDuplicates();
+        if (names != *row.blink)
+            player.fault(describe(row), QStringLiteral("the frame blinks %1")
+                                            .arg(names.isEmpty() ? QStringLiteral("none")
+                                                                 : names.join(QStringLiteral(", "))));
+    }
 }
 
 } // namespace playtest

@@ -119,6 +119,8 @@ public:
     // The question's rows: all of them, and its finished frame (the highest frame an accepted input
     // reaches).
     const std::vector<Row>& rows() const { return m_rows; }
+    // The question's blink rows.
+    const std::vector<Row>& blinkRows() const { return m_blinks; }
     int lastFrame() const;
 
     // What the driver found wrong with the question, in the order found.
@@ -151,10 +153,16 @@ private:
     bool scrollBarPart(CScrollBarEx* bar, const Action& a, Mode mode, const QString& where);
     bool missing(Mode mode, const QString& where, const QString& what);
     bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what);
-    void checkMenuPlace(const Action& a, const CFrame* frame, QPoint pressed, const QString& where);
+    void checkMenuPlace(QPoint expected, const CFrame* frame, const QString& where);
+    // The simulated popups of `frame` that are shown, and a check of those that `now` shows and `before`
+    // did not: each lies where the press at `pressed` puts it.
+    static std::vector<QWidget*> openPopups(const CFrame* frame);
+    void checkPopupPlace(const CFrame* frame, const std::vector<QWidget*>& before,
+                         const std::vector<QWidget*>& now, QPoint pressed, const QString& where);
 
     int m_question;
     std::vector<Row> m_rows;
+    std::vector<Row> m_blinks;
     std::vector<std::string> m_faults;
     std::vector<QPointer<QWidget>> m_openBefore;
     int m_stepAction = -1;
@@ -189,5 +197,16 @@ void checkKeysOnOtherFrames(Player& player);
 void checkAreas(Player& player);
 // A demonstration (every frame shown in turn) records nothing, and the question plays after it.
 void checkDemonstration(Player& player);
+// Each accepted click, right click and double click made alone does nothing at its point on every other
+// frame that play shows (unless that frame accepts the same there).
+void checkMouseOnOtherFrames(Player& player);
+// Derived from each accepted input: every other item of each panel its last action opens (menu, sub-menu,
+// popup, toolbar drop-down, start menu) and every cell beside a typed one-cell reference record nothing.
+void checkOtherItems(Player& player);
+// After each typed step, Space, Tab and Enter (where the next frame takes none of them) record nothing,
+// and the question stays shown with the keys.
+void checkKeysAfterTypedSteps(Player& player);
+// Each blink row names exactly the image buttons that blink on its frame.
+void checkBlinkLists(Player& player);
 
 } // namespace playtest

@@ -182,11 +182,12 @@ Action parseAction(const QString& source, int line) {
         expect(3);
         const bool arrow = w[2] == QLatin1String("up") || w[2] == QLatin1String("down");
         const bool page = w[2] == QLatin1String("pageup") || w[2] == QLatin1String("pagedown");
+        const bool end = w[2] == QLatin1String("top") || w[2] == QLatin1String("bottom");
         if (verb == QLatin1String("spin") && !arrow)
             fail(line, QStringLiteral("spin takes an arrow: up or down"));
-        if (!arrow && !page)
-            fail(line, QStringLiteral("scroll takes an arrow (up, down), a page (pageup, pagedown) or "
-                                      "\"to <position>\""));
+        if (!arrow && !page && !end)
+            fail(line, QStringLiteral("scroll takes an arrow (up, down), a page (pageup, pagedown), a "
+                                      "command of its menu (top, bottom) or \"to <position>\""));
         a.verb = verb == QLatin1String("spin") ? Verb::Spin : Verb::Scroll;
         a.at = area(w[1], line);
         a.text = w[2];
@@ -250,6 +251,36 @@ void checkPressesAreReleased(const std::vector<Action>& actions, int line) {
         fail(line, QStringLiteral("press needs a release after it"));
 }
 
+// "<question> <frame> blink <name>, <name>..." or "... blink none": the names in the driver's own words,
+// each comma between them followed by a blank.
+Row blinkRow(const QRegularExpressionMatch& m, int line, const QString& source) {
+    Row row;
+    row.line = line;
+    row.source = source;
+    row.question = m.captured(1).toInt();
+    row.frame = number(m.captured(2), line);
+    if (row.frame < 1)
+        fail(line, QStringLiteral("frames count from 1"));
+    static const QRegularExpression name(QStringLiteral(
+        "^(title (10|[1-9])|menu [0-9_]+#\\d+|pop [a-z0-9_]+#\\d+|tb [a-z0-9_]+#\\d+|xps start|"
+        "xps [a-z0-9_]+#\\d+|button \\d+,\\d+)$"));
+    QStringList names;
+    const QString list = m.captured(3).trimmed();
+    if (list != QLatin1String("none")) {
+        // A comma inside a point has no blank after it.
+        static const QRegularExpression separator(QStringLiteral(",\\s+"));
+        for (const QString& part : list.split(separator)) {
+            const QString n = part.simplified();
+            if (!name.match(n).hasMatch())
+                fail(line, QStringLiteral("unknown blink control \"%1\"").arg(n));
+            names << n;
+        }
+    }
+    names.sort();
+    row.blink = names;
+    return row;
+}
+
 } // namespace
 
 std::optional<Phase> Action::acceptedAt() const {
@@ -291,6 +322,11 @@ std::vector<Row> parseTable(const QString& text) {
         QString s = lines[i].trimmed();
         if (s.isEmpty() || s.startsWith(QLatin1Char('#')))
             continue;
+        static const QRegularExpression blink(QStringLiteral("^(\\d{4})\\s+(\\d+)\\s+blink\\b\\s*(.*)$"));
+        if (const auto b = blink.match(s); b.hasMatch()) {
+            rows.push_back(blinkRow(b, line, s));
+            continue;
+        }
         const auto m = head.match(s);
         if (!m.hasMatch())
             fail(line, QStringLiteral("expected \"<question> <frame> <method> <actions>\""));

@@ -3,6 +3,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <optional>
 #include <stdexcept>
@@ -81,6 +82,9 @@ struct Row {
     int method = 0; // 0: ignored input
     int then = 0;   // frame reached by an accepted input
     std::vector<Action> actions;
+    // A blink row: the image buttons that blink on its frame, named as the actions name them ("menu 05#2",
+    // "title 5", "pop field#9", "tb format_16#4", "xps start", "xps prog_17#1", "button 323,308"), sorted.
+    std::optional<QStringList> blink;
 
     bool accepted() const { return method > 0; }
 };

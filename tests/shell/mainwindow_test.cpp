@@ -2,6 +2,7 @@
 // restore, the key relay and the title strip.
 #include "app/records.h"
 #include "platform/profile.h"
+#include "platform/windowsystem.h"
 #include "runtime/exerplaydlg.h"
 #include "runtime/testplaydlg.h"
 #include "shell/errordlg.h"
@@ -15,6 +16,7 @@
 #include "tests/shell/shellfixture.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -25,12 +27,13 @@ namespace {
 
 using namespace shelltest;
 
-TEST_F(MainWindowTest, StartUpFollowsScreenLanguageAndCatalogue) {
+TEST_F(MainWindowTest, StartUpFollowsScreenFontsAndCatalogue) {
     const QString one = QStringLiteral("<type:km><id:1><name:Orvane><version:1>");
     struct Case {
         QSize screen;
         QLocale locale;
-        QStringList subjects; // catalogue lines; empty: the fixture's single subject 1
+        std::optional<bool> chineseFont; // an installed font draws Chinese; nullopt: this machine's fonts
+        QStringList subjects;            // catalogue lines; empty: the fixture's single subject 1
         QStringList boxes;
         QRect window;
         int subject; // id of m_pKM, 0 for none
@@ -38,15 +41,25 @@ TEST_F(MainWindowTest, StartUpFollowsScreenLanguageAndCatalogue) {
     };
     const QLocale zhCN(QLocale::Chinese, QLocale::China);
     const QLocale zhTW(QLocale::Chinese, QLocale::Taiwan);
-    const QLocale enUS(QLocale::English, QLocale::UnitedStates);
+    // A stock system runs under C.UTF-8: the locale decides nothing, the fonts do.
+    const QLocale cUtf8 = QLocale::c();
     const Case cases[] = {
-        {{800, 600}, zhCN, {}, {kResolutionWarning}, {-108, 0, 1017, 600}, 1, "1"},
-        {{1024, 600}, zhCN, {}, {}, {3, 0, 1017, 600}, 1, "1"},
-        {{1024, 601}, enUS, {}, {kLanguageWarning}, {3, -43, 1017, 688}, 1, "1"},
-        {{1023, 768}, zhTW, {}, {kResolutionWarning, kLanguageWarning}, {3, 40, 1017, 688}, 1, "1"},
-        {{1280, 1024}, zhCN, {QStringLiteral("<type:km><id:7><name:七>")}, {}, {131, 168, 1017, 688}, 7, "7"},
+        {{800, 600}, zhCN, true, {}, {kResolutionWarning}, {-108, 0, 1017, 600}, 1, "1"},
+        // The fonts the README installs draw Chinese.
+        {{1024, 600}, cUtf8, std::nullopt, {}, {}, {3, 0, 1017, 600}, 1, "1"},
+        {{1024, 601}, cUtf8, false, {}, {kFontWarning}, {3, -43, 1017, 688}, 1, "1"},
+        {{1023, 768}, zhTW, false, {}, {kResolutionWarning, kFontWarning}, {3, 40, 1017, 688}, 1, "1"},
         {{1280, 1024},
          zhCN,
+         true,
+         {QStringLiteral("<type:km><id:7><name:七>")},
+         {},
+         {131, 168, 1017, 688},
+         7,
+         "7"},
+        {{1280, 1024},
+         zhCN,
+         true,
          {QStringLiteral("<type:km><id:5><name:五>"), QStringLiteral("<type:km><id:6><name:六>")},
          {kNoSubject},
          {131, 168, 1017, 688},
@@ -54,6 +67,7 @@ TEST_F(MainWindowTest, StartUpFollowsScreenLanguageAndCatalogue) {
          "1"},
         {{1280, 1024},
          zhCN,
+         true,
          {QStringLiteral("<type:km><id:2><name:二>"), one},
          {},
          {131, 168, 1017, 688},
@@ -63,9 +77,12 @@ TEST_F(MainWindowTest, StartUpFollowsScreenLanguageAndCatalogue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.screen.width() << "x" << c.screen.height() << " " << c.locale.name().toStdString()
+                     << (c.chineseFont ? (*c.chineseFont ? " with" : " without") : " this machine's")
+                     << " fonts"
                      << " " << c.subjects.size() << " subjects");
         systeminfo::setScreenSize(c.screen);
         systeminfo::setSystemLocale(c.locale);
+        systeminfo::setChineseFontInstalled(c.chineseFont);
         if (!c.subjects.isEmpty())
             writeCatalogue(c.subjects);
         clearCatalogue();
@@ -319,15 +336,53 @@ TEST_F(MainWindowTest, TitleStripQuitClosesAfterWritingCfgAndMinimiseMinimises) 
     EXPECT_EQ(quit->geometry(), QRect(973, 7, 34, 25));
     EXPECT_EQ(minimise->geometry(), QRect(935, 7, 34, 25));
 
+    // Under a window manager the window is iconified.
+    windowsystem::setIconifiesWindows(true);
     QTest::mouseClick(minimise, Qt::LeftButton);
     EXPECT_TRUE(w.isMinimized());
     w.showNormal();
+    windowsystem::setIconifiesWindows(std::nullopt);
     QTest::mouseClick(quit, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(profile::getString(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"),
                                  QStringLiteral("<missing>"), prog.file(QStringLiteral("cfg.ini"))),
               QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+// Where no window manager runs (the offscreen platform has none, as a bare X server), the minimise button
+// cannot take the window off the screen: the window stays drawn, its pages and all, as the platform
+// composes it.
+TEST_F(MainWindowTest, MinimiseWithoutAWindowManagerLeavesTheWindowDrawn) {
+    ASSERT_FALSE(windowsystem::iconifiesWindows()) << "this platform has a window manager";
+    CKorvelDlg& w = start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
+    pagetest::pause(300);
+    auto composed = [&] {
+        QWindow* handle = w.windowHandle();
+        return handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = composed();
+    QWidget* minimise = w.childAt(QPoint(1017 - 4 - 40 - 38 + 10, 4 + 3 + 10));
+    ASSERT_NE(minimise, nullptr);
+    QTest::mouseClick(minimise, Qt::LeftButton);
+    // Whatever the click set going has been drawn.
+    pagetest::pause(300);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.homePage()->isVisible());
+    const QImage after = composed();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int y = 50; y < after.height(); y += 2)
+        for (int x = 0; x < after.width(); x += 2)
+            changed += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_LE(changed, 50) << "the window's client area changed after the minimise click";
 }
 
 } // namespace

@@ -255,9 +255,7 @@ TEST_F(NavigationTest, SubjectSelectChoosesTheSubject) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         boxes.clear();
-        pagetest::js(*w.homePage(), QStringLiteral("var s=document.getElementById('category');s.value='%1';"
-                                                   "s.dispatchEvent(new Event('change',{bubbles:true}));")
-                                        .arg(QLatin1String(c.value)));
+        ASSERT_TRUE(pagetest::choose(*w.homePage(), QStringLiteral("#category"), QLatin1String(c.value)));
         EXPECT_TRUE(pagetest::waitUntil([&] { return w.m_nKMID == c.kmid; }, 30000));
         EXPECT_EQ(w.m_pKM ? w.m_pKM->m_nID : 0, c.found);
         EXPECT_EQ(boxTexts(), c.boxes);

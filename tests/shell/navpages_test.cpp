@@ -35,66 +35,66 @@ TEST(HomeStrip, BaseCaseIsWrittenExactly) {
             "<style type=\"text/css\" media=\"all\">@import \"css/css.css\";</style><TABLE WIDTH=100%><TR>"
             "<TD WIDTH=60% ALIGN=LEFT VALIGN=top>"),
         QStringLiteral("<!--[if lte IE 6]>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonVideo\"   "
-            "src=\"img/btn_video_out.jpg\" onMouseMove=\"this.src='img/btn_video_in.jpg'\" "
-            "onMouseOut=\"this.src='img/btn_video_out.jpg'\"alt=\"我要听讲\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonExer\"   "
-            "src=\"img/btn_exer_out.jpg\" onMouseMove=\"this.src='img/btn_exer_in.jpg'\" "
-            "onMouseOut=\"this.src='img/btn_exer_out.jpg'\"alt=\"我要练习\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"  STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonTest\"   "
-            "src=\"img/btn_test_out.jpg\" onMouseMove=\"this.src='img/btn_test_in.jpg'\" "
-            "onMouseOut=\"this.src='img/btn_test_out.jpg'\"alt=\"我要考试\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonErrors\"   "
-            "src=\"img/btn_review_out.jpg\" onMouseMove=\"this.src='img/btn_review_in.jpg'\" "
-            "onMouseOut=\"this.src='img/btn_review_out.jpg'\"alt=\"我要复习\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonKSDG\"   "
-            "src=\"img/btn_ana_out.jpg\" onMouseMove=\"this.src='img/btn_ana_in.jpg'\" "
-            "onMouseOut=\"this.src='img/btn_ana_out.jpg'\"alt=\"我要分析\"/></td>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonVideo\"   "
+                       "src=\"img/btn_video_out.jpg\" onMouseMove=\"this.src='img/btn_video_in.jpg'\" "
+                       "onMouseOut=\"this.src='img/btn_video_out.jpg'\"alt=\"我要听讲\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonExer\"   "
+                       "src=\"img/btn_exer_out.jpg\" onMouseMove=\"this.src='img/btn_exer_in.jpg'\" "
+                       "onMouseOut=\"this.src='img/btn_exer_out.jpg'\"alt=\"我要练习\"/>"),
+        QStringLiteral("<input type=\"image\"  STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonTest\"   "
+                       "src=\"img/btn_test_out.jpg\" onMouseMove=\"this.src='img/btn_test_in.jpg'\" "
+                       "onMouseOut=\"this.src='img/btn_test_out.jpg'\"alt=\"我要考试\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonErrors\"   "
+                       "src=\"img/btn_review_out.jpg\" onMouseMove=\"this.src='img/btn_review_in.jpg'\" "
+                       "onMouseOut=\"this.src='img/btn_review_out.jpg'\"alt=\"我要复习\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonKSDG\"   "
+                       "src=\"img/btn_ana_out.jpg\" onMouseMove=\"this.src='img/btn_ana_in.jpg'\" "
+                       "onMouseOut=\"this.src='img/btn_ana_out.jpg'\"alt=\"我要分析\"/></td>"),
         QStringLiteral("<TD WIDTH=40% ALIGN=right VALIGN=CENTER>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonUpdate\"   "
-            "src=\"img/btn_update_out.jpg\" onMouseMove=\"this.src='img/btn_update_in.jpg'\" "
-            "onMouseOut=\"this.src='img/btn_update_out.jpg'\"alt=\"我要升级\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonHelp\"   "
-            "src=\"img/btn_help_out.jpg\" onMouseMove=\"this.src='img/btn_help_in.jpg'\" "
-            "onMouseOut=\"this.src='img/btn_help_out.jpg'\"alt=\"我要帮助\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonUpdate\"   "
+                       "src=\"img/btn_update_out.jpg\" onMouseMove=\"this.src='img/btn_update_in.jpg'\" "
+                       "onMouseOut=\"this.src='img/btn_update_out.jpg'\"alt=\"我要升级\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonHelp\"   "
+                       "src=\"img/btn_help_out.jpg\" onMouseMove=\"this.src='img/btn_help_in.jpg'\" "
+                       "onMouseOut=\"this.src='img/btn_help_out.jpg'\"alt=\"我要帮助\"/>"),
         QStringLiteral("<![endif]-->"),
         QStringLiteral("<!--[if gte IE 7]>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonVideo\"   "
-            "src=\"img/btn_video_out.png\" onMouseMove=\"this.src='img/btn_video_in.png'\" "
-            "onMouseOut=\"this.src='img/btn_video_out.png'\"alt=\"我要听讲\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonExer\"   "
-            "src=\"img/btn_exer_out.png\" onMouseMove=\"this.src='img/btn_exer_in.png'\" "
-            "onMouseOut=\"this.src='img/btn_exer_out.png'\"alt=\"我要练习\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"  STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonTest\"   "
-            "src=\"img/btn_test_out.png\" onMouseMove=\"this.src='img/btn_test_in.png'\" "
-            "onMouseOut=\"this.src='img/btn_test_out.png'\"alt=\"我要考试\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonErrors\"   "
-            "src=\"img/btn_review_out.png\" onMouseMove=\"this.src='img/btn_review_in.png'\" "
-            "onMouseOut=\"this.src='img/btn_review_out.png'\"alt=\"我要复习\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonKSDG\"   "
-            "src=\"img/btn_ana_out.png\" onMouseMove=\"this.src='img/btn_ana_in.png'\" "
-            "onMouseOut=\"this.src='img/btn_ana_out.png'\"alt=\"我要分析\"/></td>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonVideo\"   "
+                       "src=\"img/btn_video_out.png\" onMouseMove=\"this.src='img/btn_video_in.png'\" "
+                       "onMouseOut=\"this.src='img/btn_video_out.png'\"alt=\"我要听讲\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonExer\"   "
+                       "src=\"img/btn_exer_out.png\" onMouseMove=\"this.src='img/btn_exer_in.png'\" "
+                       "onMouseOut=\"this.src='img/btn_exer_out.png'\"alt=\"我要练习\"/>"),
+        QStringLiteral("<input type=\"image\"  STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonTest\"   "
+                       "src=\"img/btn_test_out.png\" onMouseMove=\"this.src='img/btn_test_in.png'\" "
+                       "onMouseOut=\"this.src='img/btn_test_out.png'\"alt=\"我要考试\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonErrors\"   "
+                       "src=\"img/btn_review_out.png\" onMouseMove=\"this.src='img/btn_review_in.png'\" "
+                       "onMouseOut=\"this.src='img/btn_review_out.png'\"alt=\"我要复习\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonKSDG\"   "
+                       "src=\"img/btn_ana_out.png\" onMouseMove=\"this.src='img/btn_ana_in.png'\" "
+                       "onMouseOut=\"this.src='img/btn_ana_out.png'\"alt=\"我要分析\"/></td>"),
         QStringLiteral("<TD WIDTH=40% ALIGN=right VALIGN=CENTER>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonUpdate\"   "
-            "src=\"img/btn_update_out.png\" onMouseMove=\"this.src='img/btn_update_in.png'\" "
-            "onMouseOut=\"this.src='img/btn_update_out.png'\"alt=\"我要升级\"/>"),
-        QStringLiteral(
-            "<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px\"  ID=\"ButtonHelp\"   "
-            "src=\"img/btn_help_out.png\" onMouseMove=\"this.src='img/btn_help_in.png'\" "
-            "onMouseOut=\"this.src='img/btn_help_out.png'\"alt=\"我要帮助\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonUpdate\"   "
+                       "src=\"img/btn_update_out.png\" onMouseMove=\"this.src='img/btn_update_in.png'\" "
+                       "onMouseOut=\"this.src='img/btn_update_out.png'\"alt=\"我要升级\"/>"),
+        QStringLiteral("<input type=\"image\"   STYLE=\"WIDTH:100;HEIGHT:26; margin-top:0px; "
+                       "vertical-align:top\"  ID=\"ButtonHelp\"   "
+                       "src=\"img/btn_help_out.png\" onMouseMove=\"this.src='img/btn_help_in.png'\" "
+                       "onMouseOut=\"this.src='img/btn_help_out.png'\"alt=\"我要帮助\"/>"),
         QStringLiteral("<![endif]-->"),
         QStringLiteral("</TD></TR></TABLE>"),
         QStringLiteral(
@@ -106,7 +106,8 @@ TEST(HomeStrip, BaseCaseIsWrittenExactly) {
             QString::fromUtf16(kStandardFooter) +
             QStringLiteral(
                 "</TD><TD style=\"font-size:12.0pt;font-family:宋体;\" WIDTH=15%  ALIGN=RIGHT VALIGN=CENTER>"
-                "版本:<a href=\"#\" id=\"ButtonDownload\">3.2</a></TD> </TR></table>"),
+                "版本:<a href=\"#\" id=\"ButtonDownload\" style=\"color:inherit\">3.2</a></TD> "
+                "</TR></table>"),
         QStringLiteral("</BODY></HTML>"),
     };
     const QByteArray written = textfile::toDisk(navpages::homeStrip(o));
@@ -233,7 +234,11 @@ TEST(LeftPane, ListAndExamLayoutsAreWrittenExactly) {
         QStringLiteral(" </TD></TR></table>"),
         QStringLiteral("</body></html>"),
     };
-    EXPECT_EQ(textfile::toDisk(navpages::leftExam()), onDisk(exam, false));
+    EXPECT_EQ(textfile::toDisk(navpages::leftExam(false)), onDisk(exam, false));
+    // The small layout keeps the button inside the part of the pane on the screen.
+    EXPECT_EQ(
+        textfile::toDisk(navpages::leftExam(true)),
+        onDisk(exam, false).replace(QByteArrayLiteral("HEIGHT=480px"), QByteArrayLiteral("HEIGHT=392px")));
 }
 
 } // namespace

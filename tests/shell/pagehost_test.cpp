@@ -222,12 +222,48 @@ TEST_F(PageHostTest, ClicksAndChangesReachTheirHandlersWithThePageValues) {
     EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
 
     // A select's change.
-    pagetest::js(*host, QStringLiteral("var s=document.getElementById('category');s.value='2';"
-                                       "s.dispatchEvent(new Event('change',{bubbles:true}));"));
+    ASSERT_TRUE(pagetest::choose(*host, QStringLiteral("#category"), QStringLiteral("2")));
     ASSERT_TRUE(
         pagetest::waitUntil([&] { return calls.back().handler == QStringLiteral("category"); }, 30000));
     EXPECT_EQ(calls.back().category, QStringLiteral("2"));
     EXPECT_EQ(calls.back().element.id, QStringLiteral("category"));
+}
+
+TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
+    bindAll();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    // What a hostile text in a page could do: click mapped elements, its own copies of them included, and
+    // send made-up mouse events and changes.
+    pagetest::js(*host, QStringLiteral(
+                            "for(var i=0;i<25;++i)document.getElementById('btnStart').click();"
+                            "var a=document.createElement('a');a.id='btnStart';document.body.appendChild(a);"
+                            "a.click();"
+                            "document.getElementById('row3').click();"
+                            "document.getElementById('inner7').dispatchEvent(new MouseEvent('click',"
+                            "{bubbles:true,cancelable:true,view:window}));"
+                            "document.getElementById('keyword').value='made up';"
+                            "var s=document.getElementById('category');s.value='2';"
+                            "s.dispatchEvent(new Event('change',{bubbles:true}));"));
+    // The page's own row script still ran; the host acted on none of it.
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('seq').value")), QStringLiteral("3"));
+    // A real click after them arrives alone: the made-up events, sent before it, would have come first.
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].handler, QStringLiteral("start"));
+    // The values are what the page holds, whoever wrote them.
+    EXPECT_EQ(calls[0].seq, QStringLiteral("3"));
+    EXPECT_EQ(calls[0].keyword, QStringLiteral("made up"));
+    EXPECT_EQ(calls[0].category, QStringLiteral("2"));
+
+    // The learner's own clicks and choices still act.
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#row3")));
+    EXPECT_EQ(calls.back().handler, QStringLiteral("row"));
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
+    EXPECT_EQ(calls.back().handler, QStringLiteral("help"));
+    ASSERT_TRUE(pagetest::choose(*host, QStringLiteral("#category"), QStringLiteral("1")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return calls.back().handler == QStringLiteral("category"); }));
+    EXPECT_EQ(calls.back().category, QStringLiteral("1"));
+    EXPECT_EQ(calls.size(), 4u);
 }
 
 TEST_F(PageHostTest, BoundValuesRoundTripIntact) {

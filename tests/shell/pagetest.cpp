@@ -103,6 +103,28 @@ QWidget* inputWidget(PageHost& host) {
     return w ? w : host.view();
 }
 
+bool choose(PageHost& host, const QString& selector, const QString& value) {
+    waitUntil([&] { return host.isLoaded(); }, 60000);
+    const QString select = QStringLiteral("document.querySelector('%1')").arg(selector);
+    const QVariantList at =
+        js(host, QStringLiteral("(function(){var s=%1;if(!s)return null;s.focus();var i=-1;"
+                                "for(var k=0;k<s.options.length;++k)if(s.options[k].value==='%2')i=k;"
+                                "return [s.selectedIndex,i,s.options.length];})()")
+                     .arg(select, value))
+            .toList();
+    if (at.size() != 3 || at[1].toInt() < 0)
+        return false;
+    const int from = at[0].toInt(), to = at[1].toInt(), last = at[2].toInt() - 1;
+    QWidget* w = inputWidget(host);
+    // The first and the last option are one key away (a single change); others step there.
+    if (to != from && (to == 0 || to == last))
+        QTest::keyClick(w, to == 0 ? Qt::Key_Home : Qt::Key_End);
+    else
+        for (int i = from; i != to; i += to > from ? 1 : -1)
+            QTest::keyClick(w, to > from ? Qt::Key_Down : Qt::Key_Up);
+    return waitUntil([&] { return js(host, select + QStringLiteral(".selectedIndex")).toInt() == to; }, 5000);
+}
+
 bool click(PageHost& host, const QString& selector) {
     // A click on a page whose event map is not connected yet goes nowhere, as it would for the learner
     // on a page still loading.

@@ -43,6 +43,10 @@ QPoint centreOf(PageHost& host, const QString& selector);
 // page's event map is connected.
 bool click(PageHost& host, const QString& selector);
 
+// Chooses the option of a select (by its value) as the learner does with the keyboard: the select takes
+// the focus and arrow keys move its choice, each move a change. False when there is no such option.
+bool choose(PageHost& host, const QString& selector, const QString& value);
+
 // The widget that takes the page's mouse and key input.
 QWidget* inputWidget(PageHost& host);
 

@@ -1,6 +1,7 @@
 // The exercise player in the real main window on the sample course: the keys a question takes go no
 // further than its key hook, whichever page had the focus before; and the hint window, the finish panel
 // and a menu panel reach the screen whole, as the platform composed the window.
+#include "platform/textfile.h"
 #include "runtime/exerplaydlg.h"
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
@@ -11,16 +12,36 @@
 #include "tests/shell/pagetest.h"
 #include "tests/shell/samplecoursefixture.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
-#include <mutex>
 
 namespace {
 
 using namespace shelltest;
+
+// Rows of `shot` holding text of the hint lines (red), as runs [top, bottom].
+std::vector<std::pair<int, int>> redBands(const QImage& shot) {
+    std::vector<std::pair<int, int>> bands;
+    bool inBand = false;
+    for (int y = 0; y < shot.height(); ++y) {
+        int red = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+        }
+        if (red >= 2 && !inBand)
+            bands.emplace_back(y, y);
+        if (red >= 2)
+            bands.back().second = y;
+        inBand = red >= 2;
+    }
+    return bands;
+}
 
 class PlayerWindowTest : public SampleCourseTest {
 protected:
@@ -28,16 +49,6 @@ protected:
         SampleCourseTest::SetUp();
         input::setKeyRelay([](const input::KeyPress& k) { return theApp().PreTranslateMessage(k); });
     }
-    void TearDown() override {
-        if (Globals::s_pCurTM)
-            Globals::s_pfnDeleteCurTM();
-        {
-            std::lock_guard<std::mutex> lock(Globals::s_csExerPlay);
-            Globals::s_bExerPlaying = false;
-        }
-        SampleCourseTest::TearDown();
-    }
-
     static bool loads(PageHost& page, const std::function<void()>& action) {
         return pagetest::loadsAfter(page, action);
     }
@@ -194,6 +205,80 @@ TEST_F(PlayerWindowTest, KeyMethodsFinishTheirFrameWithThePlayerStillShown) {
     }
 }
 
+// The hint lines of the question that a step has used.
+int usedHintLines(const CFrameMgr* tm) {
+    int used = 0;
+    for (const CFrameInfo* f : tm->m_arrFrame)
+        for (const CHelpLine* l : f->m_helpInfo.m_arrLines)
+            used += l->m_bDone;
+    return used;
+}
+
+TEST_F(PlayerWindowTest, KeysAfterATypedStepStayWithThePlayer) {
+    // The typed step hides the frame that held the focused edit box: Space, Tab and Enter pressed then
+    // reach the question (which takes none of them there) and nothing else of the window.
+    struct Typed {
+        int question, frame;
+        QPoint edit;
+        const char* text;
+        bool enter; // the step is confirmed with Enter; otherwise the text itself takes it
+    };
+    const Typed steps[] = {
+        {1046, 2, {287, 209}, "2 3/5", true},
+        {1245, 4, {397, 342}, "2班成绩表", false},
+    };
+    CKorvelDlg& w = startOnTheList();
+    QWindow* win = w.windowHandle();
+    for (const Typed& t : steps) {
+        SCOPED_TRACE(t.question);
+        startFromTheList(w, t.question);
+        CFrameMgr* tm = Globals::s_pCurTM;
+        ASSERT_NE(tm, nullptr);
+        tm->GotoFrame(t.frame);
+        const QPoint at = Globals::s_pCurFrame->mapTo(&w, t.edit);
+        QTest::mouseMove(win, at);
+        QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::keyClick(win, Qt::Key_End);
+        QTest::keyClick(win, Qt::Key_Home, Qt::ShiftModifier);
+        for (const QChar c : QString::fromUtf8(t.text)) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(win, char(c.unicode()));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QCoreApplication::sendEvent(QApplication::focusWidget(), &commit);
+            }
+        }
+        if (t.enter)
+            QTest::keyClick(win, Qt::Key_Return);
+        ASSERT_EQ(tm->m_nCurFrame, t.frame + 1);
+        const int linesUsed = usedHintLines(tm);
+        // The keys keep to what the learner sees: the question (or the player page), nothing under it.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == Globals::s_pCurFrame || w.m_pExerPlayDlg->isAncestorOf(focus) ||
+                              focus == w.m_pExerPlayDlg))
+            << (focus ? focus->metaObject()->className() : "no focus");
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space})
+            QTest::keyClick(win, key);
+        pagetest::js(*w.homePage(), QStringLiteral("0"));
+        pagetest::js(*w.m_pExerPlayDlg, QStringLiteral("0"));
+        pagetest::pause(300);
+
+        ASSERT_EQ(Globals::s_pCurTM, tm);
+        EXPECT_EQ(tm->m_nCurFrame, t.frame + 1);
+        EXPECT_EQ(usedHintLines(tm), linesUsed);
+        EXPECT_TRUE(w.m_pExerPlayDlg->isVisible());
+        EXPECT_FALSE(w.m_pVideoDlg->isVisible());
+        EXPECT_FALSE(w.m_pExerDlg->isVisible());
+        EXPECT_TRUE(w.homePage()->url().path().endsWith(QLatin1String(".home.htm")));
+        EXPECT_TRUE(boxes.calls().empty());
+
+        ASSERT_TRUE(loads(*w.m_pExerDlg, [&] {
+            ASSERT_TRUE(pagetest::click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonStop")));
+        }));
+    }
+}
+
 TEST_F(PlayerWindowTest, HintWindowFinishPanelAndMenuPanelReachTheScreenWhole) {
     CKorvelDlg& w = playFromTheList(1007);
     CFrameMgr* tm = Globals::s_pCurTM;
@@ -220,17 +305,7 @@ TEST_F(PlayerWindowTest, HintWindowFinishPanelAndMenuPanelReachTheScreenWhole) {
 
         // The lines are there in red (a long one wraps), with one tick: the used line's.
         const QImage shot = part(composed(&w), help);
-        int bands = 0; // runs of rows holding red text
-        bool inBand = false;
-        for (int y = 0; y < shot.height(); ++y) {
-            int red = 0;
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
-            }
-            bands += red >= 2 && !inBand;
-            inBand = red >= 2;
-        }
+        const int bands = int(redBands(shot).size());
         EXPECT_GE(bands, int(lines.size()));
         QImage tick(Globals::SkinPath(QStringLiteral("img/img_r.png")));
         ASSERT_FALSE(tick.isNull());
@@ -291,6 +366,121 @@ TEST_F(PlayerWindowTest, HintWindowFinishPanelAndMenuPanelReachTheScreenWhole) {
         },
         5000));
     expectOnScreen(finish, "finish panel", finish->mask().boundingRect().width() / 2);
+}
+
+// The done mark is drawn inside the line it marks, however the mark's picture size is written: in pixels
+// as the hint page writes it, as a plain number, or not at all.
+TEST_F(PlayerWindowTest, DoneMarkSitsInsideItsOwnLine) {
+    CKorvelDlg& w = playFromTheList(1007);
+    CFrame* frame = Globals::s_pCurFrame;
+    ASSERT_NE(frame, nullptr);
+    const std::vector<CHelpLine*>& lines = frame->m_pInfo->m_helpInfo.m_arrLines;
+    ASSERT_EQ(lines.size(), 2u);
+    lines[0]->m_bDone = true;
+    ASSERT_TRUE(pagetest::click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonHelp")));
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] {
+            return frame->m_pHelpDlg && frame->m_pHelpDlg->isVisible() && frame->m_pHelpDlg->mask().isEmpty();
+        },
+        10000));
+    CHelpDlg* help = frame->m_pHelpDlg;
+    const QString path = CHelpDlg::PagePath(frame->m_pInfo->m_nIndex);
+    const std::optional<QString> written = textfile::read(path);
+    ASSERT_TRUE(written);
+    const QString mark = QStringLiteral("(<img height = 16px src=\"img/img_r.png\">)");
+    ASSERT_TRUE(written->contains(mark)) << written->toStdString();
+
+    const struct {
+        const char* name;
+        QString mark;
+    } marks[] = {
+        {"16px", mark},
+        {"16", QStringLiteral("(<img height = 16 src=\"img/img_r.png\">)")},
+        {"none", QStringLiteral("(<img src=\"img/img_r.png\">)")},
+    };
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.name);
+        ASSERT_TRUE(textfile::write(path, QString(*written).replace(mark, m.mark)));
+        help->Navigate();
+        pagetest::pause(200);
+        const QImage shot = part(composed(&w), help);
+        const std::vector<std::pair<int, int>> bands = redBands(shot);
+        ASSERT_GE(bands.size(), 2u);
+        // The tick's green pixels.
+        QRect tick;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.green() > 100 && c.red() < 90 && c.blue() < 90)
+                    tick |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(tick.isEmpty()) << "no tick drawn";
+        // Inside the first line's box: level with its text, above the second line's text.
+        EXPECT_GE(tick.center().y(), bands[0].first - 2);
+        EXPECT_LE(tick.center().y(), bands[0].second + 2);
+        EXPECT_LT(tick.bottom(), bands[1].first) << "the tick reaches into the next line";
+    }
+}
+
+// The hint window shows its lines while it slides in, as the finish panel does: at the start, in the
+// middle and at the end of the slide, the part revealed is the window's content.
+TEST_F(PlayerWindowTest, HintWindowShowsItsContentThroughoutTheSlide) {
+    CKorvelDlg& w = playFromTheList(1007);
+    CFrame* frame = Globals::s_pCurFrame;
+    ASSERT_NE(frame, nullptr);
+    // Slow enough to look at three points of the slide.
+    const int slideMs = CFrameMgr::s_nHelpSlideMs;
+    CFrameMgr::s_nHelpSlideMs = 4000;
+    ASSERT_TRUE(pagetest::click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonHelp")));
+    ASSERT_TRUE(
+        pagetest::waitUntil([&] { return frame->m_pHelpDlg && frame->m_pHelpDlg->isVisible(); }, 10000));
+    CHelpDlg* help = frame->m_pHelpDlg;
+    const struct {
+        const char* when;
+        int percent; // of the width revealed at least
+    } points[] = {{"start", 15}, {"middle", 50}, {"end", 100}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.when);
+        auto revealed = [&] {
+            return help->mask().isEmpty() ? help->width() : help->mask().boundingRect().width();
+        };
+        ASSERT_TRUE(
+            pagetest::waitUntil([&] { return revealed() * 100 >= help->width() * p.percent; }, 10000));
+        const int width = std::min(revealed(), help->width());
+        const QImage shot = part(composed(&w), help, width);
+        // Text of the hint lines is on the screen.
+        EXPECT_GE(redBands(shot).size(), 1u) << "no hint line drawn";
+        expectOnScreen(help, "hint window", width);
+    }
+    CFrameMgr::s_nHelpSlideMs = slideMs;
+}
+
+// After a click in a frame, Tab and Shift+Tab stay with the frame: the player's page under it never takes
+// the focus, so the engine draws no focus ring (orange) on it, at the frame's edge or anywhere else.
+TEST_F(PlayerWindowTest, TabInAFrameLeavesNoFocusRingOnThePage) {
+    CKorvelDlg& w = playFromTheList(1007);
+    CFrame* frame = Globals::s_pCurFrame;
+    ASSERT_NE(frame, nullptr);
+    // The learner has used the page's buttons before.
+    ASSERT_TRUE(pagetest::click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonHelp")));
+    const QPoint at = frame->mapTo(&w, QPoint(400, 300));
+    QTest::mouseMove(w.windowHandle(), at);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(pagetest::waitUntil([&] { return QApplication::focusWidget() == frame; }, 5000));
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(mods == Qt::NoModifier ? "Tab" : "Shift+Tab");
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab, mods);
+        // Whatever the key set going in the page has happened.
+        pagetest::js(*w.m_pExerPlayDlg, QStringLiteral("0"));
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == frame || frame->isAncestorOf(focus))
+            << (focus ? focus->metaObject()->className() : "no widget") << " has the focus";
+        EXPECT_EQ(
+            pagetest::js(*w.m_pExerPlayDlg, QStringLiteral("!!document.querySelector(':focus-visible')"))
+                .toBool(),
+            false);
+    }
 }
 
 TEST_F(PlayerWindowTest, ExamListShowsItsButtonsWhole) {

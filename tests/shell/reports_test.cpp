@@ -79,14 +79,7 @@ protected:
             QStringLiteral("<type:test><kmid:1><testid:2><tmindex:1><tmid:1002>"),
             QStringLiteral("<type:test><kmid:1><testid:3><tmindex:1><tmid:1003>"),
         });
-        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
-        Globals::OpenConnection();
-        ASSERT_NE(Globals::s_pConnection, nullptr);
-    }
-    void TearDown() override {
-        dlg.reset();
-        Globals::CloseConnection();
-        MainWindowTest::TearDown();
+        openRecords();
     }
 
     static void exec(const QString& sql, const QVariantList& values) {
@@ -290,6 +283,25 @@ TEST_F(ReportsTest, ALaterReportReplacesAnActivityRecordStillBeingBuilt) {
     EXPECT_TRUE(report().contains(QStringLiteral("学习用时分析报告")));
     // A window closed while a record is built waits for nothing and shows nothing.
     w.m_pRightHtmlDlg->MakeActivityReport();
+}
+
+TEST_F(ReportsTest, ActivityRecordNumbersRunsInTheOrderTheyHappenedAcrossAYear) {
+    // Stored out of order: by month and day alone the January run would come first.
+    const QString login = QStringLiteral(
+        "INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, f_jifen) VALUES (?, 1, "
+        "'default', ?, ?, 1)");
+    exec(login, {"new", "2026-01-02 08:00:00", "2026-01-02 08:30:00"});
+    exec(login, {"old", "2025-12-31 21:00:00", "2025-12-31 22:00:00"});
+    exec(login, {"mid", "2026-01-01 12:00:00", "2026-01-01 12:10:00"});
+    CKorvelDlg& w = start();
+    const QString page = activityReport(w);
+    const char* const order[] = {"12-31 21:00", "01-01 12:00", "01-02 08:00"};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(order[k]);
+        EXPECT_TRUE(page.contains(QStringLiteral("<td width = 100px>第%1次</td><td width = 300px><u>%2</u>")
+                                      .arg(k + 1)
+                                      .arg(QLatin1String(order[k]))));
+    }
 }
 
 TEST_F(ReportsTest, ProgressAnalysisCountsLessonsQuestionsAndPapers) {

@@ -2,6 +2,7 @@
 // language, scripted message boxes, and the run log.
 #pragma once
 
+#include "app/db.h"
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "platform/input.h"
@@ -69,10 +70,12 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
+        Globals::CloseConnection();
         input::setKeyRelay({});
         Globals::s_pfnGetKeyHook = nullptr;
         systeminfo::setScreenSize(std::nullopt);
         systeminfo::setSystemLocale(std::nullopt);
+        systeminfo::setChineseFontInstalled(std::nullopt);
         clearCatalogue();
         Globals::s_bNoVideo = false;
     }
@@ -86,6 +89,13 @@ protected:
     void writeCatalogue(const QStringList& lines) const {
         prog.writeText(QStringLiteral("dat/tmdb/0000.dat"),
                        lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+
+    // Opens the learning-record database, made from the course's template; it is closed after the test.
+    void openRecords() const {
+        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
+        Globals::OpenConnection();
+        ASSERT_NE(Globals::s_pConnection, nullptr);
     }
 
     // The pictures and static pages the home strip, the panes and the section handlers use.
@@ -152,10 +162,10 @@ protected:
 
 inline const QString kResolutionWarning =
     QStringLiteral("您的显示器分辨率设置过低，建议不低于1024*768，最低为1024*600，否则程序不能正常使用");
-// The language is the locale's here: the advice names it.
-inline const QString kLanguageWarning =
-    QStringLiteral("您的系统默认语言不是中文，可能导致题目要求显示为乱码，请把语言区域设置为中文后再启动本程"
-                   "序（例如 LANG=zh_CN.UTF-8）！");
+// No installed font draws Chinese: the advice names the package that brings one.
+inline const QString kFontWarning =
+    QStringLiteral("本机没有安装能显示中文的字体，题目要求和页面上的中文将无法显示。请安装中文字体（例如 "
+                   "fonts-wqy-zenhei 软件包：sudo apt-get install fonts-wqy-zenhei）后再启动本程序！");
 inline const QString kNoSubject = QStringLiteral("没有找到指定的科目");
 
 } // namespace shelltest

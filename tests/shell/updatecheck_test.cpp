@@ -27,8 +27,9 @@ public:
     struct Answer {
         int status = 200;
         QByteArray body;
-        bool truncated = false; // the length announced is longer than the body sent before closing
-        bool held = false;      // nothing is sent until release()
+        bool truncated = false;   // the length announced is longer than the body sent before closing
+        bool held = false;        // nothing is sent until release()
+        QByteArray location = {}; // sent as the Location field (a redirect's target)
     };
 
     TestServer() {
@@ -79,11 +80,12 @@ private:
     }
     static void reply(QTcpSocket* s, const Answer& a) {
         const qsizetype length = a.body.size() + (a.truncated ? 100 : 0);
-        s->write(QStringLiteral("HTTP/1.1 %1 X\r\nContent-Length: %2\r\nConnection: close\r\n\r\n")
+        const QByteArray location = a.location.isEmpty() ? QByteArray() : "Location: " + a.location + "\r\n";
+        s->write(QStringLiteral("HTTP/1.1 %1 X\r\nContent-Length: %2\r\nConnection: close\r\n")
                      .arg(a.status)
                      .arg(length)
                      .toLatin1() +
-                 a.body);
+                 location + "\r\n" + a.body);
         s->disconnectFromHost();
     }
 
@@ -154,15 +156,12 @@ protected:
             launched << program + QLatin1Char('|') + dir;
             return launchResult;
         });
-        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
-        Globals::OpenConnection();
-        ASSERT_NE(Globals::s_pConnection, nullptr);
+        openRecords();
     }
     void TearDown() override {
         dlg.reset();
         EXPECT_TRUE(onUiThread) << "a message box was shown off the user-interface thread";
         process::setLauncher({});
-        Globals::CloseConnection();
         MainWindowTest::TearDown();
     }
 
@@ -251,7 +250,7 @@ TEST_F(UpdateCheckTest, ButtonReportsByTheVersionFiles) {
     };
     const TestServer::Answer same{200, "20120302"};
     const Case cases[] = {
-        {"newer", same, {200, "20120303"}, {kMustQuit, kNoUpdater}},
+        {"newer", same, {200, "20120303"}, {kNoUpdater}},
         {"equal", same, same, {kNewest}},
         {"older", same, {200, "20111231"}, {kNewest}},
         {"newer with a line feed", same, {200, "20120303\n"}, {errorText(4)}},
@@ -260,11 +259,12 @@ TEST_F(UpdateCheckTest, ButtonReportsByTheVersionFiles) {
         {"garbage", same, {200, "<html>x"}, {errorText(4)}},
         {"error status", same, {404, "20120303"}, {errorText(4)}},
         {"server error", same, {500, "20120303"}, {errorText(4)}},
-        {"updater version missing on every host: nothing shown", {404, "x"}, same, {}},
+        // A host that answers, whatever it answers, is no host that is down: its file cannot be read.
+        {"updater version missing", {404, "x"}, same, {errorText(2)}},
+        {"updater version moved", {302, "", false, false, "http://127.0.0.1:1/v.txt"}, same, {errorText(2)}},
         {"updater version not a version", {200, "2012"}, same, {errorText(2)}},
         {"updater version empty", {200, ""}, same, {errorText(2)}},
-        // Longer than any version file: taken as no answer, not as a file that holds no version.
-        {"updater version too long", {200, QByteArray(5000, '2')}, same, {}},
+        {"updater version too long", {200, QByteArray(5000, '2')}, same, {errorText(2)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,8 +298,18 @@ TEST_F(UpdateCheckTest, HostsAreTriedInTurn) {
     // The button's check: a host that refuses and one that is no host name are passed over.
     writeHosts({down, QStringLiteral("not a host"), server.host()});
     runCheck(window());
-    EXPECT_EQ(shown, QStringList({kMustQuit, kNoUpdater}));
+    EXPECT_EQ(shown, QStringList({kNoUpdater}));
     EXPECT_EQ(server.paths, QStringList({kUpdaterVersion, kProgramVersion}));
+
+    // A host that answers without the file ends the search: the next host is not asked.
+    TestServer empty;
+    shown.clear();
+    server.paths.clear();
+    writeHosts({down, empty.host(), server.host()});
+    runCheck(window());
+    EXPECT_EQ(shown, QStringList({errorText(2)}));
+    EXPECT_EQ(empty.paths, QStringList({kUpdaterVersion}));
+    EXPECT_TRUE(server.paths.isEmpty());
 
     // The start-up check uses the first two hosts only.
     struct Case {
@@ -448,8 +458,9 @@ TEST_F(UpdateCheckTest, InstalledUpdaterIsCheckedAgainBeforeItStarts) {
     };
     const Case cases[] = {
         {"signed", updater, true, {kMustQuit}},
-        {"changed after its installation", updater + "!", false, {kMustQuit, kNoUpdater}},
-        {"absent", QByteArray(), false, {kMustQuit, kNoUpdater}},
+        // Refused before the learner is told that the program ends for the update.
+        {"changed after its installation", updater + "!", false, {kNoUpdater}},
+        {"absent", QByteArray(), false, {kNoUpdater}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,9 @@
 #include "tests/simui/stage.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -139,6 +141,81 @@ TEST(ScrollBarEx, HorizontalBarReportsThroughItsOwnSlot) {
     EXPECT_EQ(g_hScrolls, 2);
     EXPECT_TRUE(g_barSeen.empty());
     EXPECT_EQ(bar->GetScrollPos(), 1);
+}
+
+TEST(ScrollBarEx, ContextMenuCommandsScrollAndReportTheirEnd) {
+    // The bar's own menu, opened by a right click anywhere on it: top, bottom, pages and lines by the
+    // bar's rule, "scroll here" to the position under the pointer; a dismissed menu changes nothing.
+    struct Row {
+        const char* what;
+        int command;
+        int start;
+        int end;
+    };
+    const Row rows[] = {
+        {"bottom", CScrollBarEx::kMenuBottom, 3, 20},          {"top", CScrollBarEx::kMenuTop, 17, 0},
+        {"page down", CScrollBarEx::kMenuPageDown, 10, 16},    {"page up", CScrollBarEx::kMenuPageUp, 3, 0},
+        {"line down", CScrollBarEx::kMenuLineDown, 20, 20},    {"line up", CScrollBarEx::kMenuLineUp, 5, 4},
+        {"scroll here", CScrollBarEx::kMenuScrollHere, 0, 20},
+    };
+    for (const Row& row : rows) {
+        Stage stage;
+        CScrollBarEx* bar = makeBar(stage, 20, row.start);
+        // "Scroll here" is asked just above the down arrow, where the thumb's last place lies.
+        const QRect arrow = testsupport::scrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
+        const QPoint at = QPoint(arrow.center().x(), arrow.top() - 2);
+        testsupport::answerNextPopupMenu(row.command);
+        click(bar, at, Qt::RightButton);
+        EXPECT_EQ(bar->GetScrollPos(), row.end) << row.what;
+        EXPECT_EQ(g_barSeen, (std::vector<int>{row.end, row.end})) << row.what;
+    }
+    Stage stage;
+    CScrollBarEx* bar = makeBar(stage, 20, 7);
+    testsupport::answerNextPopupMenu(0);
+    click(bar, QPoint(8, 100), Qt::RightButton);
+    EXPECT_EQ(bar->GetScrollPos(), 7);
+    EXPECT_TRUE(g_barSeen.empty());
+}
+
+namespace {
+
+// The item texts of the popup menus shown while it lives.
+class MenuTexts : public QObject {
+public:
+    MenuTexts() { qApp->installEventFilter(this); }
+    ~MenuTexts() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::Show)
+            for (QAction* a : menu->actions())
+                seen << a->text();
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(ScrollBarEx, ContextMenuNamesTheEndsByTheBarsDirection) {
+    struct Row {
+        bool vertical;
+        const char* top;
+        const char* bottom;
+    };
+    for (const Row& row : {Row{true, "顶部(&T)", "底部(&B)"}, Row{false, "左边缘(&L)", "右边缘(&R)"}}) {
+        Stage stage;
+        auto* bar = new CScrollBarEx;
+        bar->Create(WS_CHILD | WS_VISIBLE | (row.vertical ? SBS_VERT | SBS_LEFTALIGN : 0),
+                    row.vertical ? rectLTRB(400, 100, 440, 300) : rectLTRB(100, 400, 300, 417), stage.frame(),
+                    1004);
+        MenuTexts texts;
+        testsupport::answerNextPopupMenu(0);
+        click(bar, QPoint(bar->width() / 2, bar->height() / 2), Qt::RightButton);
+        EXPECT_TRUE(texts.seen.contains(QString::fromUtf8(row.top))) << texts.seen.join(u',').toStdString();
+        EXPECT_TRUE(texts.seen.contains(QString::fromUtf8(row.bottom)))
+            << texts.seen.join(u',').toStdString();
+    }
 }
 
 // ---- Spin button --------------------------------------------------------------------------------------

@@ -1,0 +1,40 @@
+// The backgrounds of the sample questions' frames: the spreadsheet window, the desktop, dialogs and
+// charts drawn where the questions take their input.
+#pragma once
+
+#include "samplecourse/question_archives.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace samplecourse {
+
+// Where one frame takes input, as the play table of the questions records its accepted rows: the hot
+// areas clicked, the image buttons (top-left corner, at a dialog button's usual size) and the points of
+// the question's own controls (edit boxes, check boxes, lists, spin buttons, scroll bars).
+struct FrameInputs {
+    std::vector<QRect> areas;
+    std::vector<QRect> buttons;
+    std::vector<QPoint> controls;
+};
+
+// By question id, then frame number.
+using PlayInputs = std::map<int, std::map<int, FrameInputs>>;
+
+// The inputs of the play table's text (its layout is described in its comment lines); rows it cannot
+// read place nothing.
+PlayInputs parsePlayInputs(const QString& text);
+
+// The 800 x 600 background of every frame of a question, without its target outlines.
+std::vector<QImage> frameBackgrounds(const std::vector<SampleFrame>& frames,
+                                     const std::map<int, FrameInputs>& inputs);
+
+// The cell references ("B3") and ranges ("A2:E5") a text names, as frame rectangles of the drawn cell
+// grid; references outside the visible grid are left out.
+std::vector<std::pair<QString, QRect>> cellReferences(const QString& text);
+
+} // namespace samplecourse
