@@ -7,12 +7,28 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+// The longest the window's event loop went without turning while the page loaded, reported on standard
+// error at the end: what the learner would feel as a frozen window.
+qint64 g_longestStallMs = 0;
+
+void watchStalls(QApplication& app) {
+    auto* timer = new QTimer(&app);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, &app,
+                     [clock] { g_longestStallMs = std::max(g_longestStallMs, clock->restart()); });
+    timer->start(10);
+}
 
 // The layout of the whole document is asked for once the load has finished: the page counts as shown
 // when it answers.
@@ -24,6 +40,7 @@ void reportWhenLaidOut(QWebEnginePage* page, bool ok) {
         return;
     }
     page->runJavaScript(QStringLiteral("document.body.scrollHeight"), [](const QVariant&) {
+        std::fprintf(stderr, "longest stall %lld ms\n", static_cast<long long>(g_longestStallMs));
         std::printf("loaded 1\n");
         std::fflush(stdout);
         qApp->quit();
@@ -39,6 +56,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    watchStalls(app);
     const QString skin = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     const QString file = skin + QLatin1Char('/') + QString::fromLocal8Bit(argv[3]);
     if (qstrcmp(argv[1], "host") == 0) {
