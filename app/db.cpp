@@ -111,6 +111,8 @@ bool writeSchemaDatabase(const QString& path, QString* error) {
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, Db::schemaSql(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, Db::indexSql(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK && error)
         *error = errorOf(db);
@@ -236,6 +238,12 @@ bool Db::isOpen() const {
     return m_db != nullptr;
 }
 
+QString Db::path() const {
+    std::lock_guard lock(m_mutex);
+    const char* name = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return name ? QFile::decodeName(name) : QString();
+}
+
 bool Db::isWritable() const {
     std::lock_guard lock(m_mutex);
     return m_db && sqlite3_db_readonly(m_db, "main") == 0;
@@ -253,8 +261,12 @@ bool Db::createMissingTables(QString* error) {
         rc = sqlite3_exec(m_db, schemaSql(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        // A file from elsewhere gains the indexes once. One whose tables lack a column an index names
+        // still opens: the reports are only slower on it.
+        sqlite3_exec(m_db, indexSql(), nullptr, nullptr, nullptr);
         return true;
+    }
     if (error)
         *error = errorOf(m_db);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -437,6 +449,7 @@ Db::Query::Query(Db* db, const QString& statement, const QVariantList& values) {
     if (!db)
         return;
     m_lock = std::unique_lock(db->m_mutex);
+    m_errorBox = db->m_errorBoxes;
     if (!db->m_db) {
         m_lock.unlock();
         return;
@@ -484,7 +497,8 @@ void Db::Query::fail(const QString& error) {
     m_error = error.isEmpty() ? QStringLiteral("database error") : error;
     // The other thread may go on while the box is open.
     finish();
-    messageBox(nullptr, m_error);
+    if (m_errorBox)
+        messageBox(nullptr, m_error);
 }
 
 int Db::Query::column(const char* name) const {

@@ -72,6 +72,13 @@ public:
     static bool createTemplate(const QString& path, QString* error = nullptr);
     // The statements that create every table of the learning records.
     static const char* schemaSql();
+    // The statements that create the indexes the reports read through, when missing.
+    static const char* indexSql();
+    // The file of the open database; empty when closed.
+    QString path() const;
+    // Off (on by default): a failing Query only records its error, for a reader on another thread
+    // than the user interface, which shows it there.
+    void setErrorBoxes(bool on) { m_errorBoxes = on; }
     // The statement with its values written in (text quoted, quotes doubled), for the run log only.
     static QString sqlText(const QString& statement, const QVariantList& values);
 
@@ -90,6 +97,7 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
+    bool m_errorBoxes = true;
     std::vector<Statement> m_pending; // refused writes, oldest first
     Transaction* m_tx = nullptr;      // the outermost open transaction
     std::function<void()> m_onPending;
@@ -135,6 +143,7 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_onRow = false;
+    bool m_errorBox = true;
     QString m_error;
 };
 

@@ -117,3 +117,14 @@ CREATE TABLE IF NOT EXISTS tb_rawdata (
 );
 )sql";
 }
+
+// The activity record reads each run's rows of the log tables in order of their start, and the runs in
+// order of theirs. An index takes the column's collation, so the session ids compare as the tables do.
+const char* Db::indexSql() {
+    return R"sql(
+CREATE INDEX IF NOT EXISTS ix_op_login_start ON tb_op_login (f_start);
+CREATE INDEX IF NOT EXISTS ix_op_video_session ON tb_op_video (f_sessionid, f_start);
+CREATE INDEX IF NOT EXISTS ix_op_tm_session ON tb_op_tm (f_sessionid, f_start);
+CREATE INDEX IF NOT EXISTS ix_op_test_session ON tb_op_test (f_sessionid, f_start);
+)sql";
+}

@@ -1,5 +1,7 @@
 // Start-up to the home page loaded: the program's own start-up beside a bare browser program loading the
 // same home page, each a new process per run, on a copy of the sample course.
+#include "bench/probes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -12,8 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <unistd.h>
-
-namespace {
 
 // A copy of the sample course (the program writes its database, run log and pages into it).
 QString courseCopy() {
@@ -64,7 +64,7 @@ double timeToLoaded(const QString& program, const QStringList& args) {
     return seconds;
 }
 
-void runStartup(benchmark::State& state, const QString& program, const QStringList& args) {
+void runProbe(benchmark::State& state, const QString& program, const QStringList& args) {
     for (auto _ : state) {
         const double s = timeToLoaded(program, args);
         if (s < 0) {
@@ -75,9 +75,11 @@ void runStartup(benchmark::State& state, const QString& program, const QStringLi
     }
 }
 
+namespace {
+
 // The program's start-up to "home loaded"; its first run also writes the home page the bare program loads.
 void BM_StartupProgram(benchmark::State& state) {
-    runStartup(state, QStringLiteral("velmora_startup_probe"), {courseCopy()});
+    runProbe(state, QStringLiteral("velmora_startup_probe"), {courseCopy()});
 }
 
 void BM_StartupBarePage(benchmark::State& state) {
@@ -86,14 +88,20 @@ void BM_StartupBarePage(benchmark::State& state) {
         state.SkipWithError("the program did not write its home page");
         return;
     }
-    runStartup(state, QStringLiteral("velmora_startup_bare"), {home});
+    runProbe(state, QStringLiteral("velmora_startup_bare"), {home});
 }
 
 double minimum(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
-// Each run is one start; ten of them give the minimum and the median.
+} // namespace
+
+void runPageProbe(benchmark::State& state, const char* how, const QString& page) {
+    runProbe(state, QStringLiteral("velmora_page_probe"),
+             {QLatin1String(how), courseCopy() + QStringLiteral("/pf_blue"), page});
+}
+
 void tenStarts(benchmark::internal::Benchmark* b) {
     b->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -106,5 +114,56 @@ void tenStarts(benchmark::internal::Benchmark* b) {
 // Measured in one run, one after the other (--benchmark_enable_random_interleaving=true mixes their runs).
 BENCHMARK(BM_StartupBarePage)->Apply(tenStarts);
 BENCHMARK(BM_StartupProgram)->Apply(tenStarts);
+
+// --- The exercise list: the program's page host beside a bare view reading the file -------------------
+
+namespace {
+
+// The sample course's exercise list (255 questions, written by the program's start-up) with its question
+// rows repeated to `questions` rows, as ".exer<questions>.htm" in the copy's skin folder; empty when the
+// program did not write its list.
+QString exercisePage(int questions) {
+    const QString skin = courseCopy() + QStringLiteral("/pf_blue/");
+    const QString name = QStringLiteral(".exer%1.htm").arg(questions);
+    if (QFile::exists(skin + name))
+        return name;
+    if (!QFile::exists(skin + QStringLiteral(".exer.htm")))
+        timeToLoaded(QStringLiteral("velmora_startup_probe"), {courseCopy()});
+    QFile in(skin + QStringLiteral(".exer.htm"));
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray page = in.readAll();
+    const qsizetype first = page.indexOf("<tr class=\"row\"");
+    const qsizetype end = page.indexOf("</table>", first);
+    const qsizetype rows = page.mid(first, end - first).count("<tr class=\"row\"");
+    if (first < 0 || end < 0 || rows == 0)
+        return QString();
+    const QByteArray block = page.mid(first, end - first);
+    QFile out(skin + name);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(page.left(first));
+    for (qsizetype n = 0; n < questions; n += rows)
+        out.write(block);
+    out.write(page.mid(end));
+    return name;
+}
+
+void runPage(benchmark::State& state, const char* how) {
+    const QString page = exercisePage(int(state.range(0)));
+    if (page.isEmpty())
+        return state.SkipWithError("the program did not write its exercise list");
+    runPageProbe(state, how, page);
+}
+
+// Load to the page laid out, each in a new process (the process start is common to both).
+void BM_PageExerciseHost(benchmark::State& state) {
+    runPage(state, "host");
+}
+void BM_PageExerciseFile(benchmark::State& state) {
+    runPage(state, "file");
+}
+BENCHMARK(BM_PageExerciseFile)->Arg(255)->Arg(2550)->Arg(25500)->Apply(tenStarts);
+BENCHMARK(BM_PageExerciseHost)->Arg(255)->Arg(2550)->Arg(25500)->Apply(tenStarts);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace codepage {
 namespace {
@@ -83,20 +84,57 @@ QString fromGbk(const QByteArray& bytes) {
     return fromGbk(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
-QByteArray toGbk(const QString& text) {
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
-        return text.toLatin1();
-    // Convert from UTF-32 so that one unconvertible character is skipped as one unit.
-    QList<uint> ucs = text.toUcs4();
+namespace {
+
+// The GBK bytes of one character of the basic plane: up to two bytes, and their count in the top byte.
+// 0 means not looked up yet.
+using GbkCode = quint32;
+
+GbkCode lookUpGbk(char32_t c) {
     thread_local const Converter encoder("GBK", "UTF-32LE");
-    return convert(encoder, reinterpret_cast<const char*>(ucs.constData()),
-                   static_cast<size_t>(ucs.size()) * 4, QByteArray("?"), 4);
+    QByteArray bytes = convert(encoder, reinterpret_cast<const char*>(&c), sizeof c, QByteArray("?"), 4);
+    if (bytes.isEmpty() || bytes.size() > 2)
+        bytes = "?";
+    GbkCode code = GbkCode(bytes.size()) << 24;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        code |= GbkCode(quint8(bytes[i])) << (8 * i);
+    return code;
+}
+
+} // namespace
+
+QByteArray toGbk(const QString& text) {
+    // Pages are mostly markup: ASCII is copied, every other character is looked up once per thread in a
+    // table of the basic plane, and only its first sight goes through iconv.
+    thread_local std::unique_ptr<GbkCode[]> table;
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    QByteArray out(n * 2, Qt::Uninitialized);
+    char* dst = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            *dst++ = char(c);
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            // Nothing beyond the basic plane has a GBK form; a pair is one character.
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
+                ++i;
+            *dst++ = '?';
+            continue;
+        }
+        if (!table)
+            table = std::make_unique<GbkCode[]>(0x10000);
+        GbkCode& code = table[c];
+        if (code == 0)
+            code = lookUpGbk(c);
+        *dst++ = char(code & 0xFF);
+        if ((code >> 24) == 2)
+            *dst++ = char((code >> 8) & 0xFF);
+    }
+    out.truncate(dst - out.data());
+    return out;
 }
 
 QString asciiLower(QString text) {

@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaObject>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <memory>
 
 namespace skinscheme {
 namespace {
@@ -200,6 +204,29 @@ Reply prepare(const QString& fileName, const QByteArray& bytes) {
     return reply;
 }
 
+namespace {
+
+// Pages from this size up (the generated lists and reports of a long record) are read, decoded and
+// resolved on a thread of the pool: the window goes on answering while a page of many megabytes is
+// prepared. Smaller files are answered at once, which is quicker than the hop.
+constexpr qint64 kLargeFile = 1 << 20;
+
+void answer(QWebEngineUrlRequestJob* job, const Reply& reply) {
+    auto* buffer = new QBuffer(job);
+    buffer->setData(reply.body);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(reply.contentType, buffer);
+}
+
+std::optional<Reply> readAndPrepare(const QString& file) {
+    QFile f(file);
+    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return prepare(file, f.readAll());
+}
+
+} // namespace
+
 void Handler::requestStarted(QWebEngineUrlRequestJob* job) {
     if (job->requestMethod() != "GET") {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -210,16 +237,31 @@ void Handler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    QFile f(*file);
-    if (!QFileInfo(*file).isFile() || !f.open(QIODevice::ReadOnly)) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    if (QFileInfo(*file).size() < kLargeFile) {
+        const std::optional<Reply> reply = readAndPrepare(*file);
+        if (reply)
+            answer(job, *reply);
+        else
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    Reply reply = prepare(*file, f.readAll());
-    auto* buffer = new QBuffer(job);
-    buffer->setData(reply.body);
-    buffer->open(QIODevice::ReadOnly);
-    job->reply(reply.contentType, buffer);
+    // The job goes away when the browser drops the request; the handler lives as long as the profile.
+    QThreadPool::globalInstance()->start(
+        [path = *file, guard = QPointer<QWebEngineUrlRequestJob>(job), this] {
+            std::shared_ptr<const std::optional<Reply>> reply =
+                std::make_shared<const std::optional<Reply>>(readAndPrepare(path));
+            QMetaObject::invokeMethod(
+                this,
+                [guard, reply] {
+                    if (!guard)
+                        return;
+                    if (*reply)
+                        answer(guard, **reply);
+                    else
+                        guard->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 } // namespace skinscheme

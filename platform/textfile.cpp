@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +14,25 @@
 namespace textfile {
 
 QByteArray toDisk(const QString& text) {
-    QByteArray gbk = codepage::toGbk(text);
-    QByteArray out;
-    out.reserve(gbk.size() + gbk.size() / 16 + 4);
-    for (char c : gbk) {
-        if (c == '\n')
-            out.append('\r');
-        out.append(c);
+    const QByteArray gbk = codepage::toGbk(text);
+    const qsizetype lines = gbk.count('\n');
+    if (lines == 0)
+        return gbk;
+    QByteArray out(gbk.size() + lines, Qt::Uninitialized);
+    char* dst = out.data();
+    const char* src = gbk.constData();
+    const char* const end = src + gbk.size();
+    while (src < end) {
+        const char* eol = static_cast<const char*>(memchr(src, '\n', size_t(end - src)));
+        const char* stop = eol ? eol : end;
+        memcpy(dst, src, size_t(stop - src));
+        dst += stop - src;
+        src = stop;
+        if (eol) {
+            *dst++ = '\r';
+            *dst++ = '\n';
+            ++src;
+        }
     }
     return out;
 }

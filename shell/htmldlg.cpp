@@ -6,6 +6,7 @@
 #include "platform/skinscheme.h"
 #include "shell/exerdlg.h"
 #include "shell/korveldlg.h"
+#include "shell/reports.h"
 #include "shell/videodlg.h"
 
 void useSkinFolder() {

@@ -4,8 +4,10 @@
 #include "platform/pagehost.h"
 
 #include <QBasicTimer>
+#include <memory>
 
 class CTest;
+class ReportJob;
 
 // Points every page host at the course's skin folder (the program folder's "pf_blue"); each page class
 // of the program calls it when it is built.
@@ -15,6 +17,7 @@ class CHtmlDlg : public PageHost {
     Q_OBJECT
 public:
     CHtmlDlg(QWidget* parent, bool bFlat);
+    ~CHtmlDlg() override;
 
     bool m_bFlat;                             // flat scroll bars (the engine's are flat already)
     CTest* m_pTest = nullptr;                 // paper carried by the login page to the exam start
@@ -43,9 +46,13 @@ public:
     int OnBtnRandom(const PageElement* pElement = nullptr);
 
     // The study reports: each rewrites ".analysis.htm" and shows it in the main window's right pane.
+    // The activity record is built on a thread of its own, from a connection of its own, and shows
+    // when it is written; a report asked for meanwhile replaces it.
     void MakeTimeReport();
     void MakeActivityReport();
     void MakeProgressReport();
+    // True from an activity record's start until it shows (or fails) in this pane.
+    bool IsBuildingReport() const { return m_pReportJob != nullptr; }
 
     // A chapter of the video list: the list starts again at lesson 1.
     int OnBtnVideo(const PageElement* pElement);
@@ -54,8 +61,14 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    QBasicTimer m_countdown; // IDT_COUNTDOWN
+    QBasicTimer m_countdown;                 // IDT_COUNTDOWN
+    std::unique_ptr<ReportJob> m_pReportJob; // the activity record being built for this pane
     // The right pane navigates to the skin page named by `pattern` ("ksjs_%1.htm") and the number in
     // the element's id; nothing for an element without an id.
     int navigateRightPane(const PageElement* pElement, const char* pattern);
+    // Writes a report and shows it in the report pane, in place of an activity record being built.
+    static void PublishReport(const QString& text);
+    // Shows the activity record `id` once written, with the errors its reads met; nothing when another
+    // report has replaced it.
+    void ShowReport(quint64 id, const QStringList& errors, bool written, const QString& file);
 };

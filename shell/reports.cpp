@@ -10,8 +10,16 @@
 #include "shell/htmldlg.h"
 #include "shell/korveldlg.h"
 
+#include "platform/msgbox.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QMetaObject>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace reports {
@@ -121,30 +129,37 @@ QString foldBlock(const QString& block) {
         .arg(block);
 }
 
+// Keeps the error of a query that failed, for a reader whose errors are shown later.
+void noteError(const Db::Query& q, QStringList* errors) {
+    if (errors && q.failed())
+        *errors << q.error();
+}
+
 // First and last study day, the days between them, the number of runs and their total time.
-QString summaryLines() {
+QString summaryLines(Db* db, QStringList* errors = nullptr) {
     QString first, last, days;
     {
         Db::Query q(
-            Globals::s_pConnection,
-            QStringLiteral("SELECT strftime('%Y-%m-%d', min(f_start)) AS firsttime, "
-                           "strftime('%Y-%m-%d', max(f_start)) AS lasttime, "
-                           "julianday(max(f_start)) - julianday(min(f_start)) AS diff FROM tb_op_login"));
+            db, QStringLiteral("SELECT strftime('%Y-%m-%d', min(f_start)) AS firsttime, "
+                               "strftime('%Y-%m-%d', max(f_start)) AS lasttime, "
+                               "julianday(max(f_start)) - julianday(min(f_start)) AS diff FROM tb_op_login"));
         if (q.next() && !q.isNull("diff")) {
             first = q.getText("firsttime");
             last = q.getText("lasttime");
             days = QString::number(reports::toSeconds(q.getDouble("diff")) / 86400 + 1);
         }
+        noteError(q, errors);
     }
     QString runs, runTime;
     {
-        Db::Query q(Globals::s_pConnection,
+        Db::Query q(db,
                     QStringLiteral("SELECT count(*) AS total, sum(%1) AS diff FROM tb_op_login").arg(kDiff));
         if (q.next()) {
             runs = QString::number(q.getInt("total"));
             if (!q.isNull("diff"))
                 runTime = spanText(reports::toSeconds(q.getDouble("diff")), SpanText::RunTime);
         }
+        noteError(q, errors);
     }
     return QStringLiteral(
                "&nbsp;&nbsp;&nbsp;&nbsp;首次学习：<u>%1</u>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;最近学习：<u>%2"
@@ -157,9 +172,9 @@ QString summaryLines() {
 }
 
 // Sets each chapter's span from the rows (f_zjid, diff) of `statement`; chapters without a row keep theirs.
-void fileChapterSpans(const CKM& km, const QString& statement, const QVariantList& values,
+void fileChapterSpans(Db* db, const CKM& km, const QString& statement, const QVariantList& values,
                       qint64 CZhangjie::*span) {
-    Db::Query q(Globals::s_pConnection, statement, values);
+    Db::Query q(db, statement, values);
     while (q.next()) {
         if (q.isNull("f_zjid"))
             continue;
@@ -266,12 +281,13 @@ QString chapterRow(int c, const QString& name, const QString& counts, const QStr
            QStringLiteral("</td></tr></table>\n") + foldBlock(block) + QLatin1Char('\n') + kDetailTable;
 }
 
-// Writes the report and shows it in the main window's right pane.
-void publishReport(const QString& text) {
+// The pane the reports show in: the main window's right pane.
+CHtmlDlg* reportPane() {
     CKorvelDlg* main = CKorvelDlg::mainWindow();
-    if (main && main->m_pRightHtmlDlg)
-        listpage::publish(*main->m_pRightHtmlDlg, QStringLiteral(".analysis.htm"), text);
+    return main ? main->m_pRightHtmlDlg : nullptr;
 }
+
+const QString kReportFile = QStringLiteral(".analysis.htm");
 
 } // namespace
 
@@ -294,9 +310,9 @@ int CHtmlDlg::OnBtnAna(const PageElement* pElement) {
     return 0;
 }
 
-void CHtmlDlg::MakeTimeReport() {
+QString reports::timePage(Db* db, const CKM* km) {
     const bool lessons = !Globals::s_bNoVideo;
-    QString s = head(QStringLiteral("学习用时分析报告")) + summaryLines();
+    QString s = head(QStringLiteral("学习用时分析报告")) + summaryLines(db);
     s += sectionHeading(QStringLiteral("时间分布"), "14.0pt");
     // Under the summary lines and the heading, the list fits the part of the right pane on the screen.
     s += listpage::listBox(listpage::smallLayout() ? 312 : 400, 730);
@@ -322,20 +338,20 @@ void CHtmlDlg::MakeTimeReport() {
 
     static const std::vector<std::unique_ptr<CZhangjie>> kNoChapters;
     static const std::vector<std::unique_ptr<CTest>> kNoPapers;
-    const CKM* km = Globals::s_pCurKM;
     const auto& chapters = km ? km->m_arrZhangjie : kNoChapters;
     const auto& papers = km ? km->m_arrTest : kNoPapers;
     if (km) {
         fileChapterSpans(
-            *km, QStringLiteral("SELECT f_zjid, sum(%1) AS diff FROM tb_op_video GROUP BY f_zjid").arg(kDiff),
-            {}, &CZhangjie::m_spanVideo);
+            db, *km,
+            QStringLiteral("SELECT f_zjid, sum(%1) AS diff FROM tb_op_video GROUP BY f_zjid").arg(kDiff), {},
+            &CZhangjie::m_spanVideo);
         fileChapterSpans(
-            *km,
+            db, *km,
             QStringLiteral("SELECT f_zjid, sum(%1) AS diff FROM tb_op_tm WHERE substr(f_opid, 1, 2) = ? "
                            "GROUP BY f_zjid")
                 .arg(kDiff),
             {kExerciseOp}, &CZhangjie::m_spanExer);
-        Db::Query q(Globals::s_pConnection,
+        Db::Query q(db,
                     QStringLiteral("SELECT f_id, sum(%1) AS diff FROM tb_op_test GROUP BY f_id").arg(kDiff));
         while (q.next()) {
             const int id = q.getInt("f_id");
@@ -386,37 +402,124 @@ void CHtmlDlg::MakeTimeReport() {
         s += cells({spanText(exer, SpanText::CellMinutes), blank, spanText(exam, SpanText::Cell)});
     s += QStringLiteral("</tr>\n");
     s += QStringLiteral("</table></div></body></html>");
-    publishReport(s);
+    return s;
 }
 
-void CHtmlDlg::MakeActivityReport() {
-    QString s = head(QStringLiteral("学习活动记录")) + summaryLines();
+void CHtmlDlg::MakeTimeReport() {
+    PublishReport(reports::timePage(Globals::s_pConnection, Globals::s_pCurKM));
+}
+
+// --- Activity record ---------------------------------------------------------------------------------
+
+namespace {
+
+// The runs, and the rows of each log table for each run: every statement lists the runs in one order
+// (their start as stored, then their row), so that the rows of the three tables are read in one pass
+// each and taken run by run. Each run's rows come in the order of their own start. The first columns
+// are the run's row, then the texts of start and end and the duration.
+QString runsStatement() {
+    return QStringLiteral("SELECT rowid, f_sessionid, strftime(%1, f_start), strftime(%1, f_end), %2 "
+                          "FROM tb_op_login ORDER BY f_start, rowid")
+        .arg(QLatin1String(kRunDate), QLatin1String(kDiff));
+}
+
+QString runRowsStatement(const char* table, const char* columns, const char* condition = "") {
+    return QStringLiteral(
+               "SELECT l.rowid, strftime(%1, t.f_start), strftime(%1, t.f_end), "
+               "julianday(t.f_end) - julianday(t.f_start), %2 FROM tb_op_login AS l JOIN %3 AS t "
+               "ON t.f_sessionid = l.f_sessionid%4 ORDER BY l.f_start, l.rowid, t.f_start, t.rowid")
+        .arg(QLatin1String(kRowDate), QLatin1String(columns), QLatin1String(table), QLatin1String(condition));
+}
+
+const char kVideoColumns[] = "t.f_filename, t.f_result";
+const char kExerciseColumns[] = "t.f_zjid, t.f_zsdid, t.f_id, t.f_result";
+const char kExamColumns[] = "t.f_id, t.f_score";
+const char kExerciseCondition[] = " AND substr(t.f_opid, 1, 2) = ?";
+
+// The rows of one log table, read alongside the runs.
+class RunRows {
+public:
+    RunRows(Db* db, const QString& statement, const QVariantList& values, QStringList* errors)
+        : m_query(db, statement, values), m_errors(errors) {
+        advance();
+    }
+    // True while the current row belongs to the run of row `run` of tb_op_login.
+    bool at(qint64 run) const { return m_on && m_query.getInt64(0) == run; }
+    const Db::Query& row() const { return m_query; }
+    void advance() {
+        m_on = m_query.next();
+        if (!m_on)
+            noteError(m_query, m_errors);
+    }
+
+private:
+    Db::Query m_query;
+    QStringList* m_errors;
+    bool m_on = false;
+};
+
+// The result is read as the leading number of its text: anything else counts as not above 0.
+int resultOf(const Db::Query& q, int column) {
+    return tagline::toInt(q.getText(column).toUtf8());
+}
+
+} // namespace
+
+namespace reports {
+
+std::vector<std::pair<QString, QVariantList>> activityStatements() {
+    return {{runsStatement(), {}},
+            {runRowsStatement("tb_op_video", kVideoColumns), {}},
+            {runRowsStatement("tb_op_tm", kExerciseColumns, kExerciseCondition), {kExerciseOp}},
+            {runRowsStatement("tb_op_test", kExamColumns), {}}};
+}
+
+PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel,
+                            QStringList* errors) {
+    // The page is written as it is built, a piece at a time, through a file beside it that takes its name
+    // once complete: a record of a million rows is a few hundred megabytes, which are never all in memory,
+    // and the page shown before stays whole until the new one replaces it.
+    const QString part = path + QStringLiteral(".part");
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return PageWrite::Failed;
+    bool ok = true;
+    QString s;
+    auto flush = [&] {
+        const QByteArray bytes = textfile::toDisk(s);
+        ok = ok && out.write(bytes) == bytes.size();
+        s.truncate(0);
+    };
+    auto abandon = [&](PageWrite why) {
+        out.remove();
+        return why;
+    };
+
+    // One snapshot for every statement: rows logged meanwhile appear in the next record.
+    Db::Transaction snapshot(db);
+    s = head(QStringLiteral("学习活动记录")) + summaryLines(db, errors);
     s += sectionHeading(QStringLiteral("活动记录"), "14.0pt");
     s += listpage::listBox(listpage::smallLayout() ? 312 : 400, 730);
 
-    std::vector<CSession> runs;
-    {
-        Db::Query q(
-            Globals::s_pConnection,
-            // Ordered by the stored time: the bare name would be the "MM-DD HH:MM" text, without its year.
-            QStringLiteral("SELECT f_sessionid, strftime(%1, f_start) AS f_start, strftime(%1, f_end) AS "
-                           "f_end, %2 AS diff FROM tb_op_login ORDER BY tb_op_login.f_start")
-                .arg(QLatin1String(kRunDate), QLatin1String(kDiff)));
-        while (q.next())
-            runs.push_back(
-                {q.getText("f_sessionid"), q.getText("f_start"), q.getText("f_end"), spanOf(q, "diff")});
-    }
+    const auto statements = activityStatements();
+    Db::Query runs(db, statements[0].first);
+    RunRows videos(db, statements[1].first, statements[1].second, errors);
+    RunRows exercises(db, statements[2].first, statements[2].second, errors);
+    RunRows exams(db, statements[3].first, statements[3].second, errors);
 
-    const QString columns =
-        QStringLiteral("strftime(%1, f_start) AS starttext, strftime(%1, f_end) AS endtext, "
-                       "%2 AS diff")
-            .arg(QLatin1String(kRowDate), QLatin1String(kDiff));
     const QString rowForm = QStringLiteral(
         "<tr class=\"row\" ><td align=\"center\" width=\"200\">%1</td><td align=\"center\" "
         "width=\"150\">%2</td>"
         "<td align=\"center\" width=\"150\">%3</td><td align=\"center\" width=\"120\">%4</td></tr>");
     int k = 0;
-    for (const CSession& run : runs) {
+    while (runs.next()) {
+        if (cancel.load(std::memory_order_relaxed))
+            return abandon(PageWrite::Cancelled);
+        if (s.size() > 256 * 1024)
+            flush();
+        const qint64 runRow = runs.getInt64(0);
+        const CSession run{runs.getText(1), runs.getText(2), runs.getText(3),
+                           runs.isNull(4) ? std::nullopt : std::optional<double>(runs.getDouble(4))};
         ++k;
         s += QStringLiteral(
                  "<table><tr><td width = 100px>第%1次</td><td width = 300px><u>%2</u>&nbsp;至 &nbsp;<u>%3"
@@ -438,61 +541,98 @@ void CHtmlDlg::MakeActivityReport() {
                                    "align=\"center\"  valign=\"middle\"  width=\"120\">用时</th>\n");
                 opened = true;
             }
-            s += rowForm.arg(activity, q.getText("starttext"), q.getText("endtext"),
-                             spanText(secondsOf(spanOf(q, "diff")), SpanText::Cell));
+            const std::optional<double> span =
+                q.isNull(3) ? std::nullopt : std::optional<double>(q.getDouble(3));
+            s += rowForm.arg(activity, q.getText(1), q.getText(2), spanText(secondsOf(span), SpanText::Cell));
         };
-        // The result is read as the leading number of its text: anything else counts as not above 0.
-        auto result = [](const Db::Query& q) { return tagline::toInt(q.getText("f_result").toUtf8()); };
-        {
-            Db::Query q(
-                Globals::s_pConnection,
-                QStringLiteral("SELECT f_filename, f_result, %1 FROM tb_op_video WHERE f_sessionid = ? "
-                               "ORDER BY f_start")
-                    .arg(columns),
-                {run.m_strSessionID});
-            while (q.next())
-                addRow(q, QStringLiteral("听课%1（%2）")
-                              .arg(htmlEscaped(q.getText("f_filename")),
-                                   result(q) > 0 ? QStringLiteral("完成") : QStringLiteral("部分")));
+        for (; videos.at(runRow); videos.advance()) {
+            const Db::Query& q = videos.row();
+            addRow(q, QStringLiteral("听课%1（%2）")
+                          .arg(htmlEscaped(q.getText(4)),
+                               resultOf(q, 5) > 0 ? QStringLiteral("完成") : QStringLiteral("部分")));
         }
-        {
-            Db::Query q(
-                Globals::s_pConnection,
-                QStringLiteral("SELECT f_zjid, f_zsdid, f_id, f_result, %1 FROM tb_op_tm WHERE f_sessionid = "
-                               "? AND substr(f_opid, 1, 2) = ? ORDER BY f_start")
-                    .arg(columns),
-                {run.m_strSessionID, kExerciseOp});
-            while (q.next())
-                addRow(q, QStringLiteral("练习(%1.%2.%3)（%4）")
-                              .arg(q.getInt("f_zjid"))
-                              .arg(q.getInt("f_zsdid"))
-                              .arg(q.getInt("f_id"))
-                              .arg(result(q) > 0 ? QStringLiteral("正确") : QStringLiteral("错误")));
+        for (; exercises.at(runRow); exercises.advance()) {
+            const Db::Query& q = exercises.row();
+            addRow(q, QStringLiteral("练习(%1.%2.%3)（%4）")
+                          .arg(q.getInt(4))
+                          .arg(q.getInt(5))
+                          .arg(q.getInt(6))
+                          .arg(resultOf(q, 7) > 0 ? QStringLiteral("正确") : QStringLiteral("错误")));
         }
-        {
-            Db::Query q(
-                Globals::s_pConnection,
-                QStringLiteral("SELECT f_id, f_score, %1 FROM tb_op_test WHERE f_sessionid = ? ORDER BY "
-                               "f_start")
-                    .arg(columns),
-                {run.m_strSessionID});
-            while (q.next())
-                addRow(q, QStringLiteral("考试%1（得分:%2）").arg(q.getInt("f_id")).arg(q.getInt("f_score")));
+        for (; exams.at(runRow); exams.advance()) {
+            const Db::Query& q = exams.row();
+            addRow(q, QStringLiteral("考试%1（得分:%2）").arg(q.getInt(4)).arg(q.getInt(5)));
         }
         if (opened)
             s += QStringLiteral("</table>");
         s += QStringLiteral("</div>");
     }
+    noteError(runs, errors);
     s += QStringLiteral("</div></body>") + foldScript(false) + QStringLiteral("</html>");
-    publishReport(s);
+    flush();
+    out.close();
+    if (!ok || out.error() != QFileDevice::NoError)
+        return abandon(PageWrite::Failed);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    return ec ? abandon(PageWrite::Failed) : PageWrite::Written;
 }
 
-void CHtmlDlg::MakeProgressReport() {
-    const CKorvelDlg* main = CKorvelDlg::mainWindow();
-    publishReport(reports::progressText(main ? main->m_pKM : nullptr));
+} // namespace reports
+
+CHtmlDlg::~CHtmlDlg() {
+    // The build reads nothing of the page, but its end is announced to it.
+    m_pReportJob.reset();
 }
 
-QString reports::progressText(const CKM* km) {
+void CHtmlDlg::PublishReport(const QString& text) {
+    CHtmlDlg* pane = reportPane();
+    if (!pane)
+        return;
+    pane->m_pReportJob.reset();
+    listpage::publish(*pane, kReportFile, text);
+}
+
+void CHtmlDlg::MakeActivityReport() {
+    CHtmlDlg* pane = reportPane();
+    if (!pane)
+        return;
+    pane->m_pReportJob.reset();
+    const QString dbPath = Globals::s_pConnection ? Globals::s_pConnection->path() : QString();
+    const QString file = Globals::SkinPath(kReportFile);
+    pane->m_pReportJob =
+        std::make_unique<ReportJob>([pane, dbPath, file](const std::atomic<bool>& cancel, quint64 id) {
+            Db reader;
+            reader.setErrorBoxes(false);
+            QStringList errors;
+            if (!dbPath.isEmpty() && !reader.open(dbPath))
+                errors << QStringLiteral("打开题库oprecord.mdb失败");
+            const reports::PageWrite result =
+                reports::writeActivityPage(reader.isOpen() ? &reader : nullptr, file, cancel, &errors);
+            if (result == reports::PageWrite::Cancelled || cancel)
+                return;
+            const bool written = result == reports::PageWrite::Written;
+            QMetaObject::invokeMethod(
+                pane, [pane, id, errors, written, file] { pane->ShowReport(id, errors, written, file); },
+                Qt::QueuedConnection);
+        });
+}
+
+void CHtmlDlg::ShowReport(quint64 id, const QStringList& errors, bool written, const QString& file) {
+    // A report asked for after this one has replaced it.
+    if (!m_pReportJob || m_pReportJob->m_nID != id)
+        return;
+    m_pReportJob.reset();
+    for (const QString& error : errors)
+        messageBox(nullptr, error);
+    if (!written) {
+        messageBox(this, QStringLiteral("文件创建失败!"));
+        return;
+    }
+    navigate(file);
+}
+
+QString reports::progressPage(const CKM* km) {
     QString s = head(QStringLiteral("学习进度分析"));
     s += listpage::listBox(listpage::smallLayout() ? 382 : 470, 730);
 
@@ -605,4 +745,9 @@ QString reports::progressText(const CKM* km) {
     s += QStringLiteral("</table>");
     s += QStringLiteral("</div></body>") + foldScript(true);
     return s;
+}
+
+void CHtmlDlg::MakeProgressReport() {
+    const CKorvelDlg* main = CKorvelDlg::mainWindow();
+    PublishReport(reports::progressPage(main ? main->m_pKM : nullptr));
 }

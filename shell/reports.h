@@ -2,10 +2,39 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QtGlobal>
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 class CKM;
+class Db;
+
+// An activity record being built on a thread of its own; going away stops the build and waits for it.
+class ReportJob {
+public:
+    template <class Work> explicit ReportJob(Work work) : m_thread([this, work] { work(m_cancel, m_nID); }) {}
+    ~ReportJob() {
+        m_cancel = true;
+        m_thread.join();
+    }
+    ReportJob(const ReportJob&) = delete;
+    ReportJob& operator=(const ReportJob&) = delete;
+
+    const quint64 m_nID = nextID();
+
+private:
+    static quint64 nextID() {
+        static std::atomic<quint64> last{0};
+        return ++last;
+    }
+    std::atomic<bool> m_cancel{false};
+    std::thread m_thread; // last: starts once the rest is set
+};
 
 // One run of the program, a row of tb_op_login: its id and its start and end as stored.
 class CSession {
@@ -30,8 +59,18 @@ QString spanText(qint64 seconds, SpanText kind);
 // The lessons' time in the progress analysis: hours from one hour up, then minutes from one minute up.
 QString secondsText(qint64 seconds);
 
-// The progress analysis of subject `km` (its sections without rows when there is none), from the
-// statuses in memory.
-QString progressText(const CKM* km);
+// The time report from `db` for the chapters and papers of `km`, which keep the spans it finds.
+QString timePage(Db* db, const CKM* km);
+// The progress analysis of the subject `km` (none: no chapters, lessons or papers).
+QString progressPage(const CKM* km);
+
+// The statements the activity record reads, with their values: the runs, then the rows of tb_op_video,
+// tb_op_tm and tb_op_test run by run.
+std::vector<std::pair<QString, QVariantList>> activityStatements();
+// Writes the activity record's page from `db` (none: no rows) to the file `path`, with the errors of the
+// reads that failed in `errors`. Stops, leaving the file as it was, once `cancel` turns true.
+enum class PageWrite { Written, Failed, Cancelled };
+PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel,
+                            QStringList* errors);
 
 } // namespace reports

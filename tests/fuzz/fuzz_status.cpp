@@ -96,7 +96,7 @@ void buildPages() {
     checkRanges();
     const CKM* km = Globals::s_pCurKM;
     for (const QString& page :
-         {CExamDlg::pageText(km, false), CVideoDlg::pageText(km, 0, false), reports::progressText(km)})
+         {CExamDlg::pageText(km, false), CVideoDlg::pageText(km, 0, false), reports::progressPage(km)})
         check(!page.contains(QLatin1String("2147483")) && !page.contains(QLatin1String("35791394")),
               "a page prints a number of the int limits");
 }

@@ -21,12 +21,25 @@ TEST(CodePage, RoundTripsChineseAndAscii) {
 
 TEST(CodePage, BadBytesAndUnencodableCharactersDoNotStopConversion) {
     // A lone lead byte in the middle, then valid text.
-    QByteArray bad("ab\x81" "cd");
+    QByteArray bad("ab\x81"
+                   "cd");
     QString decoded = codepage::fromGbk(bad);
     EXPECT_TRUE(decoded.startsWith(QStringLiteral("ab")));
     EXPECT_TRUE(decoded.endsWith(QStringLiteral("d")));
     // An emoji has no GBK form: it becomes '?', the rest survives.
     EXPECT_EQ(codepage::toGbk(QStringLiteral("a\U0001F600b")), QByteArray("a?b"));
+    // So does a lone half of a pair.
+    EXPECT_EQ(codepage::toGbk(QString(QChar(0xD800)) + QLatin1Char('b')), QByteArray("?b"));
+}
+
+TEST(CodePage, EveryCommonIdeographRoundTripsAmongMarkup) {
+    // Each character is converted on its own first sight and from the table after it.
+    QString text;
+    for (char16_t c = 0x4E00; c <= 0x9FA5; ++c)
+        text += QStringLiteral("<td>") + QChar(c) + QChar(c);
+    const QByteArray gbk = codepage::toGbk(text);
+    EXPECT_EQ(gbk.size(), (0x9FA5 - 0x4E00 + 1) * 8);
+    EXPECT_EQ(codepage::fromGbk(gbk), text);
 }
 
 TEST(CodePage, CaseConversionIsAsciiOnly) {

@@ -7,6 +7,7 @@
 #include "tests/shell/pagetest.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -157,6 +158,25 @@ TEST_F(PageHostTest, ServesSkinPagesAsAVersion7EngineShowsThem) {
             "content=\"text/html; charset=gb2312\"></head><body><p id=\"t\">全部章节</p></body></html>"));
     ASSERT_TRUE(pagetest::load(*host, QStringLiteral("file://") + skin(QStringLiteral("left.htm"))));
     EXPECT_EQ(text(QStringLiteral("document.getElementById('t').innerText")), QStringLiteral("全部章节"));
+
+    // A page of a long record (prepared away from the window's thread) is served the same way, whole.
+    QString rows;
+    for (int i = 0; i < 30000; ++i)
+        rows += QStringLiteral("<tr class=\"row\"><td>练习%1</td></tr>\n").arg(i);
+    QString big = QString::fromUtf8(kPage);
+    big.replace(QStringLiteral("<table>"), QStringLiteral("<table id=\"long\">") + rows);
+    prog.writeText(QStringLiteral("pf_blue/.long.htm"), big);
+    ASSERT_GT(QFileInfo(skin(QStringLiteral(".long.htm"))).size(), 1 << 20);
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral(".long.htm"))));
+    EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
+              30001);
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('long').rows[29999].innerText")),
+              QStringLiteral("练习29999"));
+    EXPECT_EQ(
+        pagetest::js(*host, QStringLiteral("document.querySelectorAll('[id=ButtonExer]').length")).toInt(),
+        1);
+    EXPECT_TRUE(
+        text(QStringLiteral("document.getElementById('ButtonExer').src")).endsWith(QStringLiteral(".png")));
 }
 
 TEST_F(PageHostTest, ClicksAndChangesReachTheirHandlersWithThePageValues) {

@@ -118,6 +118,13 @@ protected:
     QString report() const {
         return textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.analysis.htm")));
     }
+
+    // The activity record as the learner gets it: built on its own thread, shown in the right pane.
+    QString activityReport(CKorvelDlg& w) const {
+        w.m_pRightHtmlDlg->MakeActivityReport();
+        EXPECT_TRUE(pagetest::waitUntil([&] { return !w.m_pRightHtmlDlg->IsBuildingReport(); }));
+        return textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.analysis.htm")));
+    }
 };
 
 const QString kRow = QStringLiteral("<tr style=\"font-size:12.0pt;font-family:宋体;color:black\">");
@@ -168,15 +175,13 @@ TEST_F(ReportsTest, EmptyLogTablesGiveEmptySummaryAndCells) {
         page.contains(QStringLiteral("累计：<u>0</u>次&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;运行时长：<u></u>")));
     const QString blank = QStringLiteral("&nbsp;");
     EXPECT_TRUE(page.contains(kRow + cells({"第3章", blank, blank, blank, "考卷2", blank})));
-    w.m_pRightHtmlDlg->MakeActivityReport();
-    EXPECT_FALSE(report().contains(QStringLiteral("第1次")));
+    EXPECT_FALSE(activityReport(w).contains(QStringLiteral("第1次")));
 }
 
 TEST_F(ReportsTest, ActivityRecordListsEachRunWithItsActivities) {
     writeStudy();
     CKorvelDlg& w = start();
-    w.m_pRightHtmlDlg->MakeActivityReport();
-    const QString page = report();
+    const QString page = activityReport(w);
     EXPECT_TRUE(page.contains(
         QStringLiteral("<table><tr><td width = 100px>第1次</td><td width = 300px><u>07-01 18:00</u>"
                        "&nbsp;至 &nbsp;<u>07-01 19:30</u>&nbsp; </td><td width = 100px>共计："
@@ -208,6 +213,78 @@ TEST_F(ReportsTest, ActivityRecordListsEachRunWithItsActivities) {
     EXPECT_TRUE(page.endsWith(QStringLiteral("</script></html>")));
 }
 
+TEST_F(ReportsTest, ActivityRecordOrdersRunsByStoredTimeThroughIndexesAFileGainsAtOpen) {
+    // A file written before the indexes existed gains them when it is opened.
+    const char* const indexes[] = {"ix_op_login_start", "ix_op_video_session", "ix_op_tm_session",
+                                   "ix_op_test_session"};
+    for (const char* index : indexes)
+        exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)), {});
+    Globals::CloseConnection();
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    for (const char* index : indexes) {
+        Db::Query q(Globals::s_pConnection,
+                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                    {QString::fromLatin1(index)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.getInt(0), 1) << index;
+    }
+    // Every run's rows are found through an index, and no statement sorts the rows it reads.
+    for (const auto& [sql, values] : reports::activityStatements()) {
+        Db::Query q(Globals::s_pConnection, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
+        QString plan;
+        while (q.next())
+            plan += q.getText("detail") + QLatin1Char('|');
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN t|"))) << plan.toStdString();
+    }
+
+    // Three runs over a new year, written out of order: "01-01" sorts before "07-01" and "12-31" as text.
+    const QString login = QStringLiteral(
+        "INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, f_jifen) VALUES (?, 1, "
+        "'default', ?, ?, 1)");
+    exec(login, {"vlm-c", "2013-01-01 09:00:00", "2013-01-01 09:10:00"});
+    exec(login, {"vlm-a", "2012-07-01 08:00:00", "2012-07-01 08:10:00"});
+    exec(login, {"vlm-b", "2012-12-31 23:00:00", "2012-12-31 23:30:00"});
+    // A session id read back in other case still finds its run, as the tables compare it.
+    const QString tm = QStringLiteral(
+        "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, f_start, f_end, "
+        "f_jifen, f_result) VALUES ('default', ?, ?, 1, 1, 1, ?, ?, ?, 1, 1)");
+    exec(tm, {"VLM-B", "op2012-12-31 23:20:00", 1003, "2012-12-31 23:20:00", "2012-12-31 23:21:00"});
+    exec(tm, {"vlm-b", "op2012-12-31 23:05:00", 1001, "2012-12-31 23:05:00", "2012-12-31 23:06:00"});
+    exec(tm, {"vlm-c", "op2013-01-01 09:01:00", 1002, "2013-01-01 09:01:00", "2013-01-01 09:02:00"});
+    CKorvelDlg& w = start();
+    const QString page = activityReport(w);
+    const qsizetype first = page.indexOf(QStringLiteral("第1次</td><td width = 300px><u>07-01 08:00</u>"));
+    const qsizetype second = page.indexOf(QStringLiteral("第2次</td><td width = 300px><u>12-31 23:00</u>"));
+    const qsizetype third = page.indexOf(QStringLiteral("第3次</td><td width = 300px><u>01-01 09:00</u>"));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, first);
+    ASSERT_GT(third, second);
+    // Each run's attempts in the order of their start, under their own run only.
+    const qsizetype a1001 = page.indexOf(QStringLiteral("练习(1.1.1001)"));
+    const qsizetype a1003 = page.indexOf(QStringLiteral("练习(1.1.1003)"));
+    const qsizetype a1002 = page.indexOf(QStringLiteral("练习(1.1.1002)"));
+    EXPECT_TRUE(second < a1001 && a1001 < a1003 && a1003 < third) << page.toStdString();
+    EXPECT_GT(a1002, third);
+    EXPECT_EQ(page.count(QStringLiteral("<table id =\"tmtable\"")), 2);
+    EXPECT_TRUE(boxTexts().isEmpty());
+}
+
+TEST_F(ReportsTest, ALaterReportReplacesAnActivityRecordStillBeingBuilt) {
+    writeStudy();
+    CKorvelDlg& w = start();
+    w.m_pRightHtmlDlg->MakeActivityReport();
+    w.m_pRightHtmlDlg->MakeTimeReport();
+    EXPECT_FALSE(w.m_pRightHtmlDlg->IsBuildingReport());
+    // Whatever the record's thread managed before it stopped, its page is not left.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(report().contains(QStringLiteral("学习用时分析报告")));
+    // A window closed while a record is built waits for nothing and shows nothing.
+    w.m_pRightHtmlDlg->MakeActivityReport();
+}
+
 TEST_F(ReportsTest, ActivityRecordNumbersRunsInTheOrderTheyHappenedAcrossAYear) {
     // Stored out of order: by month and day alone the January run would come first.
     const QString login = QStringLiteral(
@@ -217,8 +294,7 @@ TEST_F(ReportsTest, ActivityRecordNumbersRunsInTheOrderTheyHappenedAcrossAYear) 
     exec(login, {"old", "2025-12-31 21:00:00", "2025-12-31 22:00:00"});
     exec(login, {"mid", "2026-01-01 12:00:00", "2026-01-01 12:10:00"});
     CKorvelDlg& w = start();
-    w.m_pRightHtmlDlg->MakeActivityReport();
-    const QString page = report();
+    const QString page = activityReport(w);
     const char* const order[] = {"12-31 21:00", "01-01 12:00", "01-02 08:00"};
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(order[k]);

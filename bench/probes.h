@@ -1,0 +1,19 @@
+// Helpers of the benchmarks that time a program of their own from its start to its page loaded.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+// A copy of the sample course, made once per run of the benchmarks.
+QString courseCopy();
+// Starts `program` (beside the benchmarks) and returns the seconds until it reports "loaded 1", or a
+// negative number when it fails.
+double timeToLoaded(const QString& program, const QStringList& args);
+// Each iteration one run of `program`, timed by timeToLoaded().
+void runProbe(benchmark::State& state, const QString& program, const QStringList& args);
+// Each iteration one load of the page file `page` of the copy's skin folder, through the program's page
+// host ("host") or through file:// in a bare view ("file").
+void runPageProbe(benchmark::State& state, const char* how, const QString& page);
+// Ten runs of one iteration each, manual time, with their minimum and median.
+void tenStarts(benchmark::internal::Benchmark* b);
