@@ -16,6 +16,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <future>
 #include <stdexcept>
@@ -164,8 +165,13 @@ void whenVisible(QMenu* menu, std::function<void()> fn, int triesLeft = 200) {
 void clickPath(QMenu* menu, std::vector<QAction*> path, size_t step) {
     QAction* a = path[step];
     const QPoint c = menu->actionGeometry(a).center();
-    QTest::mouseMove(menu, c);
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, c);
+    // Input at the menu's window, not at the widget: a move to a widget sets the system pointer there
+    // (QCursor::setPos), and there it would stay over whatever a later window shows at that point. Qt
+    // sends enter and leave at that pointer when a widget shows or hides, so a later test would see
+    // hovers its own input never made.
+    QWindow* win = menu->windowHandle();
+    QTest::mouseMove(win, c);
+    QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, c);
     if (step + 1 < path.size()) {
         // The click opened the sub-menu; answer inside it once it shows.
         QMenu* sub = a->menu();

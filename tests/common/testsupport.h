@@ -93,6 +93,7 @@ QString sampleCourseDir();
 
 // Arranges for the next popup menu that opens to be answered: the item whose command id is `commandId`
 // is clicked with the mouse (opening the sub-menus on its way), or, with 0, the menu is dismissed with Esc.
+// The clicks are input at the menu's window and leave the system pointer (QCursor::pos()) where it was.
 // Returns at once; the answer happens inside the menu's own event loop.
 void answerNextPopupMenu(int commandId);
 // Drops every answer armed so far that has not found its menu yet.

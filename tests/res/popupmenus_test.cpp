@@ -2,6 +2,7 @@
 #include "res/popupmenus.h"
 #include "tests/common/testsupport.h"
 
+#include <QCursor>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -66,9 +67,15 @@ TEST(MenuResources, TrackingReturnsTheChosenCommandOrZero) {
         {272, 33679, 33679}, // ticked item is still a command
         {273, 0, 0},         // dismissed with Esc
     };
+    // An answer leaves the system pointer where it was: Qt sends enter and leave at that pointer when a
+    // widget shows or hides, and left on the menu's item it would stand over whatever a later test's window
+    // puts there.
+    const QPoint pointer = QCursor::pos();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
         testsupport::answerNextPopupMenu(c.answer);
         EXPECT_EQ(trackPopupMenu(MenuResource(c.resource), at, &owner), c.expected) << c.resource;
+        EXPECT_TRUE(QCursor::pos() == pointer)
+            << "the pointer moved to " << QCursor::pos().x() << "," << QCursor::pos().y();
     }
 }
