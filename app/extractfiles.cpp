@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -23,23 +25,16 @@ constexpr qint64 kTrailerLength = sizeof(kTrailer) - 1;
 constexpr qint64 kMinEntry = 4 + 4 + 1 + 4;
 constexpr quint32 kMaxName = 260;
 
-// The first `x` in a name, or its end. Names are read as the archive holds them (plain ASCII bytes, where
-// the C library's byte search serves) or decoded (where, names being short, a plain loop beats the
-// library's vector search and its call).
-const char* findChar(const char* c, const char* end, char x) {
-    const void* at = std::memchr(c, x, size_t(end - c));
-    return at ? static_cast<const char*>(at) : end;
-}
+// The first `x` in a decoded name, or its end: names being short, a plain loop beats the library's vector
+// search and its call.
 const char16_t* findChar(const char16_t* c, const char16_t* end, char16_t x) {
     return std::find(c, end, x);
 }
 
 // A name may hold folders (never created) but must stay inside its folder. Every entry of every archive
-// passes here, so a plain file name is recognised by the character search alone.
-template <class Char> bool confinedName(const Char* c, qsizetype n) {
+// passes here, so a plain file name (`plain`: without any separator) is judged on its first characters.
+template <class Char> bool confinedName(const Char* c, qsizetype n, bool plain) {
     const auto isParent = [](const Char* p, qsizetype len) { return len == 2 && p[0] == '.' && p[1] == '.'; };
-    const Char* const end = c + n;
-    const bool plain = findChar(c, end, Char('/')) == end && findChar(c, end, Char('\\')) == end;
     if (plain)
         return !isParent(c, n) && !(n >= 2 && c[1] == ':');
     if (c[0] == '/' || c[0] == '\\' || (n >= 2 && c[1] == ':'))
@@ -58,10 +53,9 @@ template <class Char> bool confinedName(const Char* c, qsizetype n) {
     return true;
 }
 bool confinedName(QStringView name) {
-    return confinedName(name.utf16(), name.size());
-}
-bool confinedName(std::string_view name) {
-    return confinedName(name.data(), qsizetype(name.size()));
+    const char16_t* const c = name.utf16();
+    const char16_t* const end = c + name.size();
+    return confinedName(c, name.size(), findChar(c, end, u'/') == end && findChar(c, end, u'\\') == end);
 }
 
 // The archive's file name without its folder and its last four characters ("Menu_PlixMain").
@@ -108,8 +102,56 @@ template <class Char> EntryKind entryKind(const Char* c, qsizetype n) {
 EntryKind entryKind(QStringView name) {
     return entryKind(name.utf16(), name.size());
 }
-EntryKind entryKind(std::string_view name) {
-    return entryKind(name.data(), qsizetype(name.size()));
+
+// What one pass over a name's bytes, eight at a time, tells: whether they are all ASCII, whether they hold a
+// folder separator, and the kind entryKind() gives. Every entry of every pack is read here, so each byte
+// is looked at once, without a call per character searched.
+struct NameBytes {
+    bool ascii = true;
+    bool separator = false;
+    EntryKind kind = EntryKind::Other;
+};
+NameBytes scanName(std::string_view name) {
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kLow7 = 0x7f7f7f7f7f7f7f7full;
+    // The high bit of every byte of `w` that equals `x`, and of no other: exact, no borrow between bytes.
+    const auto bytesEqual = [](quint64 w, uchar x) {
+        const quint64 d = w ^ (kOnes * x);
+        return ~(((d & kLow7) + kLow7) | d | kLow7);
+    };
+    const auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? char(x + 32) : x; };
+    const char* const c = name.data();
+    const size_t n = name.size();
+    quint64 high = 0;
+    quint64 separators = 0;
+    bool description = false;
+    bool picture = false;
+    for (size_t at = 0; at < n; at += 8) {
+        quint64 w = 0;
+        if (n - at >= 8) {
+            w = qFromLittleEndian<quint64>(c + at);
+        } else {
+            // The bytes past the name stay zero, which equals none of the characters looked for.
+            for (size_t k = 0; k < n - at; ++k)
+                w |= quint64(uchar(c[at + k])) << (8 * k);
+        }
+        high |= w;
+        separators |= bytesEqual(w, '/') | bytesEqual(w, '\\');
+        for (quint64 dots = bytesEqual(w, '.'); dots != 0; dots &= dots - 1) {
+            const size_t dot = at + size_t(std::countr_zero(dots)) / 8;
+            // Only a dot with three characters after it counts; the dots come in order.
+            if (dot + 3 >= n)
+                break;
+            const char x = lower(c[dot + 1]), y = lower(c[dot + 2]), z = lower(c[dot + 3]);
+            description = description || (x == 'i' && y == 'n' && z == 'i');
+            picture = picture || (x == 'j' && y == 'p' && z == 'g');
+        }
+    }
+    NameBytes out;
+    out.ascii = (high & ~kLow7) == 0;
+    out.separator = separators != 0;
+    out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
+    return out;
 }
 
 // Text-mode write of the description: a bare LF becomes CR LF; an existing CR LF stays as it is.
@@ -228,9 +270,10 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
         return Fail(QStringLiteral("directories share their entries"));
     m_nEntriesLeft -= count;
     list.resize(count);
-    // The names are decoded into one text that the list's entries share: one allocation per list, not
-    // one per entry. The views into it are taken once it no longer grows.
+    // The names are decoded into one text held by the list's first entry: one allocation per list, and no
+    // reference count touched per entry. The views into it are taken once it no longer grows.
     std::vector<std::string_view> raw(count);
+    std::vector<NameBytes> scans(count);
     qsizetype rawLength = 0;
     bool ascii = true;
     for (quint32 i = 0; i < count; ++i) {
@@ -239,42 +282,47 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
             return false;
         }
         rawLength += qsizetype(raw[i].size());
-        ascii = ascii && asciiOnly(raw[i]);
+        scans[i] = scanName(raw[i]);
+        ascii = ascii && scans[i].ascii;
     }
     QString names;
-    std::vector<qsizetype> nameEnds(count);
+    std::vector<qsizetype> decodedEnds; // where each name ends in `names`, when some name is not ASCII
     if (ascii) {
         // The usual case: every name is plain ASCII. Gathered into one block and widened at once.
         std::string block;
         block.reserve(size_t(rawLength));
-        for (quint32 i = 0; i < count; ++i) {
-            block += raw[i];
-            nameEnds[i] = qsizetype(block.size());
-        }
+        for (const std::string_view name : raw)
+            block += name;
         names = QString::fromLatin1(block.data(), qsizetype(block.size()));
     } else {
-        for (quint32 i = 0; i < count; ++i) {
-            if (asciiOnly(raw[i]))
-                names += QLatin1StringView(raw[i].data(), qsizetype(raw[i].size()));
+        decodedEnds.reserve(count);
+        for (const std::string_view name : raw) {
+            if (asciiOnly(name))
+                names += QLatin1StringView(name.data(), qsizetype(name.size()));
             else
-                names += codepage::fromGbk(raw[i]);
-            nameEnds[i] = names.size();
+                names += codepage::fromGbk(name);
+            decodedEnds.push_back(names.size());
         }
     }
+    qsizetype nameAt = 0;
     for (quint32 i = 0; i < count; ++i) {
         FileInfo& e = list[i];
-        const qsizetype nameAt = i == 0 ? 0 : nameEnds[i - 1];
-        e.m_strNames = names;
-        e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnds[i] - nameAt);
+        const qsizetype nameEnd = ascii ? nameAt + qsizetype(raw[i].size()) : decodedEnds[i];
+        e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnd - nameAt);
+        nameAt = nameEnd;
         // A plain ASCII name is judged on its bytes; any other on its decoded text.
-        const bool confined = ascii ? confinedName(raw[i]) : confinedName(e.m_strName);
-        e.m_byKind = quint8(1 + int(ascii ? entryKind(raw[i]) : entryKind(e.m_strName)));
+        const bool confined = ascii
+                                  ? confinedName(raw[i].data(), qsizetype(raw[i].size()), !scans[i].separator)
+                                  : confinedName(e.m_strName);
+        e.m_byKind = quint8(1 + int(ascii ? scans[i].kind : entryKind(e.m_strName)));
         if (!confined) {
             Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
             list.clear();
             return false;
         }
     }
+    if (count > 0)
+        list[0].m_strNames = std::move(names);
     // Every entry's data must lie in the data area below the list.
     for (FileInfo& e : list) {
         const qint64 start = qint64(e.m_nOffset) + base;

@@ -16,8 +16,9 @@ class CDBImage;
 // One entry of an archive's list.
 class FileInfo {
 public:
-    // The names of all entries of a list read together, in one text: m_strName of a list read from an
-    // archive views into it, so a copy of m_strName is only good while its entry lives.
+    // The names of all entries of a list read together, in one text held by the list's first entry only:
+    // m_strName of every entry of a list read from an archive views into it, so names are good while the
+    // list (a copy of the whole list, too) lives; a single entry copied out of it does not keep its name.
     QString m_strNames;
     QString m_strName;    // entry name, decoded from the Chinese code page
     int m_nSize = -1;     // size of the entry's data in bytes
