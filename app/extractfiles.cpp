@@ -5,6 +5,7 @@
 #include "app/records.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "platform/textfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -111,7 +112,7 @@ struct NameBytes {
     bool separator = false;
     EntryKind kind = EntryKind::Other;
 };
-NameBytes scanName(std::string_view name) {
+NameBytes scanName(std::string_view name, const char* bufferEnd) {
     constexpr quint64 kOnes = 0x0101010101010101ull;
     constexpr quint64 kLow7 = 0x7f7f7f7f7f7f7f7full;
     // The high bit of every byte of `w` that equals `x`, and of no other: exact, no borrow between bytes.
@@ -128,11 +129,15 @@ NameBytes scanName(std::string_view name) {
     bool picture = false;
     for (size_t at = 0; at < n; at += 8) {
         quint64 w = 0;
-        if (n - at >= 8) {
+        const size_t left = n - at;
+        if (left >= 8) {
             w = qFromLittleEndian<quint64>(c + at);
+        } else if (bufferEnd - (c + at) >= 8) {
+            // A name in an archive is followed by its length at least: the bytes after it are read and
+            // cleared, and zero equals none of the characters looked for.
+            w = qFromLittleEndian<quint64>(c + at) & ((quint64(1) << (8 * left)) - 1);
         } else {
-            // The bytes past the name stay zero, which equals none of the characters looked for.
-            for (size_t k = 0; k < n - at; ++k)
+            for (size_t k = 0; k < left; ++k)
                 w |= quint64(uchar(c[at + k])) << (8 * k);
         }
         high |= w;
@@ -190,13 +195,10 @@ struct CExtractFiles::Bytes {
     QString stem; // archiveStem() of the path, made once rather than once per picture
 
     bool open(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> all = textfile::readBytes(path);
+        if (!all)
             return false;
-        QByteArray all = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
-        use(all, path);
+        use(*all, path);
         return true;
     }
     void use(const QByteArray& all, const QString& path) {
@@ -205,10 +207,7 @@ struct CExtractFiles::Bytes {
         size = bytes.size();
         stem = archiveStem(path);
     }
-    quint32 u32(qint64 pos) const {
-        return quint32(data[pos]) | quint32(data[pos + 1]) << 8 | quint32(data[pos + 2]) << 16 |
-               quint32(data[pos + 3]) << 24;
-    }
+    quint32 u32(qint64 pos) const { return qFromLittleEndian<quint32>(data + pos); }
     std::string_view text(qint64 pos, qint64 len) const {
         return std::string_view(reinterpret_cast<const char*>(data + pos), size_t(len));
     }
@@ -226,12 +225,12 @@ bool CExtractFiles::Fail(const QString& why) {
 }
 
 bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text) {
-    if (pos - 4 < lowest)
+    if (Q_UNLIKELY(pos - 4 < lowest))
         return Fail(QStringLiteral("name length outside the list"));
     const quint32 len = file.u32(pos - 4);
-    if (len >= kMaxName)
+    if (Q_UNLIKELY(len >= kMaxName))
         return Fail(QStringLiteral("name of %1 bytes").arg(len));
-    if (pos - 4 - qint64(len) < lowest)
+    if (Q_UNLIKELY(pos - 4 - qint64(len) < lowest))
         return Fail(QStringLiteral("name outside the list"));
     pos -= 4 + qint64(len);
     text = file.text(pos, len);
@@ -242,7 +241,7 @@ bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, Fil
                               std::string_view& name) {
     if (!ReadString(file, pos, lowest, name))
         return false;
-    if (pos - 9 < lowest)
+    if (Q_UNLIKELY(pos - 9 < lowest))
         return Fail(QStringLiteral("entry outside the list"));
     entry.m_byFlags = file.data[pos - 1];
     const quint32 size = file.u32(pos - 5);
@@ -251,7 +250,7 @@ bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, Fil
     // Offsets are relative until the list's base is known; both fit an int once checked.
     entry.m_nSize = size > quint32(std::numeric_limits<int>::max()) ? -1 : int(size);
     entry.m_nOffset = offset > quint32(std::numeric_limits<int>::max()) ? -1 : int(offset);
-    if (entry.m_nSize < 0 || entry.m_nOffset < 0)
+    if (Q_UNLIKELY(entry.m_nSize < 0 || entry.m_nOffset < 0))
         return Fail(QStringLiteral("entry offset or size out of range"));
     return true;
 }
@@ -282,7 +281,7 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
             return false;
         }
         rawLength += qsizetype(raw[i].size());
-        scans[i] = scanName(raw[i]);
+        scans[i] = scanName(raw[i], reinterpret_cast<const char*>(file.data + file.size));
         ascii = ascii && scans[i].ascii;
     }
     QString names;
