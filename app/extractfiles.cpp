@@ -120,7 +120,8 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
         const quint64 d = w ^ (kOnes * x);
         return ~(((d & kLow7) + kLow7) | d | kLow7);
     };
-    const auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? char(x + 32) : x; };
+    constexpr quint32 kIni = '.' | 'i' << 8 | 'n' << 16 | quint32('i') << 24;
+    constexpr quint32 kJpg = '.' | 'j' << 8 | 'p' << 16 | quint32('g') << 24;
     const char* const c = name.data();
     const size_t n = name.size();
     quint64 high = 0;
@@ -147,9 +148,11 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
             // Only a dot with three characters after it counts; the dots come in order.
             if (dot + 3 >= n)
                 break;
-            const char x = lower(c[dot + 1]), y = lower(c[dot + 2]), z = lower(c[dot + 3]);
-            description = description || (x == 'i' && y == 'n' && z == 'i');
-            picture = picture || (x == 'j' && y == 'p' && z == 'g');
+            // The dot and the three characters, those lower-cased by their 0x20 bit: no other byte than
+            // 'I' and 'i' (and so on) gives 'i', 'n', 'j', 'p' or 'g' with it set.
+            const quint32 extension = qFromLittleEndian<quint32>(c + dot) | 0x20202000u;
+            description = description || extension == kIni;
+            picture = picture || extension == kJpg;
         }
     }
     NameBytes out;
@@ -453,32 +456,37 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
     if (outputFolder.isEmpty() || entry.isDirectory())
         return Fail(QStringLiteral("no output folder"));
     const EntryKind kind = entry.m_byKind ? EntryKind(entry.m_byKind - 1) : entryKind(entry.m_strName);
-    if (kind == EntryKind::Description) {
-        const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
-        // A handover file, rewritten at every question load: no need for a synced temporary file,
-        // whose flush to disk costs more than the whole rest of the extraction. A failed write
-        // leaves no partial description behind.
-        QFile out(Globals::SkinPath(QStringLiteral(".course.dat")));
-        const QByteArray text = toTextMode(bytes);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
-            !out.flush()) {
-            out.remove();
-            messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
-            return Fail(QStringLiteral("cannot write .course.dat"));
-        }
-        return true;
-    }
+    if (kind == EntryKind::Description)
+        return WriteDescription(file, entry);
     if (kind != EntryKind::Picture)
         return true;
-
+    if (!m_bKeepRaw)
+        return HandOverPicture(file, entry);
     // Pictures are not copied: their records view the archive's bytes.
-    if (m_bKeepRaw) {
-        if (!Globals::s_pCurKM)
-            return Fail(QStringLiteral("no subject holds the image store"));
-        // Its key is made with the others when the pack is stored.
-        m_arrPending.push_back({entry.m_strName, entry.m_nOffset, entry.m_nSize});
-        return true;
+    if (!Globals::s_pCurKM)
+        return Fail(QStringLiteral("no subject holds the image store"));
+    // Its key is made with the others when the pack is stored.
+    m_arrPending.push_back({entry.m_strName, entry.m_nOffset, entry.m_nSize});
+    return true;
+}
+
+bool CExtractFiles::WriteDescription(const Bytes& file, const FileInfo& entry) {
+    const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
+    // A handover file, rewritten at every question load: no need for a synced temporary file, whose flush
+    // to disk costs more than the whole rest of the extraction. A failed write leaves no partial
+    // description behind.
+    QFile out(Globals::SkinPath(QStringLiteral(".course.dat")));
+    const QByteArray text = toTextMode(bytes);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
+        !out.flush()) {
+        out.remove();
+        messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
+        return Fail(QStringLiteral("cannot write .course.dat"));
     }
+    return true;
+}
+
+bool CExtractFiles::HandOverPicture(const Bytes& file, const FileInfo& entry) {
     // A question shows one frame at a time: its pictures are decoded when first shown. Only the header
     // is read here, once, so that what is not a picture at all still fails the load, and the frames
     // take their size from it. The record keeps the archive alive for the bytes it views.

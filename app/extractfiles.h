@@ -68,6 +68,8 @@ private:
     bool ProcessList(const Bytes& file, const std::vector<FileInfo>& list, const QString& outputFolder,
                      int depth);
     bool ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry);
+    bool WriteDescription(const Bytes& file, const FileInfo& entry);
+    bool HandOverPicture(const Bytes& file, const FileInfo& entry);
     bool ExtractDirectory(const Bytes& file, const QString& outputFolder, const FileInfo& entry, int depth);
     bool Fail(const QString& why);
     void StorePack(const Bytes& file);

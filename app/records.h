@@ -46,7 +46,7 @@ public:
     QSize m_size;                       // size given by the header (question pictures, read once)
     std::unique_ptr<QPixmap> m_hBitmap; // decoded picture (handed-out records, question pictures once shown)
 
-    CDBImage();
+    CDBImage() = default;
     ~CDBImage();
     CDBImage(const CDBImage&) = delete;
     CDBImage& operator=(const CDBImage&) = delete;
