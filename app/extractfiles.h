@@ -71,7 +71,7 @@ private:
     bool WriteDescription(const Bytes& file, const FileInfo& entry);
     bool HandOverPicture(const Bytes& file, const FileInfo& entry);
     bool ExtractDirectory(const Bytes& file, const QString& outputFolder, const FileInfo& entry, int depth);
-    bool Fail(const QString& why);
+    Q_DECL_COLD_FUNCTION bool Fail(const QString& why);
     void StorePack(const Bytes& file);
 
     QString m_strError;
