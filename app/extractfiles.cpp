@@ -436,6 +436,7 @@ void CExtractFiles::StorePack(const Bytes& file) {
         record.m_hData = file.view(p.offset, p.size);
         at += keyLength;
     }
+    pack->m_nPrefix = stemLength + 1;
     pack->BuildIndex();
     Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
     m_arrPending.clear();

@@ -61,6 +61,8 @@ public:
     QString m_strKeys;
     std::unique_ptr<CDBImage[]> m_arrRecords;
     size_t m_nRecords = 0;
+    // Every key of the pack begins with the same "<pack>\" of this length: the index hashes what follows.
+    qsizetype m_nPrefix = 0;
 
     // Indexes the records by their keys (m_strName); of two records with one key the later is found.
     void BuildIndex();
