@@ -5,12 +5,15 @@
 #include "app/records.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "platform/textfile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -23,23 +26,16 @@ constexpr qint64 kTrailerLength = sizeof(kTrailer) - 1;
 constexpr qint64 kMinEntry = 4 + 4 + 1 + 4;
 constexpr quint32 kMaxName = 260;
 
-// The first `x` in a name, or its end. Names are read as the archive holds them (plain ASCII bytes, where
-// the C library's byte search serves) or decoded (where, names being short, a plain loop beats the
-// library's vector search and its call).
-const char* findChar(const char* c, const char* end, char x) {
-    const void* at = std::memchr(c, x, size_t(end - c));
-    return at ? static_cast<const char*>(at) : end;
-}
+// The first `x` in a decoded name, or its end: names being short, a plain loop beats the library's vector
+// search and its call.
 const char16_t* findChar(const char16_t* c, const char16_t* end, char16_t x) {
     return std::find(c, end, x);
 }
 
 // A name may hold folders (never created) but must stay inside its folder. Every entry of every archive
-// passes here, so a plain file name is recognised by the character search alone.
-template <class Char> bool confinedName(const Char* c, qsizetype n) {
+// passes here, so a plain file name (`plain`: without any separator) is judged on its first characters.
+template <class Char> bool confinedName(const Char* c, qsizetype n, bool plain) {
     const auto isParent = [](const Char* p, qsizetype len) { return len == 2 && p[0] == '.' && p[1] == '.'; };
-    const Char* const end = c + n;
-    const bool plain = findChar(c, end, Char('/')) == end && findChar(c, end, Char('\\')) == end;
     if (plain)
         return !isParent(c, n) && !(n >= 2 && c[1] == ':');
     if (c[0] == '/' || c[0] == '\\' || (n >= 2 && c[1] == ':'))
@@ -58,10 +54,9 @@ template <class Char> bool confinedName(const Char* c, qsizetype n) {
     return true;
 }
 bool confinedName(QStringView name) {
-    return confinedName(name.utf16(), name.size());
-}
-bool confinedName(std::string_view name) {
-    return confinedName(name.data(), qsizetype(name.size()));
+    const char16_t* const c = name.utf16();
+    const char16_t* const end = c + name.size();
+    return confinedName(c, name.size(), findChar(c, end, u'/') == end && findChar(c, end, u'\\') == end);
 }
 
 // The archive's file name without its folder and its last four characters ("Menu_PlixMain").
@@ -108,8 +103,63 @@ template <class Char> EntryKind entryKind(const Char* c, qsizetype n) {
 EntryKind entryKind(QStringView name) {
     return entryKind(name.utf16(), name.size());
 }
-EntryKind entryKind(std::string_view name) {
-    return entryKind(name.data(), qsizetype(name.size()));
+
+// What one pass over a name's bytes, eight at a time, tells: whether they are all ASCII, whether they hold a
+// folder separator, and the kind entryKind() gives. Every entry of every pack is read here, so each byte
+// is looked at once, without a call per character searched.
+struct NameBytes {
+    bool ascii = true;
+    bool separator = false;
+    EntryKind kind = EntryKind::Other;
+};
+NameBytes scanName(std::string_view name, const char* bufferEnd) {
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kLow7 = 0x7f7f7f7f7f7f7f7full;
+    // The high bit of every byte of `w` that equals `x`, and of no other: exact, no borrow between bytes.
+    const auto bytesEqual = [](quint64 w, uchar x) {
+        const quint64 d = w ^ (kOnes * x);
+        return ~(((d & kLow7) + kLow7) | d | kLow7);
+    };
+    constexpr quint32 kIni = '.' | 'i' << 8 | 'n' << 16 | quint32('i') << 24;
+    constexpr quint32 kJpg = '.' | 'j' << 8 | 'p' << 16 | quint32('g') << 24;
+    const char* const c = name.data();
+    const size_t n = name.size();
+    quint64 high = 0;
+    quint64 separators = 0;
+    bool description = false;
+    bool picture = false;
+    for (size_t at = 0; at < n; at += 8) {
+        quint64 w = 0;
+        const size_t left = n - at;
+        if (left >= 8) {
+            w = qFromLittleEndian<quint64>(c + at);
+        } else if (bufferEnd - (c + at) >= 8) {
+            // A name in an archive is followed by its length at least: the bytes after it are read and
+            // cleared, and zero equals none of the characters looked for.
+            w = qFromLittleEndian<quint64>(c + at) & ((quint64(1) << (8 * left)) - 1);
+        } else {
+            for (size_t k = 0; k < left; ++k)
+                w |= quint64(uchar(c[at + k])) << (8 * k);
+        }
+        high |= w;
+        separators |= bytesEqual(w, '/') | bytesEqual(w, '\\');
+        for (quint64 dots = bytesEqual(w, '.'); dots != 0; dots &= dots - 1) {
+            const size_t dot = at + size_t(std::countr_zero(dots)) / 8;
+            // Only a dot with three characters after it counts; the dots come in order.
+            if (dot + 3 >= n)
+                break;
+            // The dot and the three characters, those lower-cased by their 0x20 bit: no other byte than
+            // 'I' and 'i' (and so on) gives 'i', 'n', 'j', 'p' or 'g' with it set.
+            const quint32 extension = qFromLittleEndian<quint32>(c + dot) | 0x20202000u;
+            description = description || extension == kIni;
+            picture = picture || extension == kJpg;
+        }
+    }
+    NameBytes out;
+    out.ascii = (high & ~kLow7) == 0;
+    out.separator = separators != 0;
+    out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
+    return out;
 }
 
 // Text-mode write of the description: a bare LF becomes CR LF; an existing CR LF stays as it is.
@@ -148,13 +198,10 @@ struct CExtractFiles::Bytes {
     QString stem; // archiveStem() of the path, made once rather than once per picture
 
     bool open(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> all = textfile::readBytes(path);
+        if (!all)
             return false;
-        QByteArray all = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
-        use(all, path);
+        use(*all, path);
         return true;
     }
     void use(const QByteArray& all, const QString& path) {
@@ -163,10 +210,7 @@ struct CExtractFiles::Bytes {
         size = bytes.size();
         stem = archiveStem(path);
     }
-    quint32 u32(qint64 pos) const {
-        return quint32(data[pos]) | quint32(data[pos + 1]) << 8 | quint32(data[pos + 2]) << 16 |
-               quint32(data[pos + 3]) << 24;
-    }
+    quint32 u32(qint64 pos) const { return qFromLittleEndian<quint32>(data + pos); }
     std::string_view text(qint64 pos, qint64 len) const {
         return std::string_view(reinterpret_cast<const char*>(data + pos), size_t(len));
     }
@@ -184,12 +228,12 @@ bool CExtractFiles::Fail(const QString& why) {
 }
 
 bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text) {
-    if (pos - 4 < lowest)
+    if (Q_UNLIKELY(pos - 4 < lowest))
         return Fail(QStringLiteral("name length outside the list"));
     const quint32 len = file.u32(pos - 4);
-    if (len >= kMaxName)
+    if (Q_UNLIKELY(len >= kMaxName))
         return Fail(QStringLiteral("name of %1 bytes").arg(len));
-    if (pos - 4 - qint64(len) < lowest)
+    if (Q_UNLIKELY(pos - 4 - qint64(len) < lowest))
         return Fail(QStringLiteral("name outside the list"));
     pos -= 4 + qint64(len);
     text = file.text(pos, len);
@@ -200,7 +244,7 @@ bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, Fil
                               std::string_view& name) {
     if (!ReadString(file, pos, lowest, name))
         return false;
-    if (pos - 9 < lowest)
+    if (Q_UNLIKELY(pos - 9 < lowest))
         return Fail(QStringLiteral("entry outside the list"));
     entry.m_byFlags = file.data[pos - 1];
     const quint32 size = file.u32(pos - 5);
@@ -209,7 +253,7 @@ bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, Fil
     // Offsets are relative until the list's base is known; both fit an int once checked.
     entry.m_nSize = size > quint32(std::numeric_limits<int>::max()) ? -1 : int(size);
     entry.m_nOffset = offset > quint32(std::numeric_limits<int>::max()) ? -1 : int(offset);
-    if (entry.m_nSize < 0 || entry.m_nOffset < 0)
+    if (Q_UNLIKELY(entry.m_nSize < 0 || entry.m_nOffset < 0))
         return Fail(QStringLiteral("entry offset or size out of range"));
     return true;
 }
@@ -228,9 +272,10 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
         return Fail(QStringLiteral("directories share their entries"));
     m_nEntriesLeft -= count;
     list.resize(count);
-    // The names are decoded into one text that the list's entries share: one allocation per list, not
-    // one per entry. The views into it are taken once it no longer grows.
+    // The names are decoded into one text held by the list's first entry: one allocation per list, and no
+    // reference count touched per entry. The views into it are taken once it no longer grows.
     std::vector<std::string_view> raw(count);
+    std::vector<NameBytes> scans(count);
     qsizetype rawLength = 0;
     bool ascii = true;
     for (quint32 i = 0; i < count; ++i) {
@@ -239,42 +284,47 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
             return false;
         }
         rawLength += qsizetype(raw[i].size());
-        ascii = ascii && asciiOnly(raw[i]);
+        scans[i] = scanName(raw[i], reinterpret_cast<const char*>(file.data + file.size));
+        ascii = ascii && scans[i].ascii;
     }
     QString names;
-    std::vector<qsizetype> nameEnds(count);
+    std::vector<qsizetype> decodedEnds; // where each name ends in `names`, when some name is not ASCII
     if (ascii) {
         // The usual case: every name is plain ASCII. Gathered into one block and widened at once.
         std::string block;
         block.reserve(size_t(rawLength));
-        for (quint32 i = 0; i < count; ++i) {
-            block += raw[i];
-            nameEnds[i] = qsizetype(block.size());
-        }
+        for (const std::string_view name : raw)
+            block += name;
         names = QString::fromLatin1(block.data(), qsizetype(block.size()));
     } else {
-        for (quint32 i = 0; i < count; ++i) {
-            if (asciiOnly(raw[i]))
-                names += QLatin1StringView(raw[i].data(), qsizetype(raw[i].size()));
+        decodedEnds.reserve(count);
+        for (const std::string_view name : raw) {
+            if (asciiOnly(name))
+                names += QLatin1StringView(name.data(), qsizetype(name.size()));
             else
-                names += codepage::fromGbk(raw[i]);
-            nameEnds[i] = names.size();
+                names += codepage::fromGbk(name);
+            decodedEnds.push_back(names.size());
         }
     }
+    qsizetype nameAt = 0;
     for (quint32 i = 0; i < count; ++i) {
         FileInfo& e = list[i];
-        const qsizetype nameAt = i == 0 ? 0 : nameEnds[i - 1];
-        e.m_strNames = names;
-        e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnds[i] - nameAt);
+        const qsizetype nameEnd = ascii ? nameAt + qsizetype(raw[i].size()) : decodedEnds[i];
+        e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnd - nameAt);
+        nameAt = nameEnd;
         // A plain ASCII name is judged on its bytes; any other on its decoded text.
-        const bool confined = ascii ? confinedName(raw[i]) : confinedName(e.m_strName);
-        e.m_byKind = quint8(1 + int(ascii ? entryKind(raw[i]) : entryKind(e.m_strName)));
+        const bool confined = ascii
+                                  ? confinedName(raw[i].data(), qsizetype(raw[i].size()), !scans[i].separator)
+                                  : confinedName(e.m_strName);
+        e.m_byKind = quint8(1 + int(ascii ? scans[i].kind : entryKind(e.m_strName)));
         if (!confined) {
             Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
             list.clear();
             return false;
         }
     }
+    if (count > 0)
+        list[0].m_strNames = std::move(names);
     // Every entry's data must lie in the data area below the list.
     for (FileInfo& e : list) {
         const qint64 start = qint64(e.m_nOffset) + base;
@@ -386,6 +436,7 @@ void CExtractFiles::StorePack(const Bytes& file) {
         record.m_hData = file.view(p.offset, p.size);
         at += keyLength;
     }
+    pack->m_nPrefix = stemLength + 1;
     pack->BuildIndex();
     Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
     m_arrPending.clear();
@@ -406,32 +457,37 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
     if (outputFolder.isEmpty() || entry.isDirectory())
         return Fail(QStringLiteral("no output folder"));
     const EntryKind kind = entry.m_byKind ? EntryKind(entry.m_byKind - 1) : entryKind(entry.m_strName);
-    if (kind == EntryKind::Description) {
-        const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
-        // A handover file, rewritten at every question load: no need for a synced temporary file,
-        // whose flush to disk costs more than the whole rest of the extraction. A failed write
-        // leaves no partial description behind.
-        QFile out(Globals::SkinPath(QStringLiteral(".course.dat")));
-        const QByteArray text = toTextMode(bytes);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
-            !out.flush()) {
-            out.remove();
-            messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
-            return Fail(QStringLiteral("cannot write .course.dat"));
-        }
-        return true;
-    }
+    if (kind == EntryKind::Description)
+        return WriteDescription(file, entry);
     if (kind != EntryKind::Picture)
         return true;
-
+    if (!m_bKeepRaw)
+        return HandOverPicture(file, entry);
     // Pictures are not copied: their records view the archive's bytes.
-    if (m_bKeepRaw) {
-        if (!Globals::s_pCurKM)
-            return Fail(QStringLiteral("no subject holds the image store"));
-        // Its key is made with the others when the pack is stored.
-        m_arrPending.push_back({entry.m_strName, entry.m_nOffset, entry.m_nSize});
-        return true;
+    if (!Globals::s_pCurKM)
+        return Fail(QStringLiteral("no subject holds the image store"));
+    // Its key is made with the others when the pack is stored.
+    m_arrPending.push_back({entry.m_strName, entry.m_nOffset, entry.m_nSize});
+    return true;
+}
+
+bool CExtractFiles::WriteDescription(const Bytes& file, const FileInfo& entry) {
+    const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
+    // A handover file, rewritten at every question load: no need for a synced temporary file, whose flush
+    // to disk costs more than the whole rest of the extraction. A failed write leaves no partial
+    // description behind.
+    QFile out(Globals::SkinPath(QStringLiteral(".course.dat")));
+    const QByteArray text = toTextMode(bytes);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
+        !out.flush()) {
+        out.remove();
+        messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
+        return Fail(QStringLiteral("cannot write .course.dat"));
     }
+    return true;
+}
+
+bool CExtractFiles::HandOverPicture(const Bytes& file, const FileInfo& entry) {
     // A question shows one frame at a time: its pictures are decoded when first shown. Only the header
     // is read here, once, so that what is not a picture at all still fails the load, and the frames
     // take their size from it. The record keeps the archive alive for the bytes it views.

@@ -16,8 +16,9 @@ class CDBImage;
 // One entry of an archive's list.
 class FileInfo {
 public:
-    // The names of all entries of a list read together, in one text: m_strName of a list read from an
-    // archive views into it, so a copy of m_strName is only good while its entry lives.
+    // The names of all entries of a list read together, in one text held by the list's first entry only:
+    // m_strName of every entry of a list read from an archive views into it, so names are good while the
+    // list (a copy of the whole list, too) lives; a single entry copied out of it does not keep its name.
     QString m_strNames;
     QString m_strName;    // entry name, decoded from the Chinese code page
     int m_nSize = -1;     // size of the entry's data in bytes
@@ -67,8 +68,10 @@ private:
     bool ProcessList(const Bytes& file, const std::vector<FileInfo>& list, const QString& outputFolder,
                      int depth);
     bool ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry);
+    bool WriteDescription(const Bytes& file, const FileInfo& entry);
+    bool HandOverPicture(const Bytes& file, const FileInfo& entry);
     bool ExtractDirectory(const Bytes& file, const QString& outputFolder, const FileInfo& entry, int depth);
-    bool Fail(const QString& why);
+    Q_DECL_COLD_FUNCTION bool Fail(const QString& why);
     void StorePack(const Bytes& file);
 
     QString m_strError;

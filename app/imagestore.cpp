@@ -75,7 +75,7 @@ void CImagePack::BuildIndex() {
     m_nMask = count - 1;
     for (size_t i = 0; i < m_nRecords; ++i) {
         const QStringView key = m_arrRecords[i].m_strName;
-        const quint32 hash = quint32(qHash(key, kKeySeed));
+        const quint32 hash = quint32(qHash(key.sliced(m_nPrefix), kKeySeed));
         for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
             Slot& slot = m_arrSlots[at];
             if (slot.record == 0 ||
@@ -88,9 +88,13 @@ void CImagePack::BuildIndex() {
 }
 
 CDBImage* CImagePack::Find(QStringView key) const {
-    if (!m_arrSlots)
+    if (!m_arrSlots || m_nRecords == 0)
         return nullptr;
-    const quint32 hash = quint32(qHash(key, kKeySeed));
+    // A key of another pack is told at its first characters.
+    if (key.size() < m_nPrefix ||
+        key.first(m_nPrefix) != QStringView(m_arrRecords[0].m_strName).first(m_nPrefix))
+        return nullptr;
+    const quint32 hash = quint32(qHash(key.sliced(m_nPrefix), kKeySeed));
     for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
         const Slot& slot = m_arrSlots[at];
         if (slot.record == 0)

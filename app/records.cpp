@@ -3,7 +3,6 @@
 
 #include <QPixmap>
 
-CDBImage::CDBImage() = default;
 CDBImage::~CDBImage() = default;
 
 CKM::CKM() = default;

@@ -46,7 +46,7 @@ public:
     QSize m_size;                       // size given by the header (question pictures, read once)
     std::unique_ptr<QPixmap> m_hBitmap; // decoded picture (handed-out records, question pictures once shown)
 
-    CDBImage();
+    CDBImage() = default;
     ~CDBImage();
     CDBImage(const CDBImage&) = delete;
     CDBImage& operator=(const CDBImage&) = delete;
@@ -61,6 +61,8 @@ public:
     QString m_strKeys;
     std::unique_ptr<CDBImage[]> m_arrRecords;
     size_t m_nRecords = 0;
+    // Every key of the pack begins with the same "<pack>\" of this length: the index hashes what follows.
+    qsizetype m_nPrefix = 0;
 
     // Indexes the records by their keys (m_strName); of two records with one key the later is found.
     void BuildIndex();

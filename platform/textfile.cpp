@@ -55,6 +55,42 @@ std::optional<QString> read(const QString& path) {
     return fromDisk(f.readAll());
 }
 
+std::optional<QByteArray> readBytes(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        // Not a plain file (a pipe, a device, a folder): read the way any other device is.
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray all = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return all;
+    }
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break; // the file shrank since its size was taken
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    return bytes;
+}
+
 std::optional<QStringList> readLines(const QString& path) {
     auto text = read(path);
     if (!text)

@@ -1,6 +1,7 @@
 // Text files as the program writes them on disk: GBK, lines ended by CR LF.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -9,6 +10,10 @@ namespace textfile {
 
 // Reads a whole file, decodes GBK and turns CR LF into LF. nullopt when the file cannot be read.
 std::optional<QString> read(const QString& path);
+
+// Reads a whole file's bytes, unconverted. A regular file costs four system calls (open, size, read,
+// close), where a QFile makes several more. nullopt when the file cannot be read.
+std::optional<QByteArray> readBytes(const QString& path);
 
 // Reads a file as lines (CR LF or LF separated); a final line without a line end is kept.
 std::optional<QStringList> readLines(const QString& path);

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 using testsupport::TempProgram;
 
@@ -73,6 +75,30 @@ TEST(TextFile, AtomicWriteReplacesWholeFileAndFailsCleanly) {
     // A missing folder is a failure, not a crash, and leaves nothing behind.
     EXPECT_FALSE(textfile::writeAtomic(prog.file("nofolder/x.st"), QStringLiteral("x")));
     EXPECT_FALSE(textfile::read(prog.file("nofolder/x.st")).has_value());
+}
+
+TEST(TextFile, ReadsAnyFileBytesUnconvertedAndRefusesWhatIsNoFile) {
+    TempProgram prog;
+    QByteArray binary("\0\r\n\x80\xff", 5);
+    for (int i = 0; i < 70000; ++i)
+        binary += char(i * 7);
+    prog.writeBytes(QStringLiteral("数据/pack.dat"), binary);
+    prog.writeBytes(QStringLiteral("empty.dat"), QByteArray());
+    EXPECT_EQ(textfile::readBytes(prog.file(QStringLiteral("数据/pack.dat"))), binary);
+    EXPECT_EQ(textfile::readBytes(prog.file(QStringLiteral("empty.dat"))), QByteArray());
+    EXPECT_FALSE(textfile::readBytes(prog.file(QStringLiteral("missing.dat"))).has_value());
+    EXPECT_FALSE(textfile::readBytes(prog.file(QStringLiteral("数据"))).has_value());
+    // What is not a plain file is read to its end all the same.
+    const QString pipe = prog.file(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::thread writer([&] {
+        QFile out(pipe);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(binary);
+    });
+    const std::optional<QByteArray> piped = textfile::readBytes(pipe);
+    writer.join();
+    EXPECT_EQ(piped, binary);
 }
 
 TEST(Paths, ResolvesCaseInsensitivelyInsideTheFolder) {
