@@ -61,12 +61,18 @@ std::optional<QByteArray> readBytes(const QString& path) {
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
-        // Not a plain file (a pipe, a device, a folder): read the way any other device is.
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // Not a plain file (a pipe, a device): read to its end the way any other device is, through the
+        // descriptor already open; opening a pipe again would leave its writer without a reader.
+        QFile f;
+        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             return std::nullopt;
+        }
         QByteArray all = f.readAll();
         if (f.error() != QFileDevice::NoError)
             return std::nullopt;
