@@ -86,14 +86,18 @@ protected:
         ASSERT_TRUE(Globals::s_pConnection->exec(sql, values)) << sql.toStdString();
     }
 
+    // One run of the program: its session id, start and end.
+    static void writeRun(const char* session, const char* start, const char* end) {
+        exec(QStringLiteral("INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, "
+                            "f_jifen) VALUES (?, 1, 'default', ?, ?, 1)"),
+             {session, start, end});
+    }
+
     // Two runs two days apart. The first listens to chapters 1 and 3 and practises chapter 1; the second
     // practises chapter 3 for a second and takes paper 2, whose question entry is no exercise.
     static void writeStudy() {
-        const QString login = QStringLiteral(
-            "INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, f_jifen) VALUES (?, 1, "
-            "'default', ?, ?, 1)");
-        exec(login, {"s1", "2012-07-01 18:00:00", "2012-07-01 19:30:00"});
-        exec(login, {"s2", "2012-07-03 09:00:00", "2012-07-03 09:45:30"});
+        writeRun("s1", "2012-07-01 18:00:00", "2012-07-01 19:30:00");
+        writeRun("s2", "2012-07-03 09:00:00", "2012-07-03 09:45:30");
         const QString video = QStringLiteral(
             "INSERT INTO tb_op_video (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, "
             "f_filename, f_startpos, f_endpos, f_start, f_end, f_jifen, f_result, f_desc) VALUES "
@@ -241,12 +245,9 @@ TEST_F(ReportsTest, ActivityRecordOrdersRunsByStoredTimeThroughIndexesAFileGains
     }
 
     // Three runs over a new year, written out of order: "01-01" sorts before "07-01" and "12-31" as text.
-    const QString login = QStringLiteral(
-        "INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, f_jifen) VALUES (?, 1, "
-        "'default', ?, ?, 1)");
-    exec(login, {"vlm-c", "2013-01-01 09:00:00", "2013-01-01 09:10:00"});
-    exec(login, {"vlm-a", "2012-07-01 08:00:00", "2012-07-01 08:10:00"});
-    exec(login, {"vlm-b", "2012-12-31 23:00:00", "2012-12-31 23:30:00"});
+    writeRun("vlm-c", "2013-01-01 09:00:00", "2013-01-01 09:10:00");
+    writeRun("vlm-a", "2012-07-01 08:00:00", "2012-07-01 08:10:00");
+    writeRun("vlm-b", "2012-12-31 23:00:00", "2012-12-31 23:30:00");
     // A session id read back in other case still finds its run, as the tables compare it.
     const QString tm = QStringLiteral(
         "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, f_start, f_end, "
@@ -287,12 +288,9 @@ TEST_F(ReportsTest, ALaterReportReplacesAnActivityRecordStillBeingBuilt) {
 
 TEST_F(ReportsTest, ActivityRecordNumbersRunsInTheOrderTheyHappenedAcrossAYear) {
     // Stored out of order: by month and day alone the January run would come first.
-    const QString login = QStringLiteral(
-        "INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, f_jifen) VALUES (?, 1, "
-        "'default', ?, ?, 1)");
-    exec(login, {"new", "2026-01-02 08:00:00", "2026-01-02 08:30:00"});
-    exec(login, {"old", "2025-12-31 21:00:00", "2025-12-31 22:00:00"});
-    exec(login, {"mid", "2026-01-01 12:00:00", "2026-01-01 12:10:00"});
+    writeRun("new", "2026-01-02 08:00:00", "2026-01-02 08:30:00");
+    writeRun("old", "2025-12-31 21:00:00", "2025-12-31 22:00:00");
+    writeRun("mid", "2026-01-01 12:00:00", "2026-01-01 12:10:00");
     CKorvelDlg& w = start();
     const QString page = activityReport(w);
     const char* const order[] = {"12-31 21:00", "01-01 12:00", "01-02 08:00"};
