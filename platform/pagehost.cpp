@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -266,6 +267,21 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
     page->setWebChannel(m_channel, kBridgeWorld);
 
     connect(page, &QWebEnginePage::loadStarted, this, &PageHost::onLoadStarted);
+    // A shown page is laid out again after each piece of its document the engine receives, and each
+    // layout of a list of many thousand rows costs as much as the whole list: a large document is
+    // loaded with the view hidden and laid out once, when it has all arrived. The engine reports each
+    // navigation's end with its URL, so a load cut short by another one does not show the view early.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            if (skinscheme::isLargeDocument(info.url())) {
+                m_heldFor = info.url();
+                holdView(true);
+            }
+        } else if (info.url() == m_heldFor) {
+            m_heldFor.clear();
+            holdView(false);
+        }
+    });
     connect(page, &QWebEnginePage::loadFinished, this, &PageHost::onLoadFinished);
     m_view->installEventFilter(this);
     setFocusProxy(m_view);
@@ -468,6 +484,21 @@ void PageHost::endDialog(bool ok) {
     if (ok)
         readFromPage();
     hide();
+}
+
+void PageHost::holdView(bool hold) {
+    if (!m_view || hold == m_view->isHidden())
+        return;
+    if (hold) {
+        m_heldViewHadFocus = m_view->hasFocus() || (m_view->focusProxy() && m_view->focusProxy()->hasFocus());
+        m_view->hide();
+        setCursor(Qt::BusyCursor);
+        return;
+    }
+    m_view->show();
+    unsetCursor();
+    if (std::exchange(m_heldViewHadFocus, false))
+        m_view->setFocus();
 }
 
 void PageHost::onLoadStarted() {

@@ -121,6 +121,9 @@ private:
     };
 
     void load(QUrl url);
+    // While a large document loads the view is kept hidden (see the constructor); `hold` false shows it
+    // again with the focus it had.
+    void holdView(bool hold);
     void onLoadStarted();
     void onLoadFinished(bool ok);
     // Hands the bridge its configuration and the member values; called when the document has loaded
@@ -149,4 +152,6 @@ private:
     int m_silentReloads = 0; // reloads in a row of a document whose bridge stayed silent
     bool m_loadWhenShown = false;
     QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
+    QUrl m_heldFor;    // the large document the view is hidden for while it loads
+    bool m_heldViewHadFocus = false;
 };

@@ -204,12 +204,16 @@ Reply prepare(const QString& fileName, const QByteArray& bytes) {
     return reply;
 }
 
-namespace {
+bool isLargeFile(const QString& file) {
+    return QFileInfo(file).size() >= (1 << 20);
+}
 
-// Pages from this size up (the generated lists and reports of a long record) are read, decoded and
-// resolved on a thread of the pool: the window goes on answering while a page of many megabytes is
-// prepared. Smaller files are answered at once, which is quicker than the hop.
-constexpr qint64 kLargeFile = 1 << 20;
+bool isLargeDocument(const QUrl& url) {
+    const std::optional<QString> file = fileFor(url);
+    return file && isLargeFile(*file);
+}
+
+namespace {
 
 void answer(QWebEngineUrlRequestJob* job, const Reply& reply) {
     auto* buffer = new QBuffer(job);
@@ -237,7 +241,10 @@ void Handler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    if (QFileInfo(*file).size() < kLargeFile) {
+    // Large pages are read, decoded and resolved on a thread of the pool: the window goes on answering
+    // while a page of many megabytes is prepared. Smaller files are answered at once, which is quicker
+    // than the hop.
+    if (!isLargeFile(*file)) {
         const std::optional<Reply> reply = readAndPrepare(*file);
         if (reply)
             answer(job, *reply);

@@ -32,6 +32,12 @@ std::optional<QString> relativeNameOf(const QString& pathOrFileUrl);
 // is not a skin: URL or would leave the folder.
 std::optional<QString> fileFor(const QUrl& url);
 
+// True for a file of the skin folder of a megabyte or more (a generated list or report of a long record):
+// such a file is prepared away from the user-interface thread, and its page is laid out once it has
+// all arrived instead of after each piece the engine receives.
+bool isLargeFile(const QString& file);
+bool isLargeDocument(const QUrl& url);
+
 // The bytes a file is served with and their content type.
 struct Reply {
     QByteArray contentType;

@@ -7,6 +7,9 @@
 #include "tests/shell/pagetest.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -486,4 +489,84 @@ TEST_F(PageHostTest, AHiddenPageThatLoadsWhenShownLoadsOnlyThePageItIsShowing) {
     page.setLoadWhenShown(false);
     page.hide();
     EXPECT_TRUE(pagetest::load(page, skin(QStringLiteral("page.htm"))));
+}
+
+namespace {
+
+// A page of `rows` table rows on a plain background of `colour`, whose own script counts how often the
+// document's box changes size: once per layout while rows keep arriving.
+QString countedLongPage(int rows, const char* colour) {
+    QString body;
+    body.reserve(rows * 48);
+    for (int i = 0; i < rows; ++i)
+        body += QStringLiteral("<tr class=\"row\"><td>练习%1</td><td>未做</td></tr>\n").arg(i);
+    return QStringLiteral("<html><head><style>body { background: %1; margin: 0; }</style><script>"
+                          "window.sizes = 0;"
+                          "new ResizeObserver(function () { window.sizes++; }).observe(document.documentElement);"
+                          "</script></head><body><input id=\"find\" value=\"\"><table id=\"long\">%2</table>"
+                          "</body></html>")
+        .arg(QLatin1String(colour), body);
+}
+
+} // namespace
+
+TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
+    // Four megabytes or so: the engine receives it in many pieces.
+    prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(60000, "rgb(0, 160, 0)"));
+    prog.writeText(QStringLiteral("pf_blue/.blue.htm"), countedLongPage(60000, "rgb(0, 0, 160)"));
+    prog.writeText(QStringLiteral("pf_blue/small.htm"),
+                   QStringLiteral("<html><head><style>body { background: rgb(160, 0, 0); }</style></head>"
+                                  "<body><p>短</p></body></html>"));
+    ASSERT_TRUE(skinscheme::isLargeDocument(skinscheme::urlFor(QStringLiteral(".green.htm"))));
+    ASSERT_FALSE(skinscheme::isLargeDocument(skinscheme::urlFor(QStringLiteral("small.htm"))));
+    auto shownColour = [&] {
+        QWindow* handle = host->window()->windowHandle();
+        const QImage shot = handle->screen()->grabWindow(handle->winId()).toImage();
+        return shot.pixelColor(600, 400).rgb() & 0xFFFFFF;
+    };
+
+    // Each sequence of navigations, the later ones started before the earlier have loaded; the last page
+    // is the one shown.
+    struct Case {
+        const char* name;
+        std::vector<const char*> pages;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {"one large page", {".green.htm"}, 0x00A000},
+        {"a large page cut short by a small one", {".green.htm", "small.htm"}, 0xA00000},
+        {"a large page cut short by another", {".green.htm", ".blue.htm"}, 0x0000A0},
+        {"a small page, then a large one", {"small.htm", ".blue.htm"}, 0x0000A0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+        // The learner was working in the page: its input widget has the keyboard.
+        ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#seq")));
+        ASSERT_TRUE(pagetest::waitUntil([&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }));
+        ASSERT_TRUE(pagetest::loadsAfter(*host, [&] {
+            for (const char* page : c.pages)
+                ASSERT_TRUE(host->navigate(skin(QString::fromLatin1(page))));
+        }));
+        const QString last = QString::fromLatin1(c.pages.back());
+        ASSERT_EQ(host->url().path(), QLatin1Char('/') + last);
+        EXPECT_TRUE(host->view()->isVisible());
+        EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour() == c.colour; }, 10000))
+            << std::hex << shownColour();
+        if (last.startsWith(QLatin1Char('.'))) {
+            // Laid out when it had all arrived, not once per piece (before: dozens of times).
+            EXPECT_LE(pagetest::js(*host, QStringLiteral("window.sizes")).toInt(), 2);
+            EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
+                      60000);
+            // The keyboard is back where it was, and the page takes typing.
+            EXPECT_TRUE(pagetest::waitUntil(
+                [&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }, 5000));
+            ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#find")));
+            QTest::keyClicks(pagetest::inputWidget(*host), QStringLiteral("abc"));
+            EXPECT_TRUE(pagetest::waitUntil(
+                [&] { return text(QStringLiteral("document.getElementById('find').value")) == QStringLiteral("abc"); },
+                5000));
+        }
+        EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+    }
 }
