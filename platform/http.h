@@ -8,7 +8,7 @@
 
 namespace http {
 
-// Initialises the library once for the whole run; false when it cannot be used.
+// Loads and initialises the library once for the whole run; false when it cannot be loaded or used.
 bool openSession();
 
 struct Limits {

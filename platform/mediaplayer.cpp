@@ -1,12 +1,8 @@
-// The video player's media graph on Qt Multimedia.
+// The video player's media graph: units and events here, the media stack in its module.
 #include "platform/mediaplayer.h"
 
-#include <QAudioOutput>
-#include <QEventLoop>
-#include <QMediaPlayer>
-#include <QTimer>
-#include <QUrl>
-#include <QVideoWidget>
+#include "platform/modules/mediabackend.h"
+
 #include <cmath>
 
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {}
@@ -17,125 +13,63 @@ MediaPlayer::~MediaPlayer() {
 
 bool MediaPlayer::render(const QString& path, QWidget* videoArea, int timeoutMs) {
     close();
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_audio->setVolume(1.0f);
-    m_player->setAudioOutput(m_audio);
-    if (videoArea) {
-        m_video = new QVideoWidget(videoArea);
-        m_video->setGeometry(videoArea->rect());
-        m_video->show();
-        m_player->setVideoOutput(m_video.data());
-    }
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s != QMediaPlayer::EndOfMedia)
-            return;
+    if (!m_graph)
+        m_graph.reset(createMediaBackend());
+    if (!m_graph)
+        return false;
+    return m_graph->render(path, videoArea, timeoutMs, [this] {
         m_events.push_back(EC_COMPLETE);
         emit eventsWaiting();
     });
-
-    // Reading the file finishes on the media stack's own schedule; the caller goes on only once the
-    // length is known, as with a graph that is rendered before it runs.
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    auto settled = [this] {
-        const auto s = m_player->mediaStatus();
-        return m_player->error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia ||
-               (s == QMediaPlayer::LoadedMedia && m_player->duration() > 0);
-    };
-    auto check = [&] {
-        if (settled())
-            loop.quit();
-    };
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, &loop, check);
-    connect(m_player, &QMediaPlayer::durationChanged, &loop, check);
-    connect(m_player, &QMediaPlayer::errorOccurred, &loop, check);
-    m_player->setSource(QUrl::fromLocalFile(path));
-    if (!settled()) {
-        timeout.start(timeoutMs);
-        loop.exec();
-    }
-    return m_player->error() == QMediaPlayer::NoError &&
-           m_player->mediaStatus() != QMediaPlayer::InvalidMedia &&
-           m_player->mediaStatus() != QMediaPlayer::NoMedia;
 }
 
 void MediaPlayer::close() {
     m_events.clear();
-    if (m_player) {
-        m_player->disconnect(this);
-        m_player->stop();
-        m_player->setVideoOutput(static_cast<QObject*>(nullptr));
-        delete m_player;
-        m_player = nullptr;
-    }
-    delete m_audio;
-    m_audio = nullptr;
-    delete m_video.data();
+    if (m_graph)
+        m_graph->close();
+}
+
+bool MediaPlayer::isOpen() const {
+    return m_graph && m_graph->isOpen();
 }
 
 bool MediaPlayer::run() {
-    if (!m_player)
-        return false;
-    m_player->play();
-    return m_player->error() == QMediaPlayer::NoError;
+    return m_graph && m_graph->run();
 }
 
 bool MediaPlayer::pause() {
-    if (!m_player)
-        return false;
-    m_player->pause();
-    return true;
+    return m_graph && m_graph->pause();
 }
 
 bool MediaPlayer::stop() {
-    if (!m_player)
-        return false;
-    // The media stack's stop also rewinds; a stopped graph keeps its place (a position dragged to while
-    // stopped, the end of a file), and whoever wants the start seeks there.
-    if (m_player->playbackState() == QMediaPlayer::StoppedState)
-        return true;
-    const qint64 at = m_player->position();
-    m_player->stop();
-    if (at > 0)
-        m_player->setPosition(at);
-    return true;
+    return m_graph && m_graph->stop();
 }
 
 MediaPlayer::State MediaPlayer::state() const {
-    if (!m_player)
+    if (!m_graph)
         return Stopped;
-    switch (m_player->playbackState()) {
-    case QMediaPlayer::PlayingState:
-        return Running;
-    case QMediaPlayer::PausedState:
-        return Paused;
-    default:
-        return Stopped;
-    }
+    return m_graph->isPlaying() ? Running : m_graph->isPaused() ? Paused : Stopped;
 }
 
+// The media stack counts milliseconds; the graph's callers count 100-nanosecond units.
 bool MediaPlayer::duration(qint64& t) const {
-    if (!m_player)
+    qint64 ms = 0;
+    if (!m_graph || !m_graph->duration(ms))
         return false;
-    t = m_player->duration() * 10000;
+    t = ms * 10000;
     return true;
 }
 
 bool MediaPlayer::currentPosition(qint64& t) const {
-    if (!m_player)
+    qint64 ms = 0;
+    if (!m_graph || !m_graph->position(ms))
         return false;
-    t = m_player->position() * 10000;
+    t = ms * 10000;
     return true;
 }
 
 bool MediaPlayer::setPosition(qint64 t) {
-    if (!m_player)
-        return false;
-    m_player->setPosition(t / 10000);
-    return true;
+    return m_graph && m_graph->setPosition(t / 10000);
 }
 
 double MediaPlayer::linearVolume(int hundredthsDb) {
@@ -155,17 +89,15 @@ int MediaPlayer::hundredthsDb(double linear) {
 }
 
 bool MediaPlayer::volume(int& v) const {
-    if (!m_audio)
+    double linear = 0;
+    if (!m_graph || !m_graph->volume(linear))
         return false;
-    v = hundredthsDb(m_audio->volume());
+    v = hundredthsDb(linear);
     return true;
 }
 
 bool MediaPlayer::putVolume(int v) {
-    if (!m_audio)
-        return false;
-    m_audio->setVolume(float(linearVolume(v)));
-    return true;
+    return m_graph && m_graph->setVolume(linearVolume(v));
 }
 
 bool MediaPlayer::getEvent(int& code) {

@@ -1,15 +1,14 @@
 // The media graph of the video player: loads one file, plays it into a video area and reports its events,
-// every call and every report on the user-interface thread.
+// every call and every report on the user-interface thread. The media stack itself is a module loaded on the
+// first file; without it no file can be played.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <deque>
+#include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoWidget;
+class MediaBackend;
 class QWidget;
 
 class MediaPlayer : public QObject {
@@ -28,7 +27,7 @@ public:
     bool render(const QString& path, QWidget* videoArea, int timeoutMs = 10000);
     // Releases the file and the video drawing; nothing is reported afterwards.
     void close();
-    bool isOpen() const { return m_player != nullptr; }
+    bool isOpen() const;
 
     bool run();
     bool pause();
@@ -55,8 +54,6 @@ signals:
     void eventsWaiting();
 
 private:
-    QMediaPlayer* m_player = nullptr; // children
-    QAudioOutput* m_audio = nullptr;
-    QPointer<QVideoWidget> m_video; // child of the video area
+    std::unique_ptr<MediaBackend> m_graph; // from the first file on
     std::deque<int> m_events;
 };

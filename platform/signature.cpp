@@ -1,9 +1,9 @@
-// Ed25519 signature checks on OpenSSL libcrypto.
+// Ed25519 signature checks: OpenSSL libcrypto in the HTTP module, loaded by the first check.
 #include "platform/signature.h"
 
+#include "platform/modules/netbackend.h"
+
 #include <QFile>
-#include <memory>
-#include <openssl/evp.h>
 
 namespace signature {
 
@@ -25,16 +25,9 @@ QByteArray publicKeyFromText(const QString& text) {
 bool verify(const QByteArray& data, const QByteArray& sig, const QByteArray& publicKey) {
     if (publicKey.size() != kKeySize || sig.size() != kSignatureSize)
         return false;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char*>(publicKey.constData()), kKeySize),
-        &EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return false;
-    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()),
-                            kSignatureSize, reinterpret_cast<const unsigned char*>(data.constData()),
-                            size_t(data.size())) == 1;
+    // Without the library nothing counts as signed.
+    NetBackend* net = netBackend();
+    return net && net->verify(data, sig, publicKey);
 }
 
 bool verifyFile(const QString& path, const QString& sigPath, const QByteArray& publicKey) {

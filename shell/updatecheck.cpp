@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace updatecheck {
 
@@ -89,6 +90,25 @@ bool replaceFile(const QString& from, const QString& to, bool executable) {
     return out.commit();
 }
 
+// The hosts and the updater's key are settings of cfg.ini, read once per run (`read` is set then); a host
+// that is not a plain name (with a port) is left out. False when no host is usable: there is nothing to
+// connect to.
+bool readUpdateSettings(bool& read, const QString& cfg, QStringList& hosts, QByteArray& key) {
+    if (!read) {
+        const profile::Snapshot settings(cfg);
+        QStringList urls;
+        for (const char* name : {"Host1", "Host2", "Host3"})
+            urls << hostUrl(settings.getString(QStringLiteral("Update"), QLatin1String(name), QString()));
+        if (std::all_of(urls.cbegin(), urls.cend(), [](const QString& h) { return h.isEmpty(); }))
+            return false;
+        hosts = urls;
+        key = signature::publicKeyFromText(
+            settings.getString(QStringLiteral("Update"), QStringLiteral("PublicKey"), QString()));
+        read = true;
+    }
+    return true;
+}
+
 // Clears the busy flag on every way out of a worker.
 struct BusyGuard {
     std::atomic<bool>& flag;
@@ -98,25 +118,9 @@ struct BusyGuard {
 } // namespace
 
 int CKorvelDlg::OpenInternetSession() {
-    if (m_hInternet)
-        return 0;
-    if (!http::openSession())
+    if (!readUpdateSettings(m_hInternet, cfgPath(), m_arrUpdateHost, m_updateKey))
         return -1;
-    // The hosts and the updater's key are settings of cfg.ini; a host that is not a plain name (with a
-    // port) is left out. Without any host there is nothing to connect to.
-    const profile::Snapshot cfg(cfgPath());
-    m_arrUpdateHost.clear();
-    for (const char* key : {"Host1", "Host2", "Host3"})
-        m_arrUpdateHost << hostUrl(cfg.getString(QStringLiteral("Update"), QLatin1String(key), QString()));
-    m_updateKey = signature::publicKeyFromText(
-        cfg.getString(QStringLiteral("Update"), QStringLiteral("PublicKey"), QString()));
-    bool any = false;
-    for (const QString& h : std::as_const(m_arrUpdateHost))
-        any = any || !h.isEmpty();
-    if (!any)
-        return -1;
-    m_hInternet = true;
-    return 0;
+    return http::openSession() ? 0 : -1;
 }
 
 int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes, bool* answered) {
@@ -156,7 +160,8 @@ void CKorvelDlg::stopUpdateWorker() {
 }
 
 void CKorvelDlg::StartupCheck() {
-    if (OpenInternetSession() != 0)
+    // The HTTP library is loaded by the worker, away from the way to the first page.
+    if (!readUpdateSettings(m_hInternet, cfgPath(), m_arrUpdateHost, m_updateKey))
         return;
     startUpdateWorker(&CKorvelDlg::StartupUpdateThread);
     Globals::WriteLog(QStringLiteral("Globals::loadTestStatus();!"));
@@ -173,6 +178,8 @@ int CKorvelDlg::OnButtonUpdate(const PageElement*) {
 
 void CKorvelDlg::StartupUpdateThread() {
     BusyGuard busy{m_bUpdating};
+    if (!http::openSession())
+        return;
     const QString path = QString::fromLatin1(Globals::GetModuleCode());
     QDir().mkpath(inProgram(kFolder));
     const QString local = inProgram(kVersionFile);

@@ -107,8 +107,6 @@ void CVideoPlayDlg::OnInitDialog() {
     m_sliderPos->setTickInterval(10);
     m_sliderVolume = slider(dluRect(593, 371, 65, 15));
 
-    m_bmpBack = Globals::LoadBitmapFile(Globals::SkinPath(QStringLiteral("img/bk_videoplay.jpg")));
-
     const struct {
         CButtonST** button;
         int x, y;
@@ -174,6 +172,12 @@ void CVideoPlayDlg::OnInitDialog() {
 }
 
 void CVideoPlayDlg::paintEvent(QPaintEvent*) {
+    // The background is read when the player is first drawn: the player starts hidden, and decoding a
+    // picture of the whole window would delay the first page of every start.
+    if (!m_bBackRead) {
+        m_bBackRead = true;
+        m_bmpBack = Globals::LoadBitmapFile(Globals::SkinPath(QStringLiteral("img/bk_videoplay.jpg")));
+    }
     // The video area covers its part of the background.
     if (m_bmpBack) {
         QPainter p(this);

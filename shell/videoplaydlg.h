@@ -102,7 +102,8 @@ public:
     MediaPlayer* m_pGraph = nullptr; // child; open while a file is loaded
     qint64 m_llDuration = 0;         // 100-nanosecond units
     std::unique_ptr<QPixmap> m_bmpBack;
-    int m_nGraphState = 0; // 0 stopped, 1 paused, 2 running
+    bool m_bBackRead = false; // m_bmpBack has been read (it stays null when the picture cannot be)
+    int m_nGraphState = 0;    // 0 stopped, 1 paused, 2 running
 
     CEditEx* m_editCur = nullptr; // children
     CEditEx* m_editCount = nullptr;

@@ -1,6 +1,7 @@
 // The update check against a local HTTP server: version files, host fail-over, the busy flag, the signed
 // updater's installation and start, and where its message boxes appear.
 #include "app/db.h"
+#include "platform/module.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/signature.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <memory>
 #include <openssl/evp.h>
@@ -488,6 +490,48 @@ TEST_F(UpdateCheckTest, InstalledUpdaterIsCheckedAgainBeforeItStarts) {
     EXPECT_EQ(shown, QStringList({kMustQuit, kStartFailed}));
     pagetest::pause(100);
     EXPECT_TRUE(w.isVisible());
+}
+
+// The HTTP and signature libraries are a module loaded by the first check: an installation without it
+// asks nothing and starts nothing, the start-up check says nothing, the button says the update cannot be
+// set up.
+TEST_F(UpdateCheckTest, WithoutItsModuleTheCheckAsksNothingAndTheButtonSaysSo) {
+    const SigningKey key;
+    const QByteArray updater("updater program");
+    prog.writeBytes(QStringLiteral("AutoUpdate.exe"), updater);
+    prog.writeBytes(QStringLiteral("AutoUpdate.exe.sig"), key.sign(updater));
+    TestServer server;
+    server.set(kUpdaterVersion, "20120302");
+    server.set(kProgramVersion, "20120303");
+    writeHosts({server.host()}, key.publicText());
+
+    QTemporaryDir empty;
+    struct ModuleFolder {
+        explicit ModuleFolder(const QString& dir) { module::setFolder(dir); }
+        ~ModuleFolder() { module::setFolder(QString()); }
+    };
+    {
+        const ModuleFolder missing(empty.path());
+        CKorvelDlg& w = start();
+        finish(w);
+        EXPECT_TRUE(shown.isEmpty());
+        w.OnButtonUpdate();
+        finish(w);
+        EXPECT_EQ(shown, QStringList({QStringLiteral("更新初始化失败，请与技术支持联系!")}));
+        // A signed updater cannot be shown to be signed: it is not started.
+        shown.clear();
+        w.OnUpdateResult(1, 0);
+        EXPECT_EQ(shown, QStringList({kNoUpdater}));
+        EXPECT_TRUE(launched.isEmpty());
+        EXPECT_TRUE(server.paths.isEmpty());
+    }
+
+    // The same window once the module is there.
+    shown.clear();
+    runCheck(*dlg);
+    EXPECT_EQ(server.paths, QStringList({kUpdaterVersion, kProgramVersion}));
+    EXPECT_EQ(shown, QStringList({kMustQuit}));
+    EXPECT_EQ(launched.size(), 1);
 }
 
 } // namespace

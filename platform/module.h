@@ -1,0 +1,19 @@
+// The program's own modules: libraries that hold what only one feature needs (the media stack, the HTTP and
+// signature libraries), loaded the first time that feature is used rather than at every start.
+#pragma once
+
+#include <QString>
+
+namespace module {
+
+// The entry point `symbol` of the module `name` ("lib<name>.so"), loaded on first use from the folder of the
+// running executable, or else from the build tree's program folder (where the tests' executables find it).
+// Null when the module or its entry point cannot be loaded; the reason goes to the warning log. Safe on any
+// thread; a loaded module stays loaded for the rest of the run.
+void* entry(const char* name, const char* symbol);
+
+// Looks for modules in `folder` only, from the next entry() on; an empty folder restores the usual places.
+// For tests of an installation that lacks a module.
+void setFolder(const QString& folder);
+
+} // namespace module
