@@ -4,6 +4,7 @@
 //   velmora_startup_probe <program folder>
 #include "app/korvelapp.h"
 #include "platform/input.h"
+#include "platform/module.h"
 #include "platform/msgbox.h"
 #include "platform/pagehost.h"
 #include "platform/paths.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     input::Application qapp(argc, argv);
     paths::setProgramDir(QString::fromLocal8Bit(argv[1]));
+    // The modules the program loads beside itself (the start-up update check loads one).
+    module::setFolder(QStringLiteral(VELMORA_BIN_DIR));
     systeminfo::setScreenSize(QSize(1280, 1024));
     systeminfo::setSystemLocale(QLocale(QLocale::Chinese, QLocale::China));
     // Any other box would wait for a click: it is reported and answered at once.

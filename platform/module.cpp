@@ -13,19 +13,13 @@ namespace module {
 namespace {
 
 std::mutex g_lock;
-QString g_folder;                   // set by tests; empty: the usual places
+QString g_folder;                   // empty: the running executable's folder
 QHash<QByteArray, void*> g_entries; // name + symbol → entry point
 
 QStringList folders() {
     if (!g_folder.isEmpty())
         return {g_folder};
-    QStringList dirs{QCoreApplication::applicationDirPath()};
-#ifdef VELMORA_MODULE_BUILD_DIR
-    const QString build = QStringLiteral(VELMORA_MODULE_BUILD_DIR);
-    if (QDir(build) != QDir(dirs.front()))
-        dirs << build;
-#endif
-    return dirs;
+    return {QCoreApplication::applicationDirPath()};
 }
 
 } // namespace

@@ -7,13 +7,13 @@
 namespace module {
 
 // The entry point `symbol` of the module `name` ("lib<name>.so"), loaded on first use from the folder of the
-// running executable, or else from the build tree's program folder (where the tests' executables find it).
+// running executable (or the one setFolder names); code is never loaded from anywhere else.
 // Null when the module or its entry point cannot be loaded; the reason goes to the warning log. Safe on any
 // thread; a loaded module stays loaded for the rest of the run.
 void* entry(const char* name, const char* symbol);
 
-// Looks for modules in `folder` only, from the next entry() on; an empty folder restores the usual places.
-// For tests of an installation that lacks a module.
+// Looks for modules in `folder`, from the next entry() on; an empty folder restores the executable's own.
+// For the tests and benchmarks, which run from other folders than the program's.
 void setFolder(const QString& folder);
 
 } // namespace module

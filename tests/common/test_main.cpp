@@ -1,5 +1,6 @@
 // Test entry: the headless environment, then one QApplication for every test of the executable.
 #include "platform/input.h"
+#include "platform/module.h"
 #include "tests/common/testsupport.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     input::Application app(argc, argv);
+    // The program's modules are built beside the program, not beside the tests.
+    module::setFolder(QStringLiteral(VELMORA_BIN_DIR));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshBrowserProfile);
     return RUN_ALL_TESTS();

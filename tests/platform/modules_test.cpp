@@ -23,7 +23,7 @@ const QByteArray kSignature =
 // Points the loader at a folder of the test's own for as long as it lives.
 struct ModuleFolder {
     explicit ModuleFolder(const QString& dir) { module::setFolder(dir); }
-    ~ModuleFolder() { module::setFolder(QString()); }
+    ~ModuleFolder() { module::setFolder(QStringLiteral(VELMORA_BIN_DIR)); }
 };
 
 // What each service gives with the modules as they are now: a clip played, a request, a signature.

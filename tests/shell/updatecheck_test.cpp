@@ -508,7 +508,7 @@ TEST_F(UpdateCheckTest, WithoutItsModuleTheCheckAsksNothingAndTheButtonSaysSo) {
     QTemporaryDir empty;
     struct ModuleFolder {
         explicit ModuleFolder(const QString& dir) { module::setFolder(dir); }
-        ~ModuleFolder() { module::setFolder(QString()); }
+        ~ModuleFolder() { module::setFolder(QStringLiteral(VELMORA_BIN_DIR)); }
     };
     {
         const ModuleFolder missing(empty.path());
