@@ -115,7 +115,7 @@ public:
     int OnButtonUpdate(const PageElement* pElement = nullptr);
     int OnUpdateResult(quintptr wParam, qintptr lParam);
     int OnUpdateError(quintptr wParam, qintptr lParam);
-    bool m_hInternet = false;             // the HTTP session is open and the update settings are read
+    bool m_hInternet = false;             // the update settings (hosts, updater key) are read
     std::atomic<bool> m_bUpdating{false}; // a check is running
 
 public slots:
