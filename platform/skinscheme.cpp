@@ -205,7 +205,7 @@ Reply prepare(const QString& fileName, const QByteArray& bytes) {
 }
 
 bool isLargeFile(const QString& file) {
-    return QFileInfo(file).size() >= (1 << 20);
+    return QFileInfo(file).size() >= (256 << 10);
 }
 
 bool isLargeDocument(const QUrl& url) {

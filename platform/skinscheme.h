@@ -32,7 +32,7 @@ std::optional<QString> relativeNameOf(const QString& pathOrFileUrl);
 // is not a skin: URL or would leave the folder.
 std::optional<QString> fileFor(const QUrl& url);
 
-// True for a file of the skin folder of a megabyte or more (a generated list or report of a long record):
+// True for a file of the skin folder of 256 KB or more (a generated list or report of a long record):
 // such a file is prepared away from the user-interface thread, and its page is laid out once it has
 // all arrived instead of after each piece the engine receives.
 bool isLargeFile(const QString& file);
