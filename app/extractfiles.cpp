@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <string>
 
@@ -111,6 +114,7 @@ struct NameBytes {
     bool ascii = true;
     bool separator = false;
     EntryKind kind = EntryKind::Other;
+    quint32 hash = 0; // CImagePack::HashKey() of the name, when it is ASCII
 };
 NameBytes scanName(std::string_view name, const char* bufferEnd) {
     constexpr quint64 kOnes = 0x0101010101010101ull;
@@ -128,6 +132,7 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
     quint64 separators = 0;
     bool description = false;
     bool picture = false;
+    quint64 hash = CImagePack::HashStart(n);
     for (size_t at = 0; at < n; at += 8) {
         quint64 w = 0;
         const size_t left = n - at;
@@ -142,6 +147,7 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
                 w |= quint64(uchar(c[at + k])) << (8 * k);
         }
         high |= w;
+        hash = CImagePack::HashStep(hash, w);
         separators |= bytesEqual(w, '/') | bytesEqual(w, '\\');
         for (quint64 dots = bytesEqual(w, '.'); dots != 0; dots &= dots - 1) {
             const size_t dot = at + size_t(std::countr_zero(dots)) / 8;
@@ -159,7 +165,34 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
     out.ascii = (high & ~kLow7) == 0;
     out.separator = separators != 0;
     out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
+    out.hash = CImagePack::HashEnd(hash);
     return out;
+}
+
+// Copies `n` characters, ASCII capitals lowered: the keys of a pack's pictures are made by the hundred at
+// every start, eight characters at a time where the processor allows.
+inline char16_t* copyLower(char16_t* dst, const char16_t* src, qsizetype n) {
+    const auto lower = [](char16_t c) { return char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0)); };
+#ifdef __SSE2__
+    if (n >= 8) {
+        const auto lower8 = [dst, src](qsizetype at) {
+            // Signed compares: characters from U+8000 up are negative, so never taken for capitals.
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+            const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(c, _mm_set1_epi16('A' - 1)),
+                                                  _mm_cmplt_epi16(c, _mm_set1_epi16('Z' + 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                             _mm_or_si128(c, _mm_and_si128(capital, _mm_set1_epi16(0x20))));
+        };
+        for (qsizetype at = 0; at + 8 < n; at += 8)
+            lower8(at);
+        // The last eight, overlapping what was written: lowering twice changes nothing.
+        lower8(n - 8);
+        return dst + n;
+    }
+#endif
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = lower(src[i]);
+    return dst + n;
 }
 
 // Text-mode write of the description: a bare LF becomes CR LF; an existing CR LF stays as it is.
@@ -227,7 +260,8 @@ bool CExtractFiles::Fail(const QString& why) {
     return false;
 }
 
-bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text) {
+Q_ALWAYS_INLINE bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest,
+                                               std::string_view& text) {
     if (Q_UNLIKELY(pos - 4 < lowest))
         return Fail(QStringLiteral("name length outside the list"));
     const quint32 len = file.u32(pos - 4);
@@ -240,8 +274,8 @@ bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, st
     return true;
 }
 
-bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry,
-                              std::string_view& name) {
+Q_ALWAYS_INLINE bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry,
+                                              std::string_view& name) {
     if (!ReadString(file, pos, lowest, name))
         return false;
     if (Q_UNLIKELY(pos - 9 < lowest))
@@ -317,6 +351,7 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
                                   ? confinedName(raw[i].data(), qsizetype(raw[i].size()), !scans[i].separator)
                                   : confinedName(e.m_strName);
         e.m_byKind = quint8(1 + int(ascii ? scans[i].kind : entryKind(e.m_strName)));
+        e.m_nHash = ascii ? scans[i].hash : CImagePack::HashKey(e.m_strName);
         if (!confined) {
             Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
             list.clear();
@@ -398,8 +433,11 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
             return Fail(QStringLiteral("data of %1 lies outside the archive").arg(e.m_strName));
     m_nEntriesLeft = file.size / kMinEntry;
     m_arrPending.clear();
-    if (m_bKeepRaw)
+    m_arrPendingHashes.clear();
+    if (m_bKeepRaw) {
         m_arrPending.reserve(list.size());
+        m_arrPendingHashes.reserve(list.size());
+    }
     const bool ok = ProcessList(file, list, outputFolder, 0);
     // Pictures met before a failure stay in the store, as they would one by one.
     if (!m_arrPending.empty())
@@ -411,7 +449,7 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
 void CExtractFiles::StorePack(const Bytes& file) {
     auto pack = std::make_unique<CImagePack>();
     pack->m_aBytes = file.bytes;
-    // The keys "<pack>\<entry>", written into one text made at its full size, then lower-cased at once.
+    // The keys "<pack>\<entry>", lower-cased as they are written into one text made at its full size.
     const qsizetype stemLength = file.stem.size();
     qsizetype length = 0;
     for (const PendingPicture& p : m_arrPending)
@@ -420,11 +458,11 @@ void CExtractFiles::StorePack(const Bytes& file) {
     char16_t* key = reinterpret_cast<char16_t*>(keys.data());
     const char16_t* const stem = reinterpret_cast<const char16_t*>(file.stem.constData());
     for (const PendingPicture& p : m_arrPending) {
-        key = std::copy_n(stem, stemLength, key);
+        key = copyLower(key, stem, stemLength);
         *key++ = u'\\';
-        key = std::copy_n(p.name.utf16(), p.name.size(), key);
+        key = copyLower(key, p.name.utf16(), p.name.size());
     }
-    pack->m_strKeys = codepage::asciiLower(std::move(keys));
+    pack->m_strKeys = std::move(keys);
     pack->m_nRecords = m_arrPending.size();
     pack->m_arrRecords = std::make_unique<CDBImage[]>(pack->m_nRecords);
     qsizetype at = 0;
@@ -437,9 +475,10 @@ void CExtractFiles::StorePack(const Bytes& file) {
         at += keyLength;
     }
     pack->m_nPrefix = stemLength + 1;
-    pack->BuildIndex();
+    pack->BuildIndex(m_arrPendingHashes.data());
     Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
     m_arrPending.clear();
+    m_arrPendingHashes.clear();
 }
 
 bool CExtractFiles::ProcessList(const Bytes& file, const std::vector<FileInfo>& list,
@@ -453,7 +492,8 @@ bool CExtractFiles::ProcessList(const Bytes& file, const std::vector<FileInfo>& 
     return true;
 }
 
-bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry) {
+Q_ALWAYS_INLINE bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
+                                                 const FileInfo& entry) {
     if (outputFolder.isEmpty() || entry.isDirectory())
         return Fail(QStringLiteral("no output folder"));
     const EntryKind kind = entry.m_byKind ? EntryKind(entry.m_byKind - 1) : entryKind(entry.m_strName);
@@ -468,6 +508,7 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
         return Fail(QStringLiteral("no subject holds the image store"));
     // Its key is made with the others when the pack is stored.
     m_arrPending.push_back({entry.m_strName, entry.m_nOffset, entry.m_nSize});
+    m_arrPendingHashes.push_back(entry.m_byKind ? entry.m_nHash : CImagePack::HashKey(entry.m_strName));
     return true;
 }
 

@@ -24,8 +24,10 @@ public:
     int m_nSize = -1;     // size of the entry's data in bytes
     int m_nOffset = -1;   // absolute file offset of the entry's data once read
     quint8 m_byFlags = 0; // bit 7: directory
-    // What extraction does with the entry, worked out from the name when the list is read (0: not yet).
+    // What extraction does with the entry, worked out from the name when the list is read (0: not yet),
+    // and, with it, the image store's hash of the name (CImagePack::HashKey()).
     quint8 m_byKind = 0;
+    quint32 m_nHash = 0;
 
     bool isDirectory() const { return (m_byFlags & 0x80) != 0; }
 };
@@ -89,6 +91,7 @@ private:
         qint64 size;
     };
     std::vector<PendingPicture> m_arrPending;
+    std::vector<quint32> m_arrPendingHashes; // the index's hash of each pending name
     // The lists of directories read by ExtractFiles(), kept while their names are pending.
     std::deque<std::vector<FileInfo>> m_arrChildLists;
 };
