@@ -71,20 +71,6 @@ QString archiveStem(const QString& path) {
     return name;
 }
 
-// Whether text bytes are plain ASCII (no conversion needed), eight bytes at a time.
-bool asciiOnly(std::string_view text) {
-    quint64 high = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        quint64 word;
-        std::memcpy(&word, text.data() + i, 8);
-        high |= word;
-    }
-    for (; i < text.size(); ++i)
-        high |= uchar(text[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 enum class EntryKind { Other, Description, Picture };
 
 // A name holding ".ini" anywhere (in any case) is the course description, else one holding ".jpg" a
@@ -117,40 +103,17 @@ struct NameBytes {
     quint32 hash = 0; // CImagePack::HashKey() of the name, when it is ASCII
 };
 NameBytes scanName(std::string_view name, const char* bufferEnd) {
-    constexpr quint64 kOnes = 0x0101010101010101ull;
     constexpr quint64 kLow7 = 0x7f7f7f7f7f7f7f7full;
-    // The high bit of every byte of `w` that equals `x`, and of no other: exact, no borrow between bytes.
-    const auto bytesEqual = [](quint64 w, uchar x) {
-        const quint64 d = w ^ (kOnes * x);
-        return ~(((d & kLow7) + kLow7) | d | kLow7);
-    };
     constexpr quint32 kIni = '.' | 'i' << 8 | 'n' << 16 | quint32('i') << 24;
     constexpr quint32 kJpg = '.' | 'j' << 8 | 'p' << 16 | quint32('g') << 24;
     const char* const c = name.data();
     const size_t n = name.size();
-    quint64 high = 0;
-    quint64 separators = 0;
     bool description = false;
     bool picture = false;
-    quint64 hash = CImagePack::HashStart(n);
-    for (size_t at = 0; at < n; at += 8) {
-        quint64 w = 0;
-        const size_t left = n - at;
-        if (left >= 8) {
-            w = qFromLittleEndian<quint64>(c + at);
-        } else if (bufferEnd - (c + at) >= 8) {
-            // A name in an archive is followed by its length at least: the bytes after it are read and
-            // cleared, and zero equals none of the characters looked for.
-            w = qFromLittleEndian<quint64>(c + at) & ((quint64(1) << (8 * left)) - 1);
-        } else {
-            for (size_t k = 0; k < left; ++k)
-                w |= quint64(uchar(c[at + k])) << (8 * k);
-        }
-        high |= w;
-        hash = CImagePack::HashStep(hash, w);
-        separators |= bytesEqual(w, '/') | bytesEqual(w, '\\');
-        for (quint64 dots = bytesEqual(w, '.'); dots != 0; dots &= dots - 1) {
-            const size_t dot = at + size_t(std::countr_zero(dots)) / 8;
+    // The dots (and, by the same test, the folder separators) of each sixteen bytes, as bit masks.
+    const auto dots = [&](size_t at, quint32 dotMask) {
+        for (; dotMask != 0; dotMask &= dotMask - 1) {
+            const size_t dot = at + size_t(std::countr_zero(dotMask));
             // Only a dot with three characters after it counts; the dots come in order.
             if (dot + 3 >= n)
                 break;
@@ -160,13 +123,77 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
             description = description || extension == kIni;
             picture = picture || extension == kJpg;
         }
-    }
+    };
     NameBytes out;
+    quint64 hash = CImagePack::HashStart(n);
+    quint64 high = 0;
+    quint32 separators = 0;
+    // A name in an archive is followed by its length at least (the top list by the trailer, too): whole
+    // words and chunks are read past its end where the buffer has them, and the bytes after it dropped.
+    for (size_t at = 0; at < n; at += 8) {
+        const size_t left = n - at;
+        quint64 w = 0;
+        if (left >= 8)
+            w = qFromLittleEndian<quint64>(c + at);
+        else if (bufferEnd - (c + at) >= 8)
+            w = qFromLittleEndian<quint64>(c + at) & ((quint64(1) << (8 * left)) - 1);
+        else
+            for (size_t k = 0; k < left; ++k)
+                w |= quint64(uchar(c[at + k])) << (8 * k);
+        high |= w;
+        hash = CImagePack::HashStep(hash, w);
+    }
+    out.hash = CImagePack::HashEnd(hash);
     out.ascii = (high & ~kLow7) == 0;
+#ifdef __SSE2__
+    if (bufferEnd - c >= qint64((n + 15) / 16 * 16)) {
+        for (size_t at = 0; at < n; at += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
+            const quint32 valid = n - at >= 16 ? 0xffffu : (1u << (n - at)) - 1;
+            const __m128i slash = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('/')),
+                                               _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+            separators |= quint32(_mm_movemask_epi8(slash)) & valid;
+            dots(at, quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('.')))) & valid);
+        }
+        out.separator = separators != 0;
+        out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
+        return out;
+    }
+#endif
+    for (size_t at = 0; at < n; at += 16) {
+        quint32 dotMask = 0;
+        for (size_t k = 0; k < 16 && at + k < n; ++k) {
+            separators |= c[at + k] == '/' || c[at + k] == '\\';
+            dotMask |= quint32(c[at + k] == '.') << k;
+        }
+        dots(at, dotMask);
+    }
     out.separator = separators != 0;
     out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
-    out.hash = CImagePack::HashEnd(hash);
     return out;
+}
+
+// Widens `name`'s Latin-1 bytes to `dst`, which has room for sixteen characters past them; sixteen at a time
+// where the buffer the name lies in has bytes enough after it.
+inline char16_t* widenLatin1(char16_t* dst, std::string_view name, const char* bufferEnd) {
+    const char* const c = name.data();
+    const size_t n = name.size();
+#ifdef __SSE2__
+    if (bufferEnd - c >= qint64((n + 15) / 16 * 16)) {
+        const __m128i zero = _mm_setzero_si128();
+        for (size_t at = 0; at < n; at += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 8), _mm_unpackhi_epi8(chunk, zero));
+        }
+        return dst + n;
+    }
+#else
+    Q_UNUSED(bufferEnd);
+#endif
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = uchar(c[i]);
+    return dst + n;
 }
 
 // Copies `n` characters, ASCII capitals lowered: the keys of a pack's pictures are made by the hundred at
@@ -308,69 +335,71 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     list.resize(count);
     // The names are decoded into one text held by the list's first entry: one allocation per list, and no
     // reference count touched per entry. The views into it are taken once it no longer grows.
-    std::vector<std::string_view> raw(count);
-    std::vector<NameBytes> scans(count);
+    struct RawName {
+        std::string_view bytes;
+        NameBytes scan;
+    };
+    std::vector<RawName> raw(count);
+    const char* const bufferEnd = reinterpret_cast<const char*>(file.data + file.size);
     qsizetype rawLength = 0;
     bool ascii = true;
     for (quint32 i = 0; i < count; ++i) {
-        if (!ReadEntry(file, pos, lowest, list[i], raw[i])) {
+        RawName& r = raw[i];
+        if (!ReadEntry(file, pos, lowest, list[i], r.bytes)) {
             list.clear();
             return false;
         }
-        rawLength += qsizetype(raw[i].size());
-        scans[i] = scanName(raw[i], reinterpret_cast<const char*>(file.data + file.size));
-        ascii = ascii && scans[i].ascii;
+        rawLength += qsizetype(r.bytes.size());
+        r.scan = scanName(r.bytes, bufferEnd);
+        ascii = ascii && r.scan.ascii;
     }
     QString names;
     std::vector<qsizetype> decodedEnds; // where each name ends in `names`, when some name is not ASCII
     if (ascii) {
-        // The usual case: every name is plain ASCII. Gathered into one block and widened at once.
-        std::string block;
-        block.reserve(size_t(rawLength));
-        for (const std::string_view name : raw)
-            block += name;
-        names = QString::fromLatin1(block.data(), qsizetype(block.size()));
+        // The usual case: every name is plain ASCII, widened straight into the text (with room for the
+        // whole chunks written past the last name).
+        names = QString(rawLength + 16, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(names.data());
+        for (const RawName& r : raw)
+            out = widenLatin1(out, r.bytes, bufferEnd);
+        names.truncate(rawLength);
     } else {
         decodedEnds.reserve(count);
-        for (const std::string_view name : raw) {
-            if (asciiOnly(name))
-                names += QLatin1StringView(name.data(), qsizetype(name.size()));
+        for (const RawName& r : raw) {
+            if (r.scan.ascii)
+                names += QLatin1StringView(r.bytes.data(), qsizetype(r.bytes.size()));
             else
-                names += codepage::fromGbk(name);
+                names += codepage::fromGbk(r.bytes);
             decodedEnds.push_back(names.size());
         }
     }
     qsizetype nameAt = 0;
     for (quint32 i = 0; i < count; ++i) {
         FileInfo& e = list[i];
-        const qsizetype nameEnd = ascii ? nameAt + qsizetype(raw[i].size()) : decodedEnds[i];
+        const RawName& r = raw[i];
+        const qsizetype nameEnd = ascii ? nameAt + qsizetype(r.bytes.size()) : decodedEnds[i];
         e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnd - nameAt);
         nameAt = nameEnd;
         // A plain ASCII name is judged on its bytes; any other on its decoded text.
         const bool confined = ascii
-                                  ? confinedName(raw[i].data(), qsizetype(raw[i].size()), !scans[i].separator)
+                                  ? confinedName(r.bytes.data(), qsizetype(r.bytes.size()), !r.scan.separator)
                                   : confinedName(e.m_strName);
-        e.m_byKind = quint8(1 + int(ascii ? scans[i].kind : entryKind(e.m_strName)));
-        e.m_nHash = ascii ? scans[i].hash : CImagePack::HashKey(e.m_strName);
-        if (!confined) {
-            Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
-            list.clear();
-            return false;
-        }
-    }
-    if (count > 0)
-        list[0].m_strNames = std::move(names);
-    // Every entry's data must lie in the data area below the list.
-    for (FileInfo& e : list) {
+        e.m_byKind = quint8(1 + int(ascii ? r.scan.kind : entryKind(e.m_strName)));
+        e.m_nHash = ascii ? r.scan.hash : CImagePack::HashKey(e.m_strName);
+        // Every entry's data must lie in the data area below the list.
         const qint64 start = qint64(e.m_nOffset) + base;
-        if (start < lowest || start + e.m_nSize > pos) {
+        const bool inside = start >= lowest && start + e.m_nSize <= pos;
+        if (!confined || !inside) {
             // The message is made before clear() destroys the entry it names.
-            Fail(QStringLiteral("data of %1 lies outside the data area").arg(e.m_strName));
+            Fail(!confined ? QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName)
+                           : QStringLiteral("data of %1 lies outside the data area").arg(e.m_strName));
             list.clear();
             return false;
         }
         e.m_nOffset = int(start);
     }
+    if (count > 0)
+        list[0].m_strNames = std::move(names);
     if (listStart)
         *listStart = pos;
     return true;
