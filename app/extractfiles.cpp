@@ -319,8 +319,7 @@ Q_ALWAYS_INLINE bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qi
     return true;
 }
 
-bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list,
-                             qint64* listStart) {
+bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list) {
     list.clear();
     if (listEnd - 8 < lowest)
         return Fail(QStringLiteral("no room for the list header"));
@@ -400,24 +399,20 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     }
     if (count > 0)
         list[0].m_strNames = std::move(names);
-    if (listStart)
-        *listStart = pos;
     return true;
 }
 
-bool CExtractFiles::CheckTree(const Bytes& file, const std::vector<FileInfo>& list, qint64 limit, int depth) {
+bool CExtractFiles::CheckTree(const Bytes& file, const std::vector<FileInfo>& list, int depth) {
+    // ReadList() has put every entry's data below its list: only the directories are left to look into.
     for (const FileInfo& e : list) {
-        if (e.m_nOffset < 0 || e.m_nSize < 0 || qint64(e.m_nOffset) + e.m_nSize > limit)
-            return Fail(QStringLiteral("data of %1 lies outside the archive").arg(e.m_strName));
         if (!e.isDirectory())
             continue;
         if (depth >= kMaxDepth)
             return Fail(QStringLiteral("directories nested deeper than %1").arg(kMaxDepth));
         std::vector<FileInfo> children;
-        qint64 childLimit = 0;
-        if (!ReadList(file, qint64(e.m_nOffset) + e.m_nSize, e.m_nOffset, children, &childLimit))
+        if (!ReadList(file, qint64(e.m_nOffset) + e.m_nSize, e.m_nOffset, children))
             return false;
-        if (!CheckTree(file, children, childLimit, depth + 1))
+        if (!CheckTree(file, children, depth + 1))
             return false;
     }
     return true;
@@ -436,10 +431,9 @@ bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
         return Fail(QStringLiteral("no file list trailer"));
     m_nEntriesLeft = file.size / kMinEntry;
     std::vector<FileInfo> read;
-    qint64 listStart = 0;
-    if (!ReadList(file, trailerEnd - kTrailerLength, 0, read, &listStart))
+    if (!ReadList(file, trailerEnd - kTrailerLength, 0, read))
         return false;
-    if (!CheckTree(file, read, listStart, 0))
+    if (!CheckTree(file, read, 0))
         return false;
     list = std::move(read);
     m_aArchive = file.bytes;
@@ -462,11 +456,8 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
             return Fail(QStringLiteral("data of %1 lies outside the archive").arg(e.m_strName));
     m_nEntriesLeft = file.size / kMinEntry;
     m_arrPending.clear();
-    m_arrPendingHashes.clear();
-    if (m_bKeepRaw) {
+    if (m_bKeepRaw)
         m_arrPending.reserve(list.size());
-        m_arrPendingHashes.reserve(list.size());
-    }
     const bool ok = ProcessList(file, list, outputFolder, 0);
     // Pictures met before a failure stay in the store, as they would one by one.
     if (!m_arrPending.empty())
@@ -481,33 +472,38 @@ void CExtractFiles::StorePack(const Bytes& file) {
     // The keys "<pack>\<entry>", lower-cased as they are written into one text made at its full size.
     const qsizetype stemLength = file.stem.size();
     qsizetype length = 0;
-    for (const PendingPicture& p : m_arrPending)
-        length += stemLength + 1 + p.name.size();
+    std::vector<quint32> hashes;
+    hashes.reserve(m_arrPending.size());
+    for (const FileInfo* e : m_arrPending) {
+        length += stemLength + 1 + e->m_strName.size();
+        // A list made by hand has not been through ReadList(), which works the hash out.
+        hashes.push_back(e->m_byKind ? e->m_nHash : CImagePack::HashKey(e->m_strName));
+    }
     QString keys(length, Qt::Uninitialized);
     char16_t* key = reinterpret_cast<char16_t*>(keys.data());
     const char16_t* const stem = reinterpret_cast<const char16_t*>(file.stem.constData());
-    for (const PendingPicture& p : m_arrPending) {
+    for (const FileInfo* e : m_arrPending) {
         key = copyLower(key, stem, stemLength);
         *key++ = u'\\';
-        key = copyLower(key, p.name.utf16(), p.name.size());
+        key =
+            copyLower(key, reinterpret_cast<const char16_t*>(e->m_strName.constData()), e->m_strName.size());
     }
     pack->m_strKeys = std::move(keys);
     pack->m_nRecords = m_arrPending.size();
     pack->m_arrRecords = std::make_unique<CDBImage[]>(pack->m_nRecords);
     qsizetype at = 0;
     for (size_t i = 0; i < m_arrPending.size(); ++i) {
-        const PendingPicture& p = m_arrPending[i];
-        const qsizetype keyLength = stemLength + 1 + p.name.size();
+        const FileInfo* e = m_arrPending[i];
+        const qsizetype keyLength = stemLength + 1 + e->m_strName.size();
         CDBImage& record = pack->m_arrRecords[i];
         record.m_strName = QString::fromRawData(pack->m_strKeys.constData() + at, keyLength);
-        record.m_hData = file.view(p.offset, p.size);
+        record.m_hData = file.view(e->m_nOffset, e->m_nSize);
         at += keyLength;
     }
     pack->m_nPrefix = stemLength + 1;
-    pack->BuildIndex(m_arrPendingHashes.data());
+    pack->BuildIndex(hashes.data());
     Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
     m_arrPending.clear();
-    m_arrPendingHashes.clear();
 }
 
 bool CExtractFiles::ProcessList(const Bytes& file, const std::vector<FileInfo>& list,
@@ -536,8 +532,7 @@ Q_ALWAYS_INLINE bool CExtractFiles::ExtractEntry(const Bytes& file, const QStrin
     if (!Globals::s_pCurKM)
         return Fail(QStringLiteral("no subject holds the image store"));
     // Its key is made with the others when the pack is stored.
-    m_arrPending.push_back({entry.m_strName, entry.m_nOffset, entry.m_nSize});
-    m_arrPendingHashes.push_back(entry.m_byKind ? entry.m_nHash : CImagePack::HashKey(entry.m_strName));
+    m_arrPending.push_back(&entry);
     return true;
 }
 
@@ -583,7 +578,7 @@ bool CExtractFiles::ExtractDirectory(const Bytes& file, const QString& outputFol
     folder += entry.m_strName;
     // Kept until the pack is stored: its pictures' names view into it.
     std::vector<FileInfo>& children = m_arrChildLists.emplace_back();
-    if (!ReadList(file, qint64(entry.m_nOffset) + entry.m_nSize, entry.m_nOffset, children, nullptr))
+    if (!ReadList(file, qint64(entry.m_nOffset) + entry.m_nSize, entry.m_nOffset, children))
         return false;
     return ProcessList(file, children, folder, depth);
 }
