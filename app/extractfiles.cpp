@@ -173,27 +173,28 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
     return out;
 }
 
-// Widens `name`'s Latin-1 bytes to `dst`, which has room for sixteen characters past them; sixteen at a time
-// where the buffer the name lies in has bytes enough after it.
-inline char16_t* widenLatin1(char16_t* dst, std::string_view name, const char* bufferEnd) {
+// Widens `name`'s Latin-1 bytes to `dst`, sixteen at a time where both the text being written (up to
+// `dstEnd`) and the buffer the name lies in have room for whole chunks past its end.
+inline void widenLatin1(char16_t* dst, const char16_t* dstEnd, std::string_view name, const char* bufferEnd) {
     const char* const c = name.data();
     const size_t n = name.size();
 #ifdef __SSE2__
-    if (bufferEnd - c >= qint64((n + 15) / 16 * 16)) {
+    const qint64 whole = qint64((n + 15) / 16 * 16);
+    if (bufferEnd - c >= whole && dstEnd - dst >= whole) {
         const __m128i zero = _mm_setzero_si128();
         for (size_t at = 0; at < n; at += 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), _mm_unpacklo_epi8(chunk, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 8), _mm_unpackhi_epi8(chunk, zero));
         }
-        return dst + n;
+        return;
     }
 #else
+    Q_UNUSED(dstEnd);
     Q_UNUSED(bufferEnd);
 #endif
     for (size_t i = 0; i < n; ++i)
         dst[i] = uchar(c[i]);
-    return dst + n;
 }
 
 // Copies `n` characters, ASCII capitals lowered: the keys of a pack's pictures are made by the hundred at
@@ -333,65 +334,67 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     m_nEntriesLeft -= count;
     list.resize(count);
     // The names are decoded into one text held by the list's first entry: one allocation per list, and no
-    // reference count touched per entry. The views into it are taken once it no longer grows.
-    struct RawName {
-        std::string_view bytes;
-        NameBytes scan;
-    };
-    std::vector<RawName> raw(count);
+    // reference count touched per entry. It is made once the names' length is known.
+    std::vector<std::string_view> raw(count);
     const char* const bufferEnd = reinterpret_cast<const char*>(file.data + file.size);
     qsizetype rawLength = 0;
     bool ascii = true;
     for (quint32 i = 0; i < count; ++i) {
-        RawName& r = raw[i];
-        if (!ReadEntry(file, pos, lowest, list[i], r.bytes)) {
+        FileInfo& e = list[i];
+        if (!ReadEntry(file, pos, lowest, e, raw[i])) {
             list.clear();
             return false;
         }
-        rawLength += qsizetype(r.bytes.size());
-        r.scan = scanName(r.bytes, bufferEnd);
-        ascii = ascii && r.scan.ascii;
+        rawLength += qsizetype(raw[i].size());
+        // A plain ASCII name is judged on its bytes; when some name is not, all are judged on their
+        // decoded text below.
+        const NameBytes scan = scanName(raw[i], bufferEnd);
+        ascii = ascii && scan.ascii;
+        e.m_byKind = quint8(1 + int(scan.kind));
+        e.m_nHash = scan.hash;
+        if (scan.ascii && !confinedName(raw[i].data(), qsizetype(raw[i].size()), !scan.separator)) {
+            Fail(QStringLiteral("entry name leaves its folder: %1")
+                     .arg(QLatin1StringView(raw[i].data(), qsizetype(raw[i].size()))));
+            list.clear();
+            return false;
+        }
     }
-    QString names;
+    QString names(ascii ? rawLength : 0, Qt::Uninitialized);
     std::vector<qsizetype> decodedEnds; // where each name ends in `names`, when some name is not ASCII
-    if (ascii) {
-        // The usual case: every name is plain ASCII, widened straight into the text (with room for the
-        // whole chunks written past the last name).
-        names = QString(rawLength + 16, Qt::Uninitialized);
-        char16_t* out = reinterpret_cast<char16_t*>(names.data());
-        for (const RawName& r : raw)
-            out = widenLatin1(out, r.bytes, bufferEnd);
-        names.truncate(rawLength);
-    } else {
+    if (!ascii) {
         decodedEnds.reserve(count);
-        for (const RawName& r : raw) {
-            if (r.scan.ascii)
-                names += QLatin1StringView(r.bytes.data(), qsizetype(r.bytes.size()));
-            else
-                names += codepage::fromGbk(r.bytes);
+        for (const std::string_view name : raw) {
+            names += codepage::fromGbk(name);
             decodedEnds.push_back(names.size());
         }
     }
+    char16_t* const text = reinterpret_cast<char16_t*>(names.data());
     qsizetype nameAt = 0;
     for (quint32 i = 0; i < count; ++i) {
         FileInfo& e = list[i];
-        const RawName& r = raw[i];
-        const qsizetype nameEnd = ascii ? nameAt + qsizetype(r.bytes.size()) : decodedEnds[i];
+        qsizetype nameEnd = 0;
+        if (ascii) {
+            nameEnd = nameAt + qsizetype(raw[i].size());
+            widenLatin1(text + nameAt, text + rawLength, raw[i], bufferEnd);
+        } else {
+            nameEnd = decodedEnds[i];
+        }
         e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnd - nameAt);
         nameAt = nameEnd;
-        // A plain ASCII name is judged on its bytes; any other on its decoded text.
-        const bool confined = ascii
-                                  ? confinedName(r.bytes.data(), qsizetype(r.bytes.size()), !r.scan.separator)
-                                  : confinedName(e.m_strName);
-        e.m_byKind = quint8(1 + int(ascii ? r.scan.kind : entryKind(e.m_strName)));
-        e.m_nHash = ascii ? r.scan.hash : CImagePack::HashKey(e.m_strName);
+        if (!ascii) {
+            e.m_byKind = quint8(1 + int(entryKind(e.m_strName)));
+            e.m_nHash = CImagePack::HashKey(e.m_strName);
+            if (!confinedName(e.m_strName)) {
+                Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
+                list.clear();
+                return false;
+            }
+        }
         // Every entry's data must lie in the data area below the list.
         const qint64 start = qint64(e.m_nOffset) + base;
-        const bool inside = start >= lowest && start + e.m_nSize <= pos;
-        if (!confined || !inside) {
+        if (start < lowest || start + e.m_nSize > pos) {
             // The message is made before clear() destroys the entry it names.
-            Fail(!confined ? QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName)
-                           : QStringLiteral("data of %1 lies outside the data area").arg(e.m_strName));
+            Fail(QStringLiteral("data of %1 lies outside the data area").arg(e.m_strName));
             list.clear();
             return false;
         }
