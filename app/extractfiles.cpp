@@ -173,6 +173,12 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
     return out;
 }
 
+// A view of characters owned elsewhere, as QString::fromRawData() makes it: built here, the way the library's
+// own string literals are, rather than through a library call for each of a pack's entries and keys.
+inline QString textView(const QChar* c, qsizetype n) {
+    return QString(QStringPrivate(nullptr, reinterpret_cast<char16_t*>(const_cast<QChar*>(c)), n));
+}
+
 // Widens `name`'s Latin-1 bytes to `dst`, sixteen at a time where both the text being written (up to
 // `dstEnd`) and the buffer the name lies in have room for whole chunks past its end.
 inline void widenLatin1(char16_t* dst, const char16_t* dstEnd, std::string_view name, const char* bufferEnd) {
@@ -379,7 +385,7 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
         } else {
             nameEnd = decodedEnds[i];
         }
-        e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnd - nameAt);
+        e.m_strName = textView(names.constData() + nameAt, nameEnd - nameAt);
         nameAt = nameEnd;
         if (!ascii) {
             e.m_byKind = quint8(1 + int(entryKind(e.m_strName)));
@@ -499,7 +505,7 @@ void CExtractFiles::StorePack(const Bytes& file) {
         const FileInfo* e = m_arrPending[i];
         const qsizetype keyLength = stemLength + 1 + e->m_strName.size();
         CDBImage& record = pack->m_arrRecords[i];
-        record.m_strName = QString::fromRawData(pack->m_strKeys.constData() + at, keyLength);
+        record.m_strName = textView(pack->m_strKeys.constData() + at, keyLength);
         record.m_hData = file.view(e->m_nOffset, e->m_nSize);
         at += keyLength;
     }
