@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#ifdef __SSE2__
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 #include <limits>
@@ -126,40 +126,50 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
     };
     NameBytes out;
     quint64 hash = CImagePack::HashStart(n);
-    quint64 high = 0;
     quint32 separators = 0;
-    // A name in an archive is followed by its length at least (the top list by the trailer, too): whole
-    // words and chunks are read past its end where the buffer has them, and the bytes after it dropped.
-    for (size_t at = 0; at < n; at += 8) {
-        const size_t left = n - at;
-        quint64 w = 0;
-        if (left >= 8)
-            w = qFromLittleEndian<quint64>(c + at);
-        else if (bufferEnd - (c + at) >= 8)
-            w = qFromLittleEndian<quint64>(c + at) & ((quint64(1) << (8 * left)) - 1);
-        else
-            for (size_t k = 0; k < left; ++k)
-                w |= quint64(uchar(c[at + k])) << (8 * k);
-        high |= w;
-        hash = CImagePack::HashStep(hash, w);
-    }
-    out.hash = CImagePack::HashEnd(hash);
-    out.ascii = (high & ~kLow7) == 0;
-#ifdef __SSE2__
-    if (bufferEnd - c >= qint64((n + 15) / 16 * 16)) {
-        for (size_t at = 0; at < n; at += 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
-            const quint32 valid = n - at >= 16 ? 0xffffu : (1u << (n - at)) - 1;
-            const __m128i slash = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('/')),
-                                               _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
-            separators |= quint32(_mm_movemask_epi8(slash)) & valid;
-            dots(at, quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('.')))) & valid);
-        }
+    const auto finish = [&] {
+        out.hash = CImagePack::HashEnd(hash);
         out.separator = separators != 0;
         out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
         return out;
+    };
+    // A name in an archive is followed by its length at least (the top list by the trailer, too): whole
+    // chunks are read past its end where the buffer has them, and the bytes after it cleared.
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (bufferEnd - c >= qint64((n + 15) / 16 * 16)) {
+        // Sixteen bytes of ones, then sixteen of zeros: the mask that keeps the first k bytes of a chunk
+        // starts 16 - k bytes in.
+        alignas(16) static constexpr char kKeep[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                       -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0};
+        int nonAscii = 0;
+        for (size_t at = 0; at < n; at += 16) {
+            const size_t left = std::min<size_t>(n - at, 16);
+            const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - left));
+            // Cleared bytes equal none of the characters looked for.
+            const __m128i chunk =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at)), keep);
+            nonAscii |= _mm_movemask_epi8(chunk);
+            hash = CImagePack::HashStep(hash, quint64(_mm_cvtsi128_si64(chunk)));
+            if (left > 8)
+                hash = CImagePack::HashStep(hash, quint64(_mm_cvtsi128_si64(_mm_srli_si128(chunk, 8))));
+            const __m128i slash = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('/')),
+                                               _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+            separators |= quint32(_mm_movemask_epi8(slash));
+            dots(at, quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('.')))));
+        }
+        out.ascii = nonAscii == 0;
+        return finish();
     }
 #endif
+    quint64 high = 0;
+    for (size_t at = 0; at < n; at += 8) {
+        quint64 w = 0;
+        for (size_t k = 0; k < 8 && at + k < n; ++k)
+            w |= quint64(uchar(c[at + k])) << (8 * k);
+        high |= w;
+        hash = CImagePack::HashStep(hash, w);
+    }
+    out.ascii = (high & ~kLow7) == 0;
     for (size_t at = 0; at < n; at += 16) {
         quint32 dotMask = 0;
         for (size_t k = 0; k < 16 && at + k < n; ++k) {
@@ -168,9 +178,7 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
         }
         dots(at, dotMask);
     }
-    out.separator = separators != 0;
-    out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
-    return out;
+    return finish();
 }
 
 // A view of characters owned elsewhere, as QString::fromRawData() makes it: built here, the way the library's
@@ -184,7 +192,7 @@ inline QString textView(const QChar* c, qsizetype n) {
 inline void widenLatin1(char16_t* dst, const char16_t* dstEnd, std::string_view name, const char* bufferEnd) {
     const char* const c = name.data();
     const size_t n = name.size();
-#ifdef __SSE2__
+#if defined(__SSE2__) && defined(__x86_64__)
     const qint64 whole = qint64((n + 15) / 16 * 16);
     if (bufferEnd - c >= whole && dstEnd - dst >= whole) {
         const __m128i zero = _mm_setzero_si128();
@@ -207,7 +215,7 @@ inline void widenLatin1(char16_t* dst, const char16_t* dstEnd, std::string_view 
 // every start, eight characters at a time where the processor allows.
 inline char16_t* copyLower(char16_t* dst, const char16_t* src, qsizetype n) {
     const auto lower = [](char16_t c) { return char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0)); };
-#ifdef __SSE2__
+#if defined(__SSE2__) && defined(__x86_64__)
     if (n >= 8) {
         const auto lower8 = [dst, src](qsizetype at) {
             // Signed compares: characters from U+8000 up are negative, so never taken for capitals.
