@@ -110,7 +110,7 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
     const size_t n = name.size();
     bool description = false;
     bool picture = false;
-    // The dots (and, by the same test, the folder separators) of each sixteen bytes, as bit masks.
+    // The extensions after the dots of sixteen bytes from `at`, given as a bit mask of their places.
     const auto dots = [&](size_t at, quint32 dotMask) {
         for (; dotMask != 0; dotMask &= dotMask - 1) {
             const size_t dot = at + size_t(std::countr_zero(dotMask));

@@ -70,7 +70,7 @@ public:
     // The record of a lower-cased key, or nullptr.
     CDBImage* Find(QStringView key) const;
 
-    // The index's hash of a name (what follows "<pack>\\" in a key), in any case: of the low bytes of its
+    // The index's hash of a name (what follows "<pack>\" in a key), in any case: of the low bytes of its
     // characters, eight to a word, each byte with its 0x20 bit set (which all spellings of a name share).
     // The archive reader hashes an ASCII name on its bytes as it reads them, with these same steps, so the
     // index needs no pass of its own over the keys.
