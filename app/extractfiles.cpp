@@ -486,37 +486,33 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
 void CExtractFiles::StorePack(const Bytes& file) {
     auto pack = std::make_unique<CImagePack>();
     pack->m_aBytes = file.bytes;
+    const size_t count = m_arrPending.size();
+    pack->m_nRecords = count;
+    pack->m_arrRecords = std::make_unique<CDBImage[]>(count);
     // The keys "<pack>\<entry>", lower-cased as they are written into one text made at its full size.
     const qsizetype stemLength = file.stem.size();
     qsizetype length = 0;
-    std::vector<quint32> hashes;
-    hashes.reserve(m_arrPending.size());
-    for (const FileInfo* e : m_arrPending) {
+    for (const FileInfo* e : m_arrPending)
         length += stemLength + 1 + e->m_strName.size();
-        // A list made by hand has not been through ReadList(), which works the hash out.
-        hashes.push_back(e->m_byKind ? e->m_nHash : CImagePack::HashKey(e->m_strName));
-    }
     QString keys(length, Qt::Uninitialized);
     char16_t* key = reinterpret_cast<char16_t*>(keys.data());
     const char16_t* const stem = reinterpret_cast<const char16_t*>(file.stem.constData());
-    for (const FileInfo* e : m_arrPending) {
+    std::vector<quint32> hashes(count);
+    for (size_t i = 0; i < count; ++i) {
+        const FileInfo* e = m_arrPending[i];
+        char16_t* const start = key;
         key = copyLower(key, stem, stemLength);
         *key++ = u'\\';
         key =
             copyLower(key, reinterpret_cast<const char16_t*>(e->m_strName.constData()), e->m_strName.size());
+        CDBImage& record = pack->m_arrRecords[i];
+        // The text does not move when the pack takes it over.
+        record.m_strName = textView(reinterpret_cast<const QChar*>(start), key - start);
+        record.m_hData = file.view(e->m_nOffset, e->m_nSize);
+        // A list made by hand has not been through ReadList(), which works the hash out.
+        hashes[i] = e->m_byKind ? e->m_nHash : CImagePack::HashKey(e->m_strName);
     }
     pack->m_strKeys = std::move(keys);
-    pack->m_nRecords = m_arrPending.size();
-    pack->m_arrRecords = std::make_unique<CDBImage[]>(pack->m_nRecords);
-    qsizetype at = 0;
-    for (size_t i = 0; i < m_arrPending.size(); ++i) {
-        const FileInfo* e = m_arrPending[i];
-        const qsizetype keyLength = stemLength + 1 + e->m_strName.size();
-        CDBImage& record = pack->m_arrRecords[i];
-        record.m_strName = textView(pack->m_strKeys.constData() + at, keyLength);
-        record.m_hData = file.view(e->m_nOffset, e->m_nSize);
-        at += keyLength;
-    }
     pack->m_nPrefix = stemLength + 1;
     pack->BuildIndex(hashes.data());
     Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
