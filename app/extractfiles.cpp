@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <string>
 
@@ -68,20 +71,6 @@ QString archiveStem(const QString& path) {
     return name;
 }
 
-// Whether text bytes are plain ASCII (no conversion needed), eight bytes at a time.
-bool asciiOnly(std::string_view text) {
-    quint64 high = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        quint64 word;
-        std::memcpy(&word, text.data() + i, 8);
-        high |= word;
-    }
-    for (; i < text.size(); ++i)
-        high |= uchar(text[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 enum class EntryKind { Other, Description, Picture };
 
 // A name holding ".ini" anywhere (in any case) is the course description, else one holding ".jpg" a
@@ -111,40 +100,20 @@ struct NameBytes {
     bool ascii = true;
     bool separator = false;
     EntryKind kind = EntryKind::Other;
+    quint32 hash = 0; // CImagePack::HashKey() of the name, when it is ASCII
 };
 NameBytes scanName(std::string_view name, const char* bufferEnd) {
-    constexpr quint64 kOnes = 0x0101010101010101ull;
     constexpr quint64 kLow7 = 0x7f7f7f7f7f7f7f7full;
-    // The high bit of every byte of `w` that equals `x`, and of no other: exact, no borrow between bytes.
-    const auto bytesEqual = [](quint64 w, uchar x) {
-        const quint64 d = w ^ (kOnes * x);
-        return ~(((d & kLow7) + kLow7) | d | kLow7);
-    };
     constexpr quint32 kIni = '.' | 'i' << 8 | 'n' << 16 | quint32('i') << 24;
     constexpr quint32 kJpg = '.' | 'j' << 8 | 'p' << 16 | quint32('g') << 24;
     const char* const c = name.data();
     const size_t n = name.size();
-    quint64 high = 0;
-    quint64 separators = 0;
     bool description = false;
     bool picture = false;
-    for (size_t at = 0; at < n; at += 8) {
-        quint64 w = 0;
-        const size_t left = n - at;
-        if (left >= 8) {
-            w = qFromLittleEndian<quint64>(c + at);
-        } else if (bufferEnd - (c + at) >= 8) {
-            // A name in an archive is followed by its length at least: the bytes after it are read and
-            // cleared, and zero equals none of the characters looked for.
-            w = qFromLittleEndian<quint64>(c + at) & ((quint64(1) << (8 * left)) - 1);
-        } else {
-            for (size_t k = 0; k < left; ++k)
-                w |= quint64(uchar(c[at + k])) << (8 * k);
-        }
-        high |= w;
-        separators |= bytesEqual(w, '/') | bytesEqual(w, '\\');
-        for (quint64 dots = bytesEqual(w, '.'); dots != 0; dots &= dots - 1) {
-            const size_t dot = at + size_t(std::countr_zero(dots)) / 8;
+    // The extensions after the dots of sixteen bytes from `at`, given as a bit mask of their places.
+    const auto dots = [&](size_t at, quint32 dotMask) {
+        for (; dotMask != 0; dotMask &= dotMask - 1) {
+            const size_t dot = at + size_t(std::countr_zero(dotMask));
             // Only a dot with three characters after it counts; the dots come in order.
             if (dot + 3 >= n)
                 break;
@@ -154,12 +123,118 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
             description = description || extension == kIni;
             picture = picture || extension == kJpg;
         }
-    }
+    };
     NameBytes out;
+    quint64 hash = CImagePack::HashStart(n);
+    quint32 separators = 0;
+    const auto finish = [&] {
+        out.hash = CImagePack::HashEnd(hash);
+        out.separator = separators != 0;
+        out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
+        return out;
+    };
+    // A name in an archive is followed by its length at least (the top list by the trailer, too): whole
+    // chunks are read past its end where the buffer has them, and the bytes after it cleared.
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (bufferEnd - c >= qint64((n + 15) / 16 * 16)) {
+        // Sixteen bytes of ones, then sixteen of zeros: the mask that keeps the first k bytes of a chunk
+        // starts 16 - k bytes in.
+        alignas(16) static constexpr char kKeep[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                       -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0};
+        int nonAscii = 0;
+        for (size_t at = 0; at < n; at += 16) {
+            const size_t left = std::min<size_t>(n - at, 16);
+            const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - left));
+            // Cleared bytes equal none of the characters looked for.
+            const __m128i chunk =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at)), keep);
+            nonAscii |= _mm_movemask_epi8(chunk);
+            hash = CImagePack::HashStep(hash, quint64(_mm_cvtsi128_si64(chunk)));
+            if (left > 8)
+                hash = CImagePack::HashStep(hash, quint64(_mm_cvtsi128_si64(_mm_srli_si128(chunk, 8))));
+            const __m128i slash = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('/')),
+                                               _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+            separators |= quint32(_mm_movemask_epi8(slash));
+            dots(at, quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('.')))));
+        }
+        out.ascii = nonAscii == 0;
+        return finish();
+    }
+#endif
+    quint64 high = 0;
+    for (size_t at = 0; at < n; at += 8) {
+        quint64 w = 0;
+        for (size_t k = 0; k < 8 && at + k < n; ++k)
+            w |= quint64(uchar(c[at + k])) << (8 * k);
+        high |= w;
+        hash = CImagePack::HashStep(hash, w);
+    }
     out.ascii = (high & ~kLow7) == 0;
-    out.separator = separators != 0;
-    out.kind = description ? EntryKind::Description : picture ? EntryKind::Picture : EntryKind::Other;
-    return out;
+    for (size_t at = 0; at < n; at += 16) {
+        quint32 dotMask = 0;
+        for (size_t k = 0; k < 16 && at + k < n; ++k) {
+            separators |= c[at + k] == '/' || c[at + k] == '\\';
+            dotMask |= quint32(c[at + k] == '.') << k;
+        }
+        dots(at, dotMask);
+    }
+    return finish();
+}
+
+// A view of characters owned elsewhere, as QString::fromRawData() makes it: built here, the way the library's
+// own string literals are, rather than through a library call for each of a pack's entries and keys.
+inline QString textView(const QChar* c, qsizetype n) {
+    return QString(QStringPrivate(nullptr, reinterpret_cast<char16_t*>(const_cast<QChar*>(c)), n));
+}
+
+// Widens `name`'s Latin-1 bytes to `dst`, sixteen at a time where both the text being written (up to
+// `dstEnd`) and the buffer the name lies in have room for whole chunks past its end.
+inline void widenLatin1(char16_t* dst, const char16_t* dstEnd, std::string_view name, const char* bufferEnd) {
+    const char* const c = name.data();
+    const size_t n = name.size();
+#if defined(__SSE2__) && defined(__x86_64__)
+    const qint64 whole = qint64((n + 15) / 16 * 16);
+    if (bufferEnd - c >= whole && dstEnd - dst >= whole) {
+        const __m128i zero = _mm_setzero_si128();
+        for (size_t at = 0; at < n; at += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 8), _mm_unpackhi_epi8(chunk, zero));
+        }
+        return;
+    }
+#else
+    Q_UNUSED(dstEnd);
+    Q_UNUSED(bufferEnd);
+#endif
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = uchar(c[i]);
+}
+
+// Copies `n` characters, ASCII capitals lowered: the keys of a pack's pictures are made by the hundred at
+// every start, eight characters at a time where the processor allows.
+inline char16_t* copyLower(char16_t* dst, const char16_t* src, qsizetype n) {
+    const auto lower = [](char16_t c) { return char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0)); };
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 8) {
+        const auto lower8 = [dst, src](qsizetype at) {
+            // Signed compares: characters from U+8000 up are negative, so never taken for capitals.
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+            const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(c, _mm_set1_epi16('A' - 1)),
+                                                  _mm_cmplt_epi16(c, _mm_set1_epi16('Z' + 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                             _mm_or_si128(c, _mm_and_si128(capital, _mm_set1_epi16(0x20))));
+        };
+        for (qsizetype at = 0; at + 8 < n; at += 8)
+            lower8(at);
+        // The last eight, overlapping what was written: lowering twice changes nothing.
+        lower8(n - 8);
+        return dst + n;
+    }
+#endif
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = lower(src[i]);
+    return dst + n;
 }
 
 // Text-mode write of the description: a bare LF becomes CR LF; an existing CR LF stays as it is.
@@ -227,7 +302,8 @@ bool CExtractFiles::Fail(const QString& why) {
     return false;
 }
 
-bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text) {
+Q_ALWAYS_INLINE bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest,
+                                               std::string_view& text) {
     if (Q_UNLIKELY(pos - 4 < lowest))
         return Fail(QStringLiteral("name length outside the list"));
     const quint32 len = file.u32(pos - 4);
@@ -240,8 +316,8 @@ bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, qint64 lowest, st
     return true;
 }
 
-bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry,
-                              std::string_view& name) {
+Q_ALWAYS_INLINE bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry,
+                                              std::string_view& name) {
     if (!ReadString(file, pos, lowest, name))
         return false;
     if (Q_UNLIKELY(pos - 9 < lowest))
@@ -258,8 +334,7 @@ bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, Fil
     return true;
 }
 
-bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list,
-                             qint64* listStart) {
+bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list) {
     list.clear();
     if (listEnd - 8 < lowest)
         return Fail(QStringLiteral("no room for the list header"));
@@ -273,60 +348,63 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     m_nEntriesLeft -= count;
     list.resize(count);
     // The names are decoded into one text held by the list's first entry: one allocation per list, and no
-    // reference count touched per entry. The views into it are taken once it no longer grows.
+    // reference count touched per entry. It is made once the names' length is known.
     std::vector<std::string_view> raw(count);
-    std::vector<NameBytes> scans(count);
+    const char* const bufferEnd = reinterpret_cast<const char*>(file.data + file.size);
     qsizetype rawLength = 0;
     bool ascii = true;
     for (quint32 i = 0; i < count; ++i) {
-        if (!ReadEntry(file, pos, lowest, list[i], raw[i])) {
+        FileInfo& e = list[i];
+        if (!ReadEntry(file, pos, lowest, e, raw[i])) {
             list.clear();
             return false;
         }
         rawLength += qsizetype(raw[i].size());
-        scans[i] = scanName(raw[i], reinterpret_cast<const char*>(file.data + file.size));
-        ascii = ascii && scans[i].ascii;
-    }
-    QString names;
-    std::vector<qsizetype> decodedEnds; // where each name ends in `names`, when some name is not ASCII
-    if (ascii) {
-        // The usual case: every name is plain ASCII. Gathered into one block and widened at once.
-        std::string block;
-        block.reserve(size_t(rawLength));
-        for (const std::string_view name : raw)
-            block += name;
-        names = QString::fromLatin1(block.data(), qsizetype(block.size()));
-    } else {
-        decodedEnds.reserve(count);
-        for (const std::string_view name : raw) {
-            if (asciiOnly(name))
-                names += QLatin1StringView(name.data(), qsizetype(name.size()));
-            else
-                names += codepage::fromGbk(name);
-            decodedEnds.push_back(names.size());
-        }
-    }
-    qsizetype nameAt = 0;
-    for (quint32 i = 0; i < count; ++i) {
-        FileInfo& e = list[i];
-        const qsizetype nameEnd = ascii ? nameAt + qsizetype(raw[i].size()) : decodedEnds[i];
-        e.m_strName = QString::fromRawData(names.constData() + nameAt, nameEnd - nameAt);
-        nameAt = nameEnd;
-        // A plain ASCII name is judged on its bytes; any other on its decoded text.
-        const bool confined = ascii
-                                  ? confinedName(raw[i].data(), qsizetype(raw[i].size()), !scans[i].separator)
-                                  : confinedName(e.m_strName);
-        e.m_byKind = quint8(1 + int(ascii ? scans[i].kind : entryKind(e.m_strName)));
-        if (!confined) {
-            Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
+        // A plain ASCII name is judged on its bytes; when some name is not, all are judged on their
+        // decoded text below.
+        const NameBytes scan = scanName(raw[i], bufferEnd);
+        ascii = ascii && scan.ascii;
+        e.m_byKind = quint8(1 + int(scan.kind));
+        e.m_nHash = scan.hash;
+        if (scan.ascii && !confinedName(raw[i].data(), qsizetype(raw[i].size()), !scan.separator)) {
+            Fail(QStringLiteral("entry name leaves its folder: %1")
+                     .arg(QLatin1StringView(raw[i].data(), qsizetype(raw[i].size()))));
             list.clear();
             return false;
         }
     }
-    if (count > 0)
-        list[0].m_strNames = std::move(names);
-    // Every entry's data must lie in the data area below the list.
-    for (FileInfo& e : list) {
+    QString names(ascii ? rawLength : 0, Qt::Uninitialized);
+    std::vector<qsizetype> decodedEnds; // where each name ends in `names`, when some name is not ASCII
+    if (!ascii) {
+        decodedEnds.reserve(count);
+        for (const std::string_view name : raw) {
+            names += codepage::fromGbk(name);
+            decodedEnds.push_back(names.size());
+        }
+    }
+    char16_t* const text = reinterpret_cast<char16_t*>(names.data());
+    qsizetype nameAt = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        FileInfo& e = list[i];
+        qsizetype nameEnd = 0;
+        if (ascii) {
+            nameEnd = nameAt + qsizetype(raw[i].size());
+            widenLatin1(text + nameAt, text + rawLength, raw[i], bufferEnd);
+        } else {
+            nameEnd = decodedEnds[i];
+        }
+        e.m_strName = textView(names.constData() + nameAt, nameEnd - nameAt);
+        nameAt = nameEnd;
+        if (!ascii) {
+            e.m_byKind = quint8(1 + int(entryKind(e.m_strName)));
+            e.m_nHash = CImagePack::HashKey(e.m_strName);
+            if (!confinedName(e.m_strName)) {
+                Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
+                list.clear();
+                return false;
+            }
+        }
+        // Every entry's data must lie in the data area below the list.
         const qint64 start = qint64(e.m_nOffset) + base;
         if (start < lowest || start + e.m_nSize > pos) {
             // The message is made before clear() destroys the entry it names.
@@ -336,24 +414,22 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
         }
         e.m_nOffset = int(start);
     }
-    if (listStart)
-        *listStart = pos;
+    if (count > 0)
+        list[0].m_strNames = std::move(names);
     return true;
 }
 
-bool CExtractFiles::CheckTree(const Bytes& file, const std::vector<FileInfo>& list, qint64 limit, int depth) {
+bool CExtractFiles::CheckTree(const Bytes& file, const std::vector<FileInfo>& list, int depth) {
+    // ReadList() has put every entry's data below its list: only the directories are left to look into.
     for (const FileInfo& e : list) {
-        if (e.m_nOffset < 0 || e.m_nSize < 0 || qint64(e.m_nOffset) + e.m_nSize > limit)
-            return Fail(QStringLiteral("data of %1 lies outside the archive").arg(e.m_strName));
         if (!e.isDirectory())
             continue;
         if (depth >= kMaxDepth)
             return Fail(QStringLiteral("directories nested deeper than %1").arg(kMaxDepth));
         std::vector<FileInfo> children;
-        qint64 childLimit = 0;
-        if (!ReadList(file, qint64(e.m_nOffset) + e.m_nSize, e.m_nOffset, children, &childLimit))
+        if (!ReadList(file, qint64(e.m_nOffset) + e.m_nSize, e.m_nOffset, children))
             return false;
-        if (!CheckTree(file, children, childLimit, depth + 1))
+        if (!CheckTree(file, children, depth + 1))
             return false;
     }
     return true;
@@ -372,10 +448,9 @@ bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
         return Fail(QStringLiteral("no file list trailer"));
     m_nEntriesLeft = file.size / kMinEntry;
     std::vector<FileInfo> read;
-    qint64 listStart = 0;
-    if (!ReadList(file, trailerEnd - kTrailerLength, 0, read, &listStart))
+    if (!ReadList(file, trailerEnd - kTrailerLength, 0, read))
         return false;
-    if (!CheckTree(file, read, listStart, 0))
+    if (!CheckTree(file, read, 0))
         return false;
     list = std::move(read);
     m_aArchive = file.bytes;
@@ -411,33 +486,35 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
 void CExtractFiles::StorePack(const Bytes& file) {
     auto pack = std::make_unique<CImagePack>();
     pack->m_aBytes = file.bytes;
-    // The keys "<pack>\<entry>", written into one text made at its full size, then lower-cased at once.
+    const size_t count = m_arrPending.size();
+    pack->m_nRecords = count;
+    pack->m_arrRecords = std::make_unique<CDBImage[]>(count);
+    // The keys "<pack>\<entry>", lower-cased as they are written into one text made at its full size.
     const qsizetype stemLength = file.stem.size();
     qsizetype length = 0;
-    for (const PendingPicture& p : m_arrPending)
-        length += stemLength + 1 + p.name.size();
+    for (const FileInfo* e : m_arrPending)
+        length += stemLength + 1 + e->m_strName.size();
     QString keys(length, Qt::Uninitialized);
     char16_t* key = reinterpret_cast<char16_t*>(keys.data());
     const char16_t* const stem = reinterpret_cast<const char16_t*>(file.stem.constData());
-    for (const PendingPicture& p : m_arrPending) {
-        key = std::copy_n(stem, stemLength, key);
+    std::vector<quint32> hashes(count);
+    for (size_t i = 0; i < count; ++i) {
+        const FileInfo* e = m_arrPending[i];
+        char16_t* const start = key;
+        key = copyLower(key, stem, stemLength);
         *key++ = u'\\';
-        key = std::copy_n(p.name.utf16(), p.name.size(), key);
-    }
-    pack->m_strKeys = codepage::asciiLower(std::move(keys));
-    pack->m_nRecords = m_arrPending.size();
-    pack->m_arrRecords = std::make_unique<CDBImage[]>(pack->m_nRecords);
-    qsizetype at = 0;
-    for (size_t i = 0; i < m_arrPending.size(); ++i) {
-        const PendingPicture& p = m_arrPending[i];
-        const qsizetype keyLength = stemLength + 1 + p.name.size();
+        key =
+            copyLower(key, reinterpret_cast<const char16_t*>(e->m_strName.constData()), e->m_strName.size());
         CDBImage& record = pack->m_arrRecords[i];
-        record.m_strName = QString::fromRawData(pack->m_strKeys.constData() + at, keyLength);
-        record.m_hData = file.view(p.offset, p.size);
-        at += keyLength;
+        // The text does not move when the pack takes it over.
+        record.m_strName = textView(reinterpret_cast<const QChar*>(start), key - start);
+        record.m_hData = file.view(e->m_nOffset, e->m_nSize);
+        // A list made by hand has not been through ReadList(), which works the hash out.
+        hashes[i] = e->m_byKind ? e->m_nHash : CImagePack::HashKey(e->m_strName);
     }
+    pack->m_strKeys = std::move(keys);
     pack->m_nPrefix = stemLength + 1;
-    pack->BuildIndex();
+    pack->BuildIndex(hashes.data());
     Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
     m_arrPending.clear();
 }
@@ -453,7 +530,8 @@ bool CExtractFiles::ProcessList(const Bytes& file, const std::vector<FileInfo>& 
     return true;
 }
 
-bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry) {
+Q_ALWAYS_INLINE bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
+                                                 const FileInfo& entry) {
     if (outputFolder.isEmpty() || entry.isDirectory())
         return Fail(QStringLiteral("no output folder"));
     const EntryKind kind = entry.m_byKind ? EntryKind(entry.m_byKind - 1) : entryKind(entry.m_strName);
@@ -467,7 +545,7 @@ bool CExtractFiles::ExtractEntry(const Bytes& file, const QString& outputFolder,
     if (!Globals::s_pCurKM)
         return Fail(QStringLiteral("no subject holds the image store"));
     // Its key is made with the others when the pack is stored.
-    m_arrPending.push_back({entry.m_strName, entry.m_nOffset, entry.m_nSize});
+    m_arrPending.push_back(&entry);
     return true;
 }
 
@@ -513,7 +591,7 @@ bool CExtractFiles::ExtractDirectory(const Bytes& file, const QString& outputFol
     folder += entry.m_strName;
     // Kept until the pack is stored: its pictures' names view into it.
     std::vector<FileInfo>& children = m_arrChildLists.emplace_back();
-    if (!ReadList(file, qint64(entry.m_nOffset) + entry.m_nSize, entry.m_nOffset, children, nullptr))
+    if (!ReadList(file, qint64(entry.m_nOffset) + entry.m_nSize, entry.m_nOffset, children))
         return false;
     return ProcessList(file, children, folder, depth);
 }

@@ -24,8 +24,10 @@ public:
     int m_nSize = -1;     // size of the entry's data in bytes
     int m_nOffset = -1;   // absolute file offset of the entry's data once read
     quint8 m_byFlags = 0; // bit 7: directory
-    // What extraction does with the entry, worked out from the name when the list is read (0: not yet).
+    // What extraction does with the entry, worked out from the name when the list is read (0: not yet),
+    // and, with it, the image store's hash of the name (CImagePack::HashKey()).
     quint8 m_byKind = 0;
+    quint32 m_nHash = 0;
 
     bool isDirectory() const { return (m_byFlags & 0x80) != 0; }
 };
@@ -60,11 +62,10 @@ public:
 
 private:
     struct Bytes;
-    bool ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list,
-                  qint64* listStart);
+    bool ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list);
     bool ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry, std::string_view& name);
     bool ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text);
-    bool CheckTree(const Bytes& file, const std::vector<FileInfo>& list, qint64 limit, int depth);
+    bool CheckTree(const Bytes& file, const std::vector<FileInfo>& list, int depth);
     bool ProcessList(const Bytes& file, const std::vector<FileInfo>& list, const QString& outputFolder,
                      int depth);
     bool ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry);
@@ -81,14 +82,9 @@ private:
     // The bytes the last successful ReadFileList() read: ExtractFiles() works on them, so the file is
     // read once and the list always matches the data it describes.
     QByteArray m_aArchive;
-    // Pictures of a pack met by ExtractFiles(), stored together when it ends: their entry names (views
-    // into the entries' lists, which live until then) and where their bytes lie.
-    struct PendingPicture {
-        QStringView name;
-        qint64 offset;
-        qint64 size;
-    };
-    std::vector<PendingPicture> m_arrPending;
+    // Pictures of a pack met by ExtractFiles(), stored together when it ends: their entries (in the list
+    // given or in m_arrChildLists, which live until then).
+    std::vector<const FileInfo*> m_arrPending;
     // The lists of directories read by ExtractFiles(), kept while their names are pending.
     std::deque<std::vector<FileInfo>> m_arrChildLists;
 };

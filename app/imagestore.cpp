@@ -60,14 +60,20 @@ void addImageRecord(QHash<QString, CDBImage*>& map, std::vector<std::unique_ptr<
     list.push_back(std::move(image));
 }
 
-namespace {
+quint32 CImagePack::HashKey(QStringView name) {
+    const char16_t* const c = name.utf16();
+    const qsizetype n = name.size();
+    quint64 h = HashStart(size_t(n));
+    for (qsizetype at = 0; at < n; at += 8) {
+        quint64 word = 0;
+        for (qsizetype k = 0; k < 8 && at + k < n; ++k)
+            word |= quint64(quint8(c[at + k])) << (8 * k);
+        h = HashStep(h, word);
+    }
+    return HashEnd(h);
+}
 
-// Any fixed non-zero seed: the library then hashes with its fastest method on this processor.
-constexpr size_t kKeySeed = 0x9e3779b9;
-
-} // namespace
-
-void CImagePack::BuildIndex() {
+void CImagePack::BuildIndex(const quint32* hashes) {
     size_t count = 16;
     while (count < 2 * m_nRecords)
         count *= 2;
@@ -75,7 +81,7 @@ void CImagePack::BuildIndex() {
     m_nMask = count - 1;
     for (size_t i = 0; i < m_nRecords; ++i) {
         const QStringView key = m_arrRecords[i].m_strName;
-        const quint32 hash = quint32(qHash(key.sliced(m_nPrefix), kKeySeed));
+        const quint32 hash = hashes[i];
         for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
             Slot& slot = m_arrSlots[at];
             if (slot.record == 0 ||
@@ -94,7 +100,7 @@ CDBImage* CImagePack::Find(QStringView key) const {
     if (key.size() < m_nPrefix ||
         key.first(m_nPrefix) != QStringView(m_arrRecords[0].m_strName).first(m_nPrefix))
         return nullptr;
-    const quint32 hash = quint32(qHash(key.sliced(m_nPrefix), kKeySeed));
+    const quint32 hash = HashKey(key.sliced(m_nPrefix));
     for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
         const Slot& slot = m_arrSlots[at];
         if (slot.record == 0)

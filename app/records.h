@@ -64,10 +64,28 @@ public:
     // Every key of the pack begins with the same "<pack>\" of this length: the index hashes what follows.
     qsizetype m_nPrefix = 0;
 
-    // Indexes the records by their keys (m_strName); of two records with one key the later is found.
-    void BuildIndex();
+    // Indexes the records by their keys (m_strName), hashes[i] being HashKey() of record i's key after the
+    // prefix; of two records with one key the later is found.
+    void BuildIndex(const quint32* hashes);
     // The record of a lower-cased key, or nullptr.
     CDBImage* Find(QStringView key) const;
+
+    // The index's hash of a name (what follows "<pack>\" in a key), in any case: of the low bytes of its
+    // characters, eight to a word, each byte with its 0x20 bit set (which all spellings of a name share).
+    // The archive reader hashes an ASCII name on its bytes as it reads them, with these same steps, so the
+    // index needs no pass of its own over the keys.
+    static quint32 HashKey(QStringView name);
+    static constexpr quint64 HashStart(size_t length) { return quint64(length) * kHashMul; }
+    // One word of eight bytes, the last one padded with zero bytes.
+    static constexpr quint64 HashStep(quint64 h, quint64 word) {
+        return (h ^ (word | 0x2020202020202020ull)) * kHashMul;
+    }
+    static constexpr quint32 HashEnd(quint64 h) {
+        // The slots take the low bits, which the multiplications fill from the low bits only.
+        h ^= h >> 32;
+        h *= 0xff51afd7ed558ccdull;
+        return quint32(h ^ (h >> 29));
+    }
 
 private:
     // Open addressing with linear probing; a power of two of slots, at least twice the records.
@@ -77,6 +95,8 @@ private:
     };
     std::unique_ptr<Slot[]> m_arrSlots;
     size_t m_nMask = 0;
+
+    static constexpr quint64 kHashMul = 0x9e3779b97f4a7c15ull;
 };
 
 // Decodes picture file bytes (JPEG, BMP and the other formats Qt reads); nullptr when they are not a

@@ -12,8 +12,11 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +92,31 @@ void BM_ArchivePlainRead(benchmark::State& state) {
     state.SetBytesProcessed(bytesRead);
 }
 BENCHMARK(BM_ArchivePlainRead)->Arg(0)->Arg(1);
+
+// The least a read of the whole file can cost: open, size, one read into a buffer of that size, close.
+// The plain read above goes through QFile, as a Qt program would, and costs a few system calls more.
+void BM_ArchiveBareRead(benchmark::State& state) {
+    const QString pack = largestArchive(int(state.range(0)));
+    if (pack.isEmpty())
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    const QByteArray name = QFile::encodeName(pack);
+    qint64 bytesRead = 0;
+    for (auto _ : state) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0)
+            return state.SkipWithError("cannot open the archive");
+        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+        const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
+        ::close(fd);
+        if (got != bytes.size())
+            return state.SkipWithError("short read");
+        benchmark::DoNotOptimize(bytes.constData());
+        bytesRead += bytes.size();
+    }
+    state.SetBytesProcessed(bytesRead);
+}
+BENCHMARK(BM_ArchiveBareRead)->Arg(0)->Arg(1);
 
 // What start-up does with each pack: read its list, then keep every picture raw in the store.
 void BM_ArchiveExtractToStore(benchmark::State& state) {

@@ -150,6 +150,51 @@ TEST(Archive, KeysEntryOrderAndNamesAsTheStoreNeedsThem) {
     EXPECT_EQ(coursetest::storeRecords(*Globals::s_pCurKM).size(), 5);
 }
 
+// Names are read several bytes at a time: wherever a dot, an extension, a capital or a folder separator
+// falls in a name of any length, it is judged and keyed as a character-by-character reading would.
+TEST(Archive, NamesOfEveryLengthAreJudgedAndKeyedWhereverTheirMarksFall) {
+    const QByteArray letters = "AbCdEfGhIjKlMnOpQrStUvWxYz_0123456789-QwErTy";
+    auto filler = [&](int k) { return letters.left(k); };
+    StoreCourse c;
+    ArchiveWriter w;
+    QStringList expected;
+    // An entry stored under "pack\\<key>".
+    auto stored = [&](const QByteArray& name, const QString& key, const QByteArray& data) {
+        w.addFileRaw(name, data);
+        expected << QStringLiteral("pack\\") + key + QLatin1Char('=') + QString::fromLatin1(data.toHex());
+    };
+    const QString chinese = codepage::fromGbk(QByteArray("\xb0\xa1"));
+    for (int k = 0; k <= 40; ++k) {
+        const QByteArray f = filler(k);
+        const QString lower = QString::fromLatin1(f).toLower();
+        const QByteArray data = QByteArray::number(k);
+        stored(f + ".JpG", lower + ".jpg", "a" + data);
+        stored(f + ".jpg.Bak", lower + ".jpg.bak", "b" + data);
+        stored("D" + f + "\\Sub.JPG", "d" + lower + "\\sub.jpg", "c" + data);
+        // A Chinese character first: the name is decoded, then keyed.
+        stored("\xb0\xa1" + f + ".JPG", chinese + lower + ".jpg", "d" + data);
+        w.addFileRaw(f + ".jp", "not a picture: nothing after the p");
+        w.addFileRaw(f + ".txt", "not a picture");
+        w.addFileRaw(f + "X.ini.jpg", "a course description, written to the skin folder");
+    }
+    ASSERT_TRUE(c.loadPack(QStringLiteral("dat/common/Pack.dat"), w.build()));
+    expected.sort();
+    EXPECT_EQ(storeContents(), expected);
+
+    // A parent folder refuses the whole pack wherever it falls.
+    for (int k = 0; k <= 40; ++k)
+        for (const QByteArray& tail :
+             {QByteArray("/../x.jpg"), QByteArray("\\..\\x.jpg"), QByteArray("/..")}) {
+            StoreCourse refused;
+            ArchiveWriter bad;
+            bad.addFile(QStringLiteral("fine.jpg"), "F");
+            bad.addFileRaw(filler(k) + tail, "X");
+            EXPECT_FALSE(refused.loadPack(QStringLiteral("dat/common/bad.dat"), bad.build()))
+                << k << tail.data();
+            EXPECT_TRUE(Globals::s_pCurKM->RawImages().empty()) << k << tail.data();
+        }
+}
+
 TEST(Archive, EmptyListReadsAndExtractsNothing) {
     StoreCourse c;
     ArchiveWriter w;
