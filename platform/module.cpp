@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QHash>
 #include <QLibrary>
-#include <QStringList>
 #include <mutex>
 
 namespace module {
@@ -16,12 +15,6 @@ std::mutex g_lock;
 QString g_folder;                   // empty: the running executable's folder
 QHash<QByteArray, void*> g_entries; // name + symbol → entry point
 
-QStringList folders() {
-    if (!g_folder.isEmpty())
-        return {g_folder};
-    return {QCoreApplication::applicationDirPath()};
-}
-
 } // namespace
 
 void* entry(const char* name, const char* symbol) {
@@ -29,26 +22,21 @@ void* entry(const char* name, const char* symbol) {
     const QByteArray key = QByteArray(name) + '\0' + symbol;
     if (void* found = g_entries.value(key))
         return found;
-    const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(name));
-    QStringList errors;
-    for (const QString& dir : folders()) {
-        const QString path = QDir(dir).filePath(file);
-        if (!QFile::exists(path)) {
-            errors << path + QStringLiteral(" is missing");
-            continue;
-        }
-        QLibrary lib(path);
-        if (!lib.load()) {
-            errors << lib.errorString();
-            continue;
-        }
-        if (void* fn = reinterpret_cast<void*>(lib.resolve(symbol))) {
-            g_entries.insert(key, fn);
-            return fn;
-        }
-        errors << path + QStringLiteral(" has no entry point ") + QLatin1String(symbol);
+    const QString folder = g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder;
+    const QString path = QDir(folder).filePath(QStringLiteral("lib%1.so").arg(QLatin1String(name)));
+    QString error;
+    QLibrary lib(path);
+    if (!QFile::exists(path)) {
+        error = path + QStringLiteral(" is missing");
+    } else if (!lib.load()) {
+        error = lib.errorString();
+    } else if (void* fn = reinterpret_cast<void*>(lib.resolve(symbol))) {
+        g_entries.insert(key, fn);
+        return fn;
+    } else {
+        error = path + QStringLiteral(" has no entry point ") + QLatin1String(symbol);
     }
-    qWarning("module %s: %s", name, qUtf8Printable(errors.join(QStringLiteral("; "))));
+    qWarning("module %s: %s", name, qUtf8Printable(error));
     return nullptr;
 }
 
