@@ -377,15 +377,15 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
         break;
     case Verb::RClick: {
         // A simulated popup opens during the press, where the pointer is.
-        const std::vector<QWidget*> before = openPopups(frame);
+        const std::vector<QWidget*> before = openPopups();
         QTest::mouseMove(win, at);
         QTest::mousePress(win, Qt::RightButton, a.modifiers, at);
-        const std::vector<QWidget*> pressed = openPopups(frame);
+        const std::vector<QWidget*> pressed = openPopups();
         if (frameWindow(currentFrame()) == frame)
             checkPopupPlace(frame, before, pressed, a.at.centre(), where);
         QTest::mouseRelease(win, Qt::RightButton, a.modifiers, at);
         if (frameWindow(currentFrame()) == frame)
-            for (QWidget* panel : openPopups(frame))
+            for (QWidget* panel : openPopups())
                 if (std::find(pressed.begin(), pressed.end(), panel) == pressed.end())
                     fault(where, QStringLiteral("a popup opened at the release of the right button, not "
                                                 "during its press"));
@@ -516,7 +516,7 @@ bool Player::perform(const Action& a, Mode mode, const QString& where) {
     return true;
 }
 
-std::vector<QWidget*> Player::openPopups(const CFrame* frame) {
+std::vector<QWidget*> Player::openPopups() {
     std::vector<QWidget*> open;
     auto add = [&open](QWidget* panel) {
         if (panel && !panel->isHidden())
@@ -532,9 +532,6 @@ std::vector<QWidget*> Player::openPopups(const CFrame* frame) {
         add(p->m_pPanel);
     if (auto* p = instanceOf<CPopPlixSheet1>())
         add(p->m_pPanel);
-    // The owner getters name the popups of the frame shown.
-    if (!frame)
-        open.clear();
     return open;
 }
 
@@ -1354,6 +1351,9 @@ template <class Map, class FirstOf> struct Panels {
 const auto kMenuPanels = Panels{kMenuFirst, [](int first) { return first; }, CMenu_PlixMain::kItemCount};
 const auto kCascadePanels = Panels{kCascades, [](const std::pair<int, int>& slot) { return slot.second; },
                                    CTbXPSMenu::kCascadeItemCount};
+// The items of a panel that holds them in an array.
+template <class Panel> constexpr int kItems = int(std::tuple_size_v<decltype(Panel::m_items)>);
+constexpr int kStartItems = kItems<CTbXPSMenu>;
 
 // The items of every panel that `a` opens on its road, other than the one it goes on by: each as the
 // action that clicks it.
@@ -1381,16 +1381,22 @@ std::vector<Action> otherItemsOf(const Action& a) {
                 stem += QLatin1Char('_') + parts[i];
         }
     } else if (a.verb == Verb::Pop) {
-        static const std::map<QString, int> sizes = {
-            {"cell", 10}, {"field", 11}, {"tool", 5}, {"sheet", 6}, {"sheet1", 7}};
+        static const std::map<QString, int> sizes = {{"cell", kItems<CPopPlixCell>},
+                                                     {"field", kItems<CPopPlixField>},
+                                                     {"tool", kItems<CPopPlixTool>},
+                                                     {"sheet", kItems<CPopPlixSheet>},
+                                                     {"sheet1", kItems<CPopPlixSheet1>}};
         const QString popup = t.section(QLatin1Char('_'), 0, 0);
         const bool subMenu = t.contains(QLatin1Char('_'));
         panel(popup, sizes.count(popup) ? sizes.at(popup) : 0, subMenu ? sizes.at(popup) : a.item);
         if (subMenu)
-            panel(t, 41, a.item);
+            panel(t, int(std::tuple_size_v<decltype(CPopPlixSheet::m_subItems)>), a.item);
     } else if (a.verb == Verb::Tb && t.contains(QLatin1Char('_'))) {
         // A drop-down's items (a strip is no panel that a step opens).
-        const int size = t == QLatin1String("chart_03") ? 6 : t == QLatin1String("format_15") ? 12 : 41;
+        const int size = t == QLatin1String("chart_03")
+                             ? int(std::tuple_size_v<decltype(CTbPlixChart::m_dropItems)>)
+                         : t == QLatin1String("format_15") ? 12
+                                                           : 41;
         panel(t, size, a.item);
     } else if (a.verb == Verb::Xps && a.item > 0) {
         // "prog_06_02#3" opens the start panel (gone on by item 7), prog (by 6), prog_06 (by 2), prog_06_02.
@@ -1401,9 +1407,9 @@ std::vector<Action> otherItemsOf(const Action& a) {
                                                            : QString();
         }
         if (t == QLatin1String("start")) {
-            panel(QStringLiteral("start"), 20, a.item);
+            panel(QStringLiteral("start"), kStartItems, a.item);
         } else {
-            panel(QStringLiteral("start"), 20, road.front() == QLatin1String("prog") ? 7 : 9);
+            panel(QStringLiteral("start"), kStartItems, road.front() == QLatin1String("prog") ? 7 : 9);
             for (qsizetype i = 0; i < road.size(); ++i) {
                 const QString& stem = road[i];
                 const int taken =

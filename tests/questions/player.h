@@ -154,9 +154,9 @@ private:
     bool missing(Mode mode, const QString& where, const QString& what);
     bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what);
     void checkMenuPlace(QPoint expected, const CFrame* frame, const QString& where);
-    // The simulated popups of `frame` that are shown, and a check of those that `now` shows and `before`
-    // did not: each lies where the press at `pressed` puts it.
-    static std::vector<QWidget*> openPopups(const CFrame* frame);
+    // The simulated popups shown (their owners are those of the frame shown), and a check of those that
+    // `now` shows and `before` did not: each lies where the press at `pressed` puts it.
+    static std::vector<QWidget*> openPopups();
     void checkPopupPlace(const CFrame* frame, const std::vector<QWidget*>& before,
                          const std::vector<QWidget*>& now, QPoint pressed, const QString& where);
 
