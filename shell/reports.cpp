@@ -474,8 +474,8 @@ std::vector<std::pair<QString, QVariantList>> activityStatements() {
             {runRowsStatement("tb_op_test", kExamColumns), {}}};
 }
 
-PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel,
-                            QStringList* errors) {
+PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel, QStringList* errors,
+                            bool smallLayout) {
     // The page is written as it is built, a piece at a time, through a file beside it that takes its name
     // once complete: a record of a million rows is a few hundred megabytes, which are never all in memory,
     // and the page shown before stays whole until the new one replaces it.
@@ -495,11 +495,20 @@ PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>
         return why;
     };
 
-    // One snapshot for every statement: rows logged meanwhile appear in the next record.
-    Db::Transaction snapshot(db);
+    // One snapshot for every statement: rows logged meanwhile appear in the next record. A read
+    // transaction: with the write-ahead journal it holds nothing a writer waits for, so the learner's
+    // work is saved at once while a long record is built.
+    struct ReadSnapshot {
+        Db* db;
+        bool open;
+        ~ReadSnapshot() {
+            if (open)
+                db->exec(QStringLiteral("COMMIT"));
+        }
+    } snapshot{db, db && db->exec(QStringLiteral("BEGIN"))};
     s = head(QStringLiteral("学习活动记录")) + summaryLines(db, errors);
     s += sectionHeading(QStringLiteral("活动记录"), "14.0pt");
-    s += listpage::listBox(listpage::smallLayout() ? 312 : 400, 730);
+    s += listpage::listBox(smallLayout ? 312 : 400, 730);
 
     const auto statements = activityStatements();
     Db::Query runs(db, statements[0].first);
@@ -600,15 +609,17 @@ void CHtmlDlg::MakeActivityReport() {
     pane->m_pReportJob.reset();
     const QString dbPath = Globals::s_pConnection ? Globals::s_pConnection->path() : QString();
     const QString file = Globals::SkinPath(kReportFile);
+    // The window's layout is read here, on its own thread.
+    const bool small = listpage::smallLayout();
     pane->m_pReportJob =
-        std::make_unique<ReportJob>([pane, dbPath, file](const std::atomic<bool>& cancel, quint64 id) {
+        std::make_unique<ReportJob>([pane, dbPath, file, small](const std::atomic<bool>& cancel, quint64 id) {
             Db reader;
             reader.setErrorBoxes(false);
             QStringList errors;
             if (!dbPath.isEmpty() && !reader.open(dbPath))
                 errors << QStringLiteral("打开题库oprecord.mdb失败");
             const reports::PageWrite result =
-                reports::writeActivityPage(reader.isOpen() ? &reader : nullptr, file, cancel, &errors);
+                reports::writeActivityPage(reader.isOpen() ? &reader : nullptr, file, cancel, &errors, small);
             if (result == reports::PageWrite::Cancelled || cancel)
                 return;
             const bool written = result == reports::PageWrite::Written;

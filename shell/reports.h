@@ -68,9 +68,11 @@ QString progressPage(const CKM* km);
 // tb_op_tm and tb_op_test run by run.
 std::vector<std::pair<QString, QVariantList>> activityStatements();
 // Writes the activity record's page from `db` (none: no rows) to the file `path`, with the errors of the
-// reads that failed in `errors`. Stops, leaving the file as it was, once `cancel` turns true.
+// reads that failed in `errors`, its list laid out for the main window's small layout when `smallLayout`.
+// Stops, leaving the file as it was, once `cancel` turns true. Runs on any thread: it reads nothing of the
+// windows.
 enum class PageWrite { Written, Failed, Cancelled };
-PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel,
-                            QStringList* errors);
+PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel, QStringList* errors,
+                            bool smallLayout = false);
 
 } // namespace reports

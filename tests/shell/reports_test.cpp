@@ -286,6 +286,37 @@ TEST_F(ReportsTest, ALaterReportReplacesAnActivityRecordStillBeingBuilt) {
     w.m_pRightHtmlDlg->MakeActivityReport();
 }
 
+TEST_F(ReportsTest, TheLearnersWorkIsSavedAtOnceWhileALongActivityRecordIsBuilt) {
+    // A long record: 3,000 runs of 30 attempts each, a report of a noticeable while.
+    exec(QStringLiteral(
+             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 90000) "
+             "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, "
+             "f_start, f_end, f_jifen, f_result) SELECT 'default', printf('s%05d', i / 30), 'op', 1, "
+             "1, 1, 1001, datetime('2012-01-01', '+' || (i * 60) || ' seconds'), "
+             "datetime('2012-01-01', '+' || (i * 60 + 30) || ' seconds'), 1, 1 FROM n"),
+         {});
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
+                        "INSERT INTO tb_op_login SELECT printf('s%05d', i), 1, 'default', "
+                        "datetime('2012-01-01', '+' || (i * 1800) || ' seconds'), "
+                        "datetime('2012-01-01', '+' || (i * 1800 + 1800) || ' seconds'), 1 FROM n"),
+         {});
+    CKorvelDlg& w = start();
+    // Attempts logged while the record is read, each written at once (nothing refused and kept for later).
+    w.m_pRightHtmlDlg->MakeActivityReport();
+    int written = 0, refused = 0;
+    while (w.m_pRightHtmlDlg->IsBuildingReport()) {
+        const bool ok = Globals::s_pConnection->exec(QStringLiteral(
+            "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, "
+            "f_start, f_end, f_jifen, f_result) VALUES ('default', 'now', 'op', 1, 1, 1, 1002, "
+            "'2013-01-01 10:00:00', '2013-01-01 10:01:00', 1, 1)"));
+        (ok ? written : refused)++;
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(written + refused, 0);
+    EXPECT_EQ(refused, 0) << written << " written";
+    EXPECT_TRUE(report().contains(QStringLiteral("学习活动记录")));
+}
+
 TEST_F(ReportsTest, ActivityRecordNumbersRunsInTheOrderTheyHappenedAcrossAYear) {
     // Stored out of order: by month and day alone the January run would come first.
     writeRun("new", "2026-01-02 08:00:00", "2026-01-02 08:30:00");
