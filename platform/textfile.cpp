@@ -49,10 +49,8 @@ QString fromDisk(const QByteArray& bytes) {
 }
 
 std::optional<QString> read(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return fromDisk(f.readAll());
+    const std::optional<QByteArray> bytes = readBytes(path);
+    return bytes ? std::optional<QString>(fromDisk(*bytes)) : std::nullopt;
 }
 
 std::optional<QByteArray> readBytes(const QString& path) {
