@@ -277,4 +277,18 @@ void reset() {
     s.leftPressBefore = nullptr;
 }
 
+void focusNextWithin(QWidget* root, bool next) {
+    QList<QWidget*> controls;
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain())
+        if (root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(root) &&
+            w->isEnabled())
+            controls.append(w);
+    if (controls.isEmpty())
+        return;
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    const qsizetype n = controls.size();
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    controls[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 } // namespace input

@@ -149,4 +149,9 @@ void setPressFilter(std::function<bool(QEvent*)> filter);
 // Forgets every key seen down and the cursor position (tests).
 void reset();
 
+// Tab within `root`: the focus moves to the next (or, with `next` false, the previous) of `root`'s own
+// controls that Tab reaches, round from the last to the first; with none of them it stays where it is.
+// For windows whose keys never leave them for the windows around.
+void focusNextWithin(QWidget* root, bool next);
+
 } // namespace input

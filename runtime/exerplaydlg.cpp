@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/records.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -357,13 +358,6 @@ bool CExerPlayDlg::focusNextPrevChild(bool next) {
     QWidget* from = QApplication::focusWidget();
     if (!from || !isAncestorOf(from))
         return PageHost::focusNextPrevChild(next);
-    auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
-    for (QWidget* w = step(from); w && w != from; w = step(w)) {
-        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    // Nothing else of the player takes the keys: they stay where they are.
+    input::focusNextWithin(this, next);
     return true;
 }

@@ -2,10 +2,10 @@
 #include "simui/bkdialog.h"
 
 #include "app/globals.h"
+#include "platform/input.h"
 #include "runtime/framemgr.h"
 #include "simui/buttonst.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
@@ -213,16 +213,7 @@ bool CBkDialog::preTranslateKey(const input::KeyPress& key) {
 }
 
 bool CBkDialog::focusNextPrevChild(bool next) {
-    QList<QWidget*> controls;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
-            controls.append(w);
-    if (controls.isEmpty())
-        return true;
-    const qsizetype at = controls.indexOf(QApplication::focusWidget());
-    const qsizetype n = controls.size();
-    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-    controls[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    input::focusNextWithin(this, next);
     return true;
 }
 
