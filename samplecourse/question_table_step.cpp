@@ -5,8 +5,6 @@
 #include "samplecourse/question_archives.h"
 #include "samplecourse/question_table.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -18,18 +16,12 @@ namespace {
 
 // The text of a UTF-8 table, or nothing after failing the generation.
 std::optional<QString> readTable(Course& course, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        course.fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    SourceTable table = readSourceTable(path);
+    if (!table.error.isEmpty()) {
+        course.fail(table.error);
         return std::nullopt;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
-    if (utf8.hasError()) {
-        course.fail(QStringLiteral("%1: not UTF-8 text").arg(path));
-        return std::nullopt;
-    }
-    return text;
+    return std::move(table.text);
 }
 
 void writeTableQuestions(Course& course) {
