@@ -32,6 +32,10 @@ void writeTableQuestions(Course& course) {
     if (!text || !play)
         return;
     const PlayInputs inputs = parsePlayInputs(*play);
+    if (!inputs.error.isEmpty()) {
+        course.fail(inputs.error);
+        return;
+    }
     const QuestionTable table = parseQuestionTable(*text, path, kFirstTMID, kLastTMID);
     if (!table.error.isEmpty()) {
         course.fail(table.error);
@@ -48,8 +52,8 @@ void writeTableQuestions(Course& course) {
             Course out(course.root());
             const TableQuestion& q = table.questions[k];
             static const std::map<int, FrameInputs> none;
-            const auto in = inputs.find(q.id);
-            writeQuestionArchive(out, q.id, q.frames, in == inputs.end() ? none : in->second,
+            const auto in = inputs.byQuestion.find(q.id);
+            writeQuestionArchive(out, q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second,
                                  questionPictures(q.id));
             errors[k] = out.errors();
         }
