@@ -476,6 +476,19 @@ PlayInputs parsePlayInputs(const QString& text) {
     return inputs;
 }
 
+const PlayInputs& playInputs() {
+    static const PlayInputs inputs = [] {
+        const SourceTable source = readSourceTable(QStringLiteral(VELMORA_PLAY_TABLE));
+        if (!source.error.isEmpty()) {
+            PlayInputs unread;
+            unread.error = source.error;
+            return unread;
+        }
+        return parsePlayInputs(source.text);
+    }();
+    return inputs;
+}
+
 std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {
     static const QRegularExpression ref(QStringLiteral(
         "(?<![A-Za-z0-9“+\\\\])([A-Za-z])([1-9]\\d?)(?::([A-Za-z])([1-9]\\d?))?(?![A-Za-z0-9”])"));

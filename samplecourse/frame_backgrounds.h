@@ -30,6 +30,8 @@ struct PlayInputs {
     QString error;
 };
 PlayInputs parsePlayInputs(const QString& text);
+// Those of the questions' play table, read once.
+const PlayInputs& playInputs();
 
 // The 800 x 600 background of every frame of a question, without its target outlines.
 std::vector<QImage> frameBackgrounds(const std::vector<SampleFrame>& frames,

@@ -27,11 +27,10 @@ std::optional<QString> readTable(Course& course, const QString& path) {
 void writeTableQuestions(Course& course) {
     const QString path = QStringLiteral(VELMORA_SAMPLECOURSE_SOURCE_DIR "/questions.tsv");
     const std::optional<QString> text = readTable(course, path);
-    // Where the questions take their input, so that the frames draw what is there.
-    const std::optional<QString> play = readTable(course, QStringLiteral(VELMORA_PLAY_TABLE));
-    if (!text || !play)
+    if (!text)
         return;
-    const PlayInputs inputs = parsePlayInputs(*play);
+    // Where the questions take their input, so that the frames draw what is there.
+    const PlayInputs& inputs = playInputs();
     if (!inputs.error.isEmpty()) {
         course.fail(inputs.error);
         return;
