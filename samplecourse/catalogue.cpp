@@ -1,9 +1,7 @@
 // The sample catalogue dat\tmdb\0000.dat: one subject, its chapters, knowledge points, questions, videos, a
 // paper.
+#include "samplecourse/frame_backgrounds.h"
 #include "samplecourse/generator.h"
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -42,13 +40,10 @@ constexpr Video kVideos[] = {{1, "lesson.1-1.avi", 3, "第一课 启动与退出
 
 constexpr int kPaperQuestions = 40;
 
-// Questions that take no input (a demonstration to watch, or not scripted yet): a paper holding one could
-// never be finished, so the paper passes them over.
-constexpr int kWithoutInput[] = {1018, 1164, 1170, 1202, 1206, 1211, 1212, 1213,
-                                 1215, 1221, 1222, 1224, 1226, 1227, 1229};
-
+// A question without an accepted row in the play table takes no input (a demonstration to watch, or not
+// scripted yet): a paper holding one could never be finished, so the paper passes it over.
 bool takesInput(int id) {
-    return std::find(std::begin(kWithoutInput), std::end(kWithoutInput), id) == std::end(kWithoutInput);
+    return samplecourse::playInputs().byQuestion.count(id) > 0;
 }
 
 // The task of each question scripted so far, as the question lists show it.
@@ -359,6 +354,10 @@ QString taskOf(int id) {
 }
 
 void writeCatalogue(samplecourse::Course& course) {
+    if (const QString& error = samplecourse::playInputs().error; !error.isEmpty()) {
+        course.fail(error);
+        return;
+    }
     QStringList lines;
     lines << QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>");
     for (const Chapter& c : kChapters)

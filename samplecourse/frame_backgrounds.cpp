@@ -5,6 +5,7 @@
 
 #include "samplecourse/caption_table.h"
 #include "samplecourse/generator.h"
+#include "tests/questions/playtable.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -431,51 +432,60 @@ void drawDialog(QPainter& p, const QRect& box, const DialogName& name, const Fra
         drawButtonFace(p, *cancel, QStringLiteral("取消"));
 }
 
-// "x1..x2,y1..y2" (limits included) or a point "x,y".
-std::optional<QRect> areaOf(const QString& text) {
-    static const QRegularExpression area(QStringLiteral("^(\\d+)(?:\\.\\.(\\d+))?,(\\d+)(?:\\.\\.(\\d+))?$"));
-    const QRegularExpressionMatch m = area.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int x1 = m.captured(1).toInt();
-    const int y1 = m.captured(3).toInt();
-    const int x2 = m.captured(2).isEmpty() ? x1 : m.captured(2).toInt();
-    const int y2 = m.captured(4).isEmpty() ? y1 : m.captured(4).toInt();
-    return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
 } // namespace
 
 PlayInputs parsePlayInputs(const QString& text) {
-    static const QRegularExpression row(
-        QStringLiteral("^(\\d+)\\s+(\\d+)\\s+\\d+\\s+(.*?)\\s*(?:->\\s*\\d+\\s*)?$"));
     PlayInputs inputs;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = row.match(line.trimmed());
-        if (!m.hasMatch())
+    std::vector<playtest::Row> rows;
+    try {
+        rows = playtest::parseTable(text);
+    } catch (const playtest::TableError& e) {
+        inputs.error = QString::fromStdString(e.what());
+        return inputs;
+    }
+    using playtest::Verb;
+    for (const playtest::Row& row : rows) {
+        if (!row.accepted())
             continue;
-        FrameInputs& in = inputs[m.captured(1).toInt()][m.captured(2).toInt()];
-        for (const QString& action : m.captured(3).split(QLatin1Char(';'))) {
-            const QStringList words = action.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (words.size() < 2)
-                continue;
-            const QString& verb = words[0];
-            const std::optional<QRect> at = areaOf(words[1]);
-            if (!at)
-                continue;
-            if (verb == QLatin1String("click") || verb == QLatin1String("dbl") ||
-                verb == QLatin1String("rclick")) {
-                if (words[1].contains(QLatin1String("..")))
-                    in.areas.push_back(*at);
-            } else if (verb == QLatin1String("button")) {
-                in.buttons.push_back(QRect(at->topLeft(), QSize(75, 23)));
-            } else if (verb == QLatin1String("type") || verb == QLatin1String("check") ||
-                       verb == QLatin1String("combo") || verb == QLatin1String("spin") ||
-                       verb == QLatin1String("scroll")) {
-                in.controls.push_back(at->topLeft());
+        FrameInputs& in = inputs.byQuestion[row.question][row.frame];
+        for (const playtest::Action& a : row.actions) {
+            const QPoint corner(a.at.x1, a.at.y1);
+            switch (a.verb) {
+            case Verb::Click:
+            case Verb::Dbl:
+            case Verb::RClick:
+                // A click on a point says nothing of the shape under it.
+                if (a.at.isArea)
+                    in.areas.push_back(QRect(corner, QPoint(a.at.x2, a.at.y2)));
+                break;
+            case Verb::Button:
+                in.buttons.push_back(QRect(corner, QSize(75, 23)));
+                break;
+            case Verb::Type:
+            case Verb::Check:
+            case Verb::Combo:
+            case Verb::Spin:
+            case Verb::Scroll:
+                in.controls.push_back(corner);
+                break;
+            default:
+                break;
             }
         }
     }
+    return inputs;
+}
+
+const PlayInputs& playInputs() {
+    static const PlayInputs inputs = [] {
+        const SourceTable source = readSourceTable(QStringLiteral(VELMORA_PLAY_TABLE));
+        if (!source.error.isEmpty()) {
+            PlayInputs unread;
+            unread.error = source.error;
+            return unread;
+        }
+        return parsePlayInputs(source.text);
+    }();
     return inputs;
 }
 

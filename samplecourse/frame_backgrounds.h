@@ -22,12 +22,16 @@ struct FrameInputs {
     std::vector<QPoint> controls;
 };
 
-// By question id, then frame number.
-using PlayInputs = std::map<int, std::map<int, FrameInputs>>;
-
-// The inputs of the play table's text (its layout is described in its comment lines); rows it cannot
-// read place nothing.
+// The inputs of the play table's text (its layout is described in its comment lines), by question id,
+// then frame number; a question appears once it has an accepted row. A row the table's reader rejects
+// leaves no inputs at all and names itself in `error`.
+struct PlayInputs {
+    std::map<int, std::map<int, FrameInputs>> byQuestion;
+    QString error;
+};
 PlayInputs parsePlayInputs(const QString& text);
+// Those of the questions' play table, read once.
+const PlayInputs& playInputs();
 
 // The 800 x 600 background of every frame of a question, without its target outlines.
 std::vector<QImage> frameBackgrounds(const std::vector<SampleFrame>& frames,

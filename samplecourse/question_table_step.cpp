@@ -5,8 +5,6 @@
 #include "samplecourse/question_archives.h"
 #include "samplecourse/question_table.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -18,28 +16,25 @@ namespace {
 
 // The text of a UTF-8 table, or nothing after failing the generation.
 std::optional<QString> readTable(Course& course, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        course.fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    SourceTable table = readSourceTable(path);
+    if (!table.error.isEmpty()) {
+        course.fail(table.error);
         return std::nullopt;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
-    if (utf8.hasError()) {
-        course.fail(QStringLiteral("%1: not UTF-8 text").arg(path));
-        return std::nullopt;
-    }
-    return text;
+    return std::move(table.text);
 }
 
 void writeTableQuestions(Course& course) {
     const QString path = QStringLiteral(VELMORA_SAMPLECOURSE_SOURCE_DIR "/questions.tsv");
     const std::optional<QString> text = readTable(course, path);
-    // Where the questions take their input, so that the frames draw what is there.
-    const std::optional<QString> play = readTable(course, QStringLiteral(VELMORA_PLAY_TABLE));
-    if (!text || !play)
+    if (!text)
         return;
-    const PlayInputs inputs = parsePlayInputs(*play);
+    // Where the questions take their input, so that the frames draw what is there.
+    const PlayInputs& inputs = playInputs();
+    if (!inputs.error.isEmpty()) {
+        course.fail(inputs.error);
+        return;
+    }
     const QuestionTable table = parseQuestionTable(*text, path, kFirstTMID, kLastTMID);
     if (!table.error.isEmpty()) {
         course.fail(table.error);
@@ -56,8 +51,8 @@ void writeTableQuestions(Course& course) {
             Course out(course.root());
             const TableQuestion& q = table.questions[k];
             static const std::map<int, FrameInputs> none;
-            const auto in = inputs.find(q.id);
-            writeQuestionArchive(out, q.id, q.frames, in == inputs.end() ? none : in->second,
+            const auto in = inputs.byQuestion.find(q.id);
+            writeQuestionArchive(out, q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second,
                                  questionPictures(q.id));
             errors[k] = out.errors();
         }

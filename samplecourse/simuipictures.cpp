@@ -1,8 +1,8 @@
 // Every picture the simulated menu bar, popups, toolbars and start menu ask the image store for.
 #include "samplecourse/simuipictures.h"
 
-#include <QFile>
-#include <QStringDecoder>
+#include "samplecourse/generator.h"
+
 #include <initializer_list>
 #include <utility>
 
@@ -260,20 +260,13 @@ void startMenu(Catalogue& c) {
 const CaptionTable& captionTable() {
     static const CaptionTable table = [] {
         const QString path = QStringLiteral(VELMORA_SAMPLECOURSE_SOURCE_DIR "/captions.tsv");
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            CaptionTable missing;
-            missing.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-            return missing;
+        const SourceTable source = readSourceTable(path);
+        if (!source.error.isEmpty()) {
+            CaptionTable unread;
+            unread.error = source.error;
+            return unread;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8(file.readAll());
-        if (utf8.hasError()) {
-            CaptionTable bad;
-            bad.error = QStringLiteral("%1: not UTF-8 text").arg(path);
-            return bad;
-        }
-        return parseCaptionTable(text, path);
+        return parseCaptionTable(source.text, path);
     }();
     return table;
 }
