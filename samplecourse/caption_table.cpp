@@ -1,7 +1,9 @@
 // Parser of the caption table: every row is checked, and the first bad one is named by line.
 #include "samplecourse/caption_table.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace samplecourse {
@@ -65,6 +67,17 @@ QStringList quotedNames(const QString& text) {
     while (it.hasNext())
         names << it.next().captured(1);
     return names;
+}
+
+SourceTable readSourceTable(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QString(), QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError())
+        return {QString(), QStringLiteral("%1: not UTF-8 text").arg(path)};
+    return {text, QString()};
 }
 
 } // namespace samplecourse

@@ -42,4 +42,12 @@ QString commandName(const QString& caption);
 // The names a hint, task or step text quotes (“…”), in order.
 QStringList quotedNames(const QString& text);
 
+// A table of the generator's own sources, read as UTF-8 text; when it cannot be read or is not UTF-8,
+// `error` names the file and the problem and `text` is empty.
+struct SourceTable {
+    QString text;
+    QString error;
+};
+SourceTable readSourceTable(const QString& path);
+
 } // namespace samplecourse

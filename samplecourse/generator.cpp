@@ -11,7 +11,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -58,17 +57,6 @@ RegisterPack::RegisterPack(const char* packName, PackFn fn) {
         if (QString::fromStdString(existing).toLower() == name)
             clashes() << QStringLiteral("pack %1").arg(QString::fromUtf8(packName));
     packs().emplace(packName, fn);
-}
-
-SourceTable readSourceTable(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QString(), QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
-    if (utf8.hasError())
-        return {QString(), QStringLiteral("%1: not UTF-8 text").arg(path)};
-    return {text, QString()};
 }
 
 Course::Course(const QString& root) : m_root(QDir::cleanPath(root)) {}

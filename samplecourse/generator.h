@@ -79,12 +79,4 @@ QByteArray toJpeg(const QImage& image);
 QByteArray toPng(const QImage& image);
 QByteArray toBmp(const QImage& image);
 
-// A table of the generator's own sources, read as UTF-8 text; when it cannot be read or is not UTF-8,
-// `error` names the file and the problem and `text` is empty.
-struct SourceTable {
-    QString text;
-    QString error;
-};
-SourceTable readSourceTable(const QString& path);
-
 } // namespace samplecourse

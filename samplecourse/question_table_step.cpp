@@ -1,5 +1,6 @@
 // Generator step: one question archive dat\tmdb\<id>.dat for every question of questions.tsv.
 #include "runtime/tmfactory.h"
+#include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
 #include "samplecourse/generator.h"
 #include "samplecourse/question_archives.h"
