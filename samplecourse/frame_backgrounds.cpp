@@ -5,6 +5,7 @@
 
 #include "samplecourse/caption_table.h"
 #include "samplecourse/generator.h"
+#include "samplecourse/simuipictures.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -74,11 +75,11 @@ void drawWorksheetWindow(QPainter& p, const QString& nameBox) {
     // Menu bar titles, as the menu bar draws them where a step builds one.
     p.setFont(uiFont(12));
     p.setPen(QColor(0x10, 0x10, 0x10));
-    static const char* const titles[] = {"文件(F)", "编辑(E)", "视图(V)", "插入(I)", "格式(O)",
-                                         "工具(T)", "数据(D)", "图表(C)", "窗口(W)", "帮助(H)"};
-    static const int widths[] = {59, 57, 59, 59, 56, 59, 57, 57, 58, 57};
-    for (int k = 0, x = 25; k < 10; x += widths[k] + 1, ++k)
-        p.drawText(QRect(x, 27, widths[k], 19), Qt::AlignCenter, QString::fromUtf8(titles[k]));
+    for (int k = 0, x = 25; k < 10; x += kMenuTitleWidths[k] + 1, ++k) {
+        const Caption* title = captionTable().find(QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+        p.drawText(QRect(x, 27, kMenuTitleWidths[k], 19), Qt::AlignCenter,
+                   title ? title->caption : QString());
+    }
     // Toolbar strips.
     p.setPen(QColor(0xb0, 0xac, 0x9c));
     p.drawLine(0, 48, 800, 48);

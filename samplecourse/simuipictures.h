@@ -42,6 +42,10 @@ struct SimuiPicture {
     QString name() const { return pack + QLatin1Char('\\') + entry; }
 };
 
+// The widths of the menu bar's ten titles (items "01".."10"), left to right: each title stands right above
+// its drop-down, and the titles touch with a 1-pixel gap from x 25.
+inline constexpr int kMenuTitleWidths[10] = {59, 57, 59, 59, 56, 59, 57, 57, 58, 57};
+
 // The caption table captions.tsv as the generator read it (its error names the problem, if any).
 const CaptionTable& captionTable();
 
