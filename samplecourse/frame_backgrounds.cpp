@@ -28,14 +28,6 @@ constexpr int kGridBottom = 500;
 // The frame above the task bar, where a dialog may stand.
 const QRect kWindowArea(4, 30, 792, 536);
 
-QFont uiFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Sharp"), QStringLiteral("WenQuanYi Zen Hei")});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QRect parseRect(const QString& xywh) {
     const QStringList v = xywh.split(QLatin1Char(','));
     return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
