@@ -15,5 +15,7 @@ void runProbe(benchmark::State& state, const QString& program, const QStringList
 // Each iteration one load of the page file `page` of the copy's skin folder, through the program's page
 // host ("host") or through file:// in a bare view ("file").
 void runPageProbe(benchmark::State& state, const char* how, const QString& page);
-// Ten runs of one iteration each, manual time, with their minimum and median.
+// Ten runs, reported with their minimum beside the mean and median.
+void tenRuns(benchmark::internal::Benchmark* b);
+// tenRuns() of one iteration each, manual time, only the statistics reported.
 void tenStarts(benchmark::internal::Benchmark* b);

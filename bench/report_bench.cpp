@@ -77,19 +77,11 @@ QString recordsOf(qint64 rows) {
     return path;
 }
 
-double minimum(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
 // 10^4, 10^5 and 10^6 rows, ten runs of each with their minimum and median
 // (--benchmark_enable_random_interleaving=true mixes the runs of the report and of its yardstick).
 void rowCounts(benchmark::internal::Benchmark* b) {
-    b->Arg(10000)
-        ->Arg(100000)
-        ->Arg(1000000)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(10)
-        ->ComputeStatistics("min", minimum);
+    b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    tenRuns(b);
 }
 
 // The bare cost: every row of the runs and of the three log tables read once, in the order of their runs.
@@ -126,8 +118,8 @@ void BM_ReportActivity(benchmark::State& state) {
         if (reports::writeActivityPage(&db, page, cancel, &errors) != reports::PageWrite::Written ||
             !errors.isEmpty())
             return state.SkipWithError("the page is not written");
-        state.counters["MB"] = double(QFileInfo(page).size()) / 1e6;
     }
+    state.counters["MB"] = double(QFileInfo(page).size()) / 1e6;
 }
 BENCHMARK(BM_ReportActivity)->Apply(rowCounts);
 

@@ -102,13 +102,13 @@ void runPageProbe(benchmark::State& state, const char* how, const QString& page)
              {QLatin1String(how), courseCopy() + QStringLiteral("/pf_blue"), page});
 }
 
+void tenRuns(benchmark::internal::Benchmark* b) {
+    b->Repetitions(10)->ComputeStatistics("min", minimum);
+}
+
 void tenStarts(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(10)
-        ->ComputeStatistics("min", minimum)
-        ->ReportAggregatesOnly(true);
+    tenRuns(b);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->ReportAggregatesOnly(true);
 }
 
 // Measured in one run, one after the other (--benchmark_enable_random_interleaving=true mixes their runs).

@@ -5,6 +5,7 @@
 
 #include "samplecourse/caption_table.h"
 #include "samplecourse/generator.h"
+#include "samplecourse/simuipictures.h"
 #include "tests/questions/playtable.h"
 
 #include <QFont>
@@ -27,14 +28,6 @@ constexpr int kRowHeight = 19;
 constexpr int kGridBottom = 500;
 // The frame above the task bar, where a dialog may stand.
 const QRect kWindowArea(4, 30, 792, 536);
-
-QFont uiFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Sharp"), QStringLiteral("WenQuanYi Zen Hei")});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QRect parseRect(const QString& xywh) {
     const QStringList v = xywh.split(QLatin1Char(','));
@@ -75,11 +68,11 @@ void drawWorksheetWindow(QPainter& p, const QString& nameBox) {
     // Menu bar titles, as the menu bar draws them where a step builds one.
     p.setFont(uiFont(12));
     p.setPen(QColor(0x10, 0x10, 0x10));
-    static const char* const titles[] = {"文件(F)", "编辑(E)", "视图(V)", "插入(I)", "格式(O)",
-                                         "工具(T)", "数据(D)", "图表(C)", "窗口(W)", "帮助(H)"};
-    static const int widths[] = {59, 57, 59, 59, 56, 59, 57, 57, 58, 57};
-    for (int k = 0, x = 25; k < 10; x += widths[k] + 1, ++k)
-        p.drawText(QRect(x, 27, widths[k], 19), Qt::AlignCenter, QString::fromUtf8(titles[k]));
+    for (int k = 0, x = 25; k < 10; x += kMenuTitleWidths[k] + 1, ++k) {
+        const Caption* title = captionTable().find(QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+        p.drawText(QRect(x, 27, kMenuTitleWidths[k], 19), Qt::AlignCenter,
+                   title ? title->caption : QString());
+    }
     // Toolbar strips.
     p.setPen(QColor(0xb0, 0xac, 0x9c));
     p.drawLine(0, 48, 800, 48);

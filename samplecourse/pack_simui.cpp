@@ -12,6 +12,14 @@
 
 namespace samplecourse {
 
+QFont uiFont(int pixels, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Sharp"), QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
 namespace {
 
 using Kind = SimuiPicture::Kind;
@@ -24,9 +32,7 @@ const QColor kText(0x10, 0x10, 0x10);
 
 // The captions' font at `pixels`, shrunk until `text` fits `width`.
 QFont captionFont(const QString& text, int pixels, int width, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Sharp"), QStringLiteral("WenQuanYi Zen Hei")});
-    font.setBold(bold);
+    QFont font = uiFont(pixels, bold);
     for (int px = pixels; px >= 8; --px) {
         font.setPixelSize(px);
         if (QFontMetrics(font).horizontalAdvance(text) <= width)

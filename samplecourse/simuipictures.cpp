@@ -115,10 +115,8 @@ int lastTop(std::initializer_list<int> gaps) {
 
 void menuBar(Catalogue& c) {
     const QString pack = QStringLiteral("Menu_PlixMain");
-    // Title widths put each title right above its drop-down.
-    const int titleWidths[10] = {59, 57, 59, 59, 56, 59, 57, 57, 58, 57};
     for (int k = 1; k <= 10; ++k)
-        c.item(pack, two(k), QSize(titleWidths[k - 1], 19), Kind::Title);
+        c.item(pack, two(k), QSize(kMenuTitleWidths[k - 1], 19), Kind::Title);
 
     struct Panel {
         const char* stem;

@@ -4,6 +4,7 @@
 #include "samplecourse/caption_table.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -41,6 +42,13 @@ struct SimuiPicture {
     // The image store's name of the picture: pack, a backslash, entry.
     QString name() const { return pack + QLatin1Char('\\') + entry; }
 };
+
+// The widths of the menu bar's ten titles (items "01".."10"), left to right: each title stands right above
+// its drop-down, and the titles touch with a 1-pixel gap from x 25.
+inline constexpr int kMenuTitleWidths[10] = {59, 57, 59, 59, 56, 59, 57, 57, 58, 57};
+
+// The font the simulated components and the frames around them write in, at `pixels`.
+QFont uiFont(int pixels, bool bold = false);
 
 // The caption table captions.tsv as the generator read it (its error names the problem, if any).
 const CaptionTable& captionTable();
