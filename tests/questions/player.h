@@ -9,7 +9,7 @@
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
 #include "tests/common/testsupport.h"
-#include "tests/questions/playtable.h"
+#include "samplecourse/playtable.h"
 
 #include <QPointer>
 #include <QRect>
