@@ -113,6 +113,7 @@ protected:
         host->onClassClick(QStringLiteral("btnHelp"), record("help"));
         host->onSelectChange(QStringLiteral("category"), record("category"));
         host->onClick(QStringLiteral("autonext"), record("autonext"));
+        host->onClick(QStringLiteral("ButtonExer"), record("exer"));
     }
     // Clicks and waits for `n` more handler calls.
     bool clickAndWait(const QString& selector, size_t n = 1) {
@@ -295,11 +296,22 @@ TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
                    "document.addEventListener('keydown',function(){l.click();},true);"
                    "document.addEventListener('keyup',function(){l.click();},true);"
                    "document.getElementById('outside').addEventListener('click',function(){l.click();});"));
+    // Each input is let through the page before the next: the label's click moves the focus, and a key
+    // sent before that would go to the button itself.
+    pagetest::js(*host, QStringLiteral("window.ends=0;['mouseup','keyup'].forEach(function(t){"
+                                       "document.addEventListener(t,function(){++window.ends;});});"));
+    auto handled = [this](int ends) {
+        return pagetest::waitUntil(
+            [&] { return pagetest::js(*host, QStringLiteral("window.ends")).toInt() == ends; });
+    };
     size_t before = calls.size();
     ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#outside")));
+    ASSERT_TRUE(handled(1));
+    int ends = 1;
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         pagetest::js(*host, QStringLiteral("document.getElementById('keyword').focus()"));
         QTest::keyClick(pagetest::inputWidget(*host), key);
+        ASSERT_TRUE(handled(++ends));
     }
     ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
     ASSERT_EQ(calls.size(), before + 1);
@@ -327,6 +339,11 @@ TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
          "autonext"},
         {"click on the check box", [this] { pagetest::click(*host, QStringLiteral("#autonext")); },
          "autonext"},
+        {"click on an image button", [this] { pagetest::click(*host, QStringLiteral("#ButtonExer")); },
+         "exer"},
+        {"Enter on an image button", focusAnd("ButtonExer", Qt::Key_Return), "exer"},
+        {"Space on an image button", focusAnd("ButtonExer", Qt::Key_Space), "exer"},
+        {"Enter on a link", focusAnd("7", Qt::Key_Return), "help"},
         {"Enter on the button", focusAnd("btnStart", Qt::Key_Return), "start"},
         {"Space on the button", focusAnd("btnStart", Qt::Key_Space), "start"},
         {"Space on the check box", focusAnd("autonext", Qt::Key_Space), "autonext"},
