@@ -8,8 +8,8 @@
 #include "app/records.h"
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
+#include "samplecourse/playtable.h"
 #include "tests/common/testsupport.h"
-#include "tests/questions/playtable.h"
 
 #include <QPointer>
 #include <QRect>
@@ -144,6 +144,10 @@ public:
     std::vector<QWidget*> panelsLeftOpen(const CFrame* frame) const;
 
 private:
+    bool act(const Action& a, CFrame* frame, QWindow* win, Mode mode, const QString& where, QPoint& pressed);
+    void rightClick(const Action& a, CFrame* frame, QWindow* win, const QString& where);
+    bool imageButton(const Action& a, CFrame* frame, Mode mode, const QString& where, QPoint& pressed);
+    bool arrowOf(const Action& a, CFrame* frame, Mode mode, const QString& where, QPoint& pressed);
     bool menuRoad(const Action& a, Mode mode, const QString& where);
     bool popupItem(const Action& a, Mode mode, const QString& where);
     bool toolbarItem(const Action& a, Mode mode, const QString& where);
@@ -197,11 +201,13 @@ void checkKeysOnOtherFrames(Player& player);
 void checkAreas(Player& player);
 // A demonstration (every frame shown in turn) records nothing, and the question plays after it.
 void checkDemonstration(Player& player);
-// Each accepted click, right click and double click made alone does nothing at its point on every other
-// frame that play shows (unless that frame accepts the same there).
+// Each accepted click, right click and double click does nothing at its point on every other frame that
+// play shows (unless that frame accepts the same there), after what of its row's earlier actions can be
+// done on that frame.
 void checkMouseOnOtherFrames(Player& player);
 // Derived from each accepted input: every other item of each panel its last action opens (menu, sub-menu,
-// popup, toolbar drop-down, start menu) and every cell beside a typed one-cell reference record nothing.
+// popup, toolbar drop-down, start menu), every other button of the toolbar strip it clicks, and every cell
+// beside a typed one-cell reference record nothing.
 void checkOtherItems(Player& player);
 // After each typed step, Space, Tab and Enter (where the next frame takes none of them) record nothing,
 // and the question stays shown with the keys.
