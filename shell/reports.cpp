@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/records.h"
 #include "platform/clock.h"
+#include "platform/coursemarkup.h"
 #include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
 #include "shell/korveldlg.h"
@@ -276,8 +277,8 @@ const QString kDetailTable =
 
 // A chapter's row of counts with its details link, and the start of its folded table of details.
 QString chapterRow(int c, const QString& name, const QString& counts, const QString& block) {
-    return kStatTable + QStringLiteral("<tr><td  width=\"200\">%1.").arg(c) + name + QStringLiteral("</td>") +
-           counts + QStringLiteral("\n<td width = 60px>") + detailsLink(block) +
+    return kStatTable + QStringLiteral("<tr><td  width=\"200\">%1.").arg(c) + courseMarkup(name) +
+           QStringLiteral("</td>") + counts + QStringLiteral("\n<td width = 60px>") + detailsLink(block) +
            QStringLiteral("</td></tr></table>\n") + foldBlock(block) + QLatin1Char('\n') + kDetailTable;
 }
 
@@ -671,14 +672,14 @@ QString reports::progressPage(const CKM* km) {
                         rows += QStringLiteral(
                                     "<tr class=\"row\"><td  width=\"50\" class=\"spec\">&nbsp;</td><td "
                                     "align=center width=\"150\">%1</td><td width=\"530\">%2</td></tr>\n")
-                                    .arg(number, v->m_strDesc);
+                                    .arg(number, courseMarkup(v->m_strDesc));
                     else
                         rows += QStringLiteral("<tr class=\"row\" ><td  align=\"center\" width=\"50\" "
                                                "class=\"spec\"><img src=\"img/%1\"></td><td align=center "
                                                "width=\"150\">%2</td><td width=\"530\">%3</td></tr>\n")
                                     .arg(v->m_nStatus == 1 ? QStringLiteral("img_r.png")
                                                            : QStringLiteral("img_hr.png"),
-                                         number, v->m_strDesc);
+                                         number, courseMarkup(v->m_strDesc));
                 }
                 all.add(sums);
                 s += chapterRow(c, zj->m_strName, sums.cells(), QStringLiteral("video%1").arg(c));

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/records.h"
 #include "platform/clock.h"
+#include "platform/coursemarkup.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 #include "runtime/exerplaydlg.h"
@@ -90,7 +91,7 @@ QString CTest5Dlg::ResultPage(const CTest& test, bool smallLayout, int c) {
                            "align=\"center\" width=\"50\">%3</td><td align=\"left\" width=\"750\">%4</td>\n")
                 .arg(completed(e) ? QStringLiteral("img/img_r.png") : QStringLiteral("img/img_w.png"))
                 .arg(int(i + 1), 2, 10, QLatin1Char('0'))
-                .arg(htmlEscaped(e.m_pTM->m_strLabel), e.m_pTM->m_strTMDesc);
+                .arg(htmlEscaped(e.m_pTM->m_strLabel), courseMarkup(e.m_pTM->m_strTMDesc));
     }
     page += QStringLiteral("</table></div><TABLE width=980px   cellpadding=\"0\" cellspacing=\"0\" >\n"
                            "<TR width=100%\n>");
