@@ -825,6 +825,8 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
     });
     lp.app.InitInstance();
     lp.app.ExitInstance();
+    RecordProperty("longest_write_ms", int(longestWrite));
+    RecordProperty("longest_stall_ms", int(longestStall));
     // A write that waited for the lock would take 100 ms at least.
     EXPECT_GE(longestWrite, 0);
     EXPECT_LT(longestWrite, 50);
