@@ -585,28 +585,11 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
         QStringList inTheWindow;
 
         apptest::useStandIn(lp.app, [&](apptest::StandInMainWindow&) {
-            auto km = std::make_unique<CKM>();
-            km->m_nID = 1;
-            Globals::s_pCurKM = km.get();
-            Globals::s_arrKM.push_back(std::move(km));
-            auto tm = std::make_unique<CTM>();
-            tm->m_nID = 1001;
-            tm->m_nKMID = 1;
-            tm->m_nStatus = TMSTATUS_MASTERED;
-            Globals::s_arrTM.push_back(std::move(tm));
-
+            apptest::loadOneMasteredQuestion();
             other = std::make_unique<testsupport::DatabaseLock>(lp.db());
             ASSERT_TRUE(other->held());
             // The window goes on drawing while its records wait: a timer keeps its pace.
-            QElapsedTimer clock;
-            clock.start();
-            qint64 last = 0;
-            QTimer pace;
-            QObject::connect(&pace, &QTimer::timeout, [&] {
-                longestPause = std::max(longestPause, clock.elapsed() - last);
-                last = clock.elapsed();
-            });
-            pace.start(10);
+            apptest::WindowPace pace(10);
             // Attempts at questions, then an exam with its result as one unit.
             for (const char* op : {"op1", "op2", "op3"}) {
                 EXPECT_TRUE(
@@ -622,7 +605,7 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
                 EXPECT_TRUE(exam.commit());
             }
             // A try of the retry timer at least.
-            apptest::waitUntil([&] { return clock.elapsed() > 1500; }, 5000);
+            apptest::waitUntil([&] { return pace.elapsed() > 1500; }, 5000);
             EXPECT_EQ(recordCounts(lp.db()), noRow);
             if (c.letGo == LetGo::WhileTheWindowRuns) {
                 other->letGo();
@@ -630,6 +613,7 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
                     [&] { return apptest::scalar(lp.db(), "SELECT count(*) FROM tb_st_test") == 1; }));
             }
             inTheWindow = recordCounts(lp.db());
+            longestPause = pace.longestPause();
         });
         lp.app.InitInstance();
         if (c.letGo == LetGo::WhileTheProgramExits)
@@ -793,15 +777,7 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
         other = std::make_unique<testsupport::DatabaseLock>(lp.db());
         ASSERT_TRUE(other->held());
         // The window's pace, while writes wait and are tried again.
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        QTimer pace;
-        QObject::connect(&pace, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        pace.start(5);
+        apptest::WindowPace pace(5);
         // An exam submit's writes, then the attempts of a few questions.
         auto timed = [&](const std::function<void()>& writes) {
             QElapsedTimer t;
@@ -818,10 +794,11 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
         });
         for (int i = 0; i < 5; ++i) {
             timed([i] { Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES (?, 1001)", {i}); });
-            apptest::waitUntil([&] { return clock.elapsed() > (i + 1) * 500; }, 5000);
+            apptest::waitUntil([&] { return pace.elapsed() > (i + 1) * 500; }, 5000);
         }
         other->letGo();
         EXPECT_TRUE(apptest::waitUntil([] { return !Globals::s_pConnection->hasPending(); }));
+        longestStall = pace.longestPause();
     });
     lp.app.InitInstance();
     lp.app.ExitInstance();

@@ -141,15 +141,7 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
             {
                 CKorvelApp app;
                 apptest::useStandIn(app, [](apptest::StandInMainWindow&) {
-                    auto km = std::make_unique<CKM>();
-                    km->m_nID = 1;
-                    Globals::s_pCurKM = km.get();
-                    Globals::s_arrKM.push_back(std::move(km));
-                    auto tm = std::make_unique<CTM>();
-                    tm->m_nID = 1001;
-                    tm->m_nKMID = 1;
-                    tm->m_nStatus = TMSTATUS_MASTERED;
-                    Globals::s_arrTM.push_back(std::move(tm));
+                    apptest::loadOneMasteredQuestion();
                     std::exit(1);
                 });
                 app.InitInstance();
