@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -131,6 +132,11 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
     // Qt ends the process with exit(1) from the middle of the window's loop when its display connection
     // breaks (the X server went away with the session).
     GTEST_FLAG_SET(death_test_style, "fast");
+    // A sanitizer build's leak check runs at that exit as well and may give its own code: what a process
+    // ended from the middle of its loop still holds is no leak of the program's.
+    const auto endedByThatExit = [](int status) {
+        return WIFEXITED(status) && (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 23);
+    };
     for (bool database : {true, false}) {
         SCOPED_TRACE(database ? "database" : "status files");
         apptest::CleanState clean;
@@ -147,7 +153,7 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
                 app.InitInstance();
                 std::exit(2);
             },
-            ::testing::ExitedWithCode(1), "");
+            endedByThatExit, "");
         if (database) {
             const QString db = prog.file(QStringLiteral("oprecord.mdb"));
             EXPECT_EQ(
