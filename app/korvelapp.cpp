@@ -198,8 +198,7 @@ int CKorvelApp::ExitInstance() {
     return 0;
 }
 
-// --- Ends the learner did not ask for in the window
-// ---------------------------------------------------------
+// --- Ends the learner did not ask for in the window --------------------------------------------------
 
 void CKorvelApp::installEndHandlers() {
     if (g_endPipe[0] >= 0)
