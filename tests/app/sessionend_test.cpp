@@ -76,6 +76,12 @@ TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
+        // Built with the sanitizers, the program carries none of the tests' options: the engine's own
+        // mismatched deletes and what it keeps at exit would end it with an error of theirs.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" VELMORA_SOURCE_DIR
+                                  "/tests/sanitizer/lsan.supp:print_suppressions=0"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                    QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
         QProcess plix;
@@ -105,6 +111,9 @@ TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
         EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(plix.exitCode(), 0);
         EXPECT_LT(endTime, 10000);
+        RecordProperty(
+            QStringLiteral("end_ms_signal_%1_%2").arg(c.signo).arg(c.database ? "db" : "text").toStdString(),
+            int(endTime));
 
         const QString log = runLog(prog);
         EXPECT_TRUE(log.contains(QStringLiteral("the run ends: signal %1").arg(c.signo)))
