@@ -5,6 +5,7 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "app/storedvalues.h"
 #include "platform/clock.h"
 #include "platform/coursemarkup.h"
 #include "shell/exerdlg.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -459,6 +461,17 @@ private:
     bool m_on = false;
 };
 
+// A stored number as the record prints it: read whole (a 32-bit read turns 2^31 into -2147483648) and
+// shown only when it lies within the range its use can take; otherwise, or when NULL, nothing.
+QString storedNumber(const Db::Query& q, int column, qint64 lo, qint64 hi, const char* what) {
+    if (q.isNull(column))
+        return QString();
+    const qint64 v = q.getInt64(column);
+    return storedvalues::inRange(v, lo, hi, what) ? QString::number(v) : QString();
+}
+
+constexpr qint64 kLargestId = std::numeric_limits<int>::max();
+
 // The result is read as the leading number of its text: anything else counts as not above 0.
 int resultOf(const Db::Query& q, int column) {
     return tagline::toInt(q.getText(column).toUtf8());
@@ -564,14 +577,16 @@ PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>
         for (; exercises.at(runRow); exercises.advance()) {
             const Db::Query& q = exercises.row();
             addRow(q, QStringLiteral("练习(%1.%2.%3)（%4）")
-                          .arg(q.getInt(4))
-                          .arg(q.getInt(5))
-                          .arg(q.getInt(6))
-                          .arg(resultOf(q, 7) > 0 ? QStringLiteral("正确") : QStringLiteral("错误")));
+                          .arg(storedNumber(q, 4, 0, kLargestId, "tb_op_tm.f_zjid"),
+                               storedNumber(q, 5, 0, kLargestId, "tb_op_tm.f_zsdid"),
+                               storedNumber(q, 6, 0, kLargestId, "tb_op_tm.f_id"),
+                               resultOf(q, 7) > 0 ? QStringLiteral("正确") : QStringLiteral("错误")));
         }
         for (; exams.at(runRow); exams.advance()) {
             const Db::Query& q = exams.row();
-            addRow(q, QStringLiteral("考试%1（得分:%2）").arg(q.getInt(4)).arg(q.getInt(5)));
+            addRow(q, QStringLiteral("考试%1（得分:%2）")
+                          .arg(storedNumber(q, 4, 1, storedvalues::kLargestPaperId, "tb_op_test.f_id"),
+                               storedNumber(q, 5, 0, 100, "tb_op_test.f_score")));
         }
         if (opened)
             s += QStringLiteral("</table>");
