@@ -26,7 +26,9 @@ const std::vector<std::unique_ptr<CTest>>* papers() {
     return main && main->m_pKM ? &main->m_pKM->m_arrTest : nullptr;
 }
 
-QString paperRow(const CTest& t) {
+} // namespace
+
+QString paperRow(const CTest& t, const QString& when) {
     const QString prefix = t.m_nKind != 0 ? QStringLiteral("随机") : QString();
     if (t.m_tLastChange <= 0)
         return QStringLiteral(
@@ -51,11 +53,11 @@ QString paperRow(const CTest& t) {
                           "align=\"center\"  width=\"100\">%6分钟</td></tr>\n")
         .arg(mark, prefix)
         .arg(t.m_nID)
-        .arg(score, clockservice::dateTimeText(t.m_tLastChange))
+        .arg(score, when)
         .arg(t.m_nTimeUsed / 60);
 }
 
-} // namespace
+namespace {} // namespace
 
 CExamDlg::CExamDlg(QWidget* parent) : PageHost(parent) {
     useSkinFolder();
@@ -83,7 +85,7 @@ QString CExamDlg::pageText(const CKM* km, bool smallLayout) {
                            "<th width=\"100\">上次用时</th></tr>\n");
     if (km)
         for (const auto& t : km->m_arrTest)
-            page += paperRow(*t);
+            page += paperRow(*t, clockservice::dateTimeText(t->m_tLastChange));
     page +=
         listpage::footer(550,
                          QStringLiteral("<input type=\"checkbox\" name=\"showhelp\" id=\"showhelp\" "

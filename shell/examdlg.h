@@ -9,6 +9,11 @@ class CHtmlDlg;
 class CKM;
 class CTest;
 
+// One paper's row of a paper list (the exam list, the progress report): its mark, name, last score, `when`
+// (the last exam's time as the page shows it) and time used; only the name for a paper never sat, and no
+// score or mark where the stored score is none.
+QString paperRow(const CTest& t, const QString& when);
+
 class CExamDlg : public PageHost {
     Q_OBJECT
 public:

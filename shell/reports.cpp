@@ -8,6 +8,7 @@
 #include "app/storedvalues.h"
 #include "platform/clock.h"
 #include "platform/coursemarkup.h"
+#include "shell/examdlg.h"
 #include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
 #include "shell/korveldlg.h"
@@ -744,31 +745,9 @@ QString reports::progressPage(const CKM* km) {
         "<td  align=\"center\" width=\"100\">上次得分</td><td  align=\"center\" width=\"200\">上次考试"
         "时间</td><td  align=\"center\" width=\"100\">上次用时</td></tr>\n");
     if (km)
-        for (const auto& t : km->m_arrTest) {
-            const QString kind = t->m_nKind != 0 ? QStringLiteral("随机") : QString();
-            if (t->m_tLastChange <= 0)
-                s += QStringLiteral(
-                         "<tr><th  width=\"50\"  class=\"spec\">&nbsp;</th><td  align=\"center\"  "
-                         "width=\"100\">%1试卷%2</td><td  align=\"center\" width=\"100\">&nbsp;</td><td  "
-                         "align=\"center\"  width=\"200\">&nbsp;</td><td  align=\"center\"  "
-                         "width=\"100\">&nbsp;</td></tr>\n")
-                         .arg(kind)
-                         .arg(t->m_nID);
-            else
-                s +=
-                    QStringLiteral(
-                        "<tr><th  align=\"center\" width=\"50\" class=\"spec\"><img src=\"img/%1\"></th>"
-                        "<td  align=\"center\"  width=\"100\">%2试卷%3</td><td  align=\"center\" "
-                        "width=\"100\">%4分</td><td  align=\"center\"  width=\"200\">%5</td><td  "
-                        "align=\"center\"  width=\"100\">%6分钟</td></tr>\n")
-                        .arg(t->m_nLastScore < 60 ? QStringLiteral("img_w.png") : QStringLiteral("img_r.png"),
-                             kind)
-                        .arg(t->m_nID)
-                        .arg(t->m_nLastScore)
-                        .arg(
-                            clockservice::localTime(t->m_tLastChange).toString(QStringLiteral("MM-dd HH:mm")))
-                        .arg(t->m_nTimeUsed / 60);
-        }
+        for (const auto& t : km->m_arrTest)
+            s += paperRow(*t,
+                          clockservice::localTime(t->m_tLastChange).toString(QStringLiteral("MM-dd HH:mm")));
     s += QStringLiteral("</table>");
     s += QStringLiteral("</div></body>") + foldScript(true);
     return s;

@@ -446,6 +446,18 @@ TEST_F(ReportsTest, ProgressAnalysisCountsLessonsQuestionsAndPapers) {
                           .arg(when)));
     EXPECT_TRUE(page.endsWith(QStringLiteral("</script></html>")));
 
+    // A paper with a time but no valid score shows its time, neither a score nor a mark.
+    km.m_arrTest[0]->m_tLastChange = 1341306000;
+    km.m_arrTest[0]->m_nLastScore = -1;
+    w.m_pRightHtmlDlg->MakeProgressReport();
+    EXPECT_TRUE(report().contains(
+        QStringLiteral(
+            "<th  width=\"50\"  class=\"spec\">&nbsp;</th><td  align=\"center\"  width=\"100\">试卷1"
+            "</td><td  align=\"center\" width=\"100\">&nbsp;</td><td  align=\"center\"  "
+            "width=\"200\">%1</td>")
+            .arg(when)));
+    EXPECT_FALSE(report().contains(QStringLiteral("-1分")));
+
     // Without lessons there is no listening section.
     Globals::s_bNoVideo = true;
     w.m_pRightHtmlDlg->MakeProgressReport();
