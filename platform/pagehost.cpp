@@ -558,6 +558,8 @@ void PageHost::bindPage() {
 }
 
 void PageHost::onRendererGone() {
+    if (!m_view) // the host is going
+        return;
     // The document went with its renderer, and with it the end of any load the view was held for: the
     // view comes back at once, and the page the host last asked for loads again in a new renderer.
     m_heldFor.clear();

@@ -346,11 +346,10 @@ protected:
 private:
     // Reads and converts until `want` bytes wait or the file has ended; false on a read error.
     bool fill(qint64 want) {
-        if (m_outAt == m_out.size()) {
-            m_out.clear();
-            m_outAt = 0;
-        }
         while (!m_ended && m_out.size() - m_outAt < want) {
+            // What the engine has read goes before more is added, or the whole page would pile up here.
+            m_out.remove(0, m_outAt);
+            m_outAt = 0;
             const QByteArray piece = m_file.read(kPieceBytes);
             if (piece.isEmpty() && m_file.error() != QFileDevice::NoError)
                 return false;
