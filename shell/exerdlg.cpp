@@ -179,7 +179,9 @@ CExerDlg::CExerDlg(QWidget* parent) : PageHost(parent) {
 }
 
 void CExerDlg::OnInitDialog() {
-    MakeExerPage(0);
+    // Nothing is built before the learner opens the list: every way to it (the exercise button, a
+    // chapter of the left pane, the player's return) builds it with the statuses of that moment, and a
+    // list built at start-up would cost as much as the course is large for a page nobody may open.
 }
 
 bool CExerDlg::Matches(const CTM& tm) const {
