@@ -1,6 +1,7 @@
 // One page of the skin folder loaded once, then the program ends: through the program's page host (the
 // skin: scheme) or, as the yardstick, through file:// in a bare browser view. Reports on standard output
-// when the page has loaded and its layout is done.
+// when the page has loaded and its layout is done, and on standard error the longest stall of the window
+// and the peak memory of this process.
 //   velmora_page_probe host|file <skin folder> <page file name>
 #include "platform/pagehost.h"
 #include "platform/skinscheme.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -30,6 +32,17 @@ void watchStalls(QApplication& app) {
     timer->start(10);
 }
 
+// This process's own peak resident memory (the browser's helper processes not counted), in kilobytes.
+long peakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 // The layout of the whole document is asked for once the load has finished: the page counts as shown
 // when it answers.
 void reportWhenLaidOut(QWebEnginePage* page, bool ok) {
@@ -41,6 +54,7 @@ void reportWhenLaidOut(QWebEnginePage* page, bool ok) {
     }
     page->runJavaScript(QStringLiteral("document.body.scrollHeight"), [](const QVariant&) {
         std::fprintf(stderr, "longest stall %lld ms\n", static_cast<long long>(g_longestStallMs));
+        std::fprintf(stderr, "main process peak resident %ld kB\n", peakResidentKb());
         std::printf("loaded 1\n");
         std::fflush(stdout);
         qApp->quit();

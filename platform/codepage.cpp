@@ -29,9 +29,10 @@ private:
 };
 
 // Runs one iconv conversion; on an unconvertible or invalid sequence, emits `replacement`
-// (already in the target encoding) and skips `skip` input bytes.
+// (already in the target encoding) and skips `skip` input bytes. With `used`, a sequence cut off by the end
+// of the input is left unconverted and `used` tells how far the conversion got.
 QByteArray convert(const Converter& conv, const char* in, size_t inLen, const QByteArray& replacement,
-                   size_t skip) {
+                   size_t skip, size_t* used = nullptr) {
     QByteArray out;
     if (!conv.valid())
         return out;
@@ -50,6 +51,8 @@ QByteArray convert(const Converter& conv, const char* in, size_t inLen, const QB
             continue;
         if (errno == E2BIG)
             continue;
+        if (errno == EINVAL && used)
+            break;
         // EILSEQ or EINVAL (truncated tail): replace and move on.
         out.append(replacement);
         size_t n = std::min(skip, left);
@@ -60,23 +63,38 @@ QByteArray convert(const Converter& conv, const char* in, size_t inLen, const QB
     size_t room = sizeof buf;
     iconv(cd, nullptr, nullptr, &dst, &room);
     out.append(buf, static_cast<qsizetype>(dst - buf));
+    if (used)
+        *used = inLen - left;
     return out;
+}
+
+bool isAscii(std::string_view bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+const Converter& gbkDecoder() {
+    thread_local const Converter decoder("UTF-8", "GB18030");
+    return decoder;
 }
 
 } // namespace
 
 QString fromGbk(std::string_view bytes) {
     // Plain ASCII needs no conversion.
-    bool ascii = true;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (isAscii(bytes))
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    thread_local const Converter decoder("UTF-8", "GB18030");
-    QByteArray utf8 = convert(decoder, bytes.data(), bytes.size(), QByteArray("\xEF\xBF\xBD"), 1);
+    QByteArray utf8 = convert(gbkDecoder(), bytes.data(), bytes.size(), QByteArray("\xEF\xBF\xBD"), 1);
+    return QString::fromUtf8(utf8);
+}
+
+QString fromGbkPrefix(std::string_view bytes, size_t* used) {
+    *used = bytes.size();
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QByteArray utf8 = convert(gbkDecoder(), bytes.data(), bytes.size(), QByteArray("\xEF\xBF\xBD"), 1, used);
     return QString::fromUtf8(utf8);
 }
 

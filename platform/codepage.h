@@ -12,6 +12,9 @@ namespace codepage {
 // Bytes that do not form a character become U+FFFD.
 QString fromGbk(const QByteArray& bytes);
 QString fromGbk(std::string_view bytes);
+// The same for text read piece by piece: decodes the whole characters at the start of `bytes` and sets
+// `used` to the bytes they took; a character cut off by the end of the piece is left for the next one.
+QString fromGbkPrefix(std::string_view bytes, size_t* used);
 
 // Encodes text as GBK; characters GBK cannot hold become '?'.
 QByteArray toGbk(const QString& text);

@@ -31,6 +31,9 @@ namespace {
 // reload in a row, so a slow machine gets there in the end.
 constexpr int kBridgeWaitMs = 15000;
 
+// Loads in a row that a page's renderer may end before the host stops loading that page again.
+constexpr int kRendererRestarts = 3;
+
 // Pages' scripts run in the main world; the bridge lives in this isolated one, sharing only the DOM,
 // so no page script can reach C++.
 constexpr quint32 kBridgeWorld = QWebEngineScript::ApplicationWorld;
@@ -319,6 +322,7 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
         }
     });
     connect(page, &QWebEnginePage::loadFinished, this, &PageHost::onLoadFinished);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageHost::onRendererGone);
     m_view->installEventFilter(this);
     setFocusProxy(m_view);
     m_bridgeWatch.setSingleShot(true);
@@ -583,8 +587,37 @@ void PageHost::bindPage() {
             return;
         self->m_loaded = true;
         self->m_silentReloads = 0;
+        self->m_rendererRestarts = 0;
         self->m_bridgeWatch.stop();
         emit self->pageLoaded(true);
+    });
+}
+
+void PageHost::onRendererGone() {
+    if (!m_view) // the host is going
+        return;
+    // The document went with its renderer, and with it the end of any load the view was held for: the
+    // view comes back at once, and the page the host last asked for loads again in a new renderer.
+    m_heldFor.clear();
+    holdView(false);
+    m_loaded = false;
+    m_finished = false;
+    m_bridgeWatch.stop();
+    if (m_rendererRestarts >= kRendererRestarts) {
+        // A page that takes its renderer down each time it loads is not loaded again and again: the
+        // failed load is reported, and the next navigation starts afresh.
+        qWarning("page host: the renderer of %s keeps ending; not loading it again",
+                 qUtf8Printable(requestedUrl().toString()));
+        m_rendererRestarts = 0;
+        emit pageLoaded(false);
+        return;
+    }
+    ++m_rendererRestarts;
+    // Not from inside the engine's report of the renderer's end.
+    QTimer::singleShot(0, this, [this] {
+        const QUrl url = m_view->page()->requestedUrl();
+        if (!url.isEmpty() && m_pendingUrl.isEmpty())
+            m_view->page()->load(url);
     });
 }
 

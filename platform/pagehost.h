@@ -130,6 +130,7 @@ private:
     // and when the bridge announces itself, whichever comes first, and done once per document.
     void bindPage();
     void reloadSilentPage();
+    void onRendererGone();
     void onPageEvent(const QString& kind, const QString& key, const QJsonObject& element,
                      const QJsonObject& values);
     void onValues(const QJsonObject& values);
@@ -148,8 +149,9 @@ private:
     bool m_finished = false;      // the current document has finished loading
     bool m_bridgeStarted = false; // the host has run the bridge script in the current document itself
     bool m_bReserveKeys = false;
-    QTimer m_bridgeWatch;    // runs from a document's load until its bridge is set up
-    int m_silentReloads = 0; // reloads in a row of a document whose bridge stayed silent
+    QTimer m_bridgeWatch;       // runs from a document's load until its bridge is set up
+    int m_silentReloads = 0;    // reloads in a row of a document whose bridge stayed silent
+    int m_rendererRestarts = 0; // loads in a row whose renderer ended
     bool m_loadWhenShown = false;
     QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
     QUrl m_heldFor;    // the large document the view is hidden for while it loads

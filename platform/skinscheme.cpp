@@ -8,13 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMetaObject>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QThreadPool>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
-#include <memory>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace skinscheme {
 namespace {
@@ -154,53 +153,136 @@ std::optional<QString> fileFor(const QUrl& url) {
     return paths::resolve(base, rel);
 }
 
-QString resolveConditionalComments(const QString& html) {
-    // Hidden form "<!--[if c]>...<![endif]-->" and revealed form "<![if c]>...<![endif]>".
+namespace {
+
+// Hidden form "<!--[if c]>...<![endif]-->" and revealed form "<![if c]>...<![endif]>".
+const QRegularExpression& blockOpener() {
     static const QRegularExpression opener(QStringLiteral(R"(<!(--)?\[if\s([^\]]*)\]>)"),
                                            QRegularExpression::CaseInsensitiveOption);
+    return opener;
+}
+
+} // namespace
+
+QString resolveConditionalComments(const QString& html) {
+    ConditionalComments resolver;
+    QString out = resolver.feed(html);
+    return out + resolver.finish();
+}
+
+QString ConditionalComments::feed(QStringView piece) {
+    m_pending += piece;
+    return take(false);
+}
+
+QString ConditionalComments::finish() {
+    return take(true);
+}
+
+QString ConditionalComments::take(bool last) {
     QString out;
-    out.reserve(html.size());
     qsizetype pos = 0;
-    while (true) {
-        QRegularExpressionMatch m = opener.match(html, pos);
-        if (!m.hasMatch())
+    const qsizetype size = m_pending.size();
+    while (pos < size) {
+        if (!m_inBlock) {
+            // Before the last piece, a block start that runs into the end of the text so far may still
+            // be completed by the next piece: the text from there waits.
+            const QRegularExpressionMatch m = blockOpener().match(
+                m_pending, pos,
+                last ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch);
+            if (m.hasMatch()) {
+                out += QStringView(m_pending).mid(pos, m.capturedStart() - pos);
+                const bool hidden = m.capturedLength(1) > 0;
+                m_closer = hidden ? QStringLiteral("<![endif]-->") : QStringLiteral("<![endif]>");
+                m_shown = conditionHolds(m.captured(2));
+                m_inBlock = true;
+                pos = m.capturedEnd();
+                continue;
+            }
+            const qsizetype waitFrom = m.hasPartialMatch() ? m.capturedStart() : size;
+            out += QStringView(m_pending).mid(pos, waitFrom - pos);
+            pos = waitFrom;
             break;
-        out += QStringView(html).mid(pos, m.capturedStart() - pos);
-        const bool hidden = m.capturedLength(1) > 0;
-        const QString closer = hidden ? QStringLiteral("<![endif]-->") : QStringLiteral("<![endif]>");
-        const qsizetype bodyStart = m.capturedEnd();
-        qsizetype close = html.indexOf(closer, bodyStart, Qt::CaseInsensitive);
-        qsizetype bodyEnd = close < 0 ? html.size() : close;
-        if (conditionHolds(m.captured(2)))
-            out += QStringView(html).mid(bodyStart, bodyEnd - bodyStart);
-        pos = close < 0 ? html.size() : close + closer.size();
+        }
+        const qsizetype close = m_pending.indexOf(m_closer, pos, Qt::CaseInsensitive);
+        if (close >= 0) {
+            if (m_shown)
+                out += QStringView(m_pending).mid(pos, close - pos);
+            pos = close + m_closer.size();
+            m_inBlock = false;
+            continue;
+        }
+        // An unclosed block runs to the end of the text; before that, the end of this piece may hold the
+        // start of its closer (and the pair of a character cut in two stays together).
+        qsizetype waitFrom = last ? size : std::max(pos, size - (m_closer.size() - 1));
+        if (!last && waitFrom > pos && m_pending.at(waitFrom - 1).isHighSurrogate())
+            --waitFrom;
+        if (m_shown)
+            out += QStringView(m_pending).mid(pos, waitFrom - pos);
+        pos = waitFrom;
+        break;
     }
-    out += QStringView(html).mid(pos);
+    m_pending.remove(0, pos);
+    if (last)
+        m_pending.clear();
+    return out;
+}
+
+ServedText::ServedText(const QString& fileName, QByteArrayView head) {
+    m_type = mimeOf(QFileInfo(fileName).suffix());
+    m_text = m_type.startsWith("text/");
+    m_html = m_type == "text/html";
+    const QByteArray charset =
+        declaredCharset(head.first(std::min<qsizetype>(head.size(), 1024)).toByteArray());
+    // No declaration, or one of the Chinese code pages (gb2312, gbk, gb18030): all decode as GBK.
+    m_gbk = charset != "utf-8" && charset != "utf8";
+}
+
+QByteArray ServedText::contentType() const {
+    return m_text ? m_type + "; charset=utf-8" : m_type;
+}
+
+QByteArray ServedText::serve(const QString& text) {
+    return (m_html ? m_comments.feed(text) : text).toUtf8();
+}
+
+QByteArray ServedText::feed(QByteArrayView bytes) {
+    if (!m_text)
+        return bytes.toByteArray();
+    if (!m_gbk)
+        return serve(m_utf8.decode(bytes));
+    if (!m_cut.isEmpty()) {
+        m_cut += bytes;
+        const QByteArray joined = std::exchange(m_cut, QByteArray());
+        return feed(joined);
+    }
+    size_t used = 0;
+    const QString text = codepage::fromGbkPrefix(std::string_view(bytes.data(), size_t(bytes.size())), &used);
+    m_cut = bytes.sliced(qsizetype(used)).toByteArray();
+    return serve(text);
+}
+
+QByteArray ServedText::finish() {
+    if (!m_text)
+        return QByteArray();
+    QString text =
+        m_gbk ? codepage::fromGbk(std::exchange(m_cut, QByteArray())) : m_utf8.decode(QByteArrayView());
+    QByteArray out = serve(text);
+    if (m_html)
+        out += m_comments.finish().toUtf8();
     return out;
 }
 
 Reply prepare(const QString& fileName, const QByteArray& bytes) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    ServedText text(fileName, bytes);
     Reply reply;
-    reply.contentType = mimeOf(suffix);
-    if (!reply.contentType.startsWith("text/")) {
-        reply.body = bytes;
-        return reply;
-    }
-    const QByteArray charset = declaredCharset(bytes);
-    QString text;
-    if (charset == "utf-8" || charset == "utf8") {
-        text = QString::fromUtf8(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
+    reply.contentType = text.contentType();
+    if (text.isText()) {
+        reply.body = text.feed(bytes);
+        reply.body += text.finish();
     } else {
-        // No declaration, or one of the Chinese code pages (gb2312, gbk, gb18030): all decode as GBK.
-        text = codepage::fromGbk(bytes);
+        reply.body = bytes;
     }
-    if (reply.contentType == "text/html")
-        text = resolveConditionalComments(text);
-    reply.body = text.toUtf8();
-    reply.contentType += "; charset=utf-8";
     return reply;
 }
 
@@ -215,19 +297,79 @@ bool isLargeDocument(const QUrl& url) {
 
 namespace {
 
-void answer(QWebEngineUrlRequestJob* job, const Reply& reply) {
-    auto* buffer = new QBuffer(job);
-    buffer->setData(reply.body);
-    buffer->open(QIODevice::ReadOnly);
-    job->reply(reply.contentType, buffer);
-}
+// Each piece read from a large text file: small enough to keep memory flat, large enough that the engine
+// rarely has to ask twice to fill its pipe.
+constexpr qint64 kPieceBytes = 256 << 10;
 
-std::optional<Reply> readAndPrepare(const QString& file) {
-    QFile f(file);
-    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return prepare(file, f.readAll());
-}
+// A large text file served as it is read. The engine pulls it on its own I/O thread while the request
+// lives, and it belongs to the request's job: nothing about it outlives the request, and the window's
+// thread never holds the file.
+class StreamedText final : public QIODevice {
+public:
+    StreamedText(const QString& path, QObject* parent) : QIODevice(parent), m_file(path) {}
+
+    bool start() {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        m_text.emplace(m_file.fileName(), m_file.peek(1024));
+        return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    QByteArray contentType() const { return m_text->contentType(); }
+
+    bool isSequential() const override { return true; }
+    // Not the length: what the file becomes is known only once it has been read.
+    qint64 bytesAvailable() const override { return m_out.size() - m_outAt + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_ended && m_outAt == m_out.size(); }
+    void close() override {
+        m_file.close();
+        QIODevice::close();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxlen) override {
+        if (!fill(maxlen))
+            return -1;
+        // The end of a sequential device, as a socket reports it: the engine takes -1 at the end for the
+        // end of the document (0 would make it wait for more).
+        if (atEnd())
+            return -1;
+        const qint64 n = std::min<qint64>(maxlen, m_out.size() - m_outAt);
+        std::memcpy(data, m_out.constData() + m_outAt, size_t(n));
+        m_outAt += n;
+        // Some engines ask atEnd() after each read instead: the end is found before they ask.
+        if (m_outAt == m_out.size() && !fill(1))
+            return -1;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Reads and converts until `want` bytes wait or the file has ended; false on a read error.
+    bool fill(qint64 want) {
+        while (!m_ended && m_out.size() - m_outAt < want) {
+            // What the engine has read goes before more is added, or the whole page would pile up here.
+            m_out.remove(0, m_outAt);
+            m_outAt = 0;
+            const QByteArray piece = m_file.read(kPieceBytes);
+            if (piece.isEmpty() && m_file.error() != QFileDevice::NoError)
+                return false;
+            if (piece.isEmpty()) {
+                m_out += m_text->finish();
+                m_ended = true;
+                m_file.close();
+            } else {
+                m_out += m_text->feed(piece);
+            }
+        }
+        return true;
+    }
+
+    QFile m_file;
+    std::optional<ServedText> m_text;
+    QByteArray m_out; // converted, not read by the engine yet from m_outAt on
+    qsizetype m_outAt = 0;
+    bool m_ended = false;
+};
 
 } // namespace
 
@@ -241,34 +383,41 @@ void Handler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    // Large pages are read, decoded and resolved on a thread of the pool: the window goes on answering
-    // while a page of many megabytes is prepared. Smaller files are answered at once, which is quicker
-    // than the hop.
-    if (!isLargeFile(*file)) {
-        const std::optional<Reply> reply = readAndPrepare(*file);
-        if (reply)
-            answer(job, *reply);
-        else
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    if (!QFileInfo(*file).isFile()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    // The job goes away when the browser drops the request; the handler lives as long as the profile.
-    QThreadPool::globalInstance()->start(
-        [path = *file, guard = QPointer<QWebEngineUrlRequestJob>(job), this] {
-            std::shared_ptr<const std::optional<Reply>> reply =
-                std::make_shared<const std::optional<Reply>>(readAndPrepare(path));
-            QMetaObject::invokeMethod(
-                this,
-                [guard, reply] {
-                    if (!guard)
-                        return;
-                    if (*reply)
-                        answer(guard, **reply);
-                    else
-                        guard->fail(QWebEngineUrlRequestJob::UrlNotFound);
-                },
-                Qt::QueuedConnection);
-        });
+    // Small files are answered at once, whole. A large page (a list or report of many thousand rows) is
+    // streamed: the engine reads it on its own thread, piece by piece, so neither the window's thread nor
+    // the memory of this process ever carries the whole page; the job owns what reads it.
+    if (!isLargeFile(*file)) {
+        QFile f(*file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        const Reply reply = prepare(*file, f.readAll());
+        auto* buffer = new QBuffer(job);
+        buffer->setData(reply.body);
+        buffer->open(QIODevice::ReadOnly);
+        job->reply(reply.contentType, buffer);
+        return;
+    }
+    if (!mimeOf(QFileInfo(*file).suffix()).startsWith("text/")) {
+        auto* f = new QFile(*file, job);
+        if (!f->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        job->reply(mimeOf(QFileInfo(*file).suffix()), f);
+        return;
+    }
+    auto* stream = new StreamedText(*file, job);
+    if (!stream->start()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    job->reply(stream->contentType(), stream);
 }
 
 } // namespace skinscheme

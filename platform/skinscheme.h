@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringConverter>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 #include <functional>
@@ -33,8 +35,8 @@ std::optional<QString> relativeNameOf(const QString& pathOrFileUrl);
 std::optional<QString> fileFor(const QUrl& url);
 
 // True for a file of the skin folder of 256 KB or more (a generated list or report of a long record):
-// such a file is prepared away from the user-interface thread, and its page is laid out once it has
-// all arrived instead of after each piece the engine receives.
+// such a file is served as it is read, piece by piece, away from the user-interface thread, and its page
+// is laid out once it has all arrived instead of after each piece the engine receives.
 bool isLargeFile(const QString& file);
 bool isLargeDocument(const QUrl& url);
 
@@ -52,6 +54,48 @@ Reply prepare(const QString& fileName, const QByteArray& bytes);
 // Resolves the "<!--[if ...]>" blocks of an HTML text: blocks whose condition holds for a version-7
 // engine are unwrapped, the others dropped.
 QString resolveConditionalComments(const QString& html);
+
+// The same for a text that arrives piece by piece: what feed() returns for each piece in turn, followed by
+// what finish() returns, is what resolveConditionalComments() makes of the whole text. Only the part that
+// may still turn out to be a block's start or end is held back.
+class ConditionalComments {
+public:
+    QString feed(QStringView piece);
+    QString finish();
+
+private:
+    QString take(bool last);
+
+    QString m_pending;
+    bool m_inBlock = false;
+    bool m_shown = false; // the open block's condition holds
+    QString m_closer;     // what ends the open block
+};
+
+// A file's bytes, read piece by piece, turned into what the browser is served (see prepare()): each piece
+// is decoded, resolved and encoded as it comes, a character or a block start cut by a piece's end waiting
+// for the next piece.
+class ServedText {
+public:
+    // `head`: the file's first bytes (a kilobyte is enough), where a charset is declared.
+    ServedText(const QString& fileName, QByteArrayView head);
+    QByteArray contentType() const;
+    // False for files served as they are (pictures and the like).
+    bool isText() const { return m_text; }
+    QByteArray feed(QByteArrayView bytes);
+    QByteArray finish();
+
+private:
+    QByteArray serve(const QString& text);
+
+    QByteArray m_type;
+    bool m_text = false;
+    bool m_html = false;
+    bool m_gbk = false;
+    QStringDecoder m_utf8{QStringDecoder::Utf8};
+    QByteArray m_cut; // the start of a GBK character the last piece ended in
+    ConditionalComments m_comments;
+};
 
 // The handler installed on the browser profile.
 class Handler : public QWebEngineUrlSchemeHandler {

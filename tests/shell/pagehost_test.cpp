@@ -17,8 +17,10 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QWindow>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -604,22 +606,27 @@ QString countedLongPage(int rows, const char* colour) {
         .arg(QLatin1String(colour), body);
 }
 
+// Rows enough for a document of a megabyte or so, which the engine receives in many pieces, each of which
+// a shown page would be laid out again for (eight or nine times in all).
+constexpr int kLongRows = 20000;
+
+// The colour the platform composed at the middle of the host's window.
+QRgb shownColour(PageHost& host) {
+    QWindow* handle = host.window()->windowHandle();
+    const QImage shot = handle->screen()->grabWindow(handle->winId()).toImage();
+    return shot.pixelColor(600, 400).rgb() & 0xFFFFFF;
+}
+
 } // namespace
 
 TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
-    // Four megabytes or so: the engine receives it in many pieces.
-    prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(60000, "rgb(0, 160, 0)"));
-    prog.writeText(QStringLiteral("pf_blue/.blue.htm"), countedLongPage(60000, "rgb(0, 0, 160)"));
+    prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(kLongRows, "rgb(0, 160, 0)"));
+    prog.writeText(QStringLiteral("pf_blue/.blue.htm"), countedLongPage(kLongRows, "rgb(0, 0, 160)"));
     prog.writeText(QStringLiteral("pf_blue/small.htm"),
                    QStringLiteral("<html><head><style>body { background: rgb(160, 0, 0); }</style></head>"
                                   "<body><p>短</p></body></html>"));
     ASSERT_TRUE(skinscheme::isLargeDocument(skinscheme::urlFor(QStringLiteral(".green.htm"))));
     ASSERT_FALSE(skinscheme::isLargeDocument(skinscheme::urlFor(QStringLiteral("small.htm"))));
-    auto shownColour = [&] {
-        QWindow* handle = host->window()->windowHandle();
-        const QImage shot = handle->screen()->grabWindow(handle->winId()).toImage();
-        return shot.pixelColor(600, 400).rgb() & 0xFFFFFF;
-    };
 
     // Each sequence of navigations, the later ones started before the earlier have loaded; the last page
     // is the one shown.
@@ -648,14 +655,14 @@ TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
         const QString last = QString::fromLatin1(c.pages.back());
         ASSERT_EQ(host->url().path(), QLatin1Char('/') + last);
         EXPECT_TRUE(host->view()->isVisible());
-        EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour() == c.colour; }, 10000))
-            << std::hex << shownColour();
+        EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == c.colour; }, 10000))
+            << std::hex << shownColour(*host);
         if (last.startsWith(QLatin1Char('.'))) {
-            // Laid out when it had all arrived, not once per piece (before: dozens of times).
+            // Laid out when it had all arrived, not once per piece.
             EXPECT_LE(pagetest::js(*host, QStringLiteral("window.sizes")).toInt(), 2);
             EXPECT_EQ(
                 pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
-                60000);
+                kLongRows);
             // The keyboard is back where it was, and the page takes typing.
             EXPECT_TRUE(pagetest::waitUntil(
                 [&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }, 5000));
@@ -669,5 +676,58 @@ TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
                 5000));
         }
         EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+TEST_F(PageHostTest, WhenTheRendererEndsThePageComesBackInANewOne) {
+    prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(kLongRows, "rgb(0, 160, 0)"));
+    bindAll();
+    QWebEnginePage* page = host->view()->page();
+    // The renderer ends (killed, out of memory, crashed) while the page shows, and while a large document
+    // that the view is hidden for arrives: the end of that load never comes.
+    const struct {
+        const char* name;
+        bool duringLargeLoad;
+    } cases[] = {{"a page shown", false}, {"a large document arriving", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+        QSignalSpy gone(page, &QWebEnginePage::renderProcessTerminated);
+        auto killRenderer = [page] { ASSERT_EQ(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0); };
+        const char* expected = "/page.htm";
+        if (c.duringLargeLoad) {
+            expected = "/.green.htm";
+            // As soon as the document is the page's: it is still arriving.
+            bool killed = false;
+            const QMetaObject::Connection kill =
+                QObject::connect(page, &QWebEnginePage::urlChanged, [&](const QUrl& url) {
+                    if (!killed && url.path() == QLatin1String(expected)) {
+                        killed = true;
+                        killRenderer();
+                    }
+                });
+            ASSERT_TRUE(pagetest::loadsAfter(
+                *host, [&] { ASSERT_TRUE(host->navigate(skin(QStringLiteral(".green.htm")))); }));
+            QObject::disconnect(kill);
+            ASSERT_TRUE(killed);
+        } else {
+            ASSERT_TRUE(pagetest::loadsAfter(*host, killRenderer));
+        }
+        EXPECT_EQ(gone.count(), 1);
+        // The page, whole and working, in a view the learner sees.
+        EXPECT_EQ(host->url().path(), QLatin1String(expected));
+        EXPECT_TRUE(host->view()->isVisible());
+        EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+        if (c.duringLargeLoad) {
+            EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }, 10000))
+                << std::hex << shownColour(*host);
+            EXPECT_EQ(
+                pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
+                kLongRows);
+        } else {
+            calls.clear();
+            ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+            EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
+        }
     }
 }

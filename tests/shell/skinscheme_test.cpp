@@ -161,4 +161,49 @@ TEST(SkinSchemeRewrite, TextIsServedAsUtf8FromTheDeclaredOrChineseCodePage) {
               QByteArray("application/octet-stream"));
 }
 
+TEST(SkinSchemeRewrite, APageReadPieceByPieceIsServedAsTheWholeOneIs) {
+    const QByteArray gbk = codepage::toGbk(QStringLiteral("我要练习"));
+    // A character beyond the basic plane: four bytes in the Chinese code page, two UTF-16 units in memory.
+    const QByteArray wide("\x95\x32\x82\x36", 4);
+    const QByteArray blocks =
+        "a<!--[if lte IE 6]>\r\nJPG" + gbk + "\r\n<![endif]-->\r\n<!--[if gte IE 7]>\r\nPNG" + gbk +
+        "\r\n<![endif]-->\r\nb<![if !IE]>x<![endif]>" + wide + "<![if gte IE 7]>y" + wide + "<![endif]>z";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"blocks.htm", blocks},
+        {"plain.htm", "<p>" + gbk + wide + "</p><!-- plain comment --><a>] ]> <!-x <![i <</a>"},
+        {"closer-like.htm", "<!--[if gte IE 7]>keep<![endif]- -><![endif]>" + gbk + "<![endif]-->tail"},
+        {"unclosed-shown.htm", "<!--[if gte IE 7]>" + gbk + "to the end <![endif]-"},
+        {"unclosed-dropped.htm", "<!--[if lt IE 7]>" + gbk + "gone <![endif]"},
+        {"cut-start.htm", "text <!--[if gte IE"},
+        {"no-bracket-end.htm", "<!--[if gte IE 7] >not a block<![endif]-->"},
+        {"utf8.htm",
+         "<meta charset=\"utf-8\">" + QStringLiteral("中文<!--[if lte IE 6]>旧<![endif]-->").toUtf8()},
+        {"invalid.htm", QByteArray("\x81<p>\xFF\x80", 7) + gbk},
+        {"style.css", "body{font-family:" + gbk + "}<!--[if lte IE 6]>kept as it is<![endif]-->"},
+        {"picture.png", QByteArray("\x89PNG\x00\x81<!--[if lte IE 6]>", 23)},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const skinscheme::Reply whole = skinscheme::prepare(name, c.bytes);
+        for (int size : {1, 2, 3, 5, 7, 11, 64}) {
+            SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(size));
+            skinscheme::ServedText text(name, c.bytes.left(1024));
+            EXPECT_EQ(text.contentType(), whole.contentType);
+            QByteArray served;
+            for (qsizetype at = 0; at < c.bytes.size(); at += size)
+                served += text.feed(c.bytes.mid(at, size));
+            served += text.finish();
+            EXPECT_EQ(served.toStdString(), whole.body.toStdString());
+        }
+    }
+    // What the whole page becomes, to be sure the pieces are compared with the right thing.
+    EXPECT_EQ(QString::fromUtf8(skinscheme::prepare(QStringLiteral("b.htm"), blocks).body),
+              QStringLiteral("a\r\n\r\nPNG我要练习\r\n\r\nb") + QString::fromUcs4(U"\U00020000") +
+                  QStringLiteral("y") + QString::fromUcs4(U"\U00020000") + QStringLiteral("z"));
+}
+
 } // namespace
