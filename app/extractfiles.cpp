@@ -7,10 +7,8 @@
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
@@ -247,19 +245,6 @@ QByteArray toTextMode(const QByteArray& bytes) {
         out.append(bytes[i]);
     }
     return out;
-}
-
-// The size a whole picture in a format Qt knows gives in its header; an empty size for anything else.
-// No pixels are decoded.
-QSize pictureSize(QByteArray bytes) {
-    if (!isWholePicture(bytes))
-        return QSize();
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    if (!reader.canRead())
-        return QSize();
-    const QSize size = reader.size();
-    return size.isValid() && !size.isEmpty() ? size : QSize();
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <algorithm>
 
@@ -21,6 +23,43 @@ quint32 le(const QByteArray& b, qsizetype at, int bytes) {
     return v;
 }
 
+// What the segments before a JPEG's first scan tell: the size its frame header (SOF0 to SOF15 but DHT, JPG
+// and DAC) gives, and where the first scan starts; an empty size and -1 where the markers do not lead there
+// within the bytes.
+struct JpegHeader {
+    QSize size;
+    qsizetype firstScan = -1;
+};
+JpegHeader jpegHeader(const QByteArray& bytes) {
+    JpegHeader out;
+    const auto* c = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype at = 2;
+    while (at + 4 <= n) {
+        if (c[at] != 0xFF)
+            return out;
+        const uchar marker = c[at + 1];
+        // Fill bytes, and markers that stand alone without a length.
+        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xDA) {
+            out.firstScan = at;
+            return out;
+        }
+        const qsizetype length = qsizetype(c[at + 2]) << 8 | c[at + 3];
+        if (length < 2)
+            return out;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && out.size.isEmpty() && length >= 7 && at + 9 <= n)
+            out.size = QSize(c[at + 7] << 8 | c[at + 8], c[at + 5] << 8 | c[at + 6]);
+        at += 2 + length;
+    }
+    return out;
+}
+
 } // namespace
 
 // Qt's decoders make a picture of a file cut short, filling the rest; course pictures must be whole.
@@ -29,7 +68,12 @@ bool isWholePicture(const QByteArray& bytes) {
         // A whole JPEG ends its last scan with the end-of-image marker: a scan starts before the last
         // end marker and none after it. Searched from the ends, not through the whole scan data.
         const qsizetype end = bytes.lastIndexOf("\xFF\xD9");
-        return end >= 0 && bytes.indexOf("\xFF\xDA") >= 0 && bytes.indexOf("\xFF\xDA", end) < 0;
+        if (end < 0)
+            return false;
+        // The segments lead to the first scan in a few steps; only a header they do not lead through is
+        // searched byte by byte.
+        const bool scan = jpegHeader(bytes).firstScan >= 0 || bytes.indexOf("\xFF\xDA") >= 0;
+        return scan && bytes.indexOf("\xFF\xDA", end) < 0;
     }
     if (bytes.startsWith("BM") && bytes.size() >= 54) {
         const quint32 compression = le(bytes, 30, 4);
@@ -45,11 +89,29 @@ bool isWholePicture(const QByteArray& bytes) {
     return true;
 }
 
+QSize pictureSize(const QByteArray& bytes) {
+    if (!isWholePicture(bytes))
+        return QSize();
+    // Course pictures are JPEGs, read by the hundred while a question is built: their size is read straight
+    // from the frame header; anything else goes through Qt's reader, as decodePicture() does.
+    QSize size = bytes.startsWith("\xFF\xD8") ? jpegHeader(bytes).size : QSize();
+    if (size.isEmpty()) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        QImageReader reader(&buffer);
+        if (!reader.canRead())
+            return QSize();
+        size = reader.size();
+    }
+    return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
 std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes) {
     if (!isWholePicture(bytes))
         return nullptr;
     auto pixmap = std::make_unique<QPixmap>();
-    if (!pixmap->loadFromData(bytes) || pixmap->isNull())
+    // A JPEG is named to the reader, which otherwise asks its format plug-ins one by one.
+    if (!pixmap->loadFromData(bytes, bytes.startsWith("\xFF\xD8") ? "JPEG" : nullptr) || pixmap->isNull())
         return nullptr;
     return pixmap;
 }
@@ -180,6 +242,23 @@ QPixmap* CKM::GetImage(const QString& name) {
     QPixmap* out = picture->m_hBitmap.get();
     addImageRecord(m_mapPicture, m_arrPicture, std::move(picture));
     return out;
+}
+
+QImage CKM::DecodeImage(const QString& name) const {
+    if (const CDBImage* handed = m_mapPicture.value(codepage::asciiLower(name)))
+        return handed->m_hBitmap->toImage();
+    const CDBImage* raw = FindRaw(codepage::asciiLower(name));
+    if (!raw || !isWholePicture(raw->m_hData))
+        return QImage();
+    return QImage::fromData(raw->m_hData, raw->m_hData.startsWith("\xFF\xD8") ? "JPEG" : nullptr);
+}
+
+QSize CKM::ImageSize(const QString& name) const {
+    const QString key = codepage::asciiLower(name);
+    if (const CDBImage* handed = m_mapPicture.value(key))
+        return handed->m_hBitmap->size();
+    const CDBImage* raw = FindRaw(key);
+    return raw ? pictureSize(raw->m_hData) : QSize();
 }
 
 void CKM::ReleaseImages() {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringView>
@@ -104,6 +105,10 @@ private:
 std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes);
 // False for picture bytes that decodePicture() refuses as cut short; reads no pixels.
 bool isWholePicture(const QByteArray& bytes);
+// The size the header of whole picture bytes gives (a JPEG's from its frame header, other formats through
+// Qt's reader); an empty size for bytes that are no picture or that decodePicture() refuses as cut short.
+// No pixels are decoded.
+QSize pictureSize(const QByteArray& bytes);
 
 // Stores `image` under its name: `map` finds it from now on, `list` owns it. A record it replaces in
 // the map stays in the list, so pointers handed out earlier remain valid.
@@ -140,6 +145,13 @@ public:
     // be decoded. Valid until ReleaseImages(). Every caller asking for one name gets the same
     // picture: never free or modify it (copy it first, QPixmap copies are cheap).
     QPixmap* GetImage(const QString& name);
+    // The picture GetImage() would give for the name, decoded into an image of the caller's own that the
+    // store does not keep (a null image when it is missing or cannot be decoded): for a caller that
+    // converts the picture at once.
+    QImage DecodeImage(const QString& name) const;
+    // The size of the picture GetImage() would give for the name, from its header: nothing is decoded.
+    // Empty when the store has no such picture or it is cut short.
+    QSize ImageSize(const QString& name) const;
     // Frees every picture handed out by GetImage().
     void ReleaseImages();
     // Frees the raw store.

@@ -137,10 +137,8 @@ void CFrameMgr::CreateFrames() {
             auto* finish = new CFinishDlg;
             finish->Create(IDD_CHILDPANEL, frame);
             finish->setGeometry(200, 200, 400, 100);
-            finish->SetBitmap(Globals::s_pCurKM
-                                  ? Globals::s_pCurKM->GetImage(QStringLiteral("menu_smenu\\bk_finish.jpg"))
-                                  : nullptr,
-                              false);
+            // Shown only when the question is done: its picture is decoded then.
+            finish->SetStoreBitmap(QStringLiteral("menu_smenu\\bk_finish.jpg"));
             finish->SizeToBitmap();
             finish->hide();
             frame->m_pFinishDlg = finish;
