@@ -142,12 +142,11 @@ void CImagePack::BuildIndex(const quint32* hashes) {
     m_arrSlots = std::make_unique<Slot[]>(count);
     m_nMask = count - 1;
     for (size_t i = 0; i < m_nRecords; ++i) {
-        const QStringView key = m_arrRecords[i].m_strName;
+        const QStringView key = Key(i);
         const quint32 hash = hashes[i];
         for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
             Slot& slot = m_arrSlots[at];
-            if (slot.record == 0 ||
-                (slot.hash == hash && QStringView(m_arrRecords[slot.record - 1].m_strName) == key)) {
+            if (slot.record == 0 || (slot.hash == hash && Key(slot.record - 1) == key)) {
                 slot = {hash, quint32(i + 1)};
                 break;
             }
@@ -159,15 +158,14 @@ CDBImage* CImagePack::Find(QStringView key) const {
     if (!m_arrSlots || m_nRecords == 0)
         return nullptr;
     // A key of another pack is told at its first characters.
-    if (key.size() < m_nPrefix ||
-        key.first(m_nPrefix) != QStringView(m_arrRecords[0].m_strName).first(m_nPrefix))
+    if (key.size() < m_nPrefix || key.first(m_nPrefix) != Key(0).first(m_nPrefix))
         return nullptr;
     const quint32 hash = HashKey(key.sliced(m_nPrefix));
     for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
         const Slot& slot = m_arrSlots[at];
         if (slot.record == 0)
             return nullptr;
-        if (slot.hash == hash && QStringView(m_arrRecords[slot.record - 1].m_strName) == key)
+        if (slot.hash == hash && Key(slot.record - 1) == key)
             return &m_arrRecords[slot.record - 1];
     }
 }
@@ -181,15 +179,15 @@ const CDBImage* CKM::FindRaw(const QString& key) const {
     return nullptr;
 }
 
-std::vector<const CDBImage*> CKM::RawImages() const {
-    std::vector<const CDBImage*> out;
+std::vector<CKM::RawImage> CKM::RawImages() const {
+    std::vector<RawImage> out;
     for (auto it = m_mapImage.cbegin(); it != m_mapImage.cend(); ++it)
-        out.push_back(it.value());
+        out.push_back({it.value()->m_strName, it.value()});
     for (const auto& pack : m_arrPack)
         for (size_t i = 0; i < pack->m_nRecords; ++i) {
             const CDBImage* record = &pack->m_arrRecords[i];
-            if (FindRaw(record->m_strName) == record)
-                out.push_back(record);
+            if (FindRaw(pack->Key(i).toString()) == record)
+                out.push_back({pack->Key(i), record});
         }
     return out;
 }
@@ -236,8 +234,8 @@ QPixmap* CKM::GetImage(const QString& name) {
     if (!pixmap)
         return nullptr;
     auto picture = std::make_unique<CDBImage>();
-    // A copy of its own: the store's key is a view into its pack.
-    picture->m_strName = QString(raw->m_strName.constData(), raw->m_strName.size());
+    // The key found it: it is the record's own, lower-cased.
+    picture->m_strName = key;
     picture->m_hBitmap = std::move(pixmap);
     QPixmap* out = picture->m_hBitmap.get();
     addImageRecord(m_mapPicture, m_arrPicture, std::move(picture));

@@ -38,7 +38,9 @@ enum {
 // One picture: raw bytes in the store, or a decoded bitmap handed out to the simulated interface.
 class CDBImage {
 public:
-    QString m_strName; // <pack>\<file>, lower-cased in the store
+    // <pack>\<file>, lower-cased in the store; empty in the records of a picture pack, whose keys the pack
+    // holds (CImagePack::Key()).
+    QString m_strName;
     // The whole archive a question picture came from: m_hData views into it rather than holding a copy
     // (a picture pack's records view their CImagePack), so a copy of m_hData is only good while its
     // record lives.
@@ -54,18 +56,28 @@ public:
 };
 
 // One picture pack of the store: the pack's bytes, read once, and the keys of its pictures in one text.
-// Its records view both rather than holding copies, and its own index finds them by key: a pack of a few
-// hundred pictures costs a handful of allocations, not several per picture.
+// Its records view the bytes rather than holding copies, their keys are places in the text, and its own
+// index finds them by key: a pack of a few hundred pictures costs a handful of allocations, not several per
+// picture.
 class CImagePack {
 public:
     QByteArray m_aBytes;
     QString m_strKeys;
     std::unique_ptr<CDBImage[]> m_arrRecords;
+    // Where the key of record i ends in m_strKeys; it starts where the key of record i - 1 ends (at 0 for
+    // the first).
+    std::unique_ptr<quint32[]> m_arrKeyEnds;
     size_t m_nRecords = 0;
+
+    // The key of record i: a view into m_strKeys, good while the pack lives.
+    QStringView Key(size_t i) const {
+        const quint32 start = i == 0 ? 0 : m_arrKeyEnds[i - 1];
+        return QStringView(m_strKeys).sliced(start, m_arrKeyEnds[i] - start);
+    }
     // Every key of the pack begins with the same "<pack>\" of this length: the index hashes what follows.
     qsizetype m_nPrefix = 0;
 
-    // Indexes the records by their keys (m_strName), hashes[i] being HashKey() of record i's key after the
+    // Indexes the records by their keys, hashes[i] being HashKey() of record i's key after the
     // prefix; of two records with one key the later is found.
     void BuildIndex(const quint32* hashes);
     // The record of a lower-cased key, or nullptr.
@@ -158,8 +170,13 @@ public:
     void FreeImageStore();
     // The raw record of a lower-cased key, or nullptr.
     const CDBImage* FindRaw(const QString& key) const;
-    // Every raw record a key finds (one per key, the one FindRaw() gives), in no particular order.
-    std::vector<const CDBImage*> RawImages() const;
+    // Every raw record a key finds (one per key, the one FindRaw() gives), in no particular order, with its
+    // key: a view into the record or its pack, good while the store holds them.
+    struct RawImage {
+        QStringView key;
+        const CDBImage* record;
+    };
+    std::vector<RawImage> RawImages() const;
 };
 
 class CZhangjie {

@@ -11,12 +11,16 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,10 +69,10 @@ QString samplePicture(int which) {
     QString best;
     qsizetype bestSize = which == 0 ? -1 : std::numeric_limits<qsizetype>::max();
     const CKM& store = sampleStore();
-    for (const CDBImage* image : store.RawImages()) {
-        const qsizetype size = image->m_hData.size();
+    for (const CKM::RawImage& image : store.RawImages()) {
+        const qsizetype size = image.record->m_hData.size();
         if (which == 0 ? size > bestSize : size < bestSize) {
-            best = image->m_strName;
+            best = image.key.toString();
             bestSize = size;
         }
     }
@@ -145,6 +149,67 @@ void BM_ArchiveExtractToStore(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * size);
 }
 BENCHMARK(BM_ArchiveExtractToStore)->Arg(0)->Arg(1);
+
+// The extraction to the store and the plain read of the same file in pairs, one right after the other (read,
+// extract, read, extract, ...). Two separate benchmarks run seconds apart, on whichever processor the
+// machine gives them meanwhile, so their ratio swings from run to run on a shared machine; a pair's two
+// halves share the conditions. Counters: the median and the least of the pairs' ratios, extraction over
+// read, of CPU time (this thread's) and of wall time.
+void BM_ArchiveExtractBesideRead(benchmark::State& state) {
+    const QString pack = largestArchive(int(state.range(0)));
+    if (pack.isEmpty())
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(Globals::s_strSkin);
+    Globals::s_strAppPath = program.path();
+    CKM store;
+    Globals::s_pCurKM = &store;
+    struct Stamp {
+        std::chrono::steady_clock::time_point wall;
+        double cpu;
+        static Stamp now() {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return {std::chrono::steady_clock::now(), double(t.tv_sec) + double(t.tv_nsec) * 1e-9};
+        }
+    };
+    std::vector<double> cpu, wall;
+    for (auto _ : state) {
+        const Stamp start = Stamp::now();
+        {
+            const QByteArray bytes = readAll(pack);
+            benchmark::DoNotOptimize(bytes.constData());
+        }
+        const Stamp read = Stamp::now();
+        CExtractFiles reader(pack);
+        std::vector<FileInfo> list;
+        bool ok = reader.ReadFileList(list);
+        reader.m_bKeepRaw = true;
+        ok = ok && reader.ExtractFiles(list, QStringLiteral("notused"));
+        store.FreeImageStore();
+        const Stamp extracted = Stamp::now();
+        if (!ok)
+            return state.SkipWithError("the archive does not extract");
+        const double readWall = std::chrono::duration<double>(read.wall - start.wall).count();
+        const double extractWall = std::chrono::duration<double>(extracted.wall - read.wall).count();
+        state.SetIterationTime(extractWall);
+        if (read.cpu > start.cpu)
+            cpu.push_back((extracted.cpu - read.cpu) / (read.cpu - start.cpu));
+        wall.push_back(extractWall / readWall);
+    }
+    Globals::s_pCurKM = nullptr;
+    Globals::s_strAppPath.clear();
+    const auto medianAndLeast = [&state](std::vector<double> v, const char* name) {
+        if (v.empty())
+            return;
+        std::sort(v.begin(), v.end());
+        state.counters[std::string("x_") + name + "_median"] = v[v.size() / 2];
+        state.counters[std::string("x_") + name + "_min"] = v.front();
+    };
+    medianAndLeast(cpu, "cpu");
+    medianAndLeast(wall, "wall");
+}
+BENCHMARK(BM_ArchiveExtractBesideRead)->Arg(0)->Arg(1)->UseManualTime();
 
 // --- A picture of the store against a bare decode of the same bytes -------------------------------
 

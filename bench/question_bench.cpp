@@ -269,6 +269,8 @@ BENCHMARK(BM_QuestionCreateToFirstPaint)
     ->Arg(1200)
     ->Arg(1243)
     ->Arg(1238)
+    ->Arg(1098)
+    ->Arg(1083)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -47,7 +47,8 @@ QPixmap* storeImage(const QString& name) {
 }
 
 int storeImageWidth(const QString& name) {
-    return Globals::s_pCurKM ? Globals::s_pCurKM->ImageSize(name).width() : 0;
+    const QSize size = Globals::s_pCurKM ? Globals::s_pCurKM->ImageSize(name) : QSize();
+    return size.isEmpty() ? 0 : size.width();
 }
 
 CBkDialog* makePanel(QWidget* parent, int nTemplate, const QString& background) {
