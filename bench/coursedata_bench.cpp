@@ -153,8 +153,7 @@ BENCHMARK(BM_ArchiveExtractToStore)->Arg(0)->Arg(1);
 // The extraction to the store and the plain read of the same file in pairs, one right after the other (read,
 // extract, read, extract, ...). Two separate benchmarks run seconds apart, on whichever processor the
 // machine gives them meanwhile, so their ratio swings from run to run on a shared machine; a pair's two
-// halves share the conditions. Counters: the median and the least of the pairs' ratios, extraction over
-// read, of CPU time (this thread's) and of wall time.
+// halves share the conditions. Counters, extraction over read, of CPU time (this thread's) and wall time.
 void BM_ArchiveExtractBesideRead(benchmark::State& state) {
     const QString pack = largestArchive(int(state.range(0)));
     if (pack.isEmpty())
@@ -173,7 +172,8 @@ void BM_ArchiveExtractBesideRead(benchmark::State& state) {
             return {std::chrono::steady_clock::now(), double(t.tv_sec) + double(t.tv_nsec) * 1e-9};
         }
     };
-    std::vector<double> cpu, wall;
+    // Per pair: read and extraction, CPU and wall.
+    std::vector<double> readCpu, extractCpu, readWall, extractWall;
     for (auto _ : state) {
         const Stamp start = Stamp::now();
         {
@@ -190,24 +190,31 @@ void BM_ArchiveExtractBesideRead(benchmark::State& state) {
         const Stamp extracted = Stamp::now();
         if (!ok)
             return state.SkipWithError("the archive does not extract");
-        const double readWall = std::chrono::duration<double>(read.wall - start.wall).count();
-        const double extractWall = std::chrono::duration<double>(extracted.wall - read.wall).count();
-        state.SetIterationTime(extractWall);
-        if (read.cpu > start.cpu)
-            cpu.push_back((extracted.cpu - read.cpu) / (read.cpu - start.cpu));
-        wall.push_back(extractWall / readWall);
+        readWall.push_back(std::chrono::duration<double>(read.wall - start.wall).count());
+        extractWall.push_back(std::chrono::duration<double>(extracted.wall - read.wall).count());
+        readCpu.push_back(read.cpu - start.cpu);
+        extractCpu.push_back(extracted.cpu - read.cpu);
+        state.SetIterationTime(extractWall.back());
     }
     Globals::s_pCurKM = nullptr;
     Globals::s_strAppPath.clear();
-    const auto medianAndLeast = [&state](std::vector<double> v, const char* name) {
-        if (v.empty())
+    // The median of the pairs' ratios, and the least extraction over the least read (a pair whose read was
+    // held up by another process gives a ratio that says nothing of either).
+    const auto ratios = [&state](const std::vector<double>& read, const std::vector<double>& extract,
+                                 const char* name) {
+        std::vector<double> r;
+        for (size_t k = 0; k < read.size(); ++k)
+            if (read[k] > 0)
+                r.push_back(extract[k] / read[k]);
+        if (r.empty())
             return;
-        std::sort(v.begin(), v.end());
-        state.counters[std::string("x_") + name + "_median"] = v[v.size() / 2];
-        state.counters[std::string("x_") + name + "_min"] = v.front();
+        std::nth_element(r.begin(), r.begin() + qsizetype(r.size() / 2), r.end());
+        state.counters[std::string("x_") + name + "_median"] = r[r.size() / 2];
+        state.counters[std::string("x_") + name + "_least"] =
+            *std::min_element(extract.begin(), extract.end()) / *std::min_element(read.begin(), read.end());
     };
-    medianAndLeast(cpu, "cpu");
-    medianAndLeast(wall, "wall");
+    ratios(readCpu, extractCpu, "cpu");
+    ratios(readWall, extractWall, "wall");
 }
 BENCHMARK(BM_ArchiveExtractBesideRead)->Arg(0)->Arg(1)->UseManualTime();
 
