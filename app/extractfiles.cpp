@@ -7,10 +7,8 @@
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
@@ -181,12 +179,6 @@ NameBytes scanName(std::string_view name, const char* bufferEnd) {
     return finish();
 }
 
-// A view of characters owned elsewhere, as QString::fromRawData() makes it: built here, the way the library's
-// own string literals are, rather than through a library call for each of a pack's entries and keys.
-inline QString textView(const QChar* c, qsizetype n) {
-    return QString(QStringPrivate(nullptr, reinterpret_cast<char16_t*>(const_cast<QChar*>(c)), n));
-}
-
 // Widens `name`'s Latin-1 bytes to `dst`, sixteen at a time where both the text being written (up to
 // `dstEnd`) and the buffer the name lies in have room for whole chunks past its end.
 inline void widenLatin1(char16_t* dst, const char16_t* dstEnd, std::string_view name, const char* bufferEnd) {
@@ -247,19 +239,6 @@ QByteArray toTextMode(const QByteArray& bytes) {
         out.append(bytes[i]);
     }
     return out;
-}
-
-// The size a whole picture in a format Qt knows gives in its header; an empty size for anything else.
-// No pixels are decoded.
-QSize pictureSize(QByteArray bytes) {
-    if (!isWholePicture(bytes))
-        return QSize();
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    if (!reader.canRead())
-        return QSize();
-    const QSize size = reader.size();
-    return size.isValid() && !size.isEmpty() ? size : QSize();
 }
 
 } // namespace
@@ -393,7 +372,7 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
         } else {
             nameEnd = decodedEnds[i];
         }
-        e.m_strName = textView(names.constData() + nameAt, nameEnd - nameAt);
+        e.m_strName = QStringView(names).sliced(nameAt, nameEnd - nameAt);
         nameAt = nameEnd;
         if (!ascii) {
             e.m_byKind = quint8(1 + int(entryKind(e.m_strName)));
@@ -459,6 +438,7 @@ bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
 
 bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QString& outputFolder) {
     m_strError.clear();
+    m_bWroteDescription = false;
     // The bytes ReadFileList() read are the archive its list describes: the file is not looked at again.
     Bytes file;
     if (!m_aArchive.isNull())
@@ -489,26 +469,24 @@ void CExtractFiles::StorePack(const Bytes& file) {
     const size_t count = m_arrPending.size();
     pack->m_nRecords = count;
     pack->m_arrRecords = std::make_unique<CDBImage[]>(count);
+    pack->m_arrKeyEnds = std::make_unique<quint32[]>(count);
     // The keys "<pack>\<entry>", lower-cased as they are written into one text made at its full size.
     const qsizetype stemLength = file.stem.size();
     qsizetype length = 0;
     for (const FileInfo* e : m_arrPending)
         length += stemLength + 1 + e->m_strName.size();
     QString keys(length, Qt::Uninitialized);
-    char16_t* key = reinterpret_cast<char16_t*>(keys.data());
+    char16_t* const keysStart = reinterpret_cast<char16_t*>(keys.data());
+    char16_t* key = keysStart;
     const char16_t* const stem = reinterpret_cast<const char16_t*>(file.stem.constData());
     std::vector<quint32> hashes(count);
     for (size_t i = 0; i < count; ++i) {
         const FileInfo* e = m_arrPending[i];
-        char16_t* const start = key;
         key = copyLower(key, stem, stemLength);
         *key++ = u'\\';
-        key =
-            copyLower(key, reinterpret_cast<const char16_t*>(e->m_strName.constData()), e->m_strName.size());
-        CDBImage& record = pack->m_arrRecords[i];
-        // The text does not move when the pack takes it over.
-        record.m_strName = textView(reinterpret_cast<const QChar*>(start), key - start);
-        record.m_hData = file.view(e->m_nOffset, e->m_nSize);
+        key = copyLower(key, e->m_strName.utf16(), e->m_strName.size());
+        pack->m_arrKeyEnds[i] = quint32(key - keysStart);
+        pack->m_arrRecords[i].m_hData = file.view(e->m_nOffset, e->m_nSize);
         // A list made by hand has not been through ReadList(), which works the hash out.
         hashes[i] = e->m_byKind ? e->m_nHash : CImagePack::HashKey(e->m_strName);
     }
@@ -562,6 +540,7 @@ bool CExtractFiles::WriteDescription(const Bytes& file, const FileInfo& entry) {
         messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
         return Fail(QStringLiteral("cannot write .course.dat"));
     }
+    m_bWroteDescription = true;
     return true;
 }
 
@@ -575,7 +554,7 @@ bool CExtractFiles::HandOverPicture(const Bytes& file, const FileInfo& entry) {
     image->m_size = pictureSize(image->m_hData);
     if (image->m_size.isEmpty())
         return Fail(QStringLiteral("picture %1 cannot be decoded").arg(entry.m_strName));
-    image->m_strName = file.stem + QLatin1Char('\\') + codepage::asciiLower(entry.m_strName);
+    image->m_strName = file.stem + QLatin1Char('\\') + codepage::asciiLower(entry.m_strName.toString());
     if (m_pfnAddPicture)
         m_pfnAddPicture(std::move(image));
     return true;

@@ -16,11 +16,12 @@ class CDBImage;
 // One entry of an archive's list.
 class FileInfo {
 public:
-    // The names of all entries of a list read together, in one text held by the list's first entry only:
-    // m_strName of every entry of a list read from an archive views into it, so names are good while the
-    // list (a copy of the whole list, too) lives; a single entry copied out of it does not keep its name.
+    // The names of all entries of a list read together, in one text held by the list's first entry only.
     QString m_strNames;
-    QString m_strName;    // entry name, decoded from the Chinese code page
+    // Entry name, decoded from the Chinese code page: a view of text the entry does not own. In a list read
+    // from an archive it views the first entry's m_strNames, so it is good while that list (or a copy of
+    // the whole list) lives; an entry copied out of its list, or kept past it, must copy its name first.
+    QStringView m_strName;
     int m_nSize = -1;     // size of the entry's data in bytes
     int m_nOffset = -1;   // absolute file offset of the entry's data once read
     quint8 m_byFlags = 0; // bit 7: directory
@@ -56,6 +57,8 @@ public:
 
     // Why the last call failed (for tests and the run log); empty after a success.
     const QString& lastError() const { return m_strError; }
+    // The last ExtractFiles() wrote the course description (it may have failed after that).
+    bool wroteDescription() const { return m_bWroteDescription; }
 
     // Nested directories deeper than this are refused.
     static constexpr int kMaxDepth = 8;
@@ -76,6 +79,7 @@ private:
     void StorePack(const Bytes& file);
 
     QString m_strError;
+    bool m_bWroteDescription = false;
     // Entries still allowed to be read in this call: an archive holds each entry once, so a tree
     // whose directories share their lists (read over and over) runs out and is refused.
     qint64 m_nEntriesLeft = 0;

@@ -23,6 +23,43 @@ quint32 le(const QByteArray& b, qsizetype at, int bytes) {
     return v;
 }
 
+// What the segments before a JPEG's first scan tell: the size its frame header (SOF0 to SOF15 but DHT, JPG
+// and DAC) gives, and where the first scan starts; an empty size and -1 where the markers do not lead there
+// within the bytes.
+struct JpegHeader {
+    QSize size;
+    qsizetype firstScan = -1;
+};
+JpegHeader jpegHeader(const QByteArray& bytes) {
+    JpegHeader out;
+    const auto* c = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype at = 2;
+    while (at + 4 <= n) {
+        if (c[at] != 0xFF)
+            return out;
+        const uchar marker = c[at + 1];
+        // Fill bytes, and markers that stand alone without a length.
+        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xDA) {
+            out.firstScan = at;
+            return out;
+        }
+        const qsizetype length = qsizetype(c[at + 2]) << 8 | c[at + 3];
+        if (length < 2)
+            return out;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && out.size.isEmpty() && length >= 7 && at + 9 <= n)
+            out.size = QSize(c[at + 7] << 8 | c[at + 8], c[at + 5] << 8 | c[at + 6]);
+        at += 2 + length;
+    }
+    return out;
+}
+
 } // namespace
 
 // Qt's decoders make a picture of a file cut short, filling the rest; course pictures must be whole.
@@ -31,7 +68,12 @@ bool isWholePicture(const QByteArray& bytes) {
         // A whole JPEG ends its last scan with the end-of-image marker: a scan starts before the last
         // end marker and none after it. Searched from the ends, not through the whole scan data.
         const qsizetype end = bytes.lastIndexOf("\xFF\xD9");
-        return end >= 0 && bytes.indexOf("\xFF\xDA") >= 0 && bytes.indexOf("\xFF\xDA", end) < 0;
+        if (end < 0)
+            return false;
+        // The segments lead to the first scan in a few steps; only a header they do not lead through is
+        // searched byte by byte.
+        const bool scan = jpegHeader(bytes).firstScan >= 0 || bytes.indexOf("\xFF\xDA") >= 0;
+        return scan && bytes.indexOf("\xFF\xDA", end) < 0;
     }
     if (bytes.startsWith("BM") && bytes.size() >= 54) {
         const quint32 compression = le(bytes, 30, 4);
@@ -47,18 +89,51 @@ bool isWholePicture(const QByteArray& bytes) {
     return true;
 }
 
-std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes) {
-    if (!isWholePicture(bytes))
-        return nullptr;
-    // Every image plug-in is loaded to find the one that reads the bytes unless the format is named and
-    // looked up alone: course pictures are JPEG or BMP, which their first bytes tell.
+namespace {
+
+// Every image plug-in is loaded to find the one that reads the bytes unless the format is named and looked
+// up alone: course pictures are JPEG or BMP, which their first bytes tell.
+void nameFormat(QImageReader& reader, const QByteArray& bytes) {
     const char* format = bytes.startsWith("\xFF\xD8") ? "jpg" : bytes.startsWith("BM") ? "bmp" : nullptr;
+    if (format) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
+}
+
+QImage decodedImage(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(format == nullptr);
-    QImage image = reader.read();
+    QImageReader reader(&buffer);
+    nameFormat(reader, bytes);
+    return reader.read();
+}
+
+} // namespace
+
+QSize pictureSize(const QByteArray& bytes) {
+    if (!isWholePicture(bytes))
+        return QSize();
+    // Course pictures are JPEGs, read by the hundred while a question is built: their size is read straight
+    // from the frame header; anything else goes through Qt's reader, as decodePicture() does.
+    QSize size = bytes.startsWith("\xFF\xD8") ? jpegHeader(bytes).size : QSize();
+    if (size.isEmpty()) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        QImageReader reader(&buffer);
+        nameFormat(reader, bytes);
+        if (!reader.canRead())
+            return QSize();
+        size = reader.size();
+    }
+    return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes) {
+    if (!isWholePicture(bytes))
+        return nullptr;
+    QImage image = decodedImage(bytes);
     if (image.isNull())
         return nullptr;
     auto pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(std::move(image)));
@@ -93,12 +168,11 @@ void CImagePack::BuildIndex(const quint32* hashes) {
     m_arrSlots = std::make_unique<Slot[]>(count);
     m_nMask = count - 1;
     for (size_t i = 0; i < m_nRecords; ++i) {
-        const QStringView key = m_arrRecords[i].m_strName;
+        const QStringView key = Key(i);
         const quint32 hash = hashes[i];
         for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
             Slot& slot = m_arrSlots[at];
-            if (slot.record == 0 ||
-                (slot.hash == hash && QStringView(m_arrRecords[slot.record - 1].m_strName) == key)) {
+            if (slot.record == 0 || (slot.hash == hash && Key(slot.record - 1) == key)) {
                 slot = {hash, quint32(i + 1)};
                 break;
             }
@@ -110,15 +184,14 @@ CDBImage* CImagePack::Find(QStringView key) const {
     if (!m_arrSlots || m_nRecords == 0)
         return nullptr;
     // A key of another pack is told at its first characters.
-    if (key.size() < m_nPrefix ||
-        key.first(m_nPrefix) != QStringView(m_arrRecords[0].m_strName).first(m_nPrefix))
+    if (key.size() < m_nPrefix || key.first(m_nPrefix) != Key(0).first(m_nPrefix))
         return nullptr;
     const quint32 hash = HashKey(key.sliced(m_nPrefix));
     for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
         const Slot& slot = m_arrSlots[at];
         if (slot.record == 0)
             return nullptr;
-        if (slot.hash == hash && QStringView(m_arrRecords[slot.record - 1].m_strName) == key)
+        if (slot.hash == hash && Key(slot.record - 1) == key)
             return &m_arrRecords[slot.record - 1];
     }
 }
@@ -132,15 +205,15 @@ const CDBImage* CKM::FindRaw(const QString& key) const {
     return nullptr;
 }
 
-std::vector<const CDBImage*> CKM::RawImages() const {
-    std::vector<const CDBImage*> out;
+std::vector<CKM::RawImage> CKM::RawImages() const {
+    std::vector<RawImage> out;
     for (auto it = m_mapImage.cbegin(); it != m_mapImage.cend(); ++it)
-        out.push_back(it.value());
+        out.push_back({it.value()->m_strName, it.value()});
     for (const auto& pack : m_arrPack)
         for (size_t i = 0; i < pack->m_nRecords; ++i) {
             const CDBImage* record = &pack->m_arrRecords[i];
-            if (FindRaw(record->m_strName) == record)
-                out.push_back(record);
+            if (FindRaw(pack->Key(i).toString()) == record)
+                out.push_back({pack->Key(i), record});
         }
     return out;
 }
@@ -187,12 +260,29 @@ QPixmap* CKM::GetImage(const QString& name) {
     if (!pixmap)
         return nullptr;
     auto picture = std::make_unique<CDBImage>();
-    // A copy of its own: the store's key is a view into its pack.
-    picture->m_strName = QString(raw->m_strName.constData(), raw->m_strName.size());
+    // The key found it: it is the record's own, lower-cased.
+    picture->m_strName = key;
     picture->m_hBitmap = std::move(pixmap);
     QPixmap* out = picture->m_hBitmap.get();
     addImageRecord(m_mapPicture, m_arrPicture, std::move(picture));
     return out;
+}
+
+QImage CKM::DecodeImage(const QString& name) const {
+    if (const CDBImage* handed = m_mapPicture.value(codepage::asciiLower(name)))
+        return handed->m_hBitmap->toImage();
+    const CDBImage* raw = FindRaw(codepage::asciiLower(name));
+    if (!raw || !isWholePicture(raw->m_hData))
+        return QImage();
+    return decodedImage(raw->m_hData);
+}
+
+QSize CKM::ImageSize(const QString& name) const {
+    const QString key = codepage::asciiLower(name);
+    if (const CDBImage* handed = m_mapPicture.value(key))
+        return handed->m_hBitmap->size();
+    const CDBImage* raw = FindRaw(key);
+    return raw ? pictureSize(raw->m_hData) : QSize();
 }
 
 void CKM::ReleaseImages() {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringView>
@@ -37,7 +38,9 @@ enum {
 // One picture: raw bytes in the store, or a decoded bitmap handed out to the simulated interface.
 class CDBImage {
 public:
-    QString m_strName; // <pack>\<file>, lower-cased in the store
+    // <pack>\<file>, lower-cased in the store; empty in the records of a picture pack, whose keys the pack
+    // holds (CImagePack::Key()).
+    QString m_strName;
     // The whole archive a question picture came from: m_hData views into it rather than holding a copy
     // (a picture pack's records view their CImagePack), so a copy of m_hData is only good while its
     // record lives.
@@ -53,18 +56,28 @@ public:
 };
 
 // One picture pack of the store: the pack's bytes, read once, and the keys of its pictures in one text.
-// Its records view both rather than holding copies, and its own index finds them by key: a pack of a few
-// hundred pictures costs a handful of allocations, not several per picture.
+// Its records view the bytes rather than holding copies, their keys are places in the text, and its own
+// index finds them by key: a pack of a few hundred pictures costs a handful of allocations, not several per
+// picture.
 class CImagePack {
 public:
     QByteArray m_aBytes;
     QString m_strKeys;
     std::unique_ptr<CDBImage[]> m_arrRecords;
+    // Where the key of record i ends in m_strKeys; it starts where the key of record i - 1 ends (at 0 for
+    // the first).
+    std::unique_ptr<quint32[]> m_arrKeyEnds;
     size_t m_nRecords = 0;
+
+    // The key of record i: a view into m_strKeys, good while the pack lives.
+    QStringView Key(size_t i) const {
+        const quint32 start = i == 0 ? 0 : m_arrKeyEnds[i - 1];
+        return QStringView(m_strKeys).sliced(start, m_arrKeyEnds[i] - start);
+    }
     // Every key of the pack begins with the same "<pack>\" of this length: the index hashes what follows.
     qsizetype m_nPrefix = 0;
 
-    // Indexes the records by their keys (m_strName), hashes[i] being HashKey() of record i's key after the
+    // Indexes the records by their keys, hashes[i] being HashKey() of record i's key after the
     // prefix; of two records with one key the later is found.
     void BuildIndex(const quint32* hashes);
     // The record of a lower-cased key, or nullptr.
@@ -104,6 +117,10 @@ private:
 std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes);
 // False for picture bytes that decodePicture() refuses as cut short; reads no pixels.
 bool isWholePicture(const QByteArray& bytes);
+// The size the header of whole picture bytes gives (a JPEG's from its frame header, other formats through
+// Qt's reader); an empty size for bytes that are no picture or that decodePicture() refuses as cut short.
+// No pixels are decoded.
+QSize pictureSize(const QByteArray& bytes);
 
 // Stores `image` under its name: `map` finds it from now on, `list` owns it. A record it replaces in
 // the map stays in the list, so pointers handed out earlier remain valid.
@@ -140,14 +157,26 @@ public:
     // be decoded. Valid until ReleaseImages(). Every caller asking for one name gets the same
     // picture: never free or modify it (copy it first, QPixmap copies are cheap).
     QPixmap* GetImage(const QString& name);
+    // The picture GetImage() would give for the name, decoded into an image of the caller's own that the
+    // store does not keep (a null image when it is missing or cannot be decoded): for a caller that
+    // converts the picture at once.
+    QImage DecodeImage(const QString& name) const;
+    // The size of the picture GetImage() would give for the name, from its header: nothing is decoded.
+    // Empty when the store has no such picture or it is cut short.
+    QSize ImageSize(const QString& name) const;
     // Frees every picture handed out by GetImage().
     void ReleaseImages();
     // Frees the raw store.
     void FreeImageStore();
     // The raw record of a lower-cased key, or nullptr.
     const CDBImage* FindRaw(const QString& key) const;
-    // Every raw record a key finds (one per key, the one FindRaw() gives), in no particular order.
-    std::vector<const CDBImage*> RawImages() const;
+    // Every raw record a key finds (one per key, the one FindRaw() gives), in no particular order, with its
+    // key: a view into the record or its pack, good while the store holds them.
+    struct RawImage {
+        QStringView key;
+        const CDBImage* record;
+    };
+    std::vector<RawImage> RawImages() const;
 };
 
 class CZhangjie {

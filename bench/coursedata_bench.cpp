@@ -11,12 +11,16 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,10 +69,10 @@ QString samplePicture(int which) {
     QString best;
     qsizetype bestSize = which == 0 ? -1 : std::numeric_limits<qsizetype>::max();
     const CKM& store = sampleStore();
-    for (const CDBImage* image : store.RawImages()) {
-        const qsizetype size = image->m_hData.size();
+    for (const CKM::RawImage& image : store.RawImages()) {
+        const qsizetype size = image.record->m_hData.size();
         if (which == 0 ? size > bestSize : size < bestSize) {
-            best = image->m_strName;
+            best = image.key.toString();
             bestSize = size;
         }
     }
@@ -145,6 +149,74 @@ void BM_ArchiveExtractToStore(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * size);
 }
 BENCHMARK(BM_ArchiveExtractToStore)->Arg(0)->Arg(1);
+
+// The extraction to the store and the plain read of the same file in pairs, one right after the other (read,
+// extract, read, extract, ...). Two separate benchmarks run seconds apart, on whichever processor the
+// machine gives them meanwhile, so their ratio swings from run to run on a shared machine; a pair's two
+// halves share the conditions. Counters, extraction over read, of CPU time (this thread's) and wall time.
+void BM_ArchiveExtractBesideRead(benchmark::State& state) {
+    const QString pack = largestArchive(int(state.range(0)));
+    if (pack.isEmpty())
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(Globals::s_strSkin);
+    Globals::s_strAppPath = program.path();
+    CKM store;
+    Globals::s_pCurKM = &store;
+    struct Stamp {
+        std::chrono::steady_clock::time_point wall;
+        double cpu;
+        static Stamp now() {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return {std::chrono::steady_clock::now(), double(t.tv_sec) + double(t.tv_nsec) * 1e-9};
+        }
+    };
+    // Per pair: read and extraction, CPU and wall.
+    std::vector<double> readCpu, extractCpu, readWall, extractWall;
+    for (auto _ : state) {
+        const Stamp start = Stamp::now();
+        {
+            const QByteArray bytes = readAll(pack);
+            benchmark::DoNotOptimize(bytes.constData());
+        }
+        const Stamp read = Stamp::now();
+        CExtractFiles reader(pack);
+        std::vector<FileInfo> list;
+        bool ok = reader.ReadFileList(list);
+        reader.m_bKeepRaw = true;
+        ok = ok && reader.ExtractFiles(list, QStringLiteral("notused"));
+        store.FreeImageStore();
+        const Stamp extracted = Stamp::now();
+        if (!ok)
+            return state.SkipWithError("the archive does not extract");
+        readWall.push_back(std::chrono::duration<double>(read.wall - start.wall).count());
+        extractWall.push_back(std::chrono::duration<double>(extracted.wall - read.wall).count());
+        readCpu.push_back(read.cpu - start.cpu);
+        extractCpu.push_back(extracted.cpu - read.cpu);
+        state.SetIterationTime(extractWall.back());
+    }
+    Globals::s_pCurKM = nullptr;
+    Globals::s_strAppPath.clear();
+    // The median of the pairs' ratios, and the least extraction over the least read (a pair whose read was
+    // held up by another process gives a ratio that says nothing of either).
+    const auto ratios = [&state](const std::vector<double>& read, const std::vector<double>& extract,
+                                 const char* name) {
+        std::vector<double> r;
+        for (size_t k = 0; k < read.size(); ++k)
+            if (read[k] > 0)
+                r.push_back(extract[k] / read[k]);
+        if (r.empty())
+            return;
+        std::nth_element(r.begin(), r.begin() + qsizetype(r.size() / 2), r.end());
+        state.counters[std::string("x_") + name + "_median"] = r[r.size() / 2];
+        state.counters[std::string("x_") + name + "_least"] =
+            *std::min_element(extract.begin(), extract.end()) / *std::min_element(read.begin(), read.end());
+    };
+    ratios(readCpu, extractCpu, "cpu");
+    ratios(readWall, extractWall, "wall");
+}
+BENCHMARK(BM_ArchiveExtractBesideRead)->Arg(0)->Arg(1)->UseManualTime();
 
 // --- A picture of the store against a bare decode of the same bytes -------------------------------
 

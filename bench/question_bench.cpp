@@ -1,126 +1,88 @@
-// Loading a question and moving through its frames, against the bare cost of reading its archive and
-// decoding one background.
-#include "app/archivewriter.h"
+// Loading the sample course's questions and moving through their frames, against the bare cost of reading a
+// question's archive and decoding its first background.
 #include "app/globals.h"
 #include "app/records.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/textfile.h"
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
 #include "runtime/tmfactory.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QPixmap>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kQuestionId = 1255;
-constexpr QSize kBackground(800, 600);
-
-class CBenchQuestion : public CFrameMgr {};
-REGISTER_TM(kQuestionId, CBenchQuestion);
+const QString kCourse = QStringLiteral(VELMORA_BIN_DIR);
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// Wall and CPU time of one timed piece; CPU of the whole process, so that work a decoder hands to another
+// thread is counted too.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double processCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-QByteArray encode(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 85);
-    return bytes;
+class Timer {
+public:
+    Timer() : m_wall(Clock::now()), m_cpu(processCpu()) {}
+    Cost stop() const {
+        return {std::chrono::duration<double>(Clock::now() - m_wall).count(), processCpu() - m_cpu};
+    }
+
+private:
+    Clock::time_point m_wall;
+    double m_cpu;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// A screenshot-like background: flat areas, edges, text and some noise, so that a decode costs what a
-// real frame picture costs (a flat colour decodes several times faster).
-QByteArray backgroundPicture(int n) {
-    QImage image(kBackground, QImage::Format_RGB32);
-    image.fill(QColor(236, 233, 216));
-    QPainter p(&image);
-    QLinearGradient title(0, 0, kBackground.width(), 0);
-    title.setColorAt(0, QColor::fromHsv((n * 12) % 360, 200, 160));
-    title.setColorAt(1, QColor::fromHsv((n * 12 + 60) % 360, 120, 230));
-    p.fillRect(0, 0, kBackground.width(), 30, title);
-    p.setPen(Qt::gray);
-    for (int x = 0; x < kBackground.width(); x += 64)
-        p.drawLine(x, 80, x, kBackground.height() - 40);
-    for (int y = 80; y < kBackground.height() - 40; y += 18)
-        p.drawLine(0, y, kBackground.width(), y);
-    p.setPen(Qt::black);
-    for (int y = 80; y < kBackground.height() - 40; y += 18)
-        p.drawText(4 + (y % 5) * 64, y + 14, QStringLiteral("Frame %1 cell %2").arg(n).arg(y));
-    p.end();
-    QRandomGenerator noise{quint32(n)};
-    for (int k = 0; k < 20000; ++k)
-        image.setPixel(int(noise.bounded(kBackground.width())), int(noise.bounded(kBackground.height())),
-                       noise.generate());
-    return encode(image, "JPEG");
-}
-
-// A question archive of kMaxFrames frames with hint lines and outlines, made once.
-const QByteArray& questionArchive() {
-    static const QByteArray archive = [] {
-        QString ini = QStringLiteral("[Course]\n");
-        ArchiveWriter w;
-        std::vector<QByteArray> pictures;
-        for (int n = 1; n <= kMaxFrames; ++n) {
-            ini += QStringLiteral("backG_%1=bk_%2.jpg\nTISHI_%1=500,50,250,60\nTISHI_%1_LC=2\n"
-                                  "TISHI_%1_LINE_1=(255,0,0),step %1 first way\n"
-                                  "TISHI_%1_LINE_2=(0,0,255),step %1 second way\n"
-                                  "focus_%1=<(255,0,0),4,100,200,300,220>\n")
-                       .arg(n)
-                       .arg(n, 2, 10, QLatin1Char('0'));
-            pictures.push_back(backgroundPicture(n));
-        }
-        w.addFile(QStringLiteral("course.ini"), textfile::toDisk(ini));
-        for (int n = 1; n <= kMaxFrames; ++n)
-            w.addFile(QStringLiteral("bk_%1.jpg").arg(n, 2, 10, QLatin1Char('0')), pictures[size_t(n - 1)]);
-        return w.build();
-    }();
-    return archive;
-}
-
-// A throwaway program folder holding the question archive, a subject store with the finish picture, and
-// a shown host page for the frames.
+// A throwaway program folder holding copies of the sample course's question archives (a question load
+// writes its course description into the program's skin folder), the subject store read from the sample
+// course's picture packs, and a shown host page for the frames: the real question classes load here as
+// the exercise player loads them.
 class QuestionProgram {
 public:
     QuestionProgram() {
         m_prevProgramDir = paths::programDir();
+        m_store.m_nID = 1;
+        Globals::s_pCurKM = &m_store;
+        Globals::s_strAppPath = kCourse;
+        m_store.LoadImagePacks();
         paths::setProgramDir(m_dir.path());
         Globals::s_strAppPath = m_dir.path();
         QDir(m_dir.path()).mkpath(Globals::s_strSkin);
         QDir(m_dir.path()).mkpath(QStringLiteral("dat/tmdb"));
-        m_archivePath = m_dir.filePath(QStringLiteral("dat/tmdb/%1.dat").arg(kQuestionId));
-        QFile out(m_archivePath);
-        m_ok = out.open(QIODevice::WriteOnly) && out.write(questionArchive()) == questionArchive().size();
-        out.close();
-
-        auto finish = std::make_unique<CDBImage>();
-        finish->m_strName = QStringLiteral("menu_smenu\\bk_finish.jpg");
-        QImage finishImage(400, 100, QImage::Format_RGB32);
-        finishImage.fill(QColor(250, 250, 0));
-        finish->m_hData = encode(finishImage, "JPEG");
-        addImageRecord(m_store.m_mapImage, m_store.m_arrImage, std::move(finish));
-        Globals::s_pCurKM = &m_store;
+        for (int id = kFirstTMID; id <= kLastTMID; ++id) {
+            const QString name = QStringLiteral("/dat/tmdb/%1.dat").arg(id);
+            if (FindTMClass(id) && QFile::copy(kCourse + name, m_dir.path() + name))
+                m_ids.push_back(id);
+        }
         CFrameMgr::s_nFinishSlideMs = 0;
-
         m_host.resize(820, 640);
         m_host.show();
         QCoreApplication::processEvents();
@@ -133,13 +95,15 @@ public:
         CFrameMgr::s_nFinishSlideMs = 1500;
     }
 
-    bool ok() const { return m_ok; }
-    const QString& archivePath() const { return m_archivePath; }
+    // The questions whose archives the sample course holds; empty without a sample course.
+    const std::vector<int>& ids() const { return m_ids; }
+    QString archivePath(int id) const { return m_dir.filePath(QStringLiteral("dat/tmdb/%1.dat").arg(id)); }
 
-    // CreateTM as a host page calls it, then the first frame shown and painted.
-    CFrameMgr* loadAndPaint() {
-        CFrameMgr* tm = CreateTM(&m_host, 0, 2, kQuestionId);
-        if (!tm || tm->m_nFrameCount != kMaxFrames)
+    // CreateTM as a host page calls it, then the first frame shown and painted. Never inlined, so that a
+    // profiler can count what it costs alone.
+    Q_NEVER_INLINE CFrameMgr* loadAndPaint(int id) {
+        CFrameMgr* tm = CreateTM(&m_host, 0, 2, id);
+        if (!tm || tm->m_nFrameCount < 1)
             return nullptr;
         tm->SetOwner(&m_host);
         tm->FirstFrame();
@@ -153,77 +117,176 @@ public:
     void unload() {
         if (Globals::s_pCurTM)
             Globals::s_pfnDeleteCurTM();
-        // Posted finish messages and deferred deletes go with the question, not into the next iteration.
+        // Posted finish messages and deferred deletes go with the question, not into the next measurement.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The bytes of the question's first background, as its archive holds them (a copy of its own), taken
+    // before the frame is shown (which decodes it); empty when the question does not load.
+    QByteArray firstBackground(int id) {
+        QByteArray bytes;
+        if (CFrameMgr* tm = CreateTM(&m_host, 0, 2, id); tm && tm->m_nFrameCount > 0) {
+            const CDBImage* image =
+                tm->m_mapImage.value(codepage::asciiLower(tm->m_arrFrame[0]->m_strBackground));
+            if (image)
+                bytes = QByteArray(image->m_hData.constData(), image->m_hData.size());
+        }
+        unload();
+        return bytes;
     }
 
 private:
     QTemporaryDir m_dir;
     QString m_prevProgramDir;
-    QString m_archivePath;
-    bool m_ok = false;
+    std::vector<int> m_ids;
     CKM m_store;
     QWidget m_host;
 };
 
-// What any load has to do at the least: read the archive file and decode one 800 x 600 background.
-double bareReadAndDecode(const QString& archivePath) {
-    // The bytes of the first background as the archive holds them, made before the clock starts.
-    static const QByteArray first = backgroundPicture(1);
-    const auto start = Clock::now();
+// What any load has to do at the least: read the archive file and decode one background.
+Cost bareReadAndDecode(const QString& archivePath, const QByteArray& background) {
+    const Timer timer;
     QFile file(archivePath);
     if (!file.open(QIODevice::ReadOnly))
-        return 0;
+        return {};
     const QByteArray bytes = file.readAll();
     QPixmap picture;
-    picture.loadFromData(first);
+    picture.loadFromData(background);
     benchmark::DoNotOptimize(bytes.constData());
     benchmark::DoNotOptimize(picture.isNull());
-    return secondsSince(start);
+    return timer.stop();
 }
 
-double medianBare(const QString& archivePath) {
-    std::vector<double> runs;
-    for (int k = 0; k < 21; ++k)
-        runs.push_back(bareReadAndDecode(archivePath));
-    std::nth_element(runs.begin(), runs.begin() + 10, runs.end());
-    return runs[10];
+// One question's load to first paint beside the bare read and decode, in interleaved pairs (bare, load,
+// bare, load, ...): the ratios pair by pair.
+struct PairRatios {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    std::vector<double> loadWall;
+    bool ok = false;
+};
+
+PairRatios measurePairs(QuestionProgram& program, int id, int pairs) {
+    PairRatios out;
+    const QByteArray background = program.firstBackground(id);
+    if (background.isEmpty())
+        return out;
+    const QString archive = program.archivePath(id);
+    // One unmeasured pair: files in the page cache, fonts and decoders loaded.
+    bareReadAndDecode(archive, background);
+    program.loadAndPaint(id);
+    program.unload();
+    for (int k = 0; k < pairs; ++k) {
+        const Cost bare = bareReadAndDecode(archive, background);
+        const Timer timer;
+        CFrameMgr* tm = program.loadAndPaint(id);
+        const Cost load = timer.stop();
+        program.unload();
+        if (!tm || bare.cpu <= 0 || bare.wall <= 0)
+            return out;
+        out.cpu.push_back(load.cpu / bare.cpu);
+        out.wall.push_back(load.wall / bare.wall);
+        out.loadWall.push_back(load.wall);
+    }
+    out.ok = true;
+    return out;
 }
 
 // --- Load to first frame ------------------------------------------------------------------------------
 
-void BM_QuestionBareReadAndDecode(benchmark::State& state) {
+// Every question of the sample course, from CreateTM to its first frame painted, beside the bare read of
+// its archive and decode of its first background: ten interleaved pairs per question. Counters: the median
+// over the questions of each question's median ratio (CPU and wall), and the worst question's; the label
+// names the six worst questions by their median CPU ratio.
+void BM_QuestionLoadAllToFirstPaint(benchmark::State& state) {
     QuestionProgram program;
-    if (!program.ok())
-        return state.SkipWithError("cannot write the question archive");
-    for (auto _ : state)
-        state.SetIterationTime(bareReadAndDecode(program.archivePath()));
-}
-BENCHMARK(BM_QuestionBareReadAndDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// From CreateTM to the first frame painted. The counter x_bare is the ratio to the bare read and decode,
-// measured in the same run.
-void BM_QuestionCreateToFirstPaint(benchmark::State& state) {
-    QuestionProgram program;
-    if (!program.ok())
-        return state.SkipWithError("cannot write the question archive");
-    double total = 0;
+    if (program.ids().empty())
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    struct Result {
+        int id;
+        double cpu, wall;
+    };
+    std::vector<Result> results;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        CFrameMgr* tm = program.loadAndPaint();
-        const double seconds = secondsSince(start);
+        results.clear();
+        for (const int id : program.ids()) {
+            const PairRatios r = measurePairs(program, id, 10);
+            if (!r.ok)
+                return state.SkipWithError(("question " + std::to_string(id) + " does not load").c_str());
+            results.push_back({id, median(r.cpu), median(r.wall)});
+        }
+    }
+    std::vector<double> cpu, wall;
+    for (const Result& r : results) {
+        cpu.push_back(r.cpu);
+        wall.push_back(r.wall);
+    }
+    std::sort(results.begin(), results.end(), [](const Result& a, const Result& b) { return a.cpu > b.cpu; });
+    state.counters["questions"] = double(results.size());
+    state.counters["median_x_cpu"] = median(cpu);
+    state.counters["median_x_wall"] = median(wall);
+    state.counters["worst_x_cpu"] = results.front().cpu;
+    state.counters["worst_x_wall"] = *std::max_element(wall.begin(), wall.end());
+    std::string worst;
+    for (size_t k = 0; k < std::min<size_t>(6, results.size()); ++k)
+        worst += (k ? " " : "") + std::to_string(results[k].id) + ":" +
+                 std::to_string(results[k].cpu).substr(0, 4) + "x";
+    state.SetLabel("worst cpu " + worst);
+}
+BENCHMARK(BM_QuestionLoadAllToFirstPaint)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One question (the argument), from CreateTM to its first frame painted, for a profiler to look at. The
+// counters x_cpu and x_wall are the median ratios of twenty interleaved pairs beside the bare read and
+// decode, measured after the timed loop.
+void BM_QuestionCreateToFirstPaint(benchmark::State& state) {
+    const int id = int(state.range(0));
+    QuestionProgram program;
+    if (std::find(program.ids().begin(), program.ids().end(), id) == program.ids().end())
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    for (auto _ : state) {
+        const Timer timer;
+        CFrameMgr* tm = program.loadAndPaint(id);
+        const Cost load = timer.stop();
         if (!tm)
             return state.SkipWithError("the question does not load");
-        state.SetIterationTime(seconds);
-        total += seconds;
+        state.SetIterationTime(load.wall);
         program.unload();
     }
-    state.counters["archive_kB"] = double(questionArchive().size()) / 1024;
-    if (state.iterations() > 0)
-        state.counters["x_bare"] = total / double(state.iterations()) / medianBare(program.archivePath());
+    const PairRatios r = measurePairs(program, id, 20);
+    state.counters["x_cpu"] = median(r.cpu);
+    state.counters["x_wall"] = median(r.wall);
 }
-BENCHMARK(BM_QuestionCreateToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The questions that paid most for their first paint, and two ordinary ones.
+BENCHMARK(BM_QuestionCreateToFirstPaint)
+    ->Arg(1001)
+    ->Arg(1002)
+    ->Arg(1005)
+    ->Arg(1080)
+    ->Arg(1126)
+    ->Arg(1133)
+    ->Arg(1010)
+    ->Arg(1200)
+    ->Arg(1243)
+    ->Arg(1238)
+    ->Arg(1098)
+    ->Arg(1083)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The question of the sample course with the most frames, for the frame switches and load cycles below.
+int longestQuestion(QuestionProgram& program) {
+    int best = 0;
+    int frames = 0;
+    for (const int id : program.ids()) {
+        if (CFrameMgr* tm = program.loadAndPaint(id); tm && tm->m_nFrameCount > frames) {
+            best = id;
+            frames = tm->m_nFrameCount;
+        }
+        program.unload();
+    }
+    return best;
+}
 
 // --- Frame switches -----------------------------------------------------------------------------------
 // Argument 0: the frame is shown for the first time (its background is decoded); 1: shown before.
@@ -232,15 +295,18 @@ BENCHMARK(BM_QuestionCreateToFirstPaint)->UseManualTime()->Unit(benchmark::kMill
 void BM_QuestionNextFrame(benchmark::State& state) {
     const bool seenBefore = state.range(0) == 1;
     QuestionProgram program;
-    if (!program.ok())
-        return state.SkipWithError("cannot write the question archive");
+    const int id = longestQuestion(program);
+    if (!id)
+        return state.SkipWithError("no sample course: build the samplecourse target");
     CFrameMgr* tm = nullptr;
+    int frames = 0;
     const auto restart = [&] {
         if (!seenBefore || !tm) {
             program.unload();
-            tm = program.loadAndPaint();
+            tm = program.loadAndPaint(id);
+            frames = tm ? tm->m_nFrameCount : 0;
             if (tm && seenBefore) {
-                for (int n = 2; n < kMaxFrames; ++n)
+                for (int n = 2; n < frames; ++n)
                     tm->NextFrame();
             }
         }
@@ -248,16 +314,19 @@ void BM_QuestionNextFrame(benchmark::State& state) {
             tm->GotoFrame(1);
     };
     restart();
+    if (frames < 3)
+        return state.SkipWithError("no question of three frames or more");
     for (auto _ : state) {
         if (!tm)
             return state.SkipWithError("the question does not load");
-        const auto start = Clock::now();
+        const Timer timer;
         tm->NextFrame();
         QuestionProgram::paintCurrent(tm);
-        state.SetIterationTime(secondsSince(start));
-        if (tm->m_nCurFrame == kMaxFrames - 1)
+        state.SetIterationTime(timer.stop().wall);
+        if (tm->m_nCurFrame == frames - 1)
             restart();
     }
+    state.SetLabel("question " + std::to_string(id));
 }
 BENCHMARK(BM_QuestionNextFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -272,10 +341,11 @@ qint64 heapInUse() {
 
 void BM_QuestionLoadDeleteCycles(benchmark::State& state) {
     QuestionProgram program;
-    if (!program.ok())
-        return state.SkipWithError("cannot write the question archive");
-    const auto cycle = [&program] {
-        CFrameMgr* tm = program.loadAndPaint();
+    const int id = longestQuestion(program);
+    if (!id)
+        return state.SkipWithError("no sample course: build the samplecourse target");
+    const auto cycle = [&program, id] {
+        CFrameMgr* tm = program.loadAndPaint(id);
         if (!tm)
             return false;
         tm->NextFrame();

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <array>
 
 namespace {
@@ -89,8 +90,14 @@ TMClassFn FindTMClass(int id) {
 }
 
 void CFrameMgr::LoadArchive() {
-    // The previous question's description must never stand in for a description this archive fails to give.
-    QFile::remove(courseFile());
+    // The previous question's description must never stand in for a description this archive fails to give:
+    // it goes unless the archive wrote its own over it (rewritten in place, which costs less than a new
+    // file).
+    bool wroteDescription = false;
+    const auto dropStaleDescription = qScopeGuard([&wroteDescription] {
+        if (!wroteDescription)
+            QFile::remove(courseFile());
+    });
     const QString name = QStringLiteral("dat\\tmdb\\%1.dat").arg(m_nTMID);
     const QString path = paths::inProgram(name);
     if (path.isEmpty() || !paths::fileExists(path)) {
@@ -112,7 +119,9 @@ void CFrameMgr::LoadArchive() {
         image->m_strName = codepage::asciiLower(image->m_strName);
         addImageRecord(m_mapImage, m_arrImage, std::move(image));
     };
-    if (!reader.ExtractFiles(list, QStringLiteral("notused"))) {
+    const bool extracted = reader.ExtractFiles(list, QStringLiteral("notused"));
+    wroteDescription = reader.wroteDescription();
+    if (!extracted) {
         m_bArchiveFailed = true;
         Globals::WriteLog(QStringLiteral("%1: %2").arg(path, reader.lastError()));
         messageBox(m_pOwner, QStringLiteral("Extra files error ."));
@@ -137,10 +146,8 @@ void CFrameMgr::CreateFrames() {
             auto* finish = new CFinishDlg;
             finish->Create(IDD_CHILDPANEL, frame);
             finish->setGeometry(200, 200, 400, 100);
-            finish->SetBitmap(Globals::s_pCurKM
-                                  ? Globals::s_pCurKM->GetImage(QStringLiteral("menu_smenu\\bk_finish.jpg"))
-                                  : nullptr,
-                              false);
+            // Shown only when the question is done: its picture is decoded then.
+            finish->SetStoreBitmap(QStringLiteral("menu_smenu\\bk_finish.jpg"));
             finish->SizeToBitmap();
             finish->hide();
             frame->m_pFinishDlg = finish;

@@ -2,6 +2,7 @@
 #include "simui/bkdialog.h"
 
 #include "app/globals.h"
+#include "app/records.h"
 #include "platform/input.h"
 #include "runtime/framemgr.h"
 #include "simui/buttonst.h"
@@ -61,14 +62,24 @@ bool CBkDialog::Create(int nIDTemplate, QWidget* pParent) {
 }
 
 void CBkDialog::SetBitmap(const QPixmap* hBitmap, bool bRedraw) {
+    m_strStoreBitmap.clear();
     m_hBitmap = hBitmap ? *hBitmap : QPixmap();
     m_sizeBitmap = m_hBitmap.isNull() ? QSize(0, 0) : m_hBitmap.size();
     if (bRedraw)
         repaint();
 }
 
+void CBkDialog::SetStoreBitmap(const QString& name) {
+    SetBitmap(nullptr, false);
+    const QSize size = Globals::s_pCurKM ? Globals::s_pCurKM->ImageSize(name) : QSize();
+    if (size.isEmpty())
+        return;
+    m_strStoreBitmap = name;
+    m_sizeBitmap = size;
+}
+
 void CBkDialog::SizeToBitmap() {
-    if (m_hBitmap.isNull())
+    if (m_hBitmap.isNull() && m_strStoreBitmap.isEmpty())
         return;
     resize(m_sizeBitmap);
     raise();
@@ -188,6 +199,13 @@ QPointer<QVariantAnimation> CBkDialog::SlideIn(int durationMs, std::function<voi
 }
 
 void CBkDialog::paintEvent(QPaintEvent*) {
+    if (!m_strStoreBitmap.isEmpty()) {
+        const QPixmap* picture = Globals::s_pCurKM ? Globals::s_pCurKM->GetImage(m_strStoreBitmap) : nullptr;
+        m_strStoreBitmap.clear();
+        m_hBitmap = picture ? *picture : QPixmap();
+        if (!m_hBitmap.isNull())
+            m_sizeBitmap = m_hBitmap.size();
+    }
     QPainter dc(this);
     const QColor face = colorFromRef(COLOR_BTNFACE);
     if (m_hBitmap.isNull()) {

@@ -65,6 +65,10 @@ public:
     // The background picture, drawn at the top-left corner. Panels never own pictures: they belong to
     // the store that handed them out, and the panel keeps a shared copy of its own.
     void SetBitmap(const QPixmap* hBitmap, bool bRedraw = true);
+    // As SetBitmap() with the picture of that name in the current subject's store, decoded when the panel is
+    // first drawn: most panels a question builds are never shown. Meanwhile the picture's header gives
+    // m_sizeBitmap; a name the store lacks gives no picture.
+    void SetStoreBitmap(const QString& name);
     // Resizes the panel to its picture without moving it and raises it over its siblings; nothing
     // without a picture.
     void SizeToBitmap();
@@ -108,7 +112,7 @@ public:
     SlotFn m_pfnHScroll = nullptr;
     SlotFn m_pfnVScroll = nullptr;
 
-    QPixmap m_hBitmap;  // null for none
+    QPixmap m_hBitmap;  // null for none (and while a store picture waits to be decoded)
     QSize m_sizeBitmap; // (0, 0) without a picture
     bool m_bBlinkOn = false;
     std::vector<QPointer<QWidget>> m_controls; // controls placed on the panel; never read
@@ -136,6 +140,7 @@ private:
     void addPopup(std::vector<CPopupInfo*>& list, QWidget* pPopup, int x, int y);
 
     int m_nTemplate = IDD_CHILDPANEL;
+    QString m_strStoreBitmap; // a store picture named by SetStoreBitmap(), not decoded yet
     std::map<int, QBasicTimer> m_timers;
     // Placements made while no question was loaded; normally empty.
     std::vector<std::unique_ptr<CPopupInfo>> m_unownedPopups;

@@ -1,6 +1,8 @@
 // The image button: pictures with a transparent colour, hover and leave callbacks, click, blink frame.
 #include "simui/buttonst.h"
 
+#include "app/globals.h"
+#include "app/records.h"
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
 #include "simui/bkdialog.h"
@@ -16,17 +18,23 @@ constexpr COLORREF kShadow = RGB(172, 168, 153);
 constexpr COLORREF kHighlight = RGB(255, 255, 255);
 constexpr int kBlinkWidth = 3;
 
-// A copy of `src` in which the pixels of exactly the transparent colour have no alpha.
-QPixmap transparentCopy(const QPixmap& src) {
-    QImage img = src.toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = qRgb(255, 238, 255);
+// `img` with the pixels of exactly the transparent colour made transparent. Every other pixel is opaque, so
+// its premultiplied value is its own: the picture is drawn as it is, with no conversion left to the painter.
+QPixmap transparentPicture(QImage img) {
+    img.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = qRgb(255, 238, 255) & 0x00FFFFFFu;
+    const int width = img.width();
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if ((line[x] & 0x00FFFFFFu) == (key & 0x00FFFFFFu))
+        for (int x = 0; x < width; ++x)
+            if ((line[x] & 0x00FFFFFFu) == key)
                 line[x] = 0;
     }
-    return QPixmap::fromImage(img);
+    return QPixmap::fromImage(std::move(img));
+}
+
+QPixmap transparentCopy(const QPixmap& src) {
+    return transparentPicture(src.toImage());
 }
 
 } // namespace
@@ -57,6 +65,8 @@ bool CButtonST::Create(const QString& caption, std::uint32_t dwStyle, const QRec
 }
 
 int CButtonST::SetBitmaps(const QPixmap* hIn, int, const QPixmap* hOut, int) {
+    m_strStoreIn.clear();
+    m_strStoreOut.clear();
     m_pictureIn = QPixmap();
     m_pictureOut = QPixmap();
     update();
@@ -70,8 +80,37 @@ int CButtonST::SetBitmaps(const QPixmap* hIn, int, const QPixmap* hOut, int) {
     return 0;
 }
 
+void CButtonST::SetStoreBitmaps(const QString& in, const QString& out) {
+    SetBitmaps(nullptr, 0, nullptr, 0);
+    m_sizeStoreIn = Globals::s_pCurKM ? Globals::s_pCurKM->ImageSize(in) : QSize();
+    if (m_sizeStoreIn.isEmpty())
+        return;
+    m_strStoreIn = in;
+    m_strStoreOut = out;
+}
+
+const QPixmap& CButtonST::shownPicture(bool showIn) {
+    // Each store picture is decoded when first shown: most buttons are seen only in their _out state.
+    const auto take = [](QString& name, QPixmap& picture) {
+        QImage decoded = Globals::s_pCurKM ? Globals::s_pCurKM->DecodeImage(name) : QImage();
+        name.clear();
+        if (!decoded.isNull())
+            picture = transparentPicture(std::move(decoded));
+    };
+    if (!showIn && !m_strStoreOut.isEmpty())
+        take(m_strStoreOut, m_pictureOut);
+    if (!showIn && !m_pictureOut.isNull())
+        return m_pictureOut;
+    if (!m_strStoreIn.isEmpty())
+        take(m_strStoreIn, m_pictureIn);
+    // An _out picture still to be decoded is not shown without an _in picture either.
+    if (m_pictureIn.isNull())
+        m_strStoreOut.clear();
+    return m_pictureIn;
+}
+
 void CButtonST::SizeToContent() {
-    resize(m_pictureIn.isNull() ? QSize(0, 0) : m_pictureIn.size());
+    resize(!m_strStoreIn.isEmpty() ? m_sizeStoreIn : m_pictureIn.isNull() ? QSize(0, 0) : m_pictureIn.size());
     raise();
 }
 
@@ -200,7 +239,7 @@ void CButtonST::paintEvent(QPaintEvent*) {
         DrawBorder(dc, rc);
 
     const bool showIn = m_bCheckBox ? pressed : (pressed || m_bHover);
-    const QPixmap& pic = (showIn || m_pictureOut.isNull()) ? m_pictureIn : m_pictureOut;
+    const QPixmap& pic = shownPicture(showIn);
     if (!pic.isNull()) {
         QPoint at((rc.width() - pic.width()) / 2, (rc.height() - pic.height()) / 2);
         if (pressed && !m_bCheckBox)

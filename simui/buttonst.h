@@ -31,6 +31,10 @@ public:
     // never changed. The int arguments are not used. Returns 0, or 1 for a picture that is not valid
     // (the button then has no pictures).
     int SetBitmaps(const QPixmap* hIn, int nInColor, const QPixmap* hOut, int nOutColor);
+    // As SetBitmaps() with the pictures of those names in the current subject's store, decoded when the
+    // button is first drawn: a question builds whole menus of buttons that are never shown. Meanwhile the
+    // _in picture's header gives the size; without an _in picture the button has none.
+    void SetStoreBitmaps(const QString& in, const QString& out);
     // Resizes the button to its _in picture (0 x 0 without one) keeping its top-left corner, and
     // raises it over its siblings.
     void SizeToContent();
@@ -69,9 +73,16 @@ private:
     void trackHover(const QPoint& pos, Qt::MouseButtons buttons);
     void cancelHover();
     bool isPressed() const;
+    // The picture to draw in the state given (the _in picture when there is no _out picture); store pictures
+    // named by SetStoreBitmaps() are decoded here, each when first needed.
+    const QPixmap& shownPicture(bool showIn);
 
     QPixmap m_pictureIn; // transparent copies
     QPixmap m_pictureOut;
+    // Store pictures named but not decoded yet (empty names: none), and the _in picture's size.
+    QString m_strStoreIn;
+    QString m_strStoreOut;
+    QSize m_sizeStoreIn;
     bool m_bHover = false;
     bool m_bTracking = false; // a leave notice is due when the pointer goes
     bool m_bCheckBox = false;

@@ -46,11 +46,16 @@ QPixmap* storeImage(const QString& name) {
     return Globals::s_pCurKM ? Globals::s_pCurKM->GetImage(name) : nullptr;
 }
 
+int storeImageWidth(const QString& name) {
+    const QSize size = Globals::s_pCurKM ? Globals::s_pCurKM->ImageSize(name) : QSize();
+    return size.isEmpty() ? 0 : size.width();
+}
+
 CBkDialog* makePanel(QWidget* parent, int nTemplate, const QString& background) {
     auto* panel = new CBkDialog(parent);
     panel->Create(nTemplate, parent);
     panel->hide();
-    panel->SetBitmap(storeImage(background), true);
+    panel->SetStoreBitmap(background);
     panel->SizeToBitmap();
     if (nTemplate == IDD_FLOATPANEL && parent && panel->parentWidget() != parent)
         new HideWithFrame(panel, parent);
@@ -60,8 +65,7 @@ CBkDialog* makePanel(QWidget* parent, int nTemplate, const QString& background) 
 CButtonST* makeItem(QWidget* parent, QPoint pos, unsigned id, const QString& pictureStem) {
     auto* item = new CButtonST;
     item->Create(QString(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, QRect(pos, QSize(5, 5)), parent, id);
-    item->SetBitmaps(storeImage(pictureStem + QStringLiteral("_in.jpg")), 0,
-                     storeImage(pictureStem + QStringLiteral("_out.jpg")), 0);
+    item->SetStoreBitmaps(pictureStem + QStringLiteral("_in.jpg"), pictureStem + QStringLiteral("_out.jpg"));
     item->SizeToContent();
     return item;
 }

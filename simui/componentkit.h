@@ -27,12 +27,15 @@ QString twoDigits(int n);
 
 // A picture of the current subject's image store, or nullptr.
 QPixmap* storeImage(const QString& name);
+// The width of that picture, from its header (nothing is decoded); 0 without one.
+int storeImageWidth(const QString& name);
 
-// A hidden panel on `parent` from template `nTemplate` with its background picture, sized to it.
+// A hidden panel on `parent` from template `nTemplate` with its background picture, sized to it; the
+// picture is decoded when the panel is first drawn.
 CBkDialog* makePanel(QWidget* parent, int nTemplate, const QString& background);
 
 // An image button at `pos` on `parent` with its _in and _out pictures ("<stem>_in.jpg", "<stem>_out.jpg"),
-// sized to the _in picture.
+// sized to the _in picture; the pictures are decoded when the button is first drawn.
 CButtonST* makeItem(QWidget* parent, QPoint pos, unsigned id, const QString& pictureStem);
 
 // Has the frame window put its popups in place, as every component does after building a panel.

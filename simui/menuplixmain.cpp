@@ -175,8 +175,7 @@ CMenu_PlixMain::CMenu_PlixMain(QWidget* pParent, int x, int y)
         title->m_pfnHover = kTitleHover[k - 1];
         m_titles[k - 1] = title;
         // A title without a picture takes no room.
-        const QPixmap* in = simui::storeImage(stem + QStringLiteral("_in.jpg"));
-        left += (in ? in->width() : 0) + 1;
+        left += simui::storeImageWidth(stem + QStringLiteral("_in.jpg")) + 1;
     }
 }
 

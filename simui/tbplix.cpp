@@ -28,8 +28,7 @@ CBkDialog* buildStrip(QWidget* parent, int x, int y, const char* stem, int x0, i
         const QString picture = kToolbarFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_') +
                                 simui::twoDigits(int(k) + 1);
         buttons[k] = simui::makeItem(strip, QPoint(left, y0), 1001, picture);
-        const QPixmap* in = simui::storeImage(picture + QStringLiteral("_in.jpg"));
-        left += in ? in->width() : 0;
+        left += simui::storeImageWidth(picture + QStringLiteral("_in.jpg"));
     }
     return strip;
 }

@@ -43,8 +43,8 @@ QStringList tree(const QString& dir) {
 // The raw store of the current subject as "key=bytes" lines.
 QStringList storeContents() {
     QStringList out;
-    for (const CDBImage* image : Globals::s_pCurKM->RawImages())
-        out << image->m_strName + QLatin1Char('=') + QString::fromLatin1(image->m_hData.toHex());
+    for (const CKM::RawImage& image : Globals::s_pCurKM->RawImages())
+        out << image.key.toString() + QLatin1Char('=') + QString::fromLatin1(image.record->m_hData.toHex());
     out.sort();
     return out;
 }
@@ -77,10 +77,10 @@ TEST(Archive, HandMadeBytesReadBackwardsWithTheBaseAdded) {
     std::vector<FileInfo> list;
     ASSERT_TRUE(c.loadPack(QStringLiteral("dat/common/Menu_PlixMain.dat"), bytes, &list));
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].m_strName, QStringLiteral("Two.JPG"));
+    EXPECT_EQ(list[0].m_strName.toString(), QStringLiteral("Two.JPG"));
     EXPECT_EQ(list[0].m_nOffset, 7);
     EXPECT_EQ(list[0].m_nSize, 2);
-    EXPECT_EQ(list[1].m_strName, QStringLiteral("one.jpg"));
+    EXPECT_EQ(list[1].m_strName.toString(), QStringLiteral("one.jpg"));
     EXPECT_EQ(list[1].m_nOffset, 3);
     EXPECT_EQ(list[1].m_nSize, 4);
     EXPECT_EQ(storeContents(),
@@ -305,7 +305,7 @@ TEST(Archive, DirectoriesThatShareTheirListsAreRefused) {
 
     // The same directories handed straight to the extraction.
     FileInfo dir;
-    dir.m_strName = QStringLiteral("d");
+    dir.m_strName = u"d";
     dir.m_byFlags = 0x80;
     dir.m_nOffset = 0;
     dir.m_nSize = int(region.size());
@@ -321,7 +321,7 @@ TEST(Archive, ExtractionRefusesAListThatPointsOutsideTheFile) {
     c.prog.writeBytes(QStringLiteral("dat/tmdb/1001.dat"), w.build());
     CExtractFiles reader(c.prog.file(QStringLiteral("dat/tmdb/1001.dat")));
     FileInfo forged;
-    forged.m_strName = QStringLiteral("a.jpg");
+    forged.m_strName = u"a.jpg";
     forged.m_nOffset = 0;
     forged.m_nSize = 1 << 30;
     EXPECT_FALSE(reader.ExtractFiles({forged}, QStringLiteral("notused")));

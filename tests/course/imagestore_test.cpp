@@ -3,6 +3,8 @@
 #include "app/catalog.h"
 #include "tests/course/coursefixture.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QtEndian>
 #include <climits>
@@ -232,4 +234,75 @@ TEST(ImageStore, LoadBitmapFileGivesTheCallerAPictureOrNull) {
             EXPECT_EQ(p->size(), t.size) << t.path.toStdString();
         }
     }
+}
+
+// The header gives the size a decode gives, for every kind of picture the course may hold; pictures that
+// decodePicture() refuses have none.
+TEST(ImageStore, PictureSizeIsTheDecodedSizeWithoutDecoding) {
+    QImage colours(37, 21, QImage::Format_RGB32);
+    for (int y = 0; y < colours.height(); ++y)
+        for (int x = 0; x < colours.width(); ++x)
+            colours.setPixel(x, y, qRgb(x * 6, y * 12, 90));
+    const auto progressive = [&] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(true);
+        writer.setOptimizedWrite(true);
+        writer.write(colours);
+        return bytes;
+    };
+    // Fill bytes before a marker and a comment segment before the frame header, as other encoders write.
+    QByteArray padded = testsupport::encodeImage(colours, "JPG");
+    padded.insert(2, QByteArray("\xFF\xFF\xFF\xFE\x00\x07notes", 12));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } pictures[] = {
+        {"baseline JPEG", testsupport::encodeImage(colours, "JPG")},
+        {"grey JPEG", testsupport::encodeImage(colours.convertToFormat(QImage::Format_Grayscale8), "JPG")},
+        {"progressive JPEG", progressive()},
+        {"JPEG with fill bytes and a comment", padded},
+        {"BMP", coursetest::bmp(13, 7)},
+        {"PNG", testsupport::encodeImage(colours, "PNG")},
+    };
+    for (const auto& p : pictures) {
+        const QImage decoded = QImage::fromData(p.bytes);
+        ASSERT_FALSE(decoded.isNull()) << p.name;
+        EXPECT_EQ(pictureSize(p.bytes), decoded.size()) << p.name;
+    }
+    EXPECT_TRUE(pictureSize(coursetest::truncatedJpeg()).isEmpty());
+    EXPECT_TRUE(pictureSize("not a picture at all").isEmpty());
+    EXPECT_TRUE(pictureSize(QByteArray()).isEmpty());
+}
+
+// ImageSize() and DecodeImage() answer as GetImage() would, without handing a picture out.
+TEST(ImageStore, SizesAndImagesOfTheStoreAreGivenWithoutHandingPicturesOut) {
+    PackedCourse c;
+    CKM& km = *Globals::s_pCurKM;
+    const struct {
+        const char* name;
+        QSize size;
+    } cases[] = {
+        {"menu_plixmain\\bk_01.jpg", QSize(30, 20)},
+        {"Popup_Plix\\Bk_01.JPG", QSize(16, 9)},
+        {"popup_plix\\cut.jpg", QSize()},
+        {"popup_plix\\broken.jpg", QSize()},
+        {"popup_plix\\missing.jpg", QSize()},
+    };
+    for (const auto& k : cases) {
+        const QString name = QString::fromLatin1(k.name);
+        EXPECT_EQ(km.ImageSize(name), k.size) << k.name;
+        const QImage image = km.DecodeImage(name);
+        EXPECT_EQ(image.isNull(), k.size.isEmpty()) << k.name;
+        if (!image.isNull()) {
+            EXPECT_EQ(image.size(), k.size) << k.name;
+        }
+    }
+    EXPECT_TRUE(km.m_arrPicture.empty());
+    // A picture handed out before is given as it was handed out.
+    ASSERT_NE(km.GetImage(QStringLiteral("menu_plixmain\\bk_01.jpg")), nullptr);
+    EXPECT_EQ(km.DecodeImage(QStringLiteral("MENU_PLIXMAIN\\bk_01.jpg")).pixelColor(15, 10),
+              km.GetImage(QStringLiteral("menu_plixmain\\bk_01.jpg"))->toImage().pixelColor(15, 10));
 }

@@ -27,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Globals::s_pCurKM = &subject;
         reader.m_bKeepRaw = true;
         reader.ExtractFiles(list, QStringLiteral("notused"));
-        for (const CDBImage* image : subject.RawImages()) {
-            check(image->m_strName.startsWith(QStringLiteral("fuzz_pack\\")),
-                  "a picture key without its pack");
-            if (QPixmap* picture = subject.GetImage(image->m_strName))
+        for (const CKM::RawImage& image : subject.RawImages()) {
+            check(image.key.startsWith(QStringLiteral("fuzz_pack\\")), "a picture key without its pack");
+            if (QPixmap* picture = subject.GetImage(image.key.toString()))
                 check(!picture->isNull(), "a null picture handed out");
         }
         subject.ReleaseImages();

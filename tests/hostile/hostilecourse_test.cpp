@@ -121,10 +121,10 @@ protected:
         std::vector<std::pair<QString, QByteArray>> pictures;
         for (const FileInfo& e : list) {
             const QByteArray data = bytes.mid(e.m_nOffset, e.m_nSize);
-            if (e.m_strName.toLower().contains(QLatin1String(".ini")))
+            if (e.m_strName.contains(QLatin1String(".ini"), Qt::CaseInsensitive))
                 ini = codepage::fromGbk(data);
             else
-                pictures.emplace_back(e.m_strName, data);
+                pictures.emplace_back(e.m_strName.toString(), data);
         }
         ASSERT_FALSE(ini.isEmpty());
         if (brokenFrame > 0) {

@@ -1,10 +1,12 @@
 // The simulated start menu: start button, start panel, cascades opened by hover and click, hooks.
+#include "app/records.h"
 #include "runtime/frame.h"
 #include "simui/bkdialog.h"
 #include "simui/buttonst.h"
 #include "simui/tbxpsmenu.h"
 #include "tests/simui/stage.h"
 
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -214,4 +216,27 @@ TEST(StartMenu, EveryCascadeItemShowsThePictureOfItsName) {
     // The Programs cascade's items keep their gaps.
     EXPECT_EQ(target("prog:5")->pos(), QPoint(5, 101));
     EXPECT_EQ(target("prog:18")->pos(), QPoint(5, 397));
+}
+
+// A question builds whole menus that the learner may never open: their pictures are decoded when a panel
+// or button is first drawn, and until then the pictures' headers give every size.
+TEST(StartMenu, PicturesAreDecodedOnlyWhenFirstDrawn) {
+    StartStage ss;
+    g_start->CreatePanelProg();
+    CKM* store = ss.stage.store();
+    CBkDialog* prog = g_start->m_cascades[1];
+    ASSERT_NE(prog, nullptr);
+    const QString background = QStringLiteral("menu_smenu\\bk_prog.jpg");
+    EXPECT_EQ(prog->size(), QImage::fromData(store->FindRaw(background)->m_hData).size());
+    CButtonST* item = target("prog:3");
+    EXPECT_EQ(
+        item->size(),
+        QImage::fromData(store->FindRaw(QStringLiteral("menu_smenu\\btn_prog_03_in.jpg"))->m_hData).size());
+    EXPECT_TRUE(store->m_mapPicture.isEmpty());
+
+    const QImage drawn = prog->grab().toImage();
+    EXPECT_TRUE(store->m_mapPicture.contains(background));
+    EXPECT_EQ(drawn.pixelColor(prog->width() - 2, prog->height() - 2), pictureColor(background));
+    EXPECT_EQ(drawn.pixelColor(item->x() + item->width() / 2, item->y() + item->height() / 2),
+              pictureColor(QStringLiteral("menu_smenu\\btn_prog_03_out.jpg")));
 }
