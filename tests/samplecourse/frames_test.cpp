@@ -276,6 +276,57 @@ TEST(CourseFrameTexts, FilterArrowAndDialogFieldsAreDrawn) {
             << c.id << " frame " << c.frame << ": " << c.label;
 }
 
+// A drag's hint names where it ends by the frame's outlines: the end point the question accepts lies
+// there, and the frame marks it.
+TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
+    static const QRegularExpression drag(
+        QStringLiteral("^(\\d+)\\s+(\\d+)\\s+\\d+\\s+range\\s+\\d+,\\d+\\s+(\\d+),(\\d+)\\s"));
+    static const QRegularExpression outline(
+        QStringLiteral("<\\((\\d+),(\\d+),(\\d+)\\),4,(\\d+),(\\d+),(\\d+),(\\d+)>"));
+    int checked = 0;
+    for (const QString& line : sourceText("tests/questions/play.tbl").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = drag.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        const int id = m.captured(1).toInt(), frame = m.captured(2).toInt();
+        const QPoint end(m.captured(3).toInt(), m.captured(4).toInt());
+        const auto& course = drawnCourse();
+        ASSERT_TRUE(course.count(id));
+        const samplecourse::SampleFrame& f = course.at(id).frames.at(size_t(frame - 1));
+        const QString said = f.label + f.hintLines.join(QLatin1Char('\n'));
+        SCOPED_TRACE(line.toStdString());
+        QRect red, blue;
+        for (auto it = outline.globalMatch(f.focus); it.hasNext();) {
+            const QRegularExpressionMatch o = it.next();
+            const QRect r(QPoint(o.captured(4).toInt(), o.captured(5).toInt()),
+                          QPoint(o.captured(6).toInt(), o.captured(7).toInt()));
+            if (o.captured(3) == QLatin1String("255"))
+                blue = r;
+            else if (o.captured(1) == QLatin1String("255"))
+                red = r;
+        }
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+        if (said.contains(QStringLiteral("红框底部"))) {
+            ++checked;
+            EXPECT_TRUE(near(end.y(), red.bottom()) && end.x() >= red.left() && end.x() <= red.right())
+                << "the drag ends at the red box's bottom";
+        }
+        if (said.contains(QStringLiteral("蓝框的右下角")) || said.contains(QStringLiteral("蓝框右下角"))) {
+            ++checked;
+            EXPECT_TRUE(near(end.x(), blue.right()) && near(end.y(), blue.bottom()))
+                << "the drag ends at the blue box's bottom right corner";
+        }
+        if (said.contains(QStringLiteral("蓝框的右端")) || said.contains(QStringLiteral("蓝框右端"))) {
+            ++checked;
+            EXPECT_TRUE(near(end.x(), blue.right()) && end.y() >= blue.top() && end.y() <= blue.bottom())
+                << "the drag ends at the blue box's right end";
+        }
+        if (said.contains(QStringLiteral("圆圈")))
+            EXPECT_TRUE(textsOf(id, frame).contains(QStringLiteral("松开处"))) << "the frame marks the point";
+    }
+    EXPECT_GE(checked, 5) << "the fill-handle drags of the formula questions";
+}
+
 TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
     struct Case {
         const char* row;
