@@ -294,7 +294,7 @@ void drawButtonFace(Sketch& p, const QRect& r, const QString& caption) {
 }
 
 // A window of its own over the whole frame (the help window, the print preview): its title bar and a
-// white body under a toolbar strip.
+// pale body.
 void drawToolWindow(Sketch& p, const QString& title) {
     p.fillRect(QRect(0, 0, 800, 600), QColor(0xec, 0xe9, 0xd8));
     QLinearGradient bar(0, 0, 0, 27);
@@ -306,9 +306,9 @@ void drawToolWindow(Sketch& p, const QString& title) {
     p.write(QRect(8, 0, 600, 27), Qt::AlignVCenter | Qt::AlignLeft, title);
     p.fillRect(QRect(785, 3, 14, 19), QColor(0xe0, 0x4a, 0x2a));
     p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
-    p.fillRect(QRect(4, 128, 792, 436), QColor(0xf8, 0xf8, 0xf8));
+    p.fillRect(QRect(4, 30, 792, 534), QColor(0xf8, 0xf8, 0xf8));
     p.setPen(QColor(0xb0, 0xac, 0x9c));
-    p.drawRect(QRect(4, 128, 791, 435));
+    p.drawRect(QRect(4, 30, 791, 533));
 }
 
 // What a frame shows, by the first line of its label.
@@ -636,7 +636,8 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
                    kind == QLatin1String("spin")) {
             drawField(p, r);
             p.setPen(Qt::black);
-            p.write(r.adjusted(4, 0, -18, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+            p.write(r.adjusted(3, 0, kind == QLatin1String("field") ? -2 : -18, 0),
+                    Qt::AlignVCenter | Qt::AlignLeft, text);
             if (kind != QLatin1String("field"))
                 drawArrowButton(p, QRect(r.right() - 16, r.top() + 1, 16, r.height() - 2),
                                 kind == QLatin1String("spin"));
