@@ -72,7 +72,8 @@ FrameContents parseFrameContents(const QString& text, const QString& fileName) {
             return fail(row.line, QStringLiteral("question ids \"%1\"").arg(cells[0]));
         ContentItem item;
         item.line = row.line;
-        if (!parseNumbers(cells[1], 1, 30, item.frames))
+        item.everyFrame = cells[1] == QLatin1String("*");
+        if (!parseNumbers(item.everyFrame ? QStringLiteral("1-30") : cells[1], 1, 30, item.frames))
             return fail(row.line, QStringLiteral("frames \"%1\"").arg(cells[1]));
         item.kind = cells[2];
         if (!contentKinds().contains(item.kind))

@@ -14,6 +14,7 @@ namespace samplecourse {
 struct ContentItem {
     int line = 0;            // line of the table, for messages
     std::vector<int> frames; // the frames it is drawn on, from 1
+    bool everyFrame = false; // "*": on every frame its questions have
     QString kind;            // one of contentKinds()
     QRect rect;
     QString cell;

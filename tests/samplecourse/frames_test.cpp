@@ -327,6 +327,20 @@ TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
     EXPECT_GE(checked, 5) << "the fill-handle drags of the formula questions";
 }
 
+TEST(FrameContentsTable, EveryRowNamesFramesItsQuestionsHave) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    const auto& course = drawnCourse();
+    for (const auto& [id, items] : contents.byQuestion) {
+        ASSERT_TRUE(course.count(id)) << id;
+        for (const samplecourse::ContentItem& item : items)
+            for (const int frame : item.everyFrame ? std::vector<int>() : item.frames)
+                EXPECT_LE(size_t(frame), course.at(id).frames.size())
+                    << "frame_contents.tsv line " << item.line << ": question " << id << " has no frame "
+                    << frame;
+    }
+}
+
 TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
     struct Case {
         const char* row;
@@ -353,9 +367,11 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
         EXPECT_TRUE(contents.byQuestion.empty()) << c.row;
     }
     const samplecourse::FrameContents shared = samplecourse::parseFrameContents(
-        QStringLiteral("1153-1155,1157\t2-3,5\tcells\tA1\t姓名\n"), QStringLiteral("t.tsv"));
+        QStringLiteral("1153-1155,1157\t2-3,5\tcells\tA1\t姓名\n1160\t*\tlabel\t1,2,3,4\t好\n"),
+        QStringLiteral("t.tsv"));
     ASSERT_TRUE(shared.error.isEmpty()) << shared.error.toStdString();
-    EXPECT_EQ(shared.byQuestion.size(), 4u);
+    EXPECT_EQ(shared.byQuestion.size(), 5u);
+    EXPECT_EQ(shared.on(1160, 30).size(), 1u) << "\"*\": every frame";
     EXPECT_EQ(shared.on(1157, 5).size(), 1u);
     EXPECT_TRUE(shared.on(1157, 4).empty());
     EXPECT_TRUE(shared.on(1156, 2).empty());
