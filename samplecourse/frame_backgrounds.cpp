@@ -7,7 +7,7 @@
 #include "samplecourse/frame_contents.h"
 #include "samplecourse/generator.h"
 #include "samplecourse/simuipictures.h"
-#include "tests/questions/playtable.h"
+#include "samplecourse/playtable.h"
 
 #include <QFont>
 #include <QLinearGradient>
