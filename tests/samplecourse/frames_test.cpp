@@ -65,7 +65,7 @@ std::map<std::pair<int, int>, QStringList> controlTexts() {
         QStringLiteral("\\b(?:type|combo)\\s+\\d+,\\d+\\s+\"((?:[^\"]|\"\")*)\""));
     static const QRegularExpression pick(QStringLiteral("\\bpick\\s+(\\d+)"));
     static const QRegularExpression menuOf(QStringLiteral("\\bpick\\s+\\d+"));
-    for (const QString& line : sourceText("tests/questions/play.tbl").split(QLatin1Char('\n'))) {
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = accepted.match(line.trimmed());
         if (!m.hasMatch())
             continue;
@@ -284,7 +284,7 @@ TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
     static const QRegularExpression outline(
         QStringLiteral("<\\((\\d+),(\\d+),(\\d+)\\),4,(\\d+),(\\d+),(\\d+),(\\d+)>"));
     int checked = 0;
-    for (const QString& line : sourceText("tests/questions/play.tbl").split(QLatin1Char('\n'))) {
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = drag.match(line.trimmed());
         if (!m.hasMatch())
             continue;
