@@ -4,6 +4,7 @@
 #include "samplecourse/frame_backgrounds.h"
 
 #include "samplecourse/caption_table.h"
+#include "samplecourse/frame_contents.h"
 #include "samplecourse/generator.h"
 #include "samplecourse/simuipictures.h"
 #include "samplecourse/playtable.h"
@@ -17,6 +18,18 @@
 
 namespace samplecourse {
 namespace {
+
+// A painter that keeps every text it writes: what a frame says is then known without reading pixels.
+class Sketch : public QPainter {
+public:
+    using QPainter::QPainter;
+    void write(const QRect& r, int flags, const QString& text) {
+        drawText(r, flags, text);
+        if (!text.trimmed().isEmpty())
+            texts << text;
+    }
+    QStringList texts;
+};
 
 const QSize kFrameSize(800, 600);
 // The cell grid of the spreadsheet window, as the questions take their cells: column A from x 35,
@@ -52,7 +65,7 @@ std::vector<QRect> targetRects(const QString& focus) {
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
-void drawWorksheetWindow(QPainter& p, const QString& nameBox) {
+void drawWorksheetWindow(Sketch& p, const QString& nameBox) {
     p.fillRect(QRect(0, 0, 800, 600), QColor(0xec, 0xe9, 0xd8));
     // Title bar with its close box (x 787..798).
     QLinearGradient title(0, 0, 0, 27);
@@ -61,17 +74,16 @@ void drawWorksheetWindow(QPainter& p, const QString& nameBox) {
     p.fillRect(QRect(0, 0, 800, 27), title);
     p.setFont(uiFont(13, true));
     p.setPen(Qt::white);
-    p.drawText(QRect(8, 0, 600, 27), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Orvane 2005 - 成绩表.xls"));
+    p.write(QRect(8, 0, 600, 27), Qt::AlignVCenter | Qt::AlignLeft,
+            QStringLiteral("Orvane 2005 - 成绩表.xls"));
     p.fillRect(QRect(785, 3, 14, 19), QColor(0xe0, 0x4a, 0x2a));
-    p.drawText(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
+    p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
     // Menu bar titles, as the menu bar draws them where a step builds one.
     p.setFont(uiFont(12));
     p.setPen(QColor(0x10, 0x10, 0x10));
     for (int k = 0, x = 25; k < 10; x += kMenuTitleWidths[k] + 1, ++k) {
         const Caption* title = captionTable().find(QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')));
-        p.drawText(QRect(x, 27, kMenuTitleWidths[k], 19), Qt::AlignCenter,
-                   title ? title->caption : QString());
+        p.write(QRect(x, 27, kMenuTitleWidths[k], 19), Qt::AlignCenter, title ? title->caption : QString());
     }
     // Toolbar strips.
     p.setPen(QColor(0xb0, 0xac, 0x9c));
@@ -85,9 +97,9 @@ void drawWorksheetWindow(QPainter& p, const QString& nameBox) {
     p.drawRect(QRect(5, 104, 106, 15));
     p.drawRect(QRect(140, 104, 654, 15));
     p.setPen(QColor(0x10, 0x10, 0x10));
-    p.drawText(QRect(116, 104, 22, 16), Qt::AlignCenter, QStringLiteral("fx"));
+    p.write(QRect(116, 104, 22, 16), Qt::AlignCenter, QStringLiteral("fx"));
     p.setFont(uiFont(12));
-    p.drawText(QRect(9, 104, 100, 16), Qt::AlignVCenter | Qt::AlignLeft, nameBox);
+    p.write(QRect(9, 104, 100, 16), Qt::AlignVCenter | Qt::AlignLeft, nameBox);
     // Cell grid: column letters over columns kColumnWidth wide from kGridLeft, row numbers beside rows
     // kRowHeight high from kGridTop, down to the sheet tabs; where the questions take their cells.
     p.fillRect(QRect(kGridLeft, kGridTop, 800 - kGridLeft, kGridBottom - kGridTop), Qt::white);
@@ -101,7 +113,7 @@ void drawWorksheetWindow(QPainter& p, const QString& nameBox) {
         p.setPen(QColor(0x9a, 0x98, 0x8c));
         p.drawLine(x, 125, x, kGridTop - 1);
         p.setPen(QColor(0x10, 0x10, 0x10));
-        p.drawText(QRect(x, 125, kColumnWidth, kGridTop - 125), Qt::AlignCenter, QString(QChar(u'A' + c)));
+        p.write(QRect(x, 125, kColumnWidth, kGridTop - 125), Qt::AlignCenter, QString(QChar(u'A' + c)));
     }
     for (int r = 0; kGridTop + kRowHeight * r < kGridBottom; ++r) {
         const int y = kGridTop + kRowHeight * r;
@@ -110,7 +122,7 @@ void drawWorksheetWindow(QPainter& p, const QString& nameBox) {
         p.setPen(QColor(0x9a, 0x98, 0x8c));
         p.drawLine(0, y, kGridLeft - 1, y);
         p.setPen(QColor(0x10, 0x10, 0x10));
-        p.drawText(QRect(0, y, kGridLeft, kRowHeight), Qt::AlignCenter, QString::number(r + 1));
+        p.write(QRect(0, y, kGridLeft, kRowHeight), Qt::AlignCenter, QString::number(r + 1));
     }
     // Sheet tabs (y 502..520 from x 69), status bar and task bar with the program's button (x 190..350).
     p.fillRect(QRect(0, 500, 800, 22), QColor(0xec, 0xe9, 0xd8));
@@ -122,23 +134,23 @@ void drawWorksheetWindow(QPainter& p, const QString& nameBox) {
         p.drawPolygon(
             QPolygon({QPoint(x, 502), QPoint(x + 56, 502), QPoint(x + 50, 519), QPoint(x + 6, 519)}));
         p.setPen(QColor(0x10, 0x10, 0x10));
-        p.drawText(QRect(x, 502, 56, 17), Qt::AlignCenter, QString::fromUtf8(sheets[k]));
+        p.write(QRect(x, 502, 56, 17), Qt::AlignCenter, QString::fromUtf8(sheets[k]));
     }
     p.setBrush(Qt::NoBrush);
-    p.drawText(QRect(6, 523, 200, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("就绪"));
+    p.write(QRect(6, 523, 200, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("就绪"));
     p.fillRect(QRect(0, 570, 800, 30), QColor(0x24, 0x5e, 0xdc));
     p.fillRect(QRect(0, 570, 100, 30), QColor(0x3c, 0x8d, 0x2e));
     p.fillRect(QRect(190, 573, 160, 24), QColor(0x1e, 0x4c, 0xb8));
     p.setPen(Qt::white);
     p.setFont(uiFont(14, true));
-    p.drawText(QRect(0, 570, 100, 30), Qt::AlignCenter, QStringLiteral("开始"));
+    p.write(QRect(0, 570, 100, 30), Qt::AlignCenter, QStringLiteral("开始"));
     p.setFont(uiFont(12));
-    p.drawText(QRect(196, 573, 150, 24), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Orvane 2005 - 成绩表"));
+    p.write(QRect(196, 573, 150, 24), Qt::AlignVCenter | Qt::AlignLeft,
+            QStringLiteral("Orvane 2005 - 成绩表"));
 }
 
 // The step text: a note where the hint window does not lie, over as little of the targets as may be.
-void drawStepNote(QPainter& p, const QString& text, const QRect& hint, const std::vector<QRect>& targets) {
+void drawStepNote(Sketch& p, const QString& text, const QRect& hint, const std::vector<QRect>& targets) {
     const QRect places[] = {QRect(40, 150, 350, 56),  QRect(420, 150, 350, 56), QRect(40, 430, 350, 56),
                             QRect(420, 430, 350, 56), QRect(40, 290, 350, 56),  QRect(420, 290, 350, 56),
                             QRect(240, 523, 540, 45)};
@@ -161,21 +173,21 @@ void drawStepNote(QPainter& p, const QString& text, const QRect& hint, const std
     p.drawRect(note.adjusted(0, 0, -1, -1));
     p.setPen(QColor(0x20, 0x20, 0x20));
     p.setFont(uiFont(13));
-    p.drawText(note.adjusted(8, 4, -8, -4), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
+    p.write(note.adjusted(8, 4, -8, -4), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
 }
 
 // A small tag naming a shape, at its top-left corner.
-void drawTag(QPainter& p, const QRect& shape, const QString& text) {
+void drawTag(Sketch& p, const QRect& shape, const QString& text) {
     p.setFont(uiFont(11, true));
     const int width = p.fontMetrics().horizontalAdvance(text) + 8;
     const QRect tag(shape.left(), std::max(0, shape.top() - 15), width, 15);
     p.fillRect(tag, QColor(0x1f, 0x3f, 0x8f));
     p.setPen(Qt::white);
-    p.drawText(tag, Qt::AlignCenter, text);
+    p.write(tag, Qt::AlignCenter, text);
 }
 
 // The cells a text names: selected as the spreadsheet shows them, each tagged with its reference.
-void drawCellReferences(QPainter& p, const std::vector<std::pair<QString, QRect>>& refs) {
+void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs) {
     for (const auto& [name, cells] : refs) {
         if (cells.width() > kColumnWidth + 1 || cells.height() > kRowHeight + 1)
             p.fillRect(cells.adjusted(1, 1, 0, 0), QColor(0x4a, 0x7e, 0xd8, 70));
@@ -187,14 +199,13 @@ void drawCellReferences(QPainter& p, const std::vector<std::pair<QString, QRect>
 }
 
 // A column chart with its title, axes, three series of bars over four categories and its legend.
-void drawChart(QPainter& p, const QRect& box) {
+void drawChart(Sketch& p, const QRect& box) {
     p.fillRect(box, Qt::white);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box.adjusted(0, 0, -1, -1));
     p.setFont(uiFont(13, true));
-    p.drawText(QRect(box.left(), box.top() + 4, box.width(), 18), Qt::AlignCenter,
-               QStringLiteral("成绩图表"));
+    p.write(QRect(box.left(), box.top() + 4, box.width(), 18), Qt::AlignCenter, QStringLiteral("成绩图表"));
     const int legendWidth = std::min(80, box.width() / 4);
     const QRect plot(box.left() + 34, box.top() + 28, box.width() - 34 - legendWidth - 16, box.height() - 52);
     if (plot.width() < 40 || plot.height() < 30)
@@ -206,8 +217,8 @@ void drawChart(QPainter& p, const QRect& box) {
         p.setPen(QColor(0xc0, 0xc0, 0xc0));
         p.drawLine(plot.left(), y, plot.right(), y);
         p.setPen(QColor(0x30, 0x30, 0x30));
-        p.drawText(QRect(box.left() + 2, y - 7, 28, 14), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(25 * k));
+        p.write(QRect(box.left() + 2, y - 7, 28, 14), Qt::AlignRight | Qt::AlignVCenter,
+                QString::number(25 * k));
     }
     p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -226,8 +237,8 @@ void drawChart(QPainter& p, const QRect& box) {
             p.fillRect(QRect(x0 + bar * s, plot.bottom() - h, bar, h), series[s]);
         }
         p.setPen(QColor(0x30, 0x30, 0x30));
-        p.drawText(QRect(plot.left() + band * c, plot.bottom() + 2, band, 14), Qt::AlignCenter,
-                   QString::fromUtf8(categories[c]));
+        p.write(QRect(plot.left() + band * c, plot.bottom() + 2, band, 14), Qt::AlignCenter,
+                QString::fromUtf8(categories[c]));
     }
     const QRect legend(box.right() - legendWidth - 6, box.center().y() - 30, legendWidth, 60);
     p.setPen(QColor(0x40, 0x40, 0x40));
@@ -235,14 +246,14 @@ void drawChart(QPainter& p, const QRect& box) {
     for (int s = 0; s < 3; ++s) {
         const int y = legend.top() + 6 + 17 * s;
         p.fillRect(QRect(legend.left() + 6, y + 3, 9, 9), series[s]);
-        p.drawText(QRect(legend.left() + 19, y, legendWidth - 20, 15), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromUtf8(seriesNames[s]));
+        p.write(QRect(legend.left() + 19, y, legendWidth - 20, 15), Qt::AlignVCenter | Qt::AlignLeft,
+                QString::fromUtf8(seriesNames[s]));
     }
 }
 
 // The desktop: its background, the program's icon where the questions select it, and the task bar
 // with the start button.
-void drawDesktop(QPainter& p) {
+void drawDesktop(Sketch& p) {
     QLinearGradient sky(0, 0, 0, 570);
     sky.setColorAt(0, QColor(0x4a, 0x7c, 0xc8));
     sky.setColorAt(1, QColor(0x6c, 0xa0, 0x58));
@@ -252,7 +263,7 @@ void drawDesktop(QPainter& p) {
         p.fillRect(QRect(23, top + 2, 32, 30), colour);
         p.setPen(Qt::white);
         p.drawRect(QRect(23, top + 2, 31, 29));
-        p.drawText(QRect(0, top + 34, 78, 14), Qt::AlignCenter, name);
+        p.write(QRect(0, top + 34, 78, 14), Qt::AlignCenter, name);
     };
     icon(20, QStringLiteral("我的电脑"), QColor(0x30, 0x60, 0xa0));
     icon(90, QStringLiteral("回收站"), QColor(0x70, 0x80, 0x90));
@@ -260,26 +271,44 @@ void drawDesktop(QPainter& p) {
     p.fillRect(QRect(23, 410, 32, 26), QColor(0x1f, 0x8a, 0x3c));
     p.setPen(Qt::white);
     p.setFont(uiFont(14, true));
-    p.drawText(QRect(23, 410, 32, 26), Qt::AlignCenter, QStringLiteral("O"));
+    p.write(QRect(23, 410, 32, 26), Qt::AlignCenter, QStringLiteral("O"));
     p.setFont(uiFont(11));
-    p.drawText(QRect(0, 438, 78, 16), Qt::AlignCenter, QStringLiteral("Orvane 2005"));
+    p.write(QRect(0, 438, 78, 16), Qt::AlignCenter, QStringLiteral("Orvane 2005"));
     p.fillRect(QRect(0, 570, 800, 30), QColor(0x24, 0x5e, 0xdc));
     p.fillRect(QRect(0, 570, 100, 30), QColor(0x3c, 0x8d, 0x2e));
     p.setFont(uiFont(14, true));
-    p.drawText(QRect(0, 570, 100, 30), Qt::AlignCenter, QStringLiteral("开始"));
+    p.write(QRect(0, 570, 100, 30), Qt::AlignCenter, QStringLiteral("开始"));
     p.setFont(uiFont(12));
-    p.drawText(QRect(720, 570, 76, 30), Qt::AlignCenter, QStringLiteral("10:08"));
+    p.write(QRect(720, 570, 76, 30), Qt::AlignCenter, QStringLiteral("10:08"));
 }
 
 // A button face with its caption.
-void drawButtonFace(QPainter& p, const QRect& r, const QString& caption) {
+void drawButtonFace(Sketch& p, const QRect& r, const QString& caption) {
     p.fillRect(r, QColor(0xf4, 0xf3, 0xee));
     p.setPen(QColor(0x00, 0x3c, 0x74));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     p.setPen(Qt::black);
     p.setFont(uiFont(12));
-    p.drawText(r, Qt::AlignCenter, caption);
+    p.write(r, Qt::AlignCenter, caption);
+}
+
+// A window of its own over the whole frame (the help window, the print preview): its title bar and a
+// pale body.
+void drawToolWindow(Sketch& p, const QString& title) {
+    p.fillRect(QRect(0, 0, 800, 600), QColor(0xec, 0xe9, 0xd8));
+    QLinearGradient bar(0, 0, 0, 27);
+    bar.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
+    bar.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
+    p.fillRect(QRect(0, 0, 800, 27), bar);
+    p.setFont(uiFont(13, true));
+    p.setPen(Qt::white);
+    p.write(QRect(8, 0, 600, 27), Qt::AlignVCenter | Qt::AlignLeft, title);
+    p.fillRect(QRect(785, 3, 14, 19), QColor(0xe0, 0x4a, 0x2a));
+    p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
+    p.fillRect(QRect(4, 30, 792, 534), QColor(0xf8, 0xf8, 0xf8));
+    p.setPen(QColor(0xb0, 0xac, 0x9c));
+    p.drawRect(QRect(4, 30, 791, 533));
 }
 
 // What a frame shows, by the first line of its label.
@@ -291,6 +320,9 @@ View viewOf(const QString& first) {
     if (first.contains(QStringLiteral("帮助")) || first.contains(QStringLiteral("演示")) ||
         first.contains(QStringLiteral("打印预览")))
         return View::Other;
+    // A task pane stands in the program's window.
+    if (first.contains(QStringLiteral("任务窗格")))
+        return View::Worksheet;
     if (first.contains(QStringLiteral("对话框")) || first.contains(QStringLiteral("选项卡")) ||
         first.contains(QStringLiteral("向导")) || first.startsWith(QStringLiteral("“")))
         return View::Dialog;
@@ -384,8 +416,12 @@ QString areaCaption(const QRect& area, const FrameInputs& in, const SampleFrame&
     return names.size() == 1 && names[0].size() <= 8 ? names[0] : QString();
 }
 
-void drawDialog(QPainter& p, const QRect& box, const DialogName& name, const FrameInputs& in,
-                const SampleFrame& f) {
+// A dialog frame: its box, title bar, tab and the faces of the buttons it takes clicks on. `own` are the
+// things the question's table draws inside; where they lie, the plain faces give way to them.
+void drawDialog(Sketch& p, const QRect& box, const DialogName& name, const FrameInputs& in,
+                const SampleFrame& f, const std::vector<const ContentItem*>& own) {
+    const bool ownTabs = std::any_of(
+        own.begin(), own.end(), [](const ContentItem* item) { return item->kind == QLatin1String("tab"); });
     p.fillRect(box.translated(4, 4), QColor(0, 0, 0, 60));
     p.fillRect(box, QColor(0xec, 0xe9, 0xd8));
     p.setPen(QColor(0x00, 0x3c, 0xa0));
@@ -398,11 +434,11 @@ void drawDialog(QPainter& p, const QRect& box, const DialogName& name, const Fra
     p.fillRect(title, bar);
     p.setPen(Qt::white);
     p.setFont(uiFont(13, true));
-    p.drawText(title.adjusted(8, 0, -30, 0), Qt::AlignVCenter | Qt::AlignLeft, name.title);
+    p.write(title.adjusted(8, 0, -30, 0), Qt::AlignVCenter | Qt::AlignLeft, name.title);
     const QRect close(title.right() - 21, title.top() + 3, 18, 18);
     p.fillRect(close, QColor(0xe0, 0x4a, 0x2a));
-    p.drawText(close, Qt::AlignCenter, QStringLiteral("×"));
-    if (!name.tab.isEmpty()) {
+    p.write(close, Qt::AlignCenter, QStringLiteral("×"));
+    if (!name.tab.isEmpty() && !ownTabs) {
         p.setFont(uiFont(12));
         const QRect tab(box.left() + 10, title.bottom() + 5, p.fontMetrics().horizontalAdvance(name.tab) + 20,
                         20);
@@ -411,18 +447,324 @@ void drawDialog(QPainter& p, const QRect& box, const DialogName& name, const Fra
         p.drawRect(tab.adjusted(0, 0, -1, 0));
         p.drawLine(box.left() + 8, tab.bottom() + 1, box.right() - 8, tab.bottom() + 1);
         p.setPen(Qt::black);
-        p.drawText(tab, Qt::AlignCenter, name.tab);
+        p.write(tab, Qt::AlignCenter, name.tab);
     }
     for (const QRect& area : in.areas) {
         if (!box.contains(area) || area.width() > 220 || area.height() > 60)
+            continue;
+        if (std::any_of(own.begin(), own.end(),
+                        [&](const ContentItem* item) { return item->rect.intersects(area); }))
             continue;
         const QString caption = areaCaption(area, in, f);
         if (!caption.isEmpty() || (area.width() >= 30 && area.height() >= 14))
             drawButtonFace(p, area, caption);
     }
     const std::optional<QRect> cancel = cancelSlot(in, f);
-    if (cancel && box.adjusted(4, 4, -4, -4).contains(*cancel))
+    if (cancel && box.adjusted(4, 4, -4, -4).contains(*cancel)) {
+        // The question's own OK button stands over this face.
+        drawButtonFace(p, cancel->translated(-cancel->width() - 8, 0), QStringLiteral("确定"));
         drawButtonFace(p, *cancel, QStringLiteral("取消"));
+    }
+}
+
+// A cell's rectangle in the drawn grid, from its column letter and row number.
+QRect cellRect(QChar column, int row) {
+    const int c = column.toUpper().unicode() - u'A';
+    return QRect(kGridLeft + kColumnWidth * c, kGridTop + kRowHeight * (row - 1), kColumnWidth + 1,
+                 kRowHeight + 1);
+}
+
+// A sunken white box, as edit fields and lists show.
+void drawField(Sketch& p, const QRect& r) {
+    p.fillRect(r, Qt::white);
+    p.setPen(QColor(0x7f, 0x9d, 0xb9));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+// A small arrow button at the right end of `r`, pointing down (a drop-down) or both ways (a spin).
+void drawArrowButton(Sketch& p, const QRect& r, bool spin) {
+    p.fillRect(r, QColor(0xc1, 0xd3, 0xfb));
+    p.setPen(QColor(0x7f, 0x9d, 0xb9));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x4d, 0x61, 0x85));
+    const int cx = r.center().x();
+    if (spin) {
+        const int mid = r.center().y();
+        p.drawPolygon(QPolygon({QPoint(cx - 3, mid - 2), QPoint(cx + 3, mid - 2), QPoint(cx, mid - 5)}));
+        p.drawPolygon(QPolygon({QPoint(cx - 3, mid + 2), QPoint(cx + 3, mid + 2), QPoint(cx, mid + 5)}));
+    } else {
+        const int cy = r.center().y();
+        p.drawPolygon(QPolygon({QPoint(cx - 4, cy - 2), QPoint(cx + 4, cy - 2), QPoint(cx, cy + 2)}));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+// The styles of a border's line list, top to bottom in its left column, then its right column.
+struct LineStyle {
+    Qt::PenStyle pen;
+    int width;
+    bool twin;
+};
+constexpr LineStyle kLineStyles[] = {
+    {Qt::NoPen, 0, false},          {Qt::DotLine, 1, false},     {Qt::DashDotDotLine, 1, false},
+    {Qt::DashDotLine, 1, false},    {Qt::DashLine, 1, false},    {Qt::SolidLine, 1, false},
+    {Qt::DashDotDotLine, 2, false}, {Qt::DashDotLine, 2, false}, {Qt::DashLine, 2, false},
+    {Qt::SolidLine, 2, false},      {Qt::DashDotLine, 3, false}, {Qt::DashLine, 3, false},
+    {Qt::SolidLine, 1, true},       {Qt::SolidLine, 3, false}};
+
+// The line-style list of a border tab: two columns of rows 11 pixels high from 2 below the top.
+void drawLineStyles(Sketch& p, const QRect& r) {
+    drawField(p, r);
+    const int rows = (r.height() - 4) / 11;
+    const int half = r.width() / 2;
+    for (int k = 0; k < 2 * rows && k < int(std::size(kLineStyles)); ++k) {
+        const LineStyle& s = kLineStyles[k];
+        const QRect row(r.left() + (k / rows) * half + 4, r.top() + 2 + 11 * (k % rows), half - 8, 11);
+        if (s.pen == Qt::NoPen) {
+            p.setFont(uiFont(11));
+            p.setPen(Qt::black);
+            p.write(row, Qt::AlignCenter, QStringLiteral("无"));
+            continue;
+        }
+        QPen pen(Qt::black, s.width, s.pen, Qt::FlatCap);
+        p.setPen(pen);
+        const int y = row.center().y();
+        if (s.twin) {
+            p.drawLine(row.left(), y - 2, row.right(), y - 2);
+            p.drawLine(row.left(), y + 1, row.right(), y + 1);
+        } else {
+            p.drawLine(row.left(), y, row.right(), y);
+        }
+    }
+    p.setPen(Qt::black);
+}
+
+// An open colour list: eight columns of five rows of colour cells filling `r`.
+void drawPalette(Sketch& p, const QRect& r) {
+    p.fillRect(r, Qt::white);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const int w = r.width() / 8;
+    const int h = r.height() / 5;
+    for (int row = 1; row <= 5; ++row)
+        for (int column = 1; column <= 8; ++column) {
+            const QRect cell(r.left() + w * (column - 1) + 2, r.top() + h * (row - 1) + 2, w - 4, h - 4);
+            p.fillRect(cell, paletteColour(row, column));
+            p.setPen(QColor(0x80, 0x80, 0x80));
+            p.drawRect(cell.adjusted(0, 0, -1, -1));
+        }
+}
+
+// The cells a table item fills.
+QRect cellsExtent(const ContentItem& item) {
+    const QStringList rows = item.text.split(QLatin1Char('|'));
+    qsizetype columns = 1;
+    for (const QString& row : rows)
+        columns = std::max(columns, row.split(QLatin1Char(';')).size());
+    const QRect first = cellRect(item.cell[0], item.cell.mid(1).toInt());
+    return QRect(first.topLeft(), QSize(kColumnWidth * int(columns) + 1, kRowHeight * int(rows.size()) + 1));
+}
+
+// The question's table on the sheet: rows split by "|", cells by ";", from the item's top-left cell.
+// Numbers stand right as the spreadsheet puts them; the first row is the table's head.
+void drawCells(Sketch& p, const ContentItem& item) {
+    const QStringList rows = item.text.split(QLatin1Char('|'));
+    const QChar column0 = item.cell[0];
+    const int row0 = item.cell.mid(1).toInt();
+    static const QRegularExpression number(QStringLiteral("^-?[\\d.,%]+$"));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList values = rows[r].split(QLatin1Char(';'));
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            const QRect cell = cellRect(QChar(char16_t(column0.unicode() + c)), row0 + int(r));
+            if (cell.bottom() >= kGridBottom || cell.right() >= 800 || values[c].isEmpty())
+                continue;
+            p.setFont(uiFont(12, r == 0 && rows.size() > 1));
+            p.setPen(Qt::black);
+            const bool right = number.match(values[c]).hasMatch();
+            p.write(cell.adjusted(3, 0, -4, 0), Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft),
+                    values[c]);
+        }
+    }
+}
+
+// A task pane: its title strip with the page list's arrow and the close box, on a pale ground.
+void drawPane(Sketch& p, const QRect& r, const QString& title) {
+    QLinearGradient ground(r.left(), 0, r.right(), 0);
+    ground.setColorAt(0, QColor(0xe3, 0xeb, 0xfd));
+    ground.setColorAt(1, QColor(0xc6, 0xd3, 0xf7));
+    p.fillRect(r, ground);
+    p.setPen(QColor(0x7a, 0x96, 0xdf));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const QRect strip(r.left() + 1, r.top() + 1, r.width() - 2, 20);
+    p.fillRect(strip, QColor(0x5a, 0x7e, 0xdc));
+    p.setPen(Qt::white);
+    p.setFont(uiFont(12, true));
+    p.write(strip.adjusted(6, 0, -40, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+    p.write(QRect(strip.right() - 38, strip.top(), 14, 20), Qt::AlignCenter, QStringLiteral("▼"));
+    const QRect close(strip.right() - 17, strip.top() + 3, 14, 14);
+    p.drawRect(close.adjusted(0, 0, -1, -1));
+    p.drawLine(close.left() + 3, close.top() + 3, close.right() - 3, close.bottom() - 3);
+    p.drawLine(close.right() - 3, close.top() + 3, close.left() + 3, close.bottom() - 3);
+}
+
+// What a question's frame holds beyond the window and the dialog around it, in table order.
+void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
+    const QColor face(0xec, 0xe9, 0xd8);
+    for (const ContentItem* it : items) {
+        const QRect& r = it->rect;
+        const QString& kind = it->kind;
+        // A leading "*" marks the chosen one: the open tab, a ticked box, the selected list row.
+        const bool chosen = it->text.startsWith(QLatin1Char('*'));
+        const QString text = chosen ? it->text.mid(1) : it->text;
+        p.setFont(uiFont(12));
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        if (kind == QLatin1String("label")) {
+            p.write(r, Qt::AlignVCenter | Qt::AlignLeft, text);
+        } else if (kind == QLatin1String("text")) {
+            p.write(r, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+        } else if (kind == QLatin1String("tab")) {
+            const QRect tab = chosen ? r.adjusted(0, -2, 0, 1) : r;
+            p.fillRect(tab, chosen ? QColor(0xfc, 0xfc, 0xfe) : QColor(0xe6, 0xe4, 0xd8));
+            p.setPen(QColor(0x91, 0x9b, 0x9c));
+            p.drawRect(tab.adjusted(0, 0, -1, chosen ? 0 : -1));
+            p.setPen(Qt::black);
+            p.write(tab, Qt::AlignCenter, text);
+        } else if (kind == QLatin1String("field") || kind == QLatin1String("combo") ||
+                   kind == QLatin1String("spin")) {
+            drawField(p, r);
+            p.setPen(Qt::black);
+            p.write(r.adjusted(3, 0, kind == QLatin1String("field") ? -2 : -18, 0),
+                    Qt::AlignVCenter | Qt::AlignLeft, text);
+            if (kind != QLatin1String("field"))
+                drawArrowButton(p, QRect(r.right() - 16, r.top() + 1, 16, r.height() - 2),
+                                kind == QLatin1String("spin"));
+        } else if (kind == QLatin1String("list")) {
+            drawField(p, r);
+            // Rows share the box's height, as high as a list row at most.
+            const QStringList rows = it->text.split(QLatin1Char('|'));
+            const int pitch = std::clamp((r.height() - 4) / int(rows.size()), 10, 16);
+            for (qsizetype k = 0; k < rows.size(); ++k) {
+                const QRect row(r.left() + 2, r.top() + 2 + pitch * int(k), r.width() - 4, pitch);
+                if (row.bottom() > r.bottom())
+                    break;
+                const bool selected = rows[k].startsWith(QLatin1Char('*'));
+                if (selected)
+                    p.fillRect(row, QColor(0x31, 0x6a, 0xc5));
+                p.setPen(selected ? Qt::white : Qt::black);
+                p.write(row.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                        selected ? rows[k].mid(1) : rows[k]);
+            }
+        } else if (kind == QLatin1String("check") || kind == QLatin1String("radio")) {
+            const QRect box(r.left(), r.center().y() - 6, 13, 13);
+            p.setRenderHint(QPainter::Antialiasing, kind == QLatin1String("radio"));
+            p.setBrush(Qt::white);
+            p.setPen(QColor(0x1c, 0x51, 0x80));
+            if (kind == QLatin1String("check"))
+                p.drawRect(box.adjusted(0, 0, -1, -1));
+            else
+                p.drawEllipse(box.adjusted(0, 0, -1, -1));
+            if (chosen && kind == QLatin1String("check")) {
+                p.setPen(QPen(QColor(0x21, 0xa1, 0x21), 2));
+                p.drawPolyline(QPolygon({box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9),
+                                         box.topLeft() + QPoint(10, 3)}));
+            } else if (chosen) {
+                p.setBrush(QColor(0x21, 0xa1, 0x21));
+                p.setPen(Qt::NoPen);
+                p.drawEllipse(box.adjusted(3, 3, -4, -4));
+            }
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(Qt::black);
+            p.write(r.adjusted(18, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        } else if (kind == QLatin1String("button")) {
+            drawButtonFace(p, r, text);
+        } else if (kind == QLatin1String("group")) {
+            p.setPen(QColor(0xd0, 0xd0, 0xbf));
+            p.drawRoundedRect(r.adjusted(0, 7, -1, -1), 3, 3);
+            const QRect caption(r.left() + 8, r.top(), p.fontMetrics().horizontalAdvance(text) + 6, 15);
+            p.fillRect(caption, face);
+            p.setPen(QColor(0x00, 0x46, 0xd5));
+            p.write(caption, Qt::AlignCenter, text);
+        } else if (kind == QLatin1String("lines")) {
+            drawLineStyles(p, r);
+        } else if (kind == QLatin1String("palette")) {
+            drawPalette(p, r);
+        } else if (kind == QLatin1String("preview")) {
+            drawField(p, r);
+            p.setPen(QColor(0x80, 0x80, 0x80));
+            const QRect inner = r.adjusted(20, 20, -20, -20);
+            for (const QPoint& c :
+                 {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+                p.drawLine(c.x() - 8, c.y(), c.x() + 8, c.y());
+                p.drawLine(c.x(), c.y() - 8, c.x(), c.y() + 8);
+            }
+            p.setPen(Qt::black);
+            p.write(inner, Qt::AlignCenter, text);
+        } else if (kind == QLatin1String("icon")) {
+            const int side = std::min(r.width() - 8, r.height() - 20);
+            const QRect page(r.center().x() - side * 3 / 8, r.top() + 2, side * 3 / 4, side);
+            p.fillRect(page, chosen ? QColor(0xc8, 0xd8, 0xf0) : QColor(Qt::white));
+            p.setPen(QColor(0x50, 0x60, 0x80));
+            p.drawRect(page.adjusted(0, 0, -1, -1));
+            p.fillRect(QRect(page.left() + 3, page.top() + 4, page.width() - 6, 4), QColor(0x1f, 0x8a, 0x3c));
+            for (int y = page.top() + 12; y < page.bottom() - 3; y += 5)
+                p.drawLine(page.left() + 4, y, page.right() - 4, y);
+            const QRect caption(r.left() - 10, page.bottom() + 2, r.width() + 20, 16);
+            if (chosen)
+                p.fillRect(caption, QColor(0x31, 0x6a, 0xc5));
+            p.setPen(chosen ? Qt::white : Qt::black);
+            p.write(caption, Qt::AlignCenter, text);
+        } else if (kind == QLatin1String("arrow")) {
+            p.fillRect(r, face);
+            p.setPen(QColor(0x80, 0x80, 0x80));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            const QPoint c = r.center();
+            p.drawPolygon(QPolygon(
+                {QPoint(c.x() - 4, c.y() - 2), QPoint(c.x() + 4, c.y() - 2), QPoint(c.x(), c.y() + 2)}));
+            p.setBrush(Qt::NoBrush);
+        } else if (kind == QLatin1String("pane")) {
+            drawPane(p, r, text);
+        } else if (kind == QLatin1String("link")) {
+            p.fillRect(QRect(r.left(), r.center().y() - 6, 12, 12), QColor(0x3c, 0x8d, 0x2e));
+            QFont font = uiFont(12);
+            font.setUnderline(true);
+            p.setFont(font);
+            p.setPen(QColor(0x21, 0x3d, 0xa8));
+            p.write(r.adjusted(16, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        } else if (kind == QLatin1String("cells")) {
+            drawCells(p, *it);
+        } else if (kind == QLatin1String("comment")) {
+            p.fillRect(r, QColor(0xff, 0xff, 0xe1));
+            p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DashLine));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(Qt::black);
+            p.write(r.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+        } else if (kind == QLatin1String("mark")) {
+            // A point the pointer goes to: a ring with a dot, and its name beside it.
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(0xd0, 0x10, 0x10), 2));
+            p.drawEllipse(QRect(r.left(), r.top(), r.height(), r.height()).adjusted(1, 1, -1, -1));
+            p.setBrush(QColor(0xd0, 0x10, 0x10));
+            p.drawEllipse(QRect(r.left(), r.top(), r.height(), r.height()).center(), 2, 2);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setBrush(Qt::NoBrush);
+            p.setFont(uiFont(12, true));
+            p.write(r.adjusted(r.height() + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        }
+    }
+}
+
+// Whether an item belongs to the dialog it stands in (and so widens it) rather than to the window.
+bool inDialog(const ContentItem& item) {
+    static const QStringList window = {QStringLiteral("cells"),   QStringLiteral("arrow"),
+                                       QStringLiteral("pane"),    QStringLiteral("link"),
+                                       QStringLiteral("comment"), QStringLiteral("mark")};
+    return !window.contains(item.kind);
 }
 
 } // namespace
@@ -504,8 +846,12 @@ std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {
     return refs;
 }
 
-std::vector<QImage> frameBackgrounds(const std::vector<SampleFrame>& frames,
-                                     const std::map<int, FrameInputs>& inputs) {
+std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& frames,
+                                     const std::map<int, FrameInputs>& inputs,
+                                     std::vector<QStringList>* texts) {
+    const FrameContents& contents = frameContents();
+    if (texts)
+        texts->assign(frames.size(), QStringList());
     static const FrameInputs none;
     const auto inputsOf = [&](size_t k) -> const FrameInputs& {
         const auto it = inputs.find(int(k) + 1);
@@ -534,6 +880,10 @@ std::vector<QImage> frameBackgrounds(const std::vector<SampleFrame>& frames,
         names[k] = dialogName(first, title);
         title = names[k].title;
         dialogBounds[title] |= inputBounds(inputsOf(k), targetRects(frames[k].focus));
+        // The labels, lists and tabs drawn inside belong to it as well.
+        for (const ContentItem* item : contents.on(id, int(k) + 1))
+            if (inDialog(*item))
+                dialogBounds[title] |= item->rect.adjusted(-6, -6, 6, 6);
         if (const std::optional<QRect> cancel = cancelSlot(inputsOf(k), frames[k]))
             dialogBounds[title] |= *cancel;
     }
@@ -548,16 +898,21 @@ std::vector<QImage> frameBackgrounds(const std::vector<SampleFrame>& frames,
         const QString first = f.label.left(firstLine < 0 ? f.label.size() : firstLine);
         const QString step = firstLine < 0 ? QString() : f.label.mid(firstLine + 1);
         const View view = viewOf(first);
-        if (view == View::Other) {
+        // A demonstration's picture is the player's, shown only while it plays.
+        if (view == View::Other && first.contains(QStringLiteral("演示"))) {
             images.push_back(placeholder(kFrameSize, f.label, QColor(0xee, 0xf0, 0xf4)));
+            if (texts)
+                (*texts)[k] = f.label.split(QLatin1Char('\n'));
             continue;
         }
         QImage image(kFrameSize, QImage::Format_RGB32);
-        QPainter p(&image);
+        Sketch p(&image);
         std::vector<QRect> keepClear = targetRects(f.focus);
         if (view == View::Desktop || view == View::Worksheet)
             under = view;
-        if (under == View::Desktop) {
+        if (view == View::Other) {
+            drawToolWindow(p, first.section(QStringLiteral("的"), 0, 0));
+        } else if (under == View::Desktop) {
             drawDesktop(p);
         } else {
             const auto refs = cellReferences(f.label);
@@ -568,13 +923,27 @@ std::vector<QImage> frameBackgrounds(const std::vector<SampleFrame>& frames,
             if (view == View::Worksheet)
                 drawCellReferences(p, refs);
         }
+        // What lies on the window (the sheet's table, a task pane) goes under a dialog, the rest into it.
+        const std::vector<const ContentItem*> items = contents.on(id, int(k) + 1);
+        std::vector<const ContentItem*> onWindow, inBox;
+        for (const ContentItem* item : items)
+            (view == View::Dialog && inDialog(*item) ? inBox : onWindow).push_back(item);
+        drawContents(p, onWindow);
         if (view == View::Dialog) {
             const QRect box = dialogBox(dialogBounds[names[k].title]);
-            drawDialog(p, box, names[k], inputsOf(k), f);
+            drawDialog(p, box, names[k], inputsOf(k), f, inBox);
             keepClear.push_back(box);
         }
+        drawContents(p, inBox);
+        for (const ContentItem* item : items)
+            if (item->kind == QLatin1String("cells"))
+                keepClear.push_back(cellsExtent(*item));
+            else if (!inDialog(*item))
+                keepClear.push_back(item->rect);
         drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), keepClear);
         p.end();
+        if (texts)
+            (*texts)[k] = p.texts;
         images.push_back(image);
     }
     return images;

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -33,9 +34,12 @@ PlayInputs parsePlayInputs(const QString& text);
 // Those of the questions' play table, read once.
 const PlayInputs& playInputs();
 
-// The 800 x 600 background of every frame of a question, without its target outlines.
-std::vector<QImage> frameBackgrounds(const std::vector<SampleFrame>& frames,
-                                     const std::map<int, FrameInputs>& inputs);
+// The 800 x 600 background of every frame of question `id`, without its target outlines. `texts`, when
+// given, receives per frame every text written on it (titles, captions, labels, list rows, cells, the
+// step note), in drawing order.
+std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& frames,
+                                     const std::map<int, FrameInputs>& inputs,
+                                     std::vector<QStringList>* texts = nullptr);
 
 // The cell references ("B3") and ranges ("A2:E5") a text names, as frame rectangles of the drawn cell
 // grid; references outside the visible grid are left out.

@@ -7,7 +7,7 @@ namespace {
 void buildMenuSmenu(samplecourse::Pack& pack) {
     samplecourse::addSimuiPictures(pack, QStringLiteral("menu_smenu"));
     pack.addPicture(QStringLiteral("bk_finish.jpg"),
-                    samplecourse::placeholder({400, 100}, QStringLiteral("bk_finish\n本题已完成"),
+                    samplecourse::placeholder({400, 100}, QStringLiteral("本题已完成"),
                                               QColor(0xf2, 0xee, 0xd8)));
 }
 

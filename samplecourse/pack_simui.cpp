@@ -12,14 +12,6 @@
 
 namespace samplecourse {
 
-QFont uiFont(int pixels, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Sharp"), QStringLiteral("WenQuanYi Zen Hei")});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 namespace {
 
 using Kind = SimuiPicture::Kind;

@@ -63,7 +63,7 @@ void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>
                           const std::map<int, FrameInputs>& inputs,
                           const std::vector<std::pair<QString, QImage>>& pictures) {
     ArchiveWriter archive;
-    std::vector<QImage> backgrounds = frameBackgrounds(frames, inputs);
+    std::vector<QImage> backgrounds = frameBackgrounds(id, frames, inputs);
     QString ini = QStringLiteral("[Course]\n");
     for (size_t k = 0; k < frames.size(); ++k) {
         const SampleFrame& f = frames[k];

@@ -34,4 +34,8 @@ void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>
 // The question's own pictures (dialog buttons, drag pictures) that its archive carries; none for most.
 std::vector<std::pair<QString, QImage>> questionPictures(int id);
 
+// The captions written on those pictures (the question's tabs and buttons, which its frames show as
+// controls over the background).
+QStringList questionPictureCaptions(int id);
+
 } // namespace samplecourse

@@ -8,9 +8,14 @@
 namespace samplecourse {
 namespace {
 
+// Where the captions of the buttons drawn on this thread go while questionPictureCaptions asks for them.
+thread_local QStringList* t_captions = nullptr;
+
 // A dialog button or tab of `size`: its caption on a button face, the pressed picture drawn sunken.
 std::pair<QString, QImage> buttonPicture(const QString& name, const QString& caption, bool pressed,
                                          QSize size = QSize(75, 23)) {
+    if (t_captions && !t_captions->contains(caption))
+        *t_captions << caption;
     QImage image(size, QImage::Format_RGB32);
     image.fill(pressed ? QColor(0xc8, 0xd8, 0xf0) : QColor(0xec, 0xe9, 0xd8));
     QPainter p(&image);
@@ -336,6 +341,14 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     default:
         return {};
     }
+}
+
+QStringList questionPictureCaptions(int id) {
+    QStringList captions;
+    t_captions = &captions;
+    questionPictures(id);
+    t_captions = nullptr;
+    return captions;
 }
 
 } // namespace samplecourse

@@ -2,6 +2,7 @@
 #include "runtime/tmfactory.h"
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
+#include "samplecourse/frame_contents.h"
 #include "samplecourse/generator.h"
 #include "samplecourse/question_archives.h"
 #include "samplecourse/question_table.h"
@@ -34,6 +35,10 @@ void writeTableQuestions(Course& course) {
     const PlayInputs& inputs = playInputs();
     if (!inputs.error.isEmpty()) {
         course.fail(inputs.error);
+        return;
+    }
+    if (const QString& error = frameContents().error; !error.isEmpty()) {
+        course.fail(error);
         return;
     }
     const QuestionTable table = parseQuestionTable(*text, path, kFirstTMID, kLastTMID);

@@ -269,6 +269,14 @@ const CaptionTable& captionTable() {
     return table;
 }
 
+QFont uiFont(int pixels, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Sharp"), QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
 QColor paletteColour(int row, int column) {
     // Seven rows of eight: the five rows every colour grid shows, then the two the tab-colour grid adds.
     static const QRgb palette[7][8] = {

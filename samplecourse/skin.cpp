@@ -1,5 +1,9 @@
 // The skin folder pf_blue: its pictures, style sheets and the static pages the program opens.
 #include "samplecourse/generator.h"
+#include "samplecourse/simuipictures.h"
+
+#include <QFont>
+#include <QPainter>
 
 namespace {
 
@@ -14,12 +18,11 @@ struct Picture {
 
 // Pictures loaded from pf_blue\img by the main window, the splash and the video player.
 constexpr Picture kPictures[] = {
-    {"bk_title.jpg", 1017, 47, "Velmora 标题栏"},
+    {"bk_title.jpg", 1017, 47, "Velmora 学习中心"},
     {"btn_min_out.jpg", 30, 22, "_"},
     {"btn_min_in.jpg", 30, 22, "_"},
     {"btn_quit_out.jpg", 30, 22, "X"},
     {"btn_quit_in.jpg", 30, 22, "X"},
-    {"bk_videoplay.jpg", 1017, 620, "视频播放 背景"},
     {"btn_prevsec_out.jpg", 80, 30, "上一节"},
     {"btn_prevsec_in.jpg", 80, 30, "上一节"},
     {"btn_nextsec_out.jpg", 80, 30, "下一节"},
@@ -42,7 +45,10 @@ struct StyleSheet {
 };
 constexpr StyleSheet kStyleSheets[] = {
     {"css.css", "body { font-family: 宋体; font-size: 12px; margin: 0; }\n"
-                "a { color: #1f4e8c; }\n"},
+                "a { color: #1f4e8c; }\n"
+                // The home strip's footer line keeps to the strip's bottom edge, below the pages shown
+                // over the strip, whatever height the lines above it take in the learner's fonts.
+                "table[height=\"32px\"] { position: fixed; left: 0; bottom: 0; }\n"},
     {"css_list.css", "body { font-family: 宋体; font-size: 12px; margin: 0; }\n"
                      "table { border-collapse: collapse; }\n"
                      "td, .thl { border: 1px solid #9db3d4; padding: 2px 4px; }\n"
@@ -74,14 +80,69 @@ std::vector<Page> pages() {
         {"help_ana.htm", "学习分析", "<p>学习分析</p>"},
         {"plan.htm", "学习计划", "<p>学习计划</p>"},
         {"stat.htm", "学习统计", "<p>学习统计</p>"},
-        {"help_review.htm", "错题回顾 帮助", "<p>错题回顾 帮助</p>"},
-        {"help_exam.htm", "模拟考试 帮助", "<p>模拟考试 帮助</p>"},
-        {"help_exer.htm", "练习 帮助", "<p>练习 帮助</p>"},
-        {"help_video.htm", "视频课程 帮助", "<p>视频课程 帮助</p>"},
+        {"help_review.htm", "错题回顾",
+         "<h3>错题回顾</h3>\n"
+         "<p>列表中是还没有掌握的题目：红叉表示做错或没有做完，橙色半勾表示做完过但还没有掌握。</p>\n"
+         "<p>单击一行选中一道题，或在下方的框中填写从第几题开始，再单击“开始练习”，就从这道题开始重做。"
+         "做对的题目掌握后会从列表中去掉。</p>"},
+        {"help_exam.htm", "模拟考试",
+         "<h3>模拟考试</h3>\n"
+         "<p>列表中是可以参加的试卷，以及每份试卷上次考试的成绩、日期和用时。</p>\n"
+         "<p>在下方填写从第几套试卷开始，单击“开始考试”。勾选“考试时可以看答案”后，考试中可以打开提示。</p>\n"
+         "<p>考试结束后会显示成绩和每道题的对错，可以直接练习做错的题目。</p>"},
+        {"help_exer.htm", "练习",
+         "<h3>练习</h3>\n"
+         "<p>左侧选择章节，右侧列出该章节的题目和每道题的状态：绿勾表示已掌握，橙色半勾表示做完过，"
+         "红叉表示做错或没有做完。</p>\n"
+         "<p>单击一道题，或在下方填写从第几题开始，再单击“开始练习”。</p>\n"
+         "<p>练习时，按题目要求在左边的画面上操作；红框标出要操作的位置。单击“提示”显示本步的做法，"
+         "单击“全程演示”观看整道题的操作过程，单击“重做”从头再做。</p>"},
+        {"help_video.htm", "视频课程",
+         "<h3>视频课程</h3>\n"
+         "<p>左侧选择章节，右侧列出该章节的视频和每节的观看情况。</p>\n"
+         "<p>单击一节视频，或在下方填写从第几节开始，再单击“开始听课”。播放时右侧可以暂停、停止、"
+         "切换到上一节或下一节，也可以拖动进度条和音量条；勾选“自动播放下一节”后，一节放完会接着放下一节。</"
+         "p>"},
+        {"help_1.htm", "软件说明",
+         "<h3>软件说明</h3>\n"
+         "<p>Velmora 学习中心用模拟的操作画面教你使用电子表格软件：每道题给出一项任务，"
+         "你在画面上像在真实软件中一样单击菜单、按钮和单元格，或输入内容来完成它。</p>\n"
+         "<p>主页上方的按钮通向各个部分：“我要听讲”看视频课程，“我要练习”按章节做题，“我要考试”做模拟试卷，"
+         "“我要复习”重做还没有掌握的题目，“我要帮助”打开这些说明。</p>"},
+        {"help_2.htm", "考试简介",
+         "<h3>考试简介</h3>\n"
+         "<p>模拟考试的每份试卷由 40 道操作题组成，题目与练习中的题型相同，但不给出操作提示"
+         "（除非开考前勾选了“考试时可以看答案”）。</p>\n"
+         "<p>交卷后显示成绩和每道题的对错。</p>"},
+        {"help_3.htm", "考试大纲",
+         "<h3>考试大纲</h3>\n"
+         "<p>题目覆盖电子表格软件的常用操作：</p>\n"
+         "<ul><li>启动和退出程序，工作簿的新建、打开、保存和保护；</li>"
+         "<li>单元格的选定、输入、复制、移动、查找和替换；</li>"
+         "<li>单元格格式、条件格式、样式，行、列和工作表的操作；</li>"
+         "<li>公式和函数；</li>"
+         "<li>排序、筛选、分类汇总和合并计算；</li>"
+         "<li>图表；</li>"
+         "<li>页面设置和打印。</li></ul>"},
+        {"help_4.htm", "常见问题",
+         "<h3>常见问题</h3>\n"
+         "<p><b>不知道下一步做什么？</b>单击“提示”，提示窗口列出这一步的所有做法，红框标出要操作的位置。</"
+         "p>\n"
+         "<p><b>操作了却没有反应？</b>只有题目要求的操作才会被接受。请对照提示，在红框内操作。</p>\n"
+         "<p><b>想从头再做？</b>单击“重做”。</p>"},
+        {"help_5.htm", "使用说明",
+         "<h3>使用说明</h3>\n"
+         "<p>1. 在主页单击“我要练习”，在左侧选择章节，在右侧选择题目，单击“开始练习”。</p>\n"
+         "<p>2. "
+         "阅读右侧的题目要求，在左侧画面上操作。每完成一步，画面进入下一步；全部完成时显示“本题已完成”。</"
+         "p>\n"
+         "<p>3. 用“上一题”“下一题”换题，用“停止练习”回到题目列表。你的练习记录会自动保存。</p>"},
+        {"help_6.htm", "用户协议",
+         "<h3>用户协议</h3>\n"
+         "<p>"
+         "本软件及其课程内容仅供购买单位和个人学习使用。未经许可，不得复制、出租或通过网络传播本软件和课程内"
+         "容。</p>"},
     };
-    for (int n = 1; n <= 6; ++n)
-        out.push_back({QStringLiteral("help_%1.htm").arg(n), QStringLiteral("帮助 %1").arg(n),
-                       QStringLiteral("<p>帮助 %1</p>").arg(n)});
     for (int n = 1; n <= 3; ++n) {
         out.push_back({QStringLiteral("ksjs_%1.htm").arg(n), QStringLiteral("考试介绍 %1").arg(n),
                        QStringLiteral("<p>考试介绍 %1</p>").arg(n)});
@@ -89,6 +150,36 @@ std::vector<Page> pages() {
                        QStringLiteral("<p>考试大纲 %1</p>").arg(n)});
     }
     return out;
+}
+
+// The video player's background: the video area at the top left and, in the column on the right, the
+// captions of the player's boxes, check box and sliders beside the places the player puts them.
+QImage videoPlayBackground() {
+    QImage image(1017, 620, QImage::Format_RGB32);
+    image.fill(QColor(16, 84, 157));
+    QPainter p(&image);
+    p.fillRect(QRect(0, 0, 800, 600), Qt::black);
+    p.setFont(samplecourse::uiFont(13));
+    p.setPen(Qt::white);
+    struct Caption {
+        QRect at;
+        const char* text;
+        int align;
+    };
+    const Caption captions[] = {
+        {QRect(812, 13, 45, 21), "第", Qt::AlignRight},
+        {QRect(884, 13, 39, 21), "节，共", Qt::AlignLeft},
+        {QRect(950, 13, 40, 21), "节", Qt::AlignLeft},
+        {QRect(810, 36, 180, 16), "本节内容：", Qt::AlignLeft},
+        {QRect(908, 310, 39, 21), "到第", Qt::AlignRight},
+        {QRect(979, 310, 30, 21), "节", Qt::AlignLeft},
+        {QRect(856, 357, 150, 19), "自动播放下一节", Qt::AlignLeft},
+        {QRect(826, 378, 150, 16), "播放进度：", Qt::AlignLeft},
+        {QRect(826, 556, 60, 22), "音量：", Qt::AlignLeft},
+    };
+    for (const Caption& c : captions)
+        p.drawText(c.at, c.align | Qt::AlignVCenter, QString::fromUtf8(c.text));
+    return image;
 }
 
 void writeSkin(samplecourse::Course& course) {
@@ -101,6 +192,8 @@ void writeSkin(samplecourse::Course& course) {
             QStringLiteral("pf_blue/img/") + file,
             samplecourse::toJpeg(placeholder({p.width, p.height}, QString::fromUtf8(p.label), background)));
     }
+    course.writeBytes(QStringLiteral("pf_blue/img/bk_videoplay.jpg"),
+                      samplecourse::toJpeg(videoPlayBackground()));
     course.writeBytes(QStringLiteral("pf_blue/img/prepare.bmp"),
                       samplecourse::toBmp(placeholder({400, 250}, QStringLiteral("Velmora\n正在启动……"))));
     for (const StyleSheet& s : kStyleSheets)

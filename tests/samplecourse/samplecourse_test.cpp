@@ -3,6 +3,7 @@
 #include "app/db.h"
 #include "app/extractfiles.h"
 #include "app/globals.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "tests/common/testsupport.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -174,4 +176,80 @@ TEST_F(SampleCourse, SkinSettingsAndTemplateAreInPlace) {
     for (const char* t :
          {"tb_st_tm", "tb_st_video", "tb_st_test", "tb_st_tmmethod", "tb_op_tm", "tb_op_login"})
         EXPECT_TRUE(tables.contains(QString::fromUtf8(t))) << t;
+}
+
+namespace {
+
+// Pixels of `area` that stand out from its first pixel's shade: writing on a plain ground.
+int inkPixels(const QImage& image, const QRect& area) {
+    const int ground = qGray(image.pixel(area.topLeft()));
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += std::abs(qGray(image.pixel(x, y)) - ground) > 80;
+    return n;
+}
+
+} // namespace
+
+// What the learner reads around the questions: the finish panel says only that the question is done, the
+// video player's column names its boxes, and each help page explains its screen.
+TEST_F(SampleCourse, FinishPanelPlayerCaptionsAndHelpPagesSpeakToTheLearner) {
+    QImage finish;
+    {
+        CExtractFiles reader(file(QStringLiteral("dat/common/menu_smenu.dat")));
+        std::vector<FileInfo> list;
+        ASSERT_TRUE(reader.ReadFileList(list));
+        reader.m_pfnAddPicture = [&](std::unique_ptr<CDBImage> picture) {
+            if (picture->m_strName.endsWith(QStringLiteral("bk_finish.jpg"), Qt::CaseInsensitive))
+                finish = QImage::fromData(picture->m_hData);
+        };
+        testsupport::TempProgram scratch;
+        ASSERT_TRUE(reader.ExtractFiles(list, QStringLiteral("notused")));
+    }
+    ASSERT_EQ(finish.size(), QSize(400, 100));
+    // One line of writing in the middle, none above it (a picture name stood there).
+    EXPECT_EQ(inkPixels(finish, QRect(10, 3, 380, 24)), 0);
+    EXPECT_GT(inkPixels(finish, QRect(10, 35, 380, 30)), 50);
+
+    const QImage player(Globals::SkinPath(QStringLiteral("img/bk_videoplay.jpg")));
+    ASSERT_EQ(player.size(), QSize(1017, 620));
+    struct Caption {
+        const char* what;
+        QRect at; // beside the place the player puts the box, check box or slider
+    };
+    const Caption captions[] = {
+        {"before the lesson number", QRect(830, 14, 27, 19)},
+        {"between the two numbers", QRect(884, 14, 38, 19)},
+        {"before the go-to box", QRect(912, 311, 35, 19)},
+        {"beside the auto-next check box", QRect(857, 358, 100, 17)},
+        {"over the position slider", QRect(826, 378, 60, 15)},
+        {"before the volume slider", QRect(826, 557, 40, 20)},
+    };
+    for (const Caption& c : captions)
+        EXPECT_GT(inkPixels(player, c.at), 10) << c.what;
+    EXPECT_EQ(inkPixels(player, QRect(20, 20, 760, 560)), 0) << "the video area is plain";
+
+    struct Page {
+        const char* file;
+        const char* names; // what the page's screen shows, which the help must name
+    };
+    const Page pages[] = {{"help_exer.htm", "开始练习"},   {"help_exam.htm", "开始考试"},
+                          {"help_review.htm", "开始练习"}, {"help_video.htm", "开始听课"},
+                          {"help_1.htm", "我要练习"},      {"help_4.htm", "提示"},
+                          {"help_5.htm", "开始练习"}};
+    for (const Page& pg : pages) {
+        QFile f(Globals::SkinPath(QString::fromUtf8(pg.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pg.file;
+        const QString html = codepage::fromGbk(f.readAll());
+        EXPECT_TRUE(html.contains(QString::fromUtf8(pg.names))) << pg.file;
+    }
+    for (int n = 1; n <= 6; ++n) {
+        QFile f(Globals::SkinPath(QStringLiteral("help_%1.htm").arg(n)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n;
+        QString body = codepage::fromGbk(f.readAll()).section(QStringLiteral("<body>"), 1);
+        body.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        EXPECT_FALSE(body.contains(QStringLiteral("帮助 %1").arg(n))) << "help_" << n << " is a placeholder";
+        EXPECT_GT(body.trimmed().size(), 40) << "help_" << n;
+    }
 }

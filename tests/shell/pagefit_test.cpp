@@ -183,6 +183,22 @@ TEST_F(PageFitTest, DISABLED_EveryGeneratedPageFitsItsWindow) {
         click(home, QStringLiteral("#ButtonExer"));
         expectFits(left, QStringLiteral("/.left.htm"));
         expectFits(*w.m_pExerDlg, QStringLiteral("/.exer.htm"));
+        if (screen.height() > 600) {
+            // The home strip's footer line stays whole below the page shown over the strip.
+            const QVariantList line =
+                pagetest::js(
+                    home,
+                    QStringLiteral("(function(){var r=document.getElementById('ButtonDownload')"
+                                   ".parentElement.getBoundingClientRect();"
+                                   "var t=document.getElementById('ButtonDownload')"
+                                   ".getBoundingClientRect();return [r.top,r.bottom,t.top,t.bottom];})()"))
+                    .toList();
+            ASSERT_EQ(line.size(), 4);
+            // The pages and the strip share the client area.
+            const int pageBottom = w.m_pExerDlg->geometry().bottom() + 1 - home.geometry().top();
+            EXPECT_GE(line[2].toDouble(), pageBottom) << "the footer's text starts under the page";
+            EXPECT_LE(line[3].toDouble(), home.height()) << "and ends inside the strip";
+        }
         // The search button stands beside its keyword box, not on a line of its own.
         EXPECT_TRUE(pagetest::js(*w.m_pExerDlg,
                                  QStringLiteral("(function(){var b=document.getElementById('ButtonSearch')"

@@ -1,0 +1,378 @@
+// What the sample questions' frames show: every name a step or hint quotes is on the frame it speaks of,
+// no frame writes a picture's resource name, and the task pane, the sort dialog's labels, the border
+// tab's line styles and the filter arrow stand where the questions take them.
+#include "res/popupmenus.h"
+#include "samplecourse/caption_table.h"
+#include "samplecourse/frame_backgrounds.h"
+#include "samplecourse/frame_contents.h"
+#include "samplecourse/question_archives.h"
+#include "samplecourse/question_table.h"
+#include "samplecourse/simuipictures.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+QString sourceText(const char* rel) {
+    QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/") + QLatin1String(rel));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The generated frames of every question with the texts each one was written with.
+struct DrawnQuestion {
+    std::vector<samplecourse::SampleFrame> frames;
+    std::vector<QImage> images;
+    std::vector<QStringList> texts;
+};
+
+const std::map<int, DrawnQuestion>& drawnCourse() {
+    static const std::map<int, DrawnQuestion> course = [] {
+        std::map<int, DrawnQuestion> out;
+        const samplecourse::QuestionTable table = samplecourse::parseQuestionTable(
+            sourceText("samplecourse/questions.tsv"), QStringLiteral("questions.tsv"), 1001, 1255);
+        const samplecourse::PlayInputs& inputs = samplecourse::playInputs();
+        if (!table.error.isEmpty() || !inputs.error.isEmpty())
+            return out;
+        static const std::map<int, samplecourse::FrameInputs> none;
+        for (const samplecourse::TableQuestion& q : table.questions) {
+            DrawnQuestion& d = out[q.id];
+            d.frames = q.frames;
+            const auto in = inputs.byQuestion.find(q.id);
+            d.images = samplecourse::frameBackgrounds(
+                q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second, &d.texts);
+            if (qEnvironmentVariableIsSet("VELMORA_DUMP_FRAMES"))
+                for (size_t k = 0; k < d.images.size(); ++k)
+                    d.images[k].save(QStringLiteral("%1/%2_%3.png")
+                                         .arg(qEnvironmentVariable("VELMORA_DUMP_FRAMES"))
+                                         .arg(q.id)
+                                         .arg(k + 1));
+        }
+        return out;
+    }();
+    return course;
+}
+
+// What the accepted rows of the play table put into a frame's own controls (typed texts, combo items) and
+// the system popup commands they choose: a hint may quote these, the controls show them.
+std::map<std::pair<int, int>, QStringList> controlTexts() {
+    std::map<std::pair<int, int>, QStringList> out;
+    static const QRegularExpression accepted(QStringLiteral("^(\\d+)\\s+(\\d+)\\s+\\d+\\s+(.*)$"));
+    static const QRegularExpression quoted(
+        QStringLiteral("\\b(?:type|combo)\\s+\\d+,\\d+\\s+\"((?:[^\"]|\"\")*)\""));
+    static const QRegularExpression pick(QStringLiteral("\\bpick\\s+(\\d+)"));
+    static const QRegularExpression menuOf(QStringLiteral("\\bpick\\s+\\d+"));
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = accepted.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        QStringList& texts = out[{m.captured(1).toInt(), m.captured(2).toInt()}];
+        for (auto it = quoted.globalMatch(m.captured(3)); it.hasNext();)
+            texts << it.next().captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        for (auto it = pick.globalMatch(m.captured(3)); it.hasNext();) {
+            const int command = it.next().captured(1).toInt();
+            for (const int menu : {201, 225, 272, 273, 274, 275, 276, 277})
+                for (const PopupItem& item : MenuResource(menu))
+                    if (item.id == command)
+                        texts << samplecourse::commandName(QString(item.text).remove(QLatin1Char('&')));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CourseFrameTexts, EveryNameAStepQuotesIsOnTheFrameItSpeaksOf) {
+    const auto& course = drawnCourse();
+    ASSERT_EQ(course.size(), 255u) << "the question table and the play table are read";
+    const samplecourse::CaptionTable& captions = samplecourse::captionTable();
+    ASSERT_TRUE(captions.error.isEmpty()) << captions.error.toStdString();
+    std::set<QString> commands;
+    for (const auto& [item, caption] : captions.items)
+        commands.insert(samplecourse::commandName(caption.caption));
+    const auto controls = controlTexts();
+    // Keys are pressed, dialogs named as a whole, cells named by their reference: none of them is a
+    // caption on the frame.
+    static const QRegularExpression key(
+        QStringLiteral("^(Enter|Esc|Delete|Tab|Shift|Ctrl|Alt|F\\d+)(\\+.*)?$"));
+    static const QRegularExpression whole(QStringLiteral("^“[^”]*”(键|对话框|菜单|子菜单|工具栏|按钮)"));
+
+    for (const auto& [id, q] : course) {
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const samplecourse::SampleFrame& f = q.frames[k];
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(k + 1).toStdString());
+            QString said = f.label.section(QLatin1Char('\n'), 1);
+            for (const QString& line : f.hintLines)
+                said += QLatin1Char('\n') + line.mid(line.indexOf(QLatin1String("),")) + 2);
+            // The frame's own texts, and the captions of the question's tabs and buttons, which stand
+            // over the frame as controls.
+            const QStringList drawn = q.texts[k] + samplecourse::questionPictureCaptions(id);
+            const QStringList own =
+                controls.count({id, int(k) + 1}) ? controls.at({id, int(k) + 1}) : QStringList();
+            static const QRegularExpression quote(QStringLiteral("“([^”]+)”"));
+            for (auto it = quote.globalMatch(said); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString name = m.captured(1);
+                // What the learner types or chooses in the frame's own controls, or a part of it.
+                const bool typed =
+                    std::any_of(own.begin(), own.end(), [&](const QString& t) { return t.contains(name); });
+                if (commands.count(name) || key.match(name).hasMatch() || typed ||
+                    whole.match(said.mid(m.capturedStart())).hasMatch())
+                    continue;
+                const bool shown = std::any_of(drawn.begin(), drawn.end(), [&](const QString& t) {
+                    return t.contains(name) || samplecourse::commandName(t) == name;
+                });
+                EXPECT_TRUE(shown) << "\"" << name.toStdString()
+                                   << "\" is quoted but not drawn: " << said.toStdString();
+            }
+        }
+    }
+}
+
+TEST(CourseFrameTexts, NoFrameWritesAPictureOrResourceName) {
+    static const QRegularExpression resource(
+        QStringLiteral("(^|[^A-Za-z])(bk|btn)_[a-z0-9_]+|\\.(jpg|png|bmp)\\b|^\\S+ 标题栏$"));
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.texts.size(); ++k)
+            for (const QString& text : q.texts[k])
+                EXPECT_FALSE(resource.match(text).hasMatch())
+                    << "question " << id << " frame " << k + 1 << ": " << text.toStdString();
+}
+
+namespace {
+
+const QImage& frameOf(int id, int n) {
+    static const QImage none;
+    const auto& course = drawnCourse();
+    const auto it = course.find(id);
+    return it == course.end() || n < 1 || size_t(n) > it->second.images.size()
+               ? none
+               : it->second.images[size_t(n - 1)];
+}
+
+const QStringList& textsOf(int id, int n) {
+    static const QStringList none;
+    const auto& course = drawnCourse();
+    const auto it = course.find(id);
+    return it == course.end() || n < 1 || size_t(n) > it->second.texts.size()
+               ? none
+               : it->second.texts[size_t(n - 1)];
+}
+
+// Pixels of `area` darker than `limit`.
+int darkPixels(const QImage& image, const QRect& area, int limit = 110) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(image.pixel(x, y)) < limit;
+    return n;
+}
+
+} // namespace
+
+TEST(CourseFrameTexts, TaskPaneShowsItsTitleAndTheLinksWhereTheQuestionsTakeThem) {
+    struct Case {
+        int id;
+        int frame;
+        QRect hot; // where the question takes the link
+        const char* link;
+        const char* title;
+    };
+    const Case cases[] = {
+        {1013, 1, QRect(QPoint(618, 259), QPoint(727, 279)), "本机上的模板", "新建工作簿"},
+        {1012, 2, QRect(QPoint(620, 240), QPoint(682, 256)), "空白工作簿", "新建工作簿"},
+        {1021, 1, QRect(QPoint(616, 191), QPoint(696, 212)), "打开", "开始工作"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QImage& frame = frameOf(c.id, c.frame);
+        ASSERT_EQ(frame.size(), QSize(800, 600));
+        EXPECT_TRUE(textsOf(c.id, c.frame).contains(QString::fromUtf8(c.title)));
+        // The pane's blue title strip over the column headers, where the pane's own list opens.
+        const QRgb strip = frame.pixel(760, 130);
+        EXPECT_GT(qBlue(strip), qRed(strip) + 80) << "the pane's title strip";
+        // The link's dark blue writing lies inside the hot area, on the pane's pale ground.
+        int link = 0;
+        for (int y = c.hot.top(); y <= c.hot.bottom(); ++y)
+            for (int x = c.hot.left(); x <= c.hot.right(); ++x) {
+                const QRgb px = frame.pixel(x, y);
+                link += qBlue(px) > 120 && qRed(px) < 90 && qGreen(px) < 110;
+            }
+        EXPECT_GT(link, 15) << "the link's text in its hot area";
+        EXPECT_GT(qGray(frame.pixel(c.hot.right() + 40 > 795 ? 620 : c.hot.right() + 40, 450)), 180)
+            << "the pane's pale ground below";
+    }
+    // 1009: the close box the question takes at 782..795, 128..143 shows its cross.
+    EXPECT_GT(darkPixels(frameOf(1009, 1), QRect(QPoint(784, 130), QPoint(793, 141)), 256) -
+                  darkPixels(frameOf(1009, 1), QRect(QPoint(784, 130), QPoint(793, 141)), 200),
+              4);
+}
+
+TEST(CourseFrameTexts, SortDialogLabelsItsKeysAndDirections) {
+    const QImage& frame = frameOf(1178, 2);
+    ASSERT_EQ(frame.size(), QSize(800, 600));
+    const QStringList& texts = textsOf(1178, 2);
+    for (const char* label : {"主要关键字", "次要关键字", "第三关键字", "升序(A)", "降序(D)"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(label))) << label;
+    // The captions of the first key's radio buttons stand right of the buttons (421..433, 192..222).
+    EXPECT_GT(darkPixels(frame, QRect(438, 192, 40, 13)), 10) << "升序 beside the first radio button";
+    EXPECT_GT(darkPixels(frame, QRect(438, 209, 40, 13)), 10) << "降序 beside the second radio button";
+    // Each key's group caption over its combo box (282..404 wide, at y 194, 250 and 306).
+    for (const int top : {176, 232, 288})
+        EXPECT_GT(darkPixels(frame, QRect(278, top, 70, 15), 200), 10) << "group caption at y " << top;
+    // The sheet below holds the table being sorted, and the finished frame shows it sorted.
+    EXPECT_TRUE(textsOf(1178, 1).contains(QStringLiteral("科室编号")));
+    const QStringList& sorted = textsOf(1178, 3);
+    ASSERT_GE(sorted.indexOf(QStringLiteral("孙伟")), 0);
+    EXPECT_LT(sorted.indexOf(QStringLiteral("孙伟")), sorted.indexOf(QStringLiteral("王强")))
+        << "department 3 before department 2";
+}
+
+TEST(CourseFrameTexts, BorderTabShowsLineStylesColoursAndPresets) {
+    const QImage& lines = frameOf(1066, 2);
+    ASSERT_EQ(lines.size(), QSize(800, 600));
+    // The style the question takes (532..570, 274..285) is the thick line: its middle rows are dark
+    // across, the rows at its edges are not.
+    int darkRows = 0;
+    for (int y = 274; y <= 285; ++y)
+        darkRows += darkPixels(lines, QRect(540, y, 24, 1)) == 24;
+    EXPECT_GE(darkRows, 3) << "a thick line";
+    EXPECT_LE(darkRows, 5);
+    // The other rows of the list hold thinner lines, the first row says there is none.
+    int styled = 0;
+    for (int row = 0; row < 6; ++row)
+        styled += darkPixels(lines, QRect(540, 208 + 11 * row, 24, 11)) > 5;
+    EXPECT_GE(styled, 5) << "line styles above it";
+    const QStringList& texts = textsOf(1066, 2);
+    for (const char* label : {"边框", "样式(S)：", "颜色(C)：", "外边框", "无"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(label))) << label;
+    // Frame 4: the colour list is open and the cell the question takes (489..502, 403..418) is pink.
+    const QRgb pink = frameOf(1066, 4).pixel(495, 410);
+    EXPECT_GT(qRed(pink), 200);
+    EXPECT_LT(qGreen(pink), 60);
+    EXPECT_GT(qBlue(pink), 200);
+}
+
+TEST(CourseFrameTexts, FilterArrowAndDialogFieldsAreDrawn) {
+    const QImage& arrow = frameOf(1184, 2);
+    ASSERT_EQ(arrow.size(), QSize(800, 600));
+    // The arrow the question takes at 91..107, 148..162: a grey button with a black triangle.
+    EXPECT_LT(qGray(arrow.pixel(99, 155)), 60) << "the triangle";
+    EXPECT_GT(qGray(arrow.pixel(93, 150)), 190) << "the button's face";
+    EXPECT_TRUE(textsOf(1184, 2).contains(QStringLiteral("姓名")));
+    struct Case {
+        int id;
+        int frame;
+        const char* label;
+    };
+    const Case cases[] = {{1118, 2, "查找内容(N)："}, {1118, 2, "替换为(E)："}, {1204, 4, "主要网格线(M)"},
+                          {1204, 4, "主要网格线(J)"}, {1239, 2, "选定区域(N)"}, {1239, 2, "打印份数(C)："},
+                          {1013, 3, "报表模板"},      {1013, 3, "成绩表"}};
+    for (const Case& c : cases)
+        EXPECT_TRUE(textsOf(c.id, c.frame).contains(QString::fromUtf8(c.label)))
+            << c.id << " frame " << c.frame << ": " << c.label;
+}
+
+// A drag's hint names where it ends by the frame's outlines: the end point the question accepts lies
+// there, and the frame marks it.
+TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
+    static const QRegularExpression drag(
+        QStringLiteral("^(\\d+)\\s+(\\d+)\\s+\\d+\\s+range\\s+\\d+,\\d+\\s+(\\d+),(\\d+)\\s"));
+    static const QRegularExpression outline(
+        QStringLiteral("<\\((\\d+),(\\d+),(\\d+)\\),4,(\\d+),(\\d+),(\\d+),(\\d+)>"));
+    int checked = 0;
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = drag.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        const int id = m.captured(1).toInt(), frame = m.captured(2).toInt();
+        const QPoint end(m.captured(3).toInt(), m.captured(4).toInt());
+        const auto& course = drawnCourse();
+        ASSERT_TRUE(course.count(id));
+        const samplecourse::SampleFrame& f = course.at(id).frames.at(size_t(frame - 1));
+        const QString said = f.label + f.hintLines.join(QLatin1Char('\n'));
+        SCOPED_TRACE(line.toStdString());
+        QRect red, blue;
+        for (auto it = outline.globalMatch(f.focus); it.hasNext();) {
+            const QRegularExpressionMatch o = it.next();
+            const QRect r(QPoint(o.captured(4).toInt(), o.captured(5).toInt()),
+                          QPoint(o.captured(6).toInt(), o.captured(7).toInt()));
+            if (o.captured(3) == QLatin1String("255"))
+                blue = r;
+            else if (o.captured(1) == QLatin1String("255"))
+                red = r;
+        }
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+        if (said.contains(QStringLiteral("红框底部"))) {
+            ++checked;
+            EXPECT_TRUE(near(end.y(), red.bottom()) && end.x() >= red.left() && end.x() <= red.right())
+                << "the drag ends at the red box's bottom";
+        }
+        if (said.contains(QStringLiteral("蓝框的右下角")) || said.contains(QStringLiteral("蓝框右下角"))) {
+            ++checked;
+            EXPECT_TRUE(near(end.x(), blue.right()) && near(end.y(), blue.bottom()))
+                << "the drag ends at the blue box's bottom right corner";
+        }
+        if (said.contains(QStringLiteral("蓝框的右端")) || said.contains(QStringLiteral("蓝框右端"))) {
+            ++checked;
+            EXPECT_TRUE(near(end.x(), blue.right()) && end.y() >= blue.top() && end.y() <= blue.bottom())
+                << "the drag ends at the blue box's right end";
+        }
+        if (said.contains(QStringLiteral("圆圈")))
+            EXPECT_TRUE(textsOf(id, frame).contains(QStringLiteral("松开处"))) << "the frame marks the point";
+    }
+    EXPECT_GE(checked, 5) << "the fill-handle drags of the formula questions";
+}
+
+TEST(FrameContentsTable, EveryRowNamesFramesItsQuestionsHave) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    const auto& course = drawnCourse();
+    for (const auto& [id, items] : contents.byQuestion) {
+        ASSERT_TRUE(course.count(id)) << id;
+        for (const samplecourse::ContentItem& item : items)
+            for (const int frame : item.everyFrame ? std::vector<int>() : item.frames)
+                EXPECT_LE(size_t(frame), course.at(id).frames.size())
+                    << "frame_contents.tsv line " << item.line << ": question " << id << " has no frame "
+                    << frame;
+    }
+}
+
+TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
+    struct Case {
+        const char* row;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"1066\t2\tlabel\t1,2,3,4", "4 columns"},
+        {"10x6\t2\tlabel\t1,2,3,4\t样式", "question ids"},
+        {"999\t2\tlabel\t1,2,3,4\t样式", "question ids"},
+        {"1066\t0\tlabel\t1,2,3,4\t样式", "frames"},
+        {"1066\t4-2\tlabel\t1,2,3,4\t样式", "frames"},
+        {"1066\t2\tbanner\t1,2,3,4\t样式", "unknown kind"},
+        {"1066\t2\tlabel\t1,2,3\t样式", "rectangle"},
+        {"1066\t2\tlabel\t790,2,30,4\t样式", "leaves the 800 x 600 frame"},
+        {"1066\t2\tcells\tZ1\t样式", "cell"},
+    };
+    for (const Case& c : cases) {
+        const samplecourse::FrameContents contents =
+            samplecourse::parseFrameContents(QStringLiteral("# head\n1066\t1\tlabel\t1,2,3,4\t好\n") +
+                                                 QString::fromUtf8(c.row) + QLatin1Char('\n'),
+                                             QStringLiteral("bad.tsv"));
+        EXPECT_TRUE(contents.error.startsWith(QStringLiteral("bad.tsv:3: "))) << contents.error.toStdString();
+        EXPECT_TRUE(contents.error.contains(QString::fromUtf8(c.problem))) << contents.error.toStdString();
+        EXPECT_TRUE(contents.byQuestion.empty()) << c.row;
+    }
+    const samplecourse::FrameContents shared = samplecourse::parseFrameContents(
+        QStringLiteral("1153-1155,1157\t2-3,5\tcells\tA1\t姓名\n1160\t*\tlabel\t1,2,3,4\t好\n"),
+        QStringLiteral("t.tsv"));
+    ASSERT_TRUE(shared.error.isEmpty()) << shared.error.toStdString();
+    EXPECT_EQ(shared.byQuestion.size(), 5u);
+    EXPECT_EQ(shared.on(1160, 30).size(), 1u) << "\"*\": every frame";
+    EXPECT_EQ(shared.on(1157, 5).size(), 1u);
+    EXPECT_TRUE(shared.on(1157, 4).empty());
+    EXPECT_TRUE(shared.on(1156, 2).empty());
+}
