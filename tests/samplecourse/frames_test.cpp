@@ -321,8 +321,9 @@ TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
             EXPECT_TRUE(near(end.x(), blue.right()) && end.y() >= blue.top() && end.y() <= blue.bottom())
                 << "the drag ends at the blue box's right end";
         }
-        if (said.contains(QStringLiteral("圆圈")))
+        if (said.contains(QStringLiteral("圆圈"))) {
             EXPECT_TRUE(textsOf(id, frame).contains(QStringLiteral("松开处"))) << "the frame marks the point";
+        }
     }
     EXPECT_GE(checked, 5) << "the fill-handle drags of the formula questions";
 }
