@@ -10,11 +10,13 @@
 #include <memory>
 
 class QDialog;
-class QLockFile;
 class QWidget;
 
 namespace instance {
 class RaiseServer;
+}
+namespace process {
+class FileLock;
 }
 
 class CKorvelApp {
@@ -63,7 +65,7 @@ private:
     MainWindowFactory m_fnMainWindow;
     bool m_bOtherInstance = false; // start-up ended because another instance runs
     bool m_bHooked = false;
-    std::unique_ptr<QLockFile> m_pLock;
+    std::unique_ptr<process::FileLock> m_pLock;
     std::unique_ptr<instance::RaiseServer> m_pServer;
 };
 
