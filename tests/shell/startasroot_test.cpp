@@ -154,7 +154,7 @@ TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
             (st.st_uid != kOwner || st.st_gid != kGroup))
             notTheOwners << path.mid(prog.path().size() + 1);
     }
-    EXPECT_EQ(notTheOwners, QStringList());
+    EXPECT_TRUE(notTheOwners.isEmpty()) << notTheOwners.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
