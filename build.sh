@@ -27,15 +27,18 @@ install_missing() {
   fi
 }
 
+# With target names, only those (and what they need) are built; without, everything.
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --parallel "$(nproc)"
+  cmake --build build --parallel "$(nproc)" ${1:+--target "$@"}
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build
+    # The program (its modules come with it) and the sample course beside it; tests and benchmarks are
+    # left to the test command.
+    build PLIX samplecourse
     exec build/bin/PLIX
     ;;
   test)

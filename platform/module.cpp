@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLibrary>
+#include <cstring>
 #include <mutex>
 
 namespace module {
@@ -30,6 +31,12 @@ void* entry(const char* name, const char* symbol) {
         error = path + QStringLiteral(" is missing");
     } else if (!lib.load()) {
         error = lib.errorString();
+    } else if (const auto id = reinterpret_cast<InterfaceId>(lib.resolve(interfaceSymbol)); !id) {
+        error = path + QStringLiteral(" does not say which interface it was built for");
+    } else if (const char* built = id(); !built || std::strcmp(built, VELMORA_MODULE_INTERFACE) != 0) {
+        error = path + QStringLiteral(" was built for interface %1, this program needs %2")
+                           .arg(QString::fromUtf8(built ? built : "(none)"),
+                                QStringLiteral(VELMORA_MODULE_INTERFACE));
     } else if (void* fn = reinterpret_cast<void*>(lib.resolve(symbol))) {
         g_entries.insert(key, fn);
         return fn;

@@ -155,6 +155,10 @@ private:
 
 } // namespace
 
+extern "C" Q_DECL_EXPORT const char* velmora_module_interface() {
+    return VELMORA_MODULE_INTERFACE;
+}
+
 extern "C" Q_DECL_EXPORT MediaBackend* velmora_media_backend() {
     return new QtMediaBackend;
 }

@@ -98,6 +98,10 @@ public:
 
 } // namespace
 
+extern "C" Q_DECL_EXPORT const char* velmora_module_interface() {
+    return VELMORA_MODULE_INTERFACE;
+}
+
 extern "C" Q_DECL_EXPORT NetBackend* velmora_net_backend() {
     // Initialised once for the whole run, on whichever thread asks first.
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;

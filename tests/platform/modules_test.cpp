@@ -7,8 +7,10 @@
 #include "platform/signature.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +37,13 @@ struct Outcome {
     QString requestError;
     bool verified;
 };
+
+QStringList g_warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
 
 Outcome useModules(const QString& clip) {
     Outcome o{};
@@ -91,12 +100,25 @@ TEST(Modules, WithoutItsModuleAFeatureFailsAsItsLibraryWouldAndWorksOnceTheModul
     const struct {
         const char* name;
         QString folder;
-    } broken[] = {
-        {"missing", empty.path()}, {"not a library", garbage.path()}, {"no entry point", wrong.path()}};
+        const char* logged; // what the warning log says of each module
+    } broken[] = {{"missing", empty.path(), "is missing"},
+                  {"not a library", garbage.path(), ""},
+                  {"no entry point", wrong.path(), "has no entry point"},
+                  {"from another build", QStringLiteral(VELMORA_STALE_MODULES_DIR),
+                   "was built for interface an older build, this program needs"}};
     for (const auto& c : broken) {
         SCOPED_TRACE(c.name);
         const ModuleFolder folder(c.folder);
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
         const Outcome o = useModules(clip);
+        qInstallMessageHandler(previous);
+        for (const char* name : {"module velmora_media: ", "module velmora_net: "}) {
+            const auto logged = std::find_if(g_warnings.cbegin(), g_warnings.cend(), [&](const QString& w) {
+                return w.startsWith(QLatin1String(name)) && w.contains(QLatin1String(c.logged));
+            });
+            EXPECT_NE(logged, g_warnings.cend()) << name << g_warnings.join(u'\n').toStdString();
+        }
         EXPECT_FALSE(o.rendered);
         EXPECT_FALSE(o.session);
         EXPECT_FALSE(o.requestOk);

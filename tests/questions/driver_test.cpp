@@ -391,6 +391,48 @@ public:
     CMenu_PlixMain* m_pMenu = nullptr;
 };
 
+// --- Button 14 of the standard toolbar, or (a fault) button 13 of the same strip hooked as well.
+
+template <bool AlsoThirteen> class CStripNeighbour : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (!frame || n != 1)
+            return;
+        m_pGeneral = tmkit::toolbarStep(frame, &GetTbGeneral, 14, &OnTbGeneralClick1);
+        if (AlsoThirteen)
+            tmkit::toolbarButton(m_pGeneral, 13)->m_pfnClick = &OnTbGeneralClick1;
+    }
+    static int OnTbGeneralClick1() { return tmkit::itemStep(GetTbGeneral(), 1); }
+    static CTbPlixGeneral* GetTbGeneral() { return tmkit::member(&CStripNeighbour::m_pGeneral); }
+    CTbPlixGeneral* m_pGeneral = nullptr;
+};
+
+// --- A click on frame 1, then a text typed into the cell of frame 2 and confirmed by a click on the sheet,
+// whose handler asks for its frame or (a fault) only reads the text of frame 2's cell.
+
+constexpr tmkit::Rect kCell1041{107, 181, 163, 183};
+constexpr tmkit::Rect kSheet1041{2, 583, 125, 509};
+
+template <bool FrameTest> class CTextThenClick : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown});
+        if (frame && n == 2)
+            m_pCell = tmkit::edit(frame, rectLTRB(110, 165, 176, 178), QString());
+    }
+    static int OnLButtonDown() {
+        const QPoint at = tmkit::cursor();
+        if (tmkit::onFrame(1) && kCell1041.contains(at))
+            tmkit::next(1);
+        else if ((!FrameTest || tmkit::onFrame(2)) && kSheet1041.contains(at) &&
+                 tmkit::text(tmkit::member(&CTextThenClick::m_pCell)) == QLatin1String("Orvane"))
+            tmkit::next(2);
+        return 0;
+    }
+    CEditEx* m_pCell = nullptr;
+};
+
 // --- A click on frame 1, then a double click on frame 2 whose common handler asks for its frame or (a
 // fault) does not.
 
@@ -520,6 +562,34 @@ TEST(PlayDriver, FindsAnotherItemOfTheMenuHookedToo) {
     const std::vector<std::string> faults = faultsOf(1140, table, &checkOtherItems);
     EXPECT_TRUE(found(faults, {"line 1", "09#1 instead", "a step was recorded"})) << listed(faults);
     EXPECT_FALSE(found(faults, {"09#2 instead"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAnotherButtonOfTheToolbarStripHookedToo) {
+    const char* table = "1172 1 1 tb general#14 -> 2\n";
+    {
+        StandIn<CStripNeighbour<false>> right(1172);
+        const std::vector<std::string> faults = faultsOf(1172, table, &checkOtherItems);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CStripNeighbour<true>> wrong(1172);
+    const std::vector<std::string> faults = faultsOf(1172, table, &checkOtherItems);
+    EXPECT_TRUE(found(faults, {"line 1", "general#13 instead", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"general#12 instead"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAClickAfterTypingTakenOnAnotherFrame) {
+    // On frame 3 the cell of frame 2 is not there to type into; the click still finds its text.
+    const char* table = "1041 1 1 click 107..181,163..183 -> 2\n"
+                        "1041 2 2 type 143,171 \"Orvane\" ; click 2..583,125..509 -> 3\n";
+    {
+        StandIn<CTextThenClick<true>> right(1041);
+        const std::vector<std::string> faults = faultsOf(1041, table, &checkMouseOnOtherFrames);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CTextThenClick<false>> wrong(1041);
+    const std::vector<std::string> faults = faultsOf(1041, table, &checkMouseOnOtherFrames);
+    EXPECT_TRUE(found(faults, {"line 2", "on frame 3 after", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"on frame 1", "a step was recorded"})) << listed(faults);
 }
 
 TEST(PlayDriver, FindsADoubleClickTakenOnAnotherFrame) {

@@ -52,7 +52,7 @@ TEST_P(QuestionPlay, ClicksTakeTheirStepOnTheirOwnFrameOnly) {
     report(player);
 }
 
-TEST_P(QuestionPlay, OtherItemsOfThePanelsAStepOpensAndCellsBesideATypedReferenceRecordNothing) {
+TEST_P(QuestionPlay, OtherItemsOfThePanelsAndStripsAStepUsesAndCellsBesideATypedReferenceRecordNothing) {
     Player player(GetParam());
     checkOtherItems(player);
     report(player);

@@ -1392,11 +1392,18 @@ std::vector<Action> otherItemsOf(const Action& a) {
         if (subMenu)
             panel(t, int(std::tuple_size_v<decltype(CPopPlixSheet::m_subItems)>), a.item);
     } else if (a.verb == Verb::Tb && t.contains(QLatin1Char('_'))) {
-        // A drop-down's items (a strip is no panel that a step opens).
+        // A drop-down's items.
         const int size = t == QLatin1String("chart_03")
                              ? int(std::tuple_size_v<decltype(CTbPlixChart::m_dropItems)>)
                          : t == QLatin1String("format_15") ? 12
                                                            : 41;
+        panel(t, size, a.item);
+    } else if (a.verb == Verb::Tb) {
+        // A strip is shown all the time rather than opened, but its other buttons lie as close at hand.
+        const int size =
+            t == QLatin1String("general")  ? int(std::tuple_size_v<decltype(CTbPlixGeneral::m_buttons)>)
+            : t == QLatin1String("format") ? int(std::tuple_size_v<decltype(CTbPlixFormat::m_buttons)>)
+                                           : int(std::tuple_size_v<decltype(CTbPlixChart::m_buttons)>);
         panel(t, size, a.item);
     } else if (a.verb == Verb::Xps && a.item > 0) {
         // "prog_06_02#3" opens the start panel (gone on by item 7), prog (by 6), prog_06 (by 2), prog_06_02.
@@ -1454,6 +1461,32 @@ void probeIgnored(Player& player, const Row& row, int frame, const std::vector<A
     probe.frame = frame;
     probe.source += QStringLiteral(" (%1)").arg(what);
     playIgnored(player, probe, Mode::Outside, &actions);
+}
+
+// On `frame`, reached afresh, plays what of `leadIn` can be done there (a box or control of another frame
+// may be missing), then `a`: nothing may be recorded.
+void probeAfterLeadIn(Player& player, const Row& row, int frame, const std::vector<Action>& leadIn,
+                      const Action& a, const QString& what) {
+    if (!player.reach(frame))
+        return;
+    Row probe = row;
+    probe.frame = frame;
+    probe.source += QStringLiteral(" (%1)").arg(what);
+    const QString where = describe(probe);
+    const size_t before = player.stepCount();
+    auto unchanged = [&] { return player.stepCount() == before && player.currentFrame() == frame; };
+    for (const Action& l : leadIn)
+        if (unchanged())
+            player.perform(l, Mode::Outside, where);
+    if (unchanged())
+        player.perform(a, Mode::Outside, where);
+    if (player.stepCount() != before)
+        player.fault(where, QStringLiteral("a step was recorded"));
+    if (player.currentFrame() != frame)
+        player.fault(where,
+                     QStringLiteral("frame %1 is shown, not %2").arg(player.currentFrame()).arg(frame));
+    if (!player.boxes().calls().empty())
+        player.fault(where, QStringLiteral("a message box was shown"));
 }
 
 // A name for a control of the blink list, as the table's actions name it.
@@ -1527,20 +1560,31 @@ void checkMouseOnOtherFrames(Player& player) {
     const std::set<int> shown = shownFrames(player);
     std::set<std::tuple<int, int, int, int, int>> done; // verb, modifiers, point, frame
     for (const Row& row : player.rows()) {
-        if (!row.accepted() || row.actions.size() != 1)
+        if (!row.accepted())
             continue;
-        Action a = row.actions.front();
+        const size_t last = stepActionOf(row);
+        Action a = row.actions[last];
         if (a.verb != Verb::Click && a.verb != Verb::RClick && a.verb != Verb::Dbl)
             continue;
         // A menu the click opened on its own frame is no answer elsewhere: one opening there is a fault.
         a.pick.reset();
         a.pickAt.reset();
         a.at = Area::at(a.at.centre());
+        // What the row does before its click ("type ... ; click ..."): the click may depend on it.
+        std::vector<Action> leadIn(row.actions.begin(), row.actions.begin() + qsizetype(last));
+        for (Action& l : leadIn) {
+            l.pick.reset();
+            l.pickAt.reset();
+        }
         for (const int f : shown) {
             if (f == row.frame || acceptedAlone(player, f, a) ||
-                !done.insert({int(a.verb), int(a.modifiers), a.at.x1, a.at.y1, f}).second)
+                (leadIn.empty() && !done.insert({int(a.verb), int(a.modifiers), a.at.x1, a.at.y1, f}).second))
                 continue;
-            probeIgnored(player, row, f, {a}, QStringLiteral("on frame %1").arg(f));
+            if (leadIn.empty())
+                probeIgnored(player, row, f, {a}, QStringLiteral("on frame %1").arg(f));
+            else
+                probeAfterLeadIn(player, row, f, leadIn, a,
+                                 QStringLiteral("on frame %1 after what comes before its click").arg(f));
         }
     }
 }

@@ -197,11 +197,13 @@ void checkKeysOnOtherFrames(Player& player);
 void checkAreas(Player& player);
 // A demonstration (every frame shown in turn) records nothing, and the question plays after it.
 void checkDemonstration(Player& player);
-// Each accepted click, right click and double click made alone does nothing at its point on every other
-// frame that play shows (unless that frame accepts the same there).
+// Each accepted click, right click and double click does nothing at its point on every other frame that
+// play shows (unless that frame accepts the same there), after what of its row's earlier actions can be
+// done on that frame.
 void checkMouseOnOtherFrames(Player& player);
 // Derived from each accepted input: every other item of each panel its last action opens (menu, sub-menu,
-// popup, toolbar drop-down, start menu) and every cell beside a typed one-cell reference record nothing.
+// popup, toolbar drop-down, start menu), every other button of the toolbar strip it clicks, and every cell
+// beside a typed one-cell reference record nothing.
 void checkOtherItems(Player& player);
 // After each typed step, Space, Tab and Enter (where the next frame takes none of them) record nothing,
 // and the question stays shown with the keys.
