@@ -1,4 +1,4 @@
-// Text files as the program writes them on disk: GBK, lines ended by CR LF.
+// Text files as the program writes them on disk (GBK, CR LF), and the one checked way to replace a file.
 #pragma once
 
 #include <QByteArray>
