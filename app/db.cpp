@@ -4,12 +4,16 @@
 #include "app/globals.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <sqlite3.h>
@@ -18,10 +22,17 @@ namespace {
 
 constexpr char kSQLiteHeader[] = "SQLite format 3"; // followed by a NUL: 16 bytes in all
 
-// The longest a statement waits for another program's lock while the program runs; what is refused then is
-// kept and written later. Opening waits longer: another instance may hold the file while it starts or ends.
+// The longest a read waits for another program (with the write-ahead journal only its checkpoints hold
+// readers up). Writes do not wait while the window runs: what is refused is kept and written later.
+// Opening waits longer: another instance may hold the file while it starts or ends.
 constexpr int kBusyWaitMs = 100;
 constexpr int kOpenBusyWaitMs = 2000;
+
+// The journal of kept writes: a header, the journal's id, then the units.
+constexpr char kJournalMagic[] = "velmora kept writes 1";
+// The tb_rawdata row that names the last journal whose writes the database holds: written in the
+// transaction that writes them, so that a journal left behind by a stop right after it is not written twice.
+constexpr int kJournalMarkRow = -1;
 
 // Results after which the same statement may well succeed later: another connection holds the lock, the
 // disk is full, the file could not be read or written, or it was made read-only.
@@ -149,10 +160,13 @@ bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
     return ok;
 }
 
-// Kept writes are tried again from a timer of the user-interface thread, one at a time.
-constexpr int kRetryIntervalMs = 1000;
+// Kept writes are tried again from a timer of the user-interface thread, one try at a time, none of which
+// waits for the lock: soon at first, then less often while the other program keeps it.
+constexpr int kFirstRetryMs = 50;
+constexpr int kLongestRetryMs = 2000;
 constexpr int kExitBusyWaitMs = 3000;
 std::atomic<bool> g_retryScheduled{false};
+std::atomic<int> g_retryDelayMs{kFirstRetryMs};
 
 void retryPendingWrites();
 
@@ -162,14 +176,21 @@ void scheduleRetry() {
     if (!app || g_retryScheduled.exchange(true))
         return;
     QMetaObject::invokeMethod(
-        app, [app] { QTimer::singleShot(kRetryIntervalMs, app, retryPendingWrites); }, Qt::QueuedConnection);
+        app, [app] { QTimer::singleShot(g_retryDelayMs.load(), app, retryPendingWrites); },
+        Qt::QueuedConnection);
 }
 
 void retryPendingWrites() {
     g_retryScheduled = false;
     Db* db = Globals::s_pConnection;
-    if (db && !db->writePending())
-        scheduleRetry();
+    if (!db)
+        return;
+    if (db->writePending()) {
+        g_retryDelayMs = kFirstRetryMs;
+        return;
+    }
+    g_retryDelayMs = std::min(g_retryDelayMs.load() * 2, kLongestRetryMs);
+    scheduleRetry();
 }
 
 // The program's one connection. It outlives every user: closing only drops its handle.
@@ -181,6 +202,24 @@ Db& connection() {
 } // namespace
 
 // --- Db --------------------------------------------------------------------------------------------------
+
+// While it lives, a refused write waits the connection's write wait instead of the readers' one.
+class Db::WriteWait {
+public:
+    explicit WriteWait(const Db& db) : m_db(db.m_db) {
+        if (m_db)
+            sqlite3_busy_timeout(m_db, db.m_writeWaitMs);
+    }
+    ~WriteWait() {
+        if (m_db)
+            sqlite3_busy_timeout(m_db, kBusyWaitMs);
+    }
+    WriteWait(const WriteWait&) = delete;
+    WriteWait& operator=(const WriteWait&) = delete;
+
+private:
+    sqlite3* m_db;
+};
 
 Db::Db() = default;
 
@@ -228,7 +267,10 @@ bool Db::open(const QString& path, QString* error) {
 
 void Db::close() {
     std::lock_guard lock(m_mutex);
+    // What is still kept stays in the journal, for the next start.
     m_pending.clear();
+    m_journal.clear();
+    m_journalId.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -314,11 +356,12 @@ bool Db::write(const QString& statement, const QVariantList& values) {
         return false;
     if (m_tx)
         return m_tx->add(statement, values);
-    // Kept writes go first, and the retry writes them; trying this one now would only wait again.
+    // Kept writes go first, and the retry writes them; trying this one now would only be refused again.
     if (!m_pending.empty()) {
         keep({{statement, values}});
         return true;
     }
+    const WriteWait wait(*this);
     switch (run(statement, values)) {
     case Outcome::Done:
         return true;
@@ -337,21 +380,58 @@ bool Db::writePending() {
         return true;
     if (!m_db || m_tx || !sqlite3_get_autocommit(m_db))
         return false;
+    const WriteWait wait(*this);
     if (run(QStringLiteral("BEGIN IMMEDIATE")) != Outcome::Done)
         return false;
-    for (const Statement& st : m_pending) {
-        if (run(st.sql, st.values) == Outcome::Refused) {
-            exec(QStringLiteral("ROLLBACK"));
-            return false;
+    // Each unit between a savepoint and its release: a statement that fails for good takes its whole unit
+    // back, and the others go on.
+    QStringList dropped;
+    for (const Unit& unit : m_pending) {
+        run(QStringLiteral("SAVEPOINT kept_unit"));
+        for (const Statement& st : unit) {
+            QString why;
+            const Outcome done = run(st.sql, st.values, &why);
+            if (done == Outcome::Refused) {
+                exec(QStringLiteral("ROLLBACK"));
+                return false;
+            }
+            if (done == Outcome::Failed) {
+                exec(QStringLiteral("ROLLBACK TO kept_unit"));
+                QStringList texts;
+                for (const Statement& each : unit)
+                    texts << sqlText(each.sql, each.values);
+                dropped << QStringLiteral("%1 (%2)").arg(texts.join(QStringLiteral("; ")), why);
+                break;
+            }
         }
+        run(QStringLiteral("RELEASE kept_unit"));
     }
-    const Outcome committed = run(QStringLiteral("COMMIT"));
+    // The journal these writes came from is marked written with them.
+    if (!m_journalId.isEmpty()) {
+        run(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = ?"), {kJournalMarkRow});
+        run(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (?, ?)"),
+            {kJournalMarkRow, m_journalId});
+    }
+    QString why;
+    const Outcome committed = run(QStringLiteral("COMMIT"), {}, &why);
     if (committed != Outcome::Done)
         exec(QStringLiteral("ROLLBACK"));
     // A commit that can never succeed must not hold back every later write.
     if (committed == Outcome::Refused)
         return false;
+    if (committed == Outcome::Failed) {
+        dropped.clear();
+        for (const Unit& unit : m_pending)
+            for (const Statement& each : unit)
+                dropped << QStringLiteral("%1 (%2)").arg(sqlText(each.sql, each.values), why);
+    }
+    for (const QString& text : dropped)
+        Globals::WriteLog(
+            QStringLiteral("Kept learning records dropped, they can never be written: %1").arg(text));
     m_pending.clear();
+    if (!m_journalId.isEmpty())
+        QFile::remove(m_journal);
+    m_journalId.clear();
     return committed == Outcome::Done;
 }
 
@@ -365,19 +445,120 @@ void Db::setPendingHandler(std::function<void()> handler) {
     m_onPending = std::move(handler);
 }
 
-void Db::setBusyTimeout(int ms) {
+void Db::setWriteWait(int ms) {
     std::lock_guard lock(m_mutex);
-    if (m_db)
-        sqlite3_busy_timeout(m_db, ms);
+    m_writeWaitMs = ms;
 }
 
-void Db::keep(std::vector<Statement> statements) {
-    if (statements.empty())
+void Db::keep(Unit unit) {
+    if (unit.empty())
         return;
-    m_pending.insert(m_pending.end(), std::make_move_iterator(statements.begin()),
-                     std::make_move_iterator(statements.end()));
+    m_pending.push_back(std::move(unit));
+    saveJournal();
     if (m_onPending)
         m_onPending();
+}
+
+void Db::setJournal(const QString& path) {
+    std::lock_guard lock(m_mutex);
+    m_journal = path;
+    m_journalId.clear();
+    m_journalComplete = true;
+}
+
+bool Db::pendingInJournal() const {
+    std::lock_guard lock(m_mutex);
+    return m_pending.empty() || (!m_journal.isEmpty() && !m_journalId.isEmpty() && m_journalComplete);
+}
+
+void Db::saveJournal() {
+    if (m_journal.isEmpty() || m_pending.empty())
+        return;
+    // A new id for every state of the list: the mark of an earlier state must not pass for this one.
+    const QByteArray id = QUuid::createUuid().toRfc4122();
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QByteArray(kJournalMagic) << id << quint32(m_pending.size());
+        for (const Unit& unit : m_pending) {
+            out << quint32(unit.size());
+            for (const Statement& st : unit)
+                out << st.sql << st.values;
+        }
+    }
+    if (textfile::replaceBytes(m_journal, bytes, true)) {
+        m_journalId = id;
+        m_journalComplete = true;
+        return;
+    }
+    // The journal on disk, if any, still holds the earlier units under its own id.
+    if (m_journalComplete)
+        Globals::WriteLog(QStringLiteral("Kept learning records not written to %1: they live in memory only")
+                              .arg(m_journal));
+    m_journalComplete = false;
+}
+
+bool Db::replayJournal() {
+    std::lock_guard lock(m_mutex);
+    if (m_journal.isEmpty() || !m_db || !QFileInfo::exists(m_journal))
+        return true;
+    const std::optional<QByteArray> bytes = textfile::readBytes(m_journal);
+    QByteArray magic, id;
+    quint32 units = 0;
+    std::vector<Unit> read;
+    bool ok = bytes.has_value();
+    if (ok) {
+        QDataStream in(*bytes);
+        in.setVersion(QDataStream::Qt_6_4);
+        in >> magic >> id >> units;
+        ok = in.status() == QDataStream::Ok && magic == kJournalMagic && !id.isEmpty();
+        for (quint32 u = 0; ok && u < units; ++u) {
+            quint32 count = 0;
+            in >> count;
+            Unit unit;
+            for (quint32 i = 0; in.status() == QDataStream::Ok && i < count; ++i) {
+                Statement st;
+                in >> st.sql >> st.values;
+                unit.push_back(std::move(st));
+            }
+            ok = in.status() == QDataStream::Ok;
+            read.push_back(std::move(unit));
+        }
+    }
+    if (!ok) {
+        // Left in place: nothing of it can be told apart, and nothing of it is lost by waiting.
+        Globals::WriteLog(
+            QStringLiteral("Kept learning records of an earlier run unreadable in %1").arg(m_journal));
+        return false;
+    }
+    {
+        Db::Query mark(this, QStringLiteral("SELECT f_data FROM tb_rawdata WHERE f_id = ?"),
+                       {kJournalMarkRow});
+        if (mark.next() && mark.getBlob(0) == id) {
+            // Written by the run that kept them, which stopped before it could remove the journal.
+            QFile::remove(m_journal);
+            return true;
+        }
+    }
+    Globals::WriteLog(
+        QStringLiteral("Writing %1 kept units of learning records of an earlier run").arg(read.size()));
+    m_pending.insert(m_pending.begin(), std::make_move_iterator(read.begin()),
+                     std::make_move_iterator(read.end()));
+    m_journalId = id;
+    m_journalComplete = m_pending.size() == read.size();
+    // No window waits yet: another program's lock is given the time a start gives it.
+    const int wait = m_writeWaitMs;
+    m_writeWaitMs = kOpenBusyWaitMs;
+    const bool written = writePending();
+    m_writeWaitMs = wait;
+    if (!written) {
+        if (!m_journalComplete)
+            saveJournal();
+        if (m_onPending)
+            m_onPending();
+    }
+    return written;
 }
 
 bool Db::isSQLiteFile(const QString& path) {
@@ -574,6 +755,7 @@ Db::Transaction::Transaction(Db* db) : m_db(db) {
     // Writes kept from before go first: while there are any, this unit is only collected and kept after
     // them. IMMEDIATE takes the write lock now, so a refusal comes before any statement has run.
     if (db->m_pending.empty()) {
+        const WriteWait wait(*db);
         const Outcome begun = db->run(QStringLiteral("BEGIN IMMEDIATE"));
         if (begun == Outcome::Failed)
             return;
@@ -654,6 +836,7 @@ void Globals::OpenConnection() {
         return;
     }
     connection().setPendingHandler(scheduleRetry);
+    connection().setJournal(dbPath + QStringLiteral(".pending"));
     s_pConnection = &connection();
 }
 
@@ -672,8 +855,8 @@ bool Globals::WritePendingRecords() {
     if (!db || !db->hasPending())
         return true;
     // The window is gone by now: waiting a little for another program to let go costs the learner nothing.
-    db->setBusyTimeout(kExitBusyWaitMs);
+    db->setWriteWait(kExitBusyWaitMs);
     const bool written = db->writePending();
-    db->setBusyTimeout(kBusyWaitMs);
+    db->setWriteWait(0);
     return written;
 }

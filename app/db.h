@@ -21,10 +21,11 @@ struct sqlite3_stmt;
 // statements run entirely before or after a read or a bulk save, never in its middle, while the thread
 // that holds it may still run statements of its own.
 //
-// Writes the database refuses for the moment (another program holds its lock, the disk is full) are kept
-// in memory, in order, and written before any later write once the database takes them (writePending()).
-// A statement waits for another program's lock only for the busy timeout, which is short: the thread
-// that writes is the one that draws the window.
+// Writes the database refuses for the moment (another program holds its lock, the disk is full) are kept,
+// in order, and written before any later write once the database takes them (writePending()). A write
+// does not wait for another program's lock (setWriteWait()): the thread that writes is the one that draws
+// the window. With a journal (setJournal()) the kept writes also survive the process: they are written to
+// a file beside the database each time they change, and a later start writes them (replayJournal()).
 class Db {
 public:
     class Query;
@@ -56,14 +57,26 @@ public:
     // of it. True when the statement ran or was kept; false when it failed for good (a wrong statement, a
     // broken constraint) or the connection is closed.
     bool write(const QString& statement, const QVariantList& values = {});
-    // Writes the kept statements, in order, in one transaction; true when none are left. A kept statement
-    // that fails for good is dropped, as it would have been when it first ran.
+    // Writes the kept units, in order, in one transaction; true when none are left. A unit with a
+    // statement that fails for good is dropped whole (the run log names its statements), as it would have
+    // been when it first ran.
     bool writePending();
     bool hasPending() const;
     // Called, under the connection's lock, each time statements are kept.
     void setPendingHandler(std::function<void()> handler);
-    // How long a statement waits for another program's lock before it counts as refused.
-    void setBusyTimeout(int ms);
+    // How long a write waits for another program's lock before it counts as refused: 0 (not at all) until
+    // set otherwise. Reads keep a short wait of their own.
+    void setWriteWait(int ms);
+
+    // Keeps the kept writes in `path` too (written with the checked replace, synced), so that a kill or a
+    // crash loses none of them. Set before the first write.
+    void setJournal(const QString& path);
+    // Writes what the journal of an earlier run holds, before anything else reads: once (a journal whose
+    // writes the database already holds is only removed), whole units or nothing of a unit. What the
+    // database refuses now stays kept, in the journal as well. True when the journal is gone.
+    bool replayJournal();
+    // True when every kept write is also in the journal.
+    bool pendingInJournal() const;
 
     // True when the file starts with the 16-byte SQLite header.
     static bool isSQLiteFile(const QString& path);
@@ -90,17 +103,26 @@ private:
         QString sql;
         QVariantList values;
     };
+    // Statements written together or not at all: a transaction's, or a single write's.
+    using Unit = std::vector<Statement>;
     enum class Outcome { Done, Refused, Failed };
+    class WriteWait;
     // Runs one statement; Refused when the database could take it later (locked, full, an I/O error).
     Outcome run(const QString& statement, const QVariantList& values = {}, QString* error = nullptr);
-    void keep(std::vector<Statement> statements);
+    void keep(Unit unit);
+    // Rewrites the journal from the kept units (removes it when there are none).
+    void saveJournal();
 
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     bool m_errorBoxes = true;
-    std::vector<Statement> m_pending; // refused writes, oldest first
-    Transaction* m_tx = nullptr;      // the outermost open transaction
+    std::vector<Unit> m_pending; // refused writes, oldest first
+    Transaction* m_tx = nullptr; // the outermost open transaction
     std::function<void()> m_onPending;
+    int m_writeWaitMs = 0;
+    QString m_journal;             // empty: kept writes live in memory only
+    QByteArray m_journalId;        // of the journal on disk that holds m_pending; empty when none does
+    bool m_journalComplete = true; // the journal holds every kept unit
 };
 
 // A forward-only read of the rows of one statement. Columns are found by name (case-insensitive, as the
@@ -172,5 +194,5 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
     bool m_active = false; // the outermost transaction, which decides
     bool m_live = false;   // running in the database (not only collected for later)
-    std::vector<Statement> m_unit;
+    Unit m_unit;
 };

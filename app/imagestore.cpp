@@ -6,9 +6,11 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <algorithm>
 
@@ -48,8 +50,19 @@ bool isWholePicture(const QByteArray& bytes) {
 std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes) {
     if (!isWholePicture(bytes))
         return nullptr;
-    auto pixmap = std::make_unique<QPixmap>();
-    if (!pixmap->loadFromData(bytes) || pixmap->isNull())
+    // Every image plug-in is loaded to find the one that reads the bytes unless the format is named and
+    // looked up alone: course pictures are JPEG or BMP, which their first bytes tell.
+    const char* format = bytes.startsWith("\xFF\xD8") ? "jpg" : bytes.startsWith("BM") ? "bmp" : nullptr;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format == nullptr);
+    QImage image = reader.read();
+    if (image.isNull())
+        return nullptr;
+    auto pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(std::move(image)));
+    if (pixmap->isNull())
         return nullptr;
     return pixmap;
 }

@@ -17,7 +17,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QtEndian>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
@@ -40,7 +50,32 @@ void removeUnfinishedFiles() {
         QFile::remove(dir.filePath(name));
 }
 
+// The signals a desktop ends a program with: logout and shutdown (SIGTERM), a closed terminal (SIGHUP),
+// Ctrl+C (SIGINT).
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The self-pipe of those signals: the handler only writes the signal's number, and the user-interface
+// thread reads it and ends the run the way the window's close does.
+int g_endPipe[2] = {-1, -1};
+
+void onEndSignal(int signo) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signo);
+    if (g_endPipe[1] >= 0 && ::write(g_endPipe[1], &number, 1) < 0) {
+        // Full pipe: an end is already on its way.
+    }
+    errno = saved;
+}
+
 } // namespace
+
+// Qt ends the process with exit() when the display connection breaks, from the middle of the main
+// window's loop: the records are saved from here then, as the window's close would have.
+void endAtProcessExit() {
+    CKorvelApp* app = CKorvelApp::s_pApp;
+    if (app && app->m_bRunning)
+        app->endWithoutEventLoop();
+}
 
 CKorvelApp::CKorvelApp() : m_strUserID(QStringLiteral("default")) {
     s_pApp = this;
@@ -50,6 +85,7 @@ CKorvelApp::CKorvelApp() : m_strUserID(QStringLiteral("default")) {
 
 CKorvelApp::~CKorvelApp() {
     removeInputHooks();
+    removeEndHandlers();
     if (s_pApp == this) {
         s_pApp = nullptr;
         profile::setLogSink({});
@@ -72,6 +108,7 @@ bool CKorvelApp::InitInstance() {
     m_strSessionID = QString::asprintf("vlm%04d%02d%02d-%02d%02d%02d", start.date().year(),
                                        start.date().month(), start.date().day(), start.time().hour(),
                                        start.time().minute(), start.time().second());
+    installEndHandlers();
     Globals::WriteLog(QStringLiteral("InitCommonControlsEx(&InitCtrls)!"));
     Globals::WriteLog(QStringLiteral("CWinApp::InitInstance()!"));
     Globals::WriteLog(QStringLiteral("AfxOleInit();!"));
@@ -95,6 +132,10 @@ bool CKorvelApp::InitInstance() {
     // Only now: a running instance may be in the middle of a save of its own.
     Globals::removeUnfinishedStatusSaves();
     removeUnfinishedFiles();
+    // What an earlier run kept and could not write (it was killed, or the database stayed locked to its
+    // end) is written before anything reads the records.
+    if (Globals::s_pConnection)
+        Globals::s_pConnection->replayJournal();
 
     CSplashWnd::EnableSplashScreen(true);
     Globals::WriteLog(QStringLiteral("CSplashWnd::EnableSplashScreen(TRUE)!"));
@@ -107,13 +148,21 @@ bool CKorvelApp::InitInstance() {
         std::unique_ptr<QDialog> dlg = m_fnMainWindow();
         if (dlg) {
             m_pMainWnd = dlg.get();
-            dlg->exec();
+            static const bool exitHook = std::atexit(endAtProcessExit) == 0;
+            Q_UNUSED(exitHook);
+            m_bRunning = true;
+            // An end asked for while the window was being built closes it as the learner would have.
+            if (m_bEnding)
+                dlg->close();
+            else
+                dlg->exec();
         }
     }
     return false;
 }
 
 int CKorvelApp::ExitInstance() {
+    m_bRunning = false;
     removeInputHooks();
     CSplashWnd::HideSplash();
 
@@ -141,12 +190,20 @@ int CKorvelApp::ExitInstance() {
              clockservice::dateTimeText(m_tEnd)});
 
     // The last chance for what the database refused during the run (a lock of another program, a full
-    // disk). What is still not written is lost with this process: the learner hears of it once.
-    saved = Globals::WritePendingRecords() && saved;
+    // disk). What is still not written waits in the journal for the next start; only what could not even
+    // go there is lost with this process, and the learner hears of it once (unless nobody is there).
+    if (!Globals::WritePendingRecords()) {
+        if (Globals::s_pConnection && Globals::s_pConnection->pendingInJournal())
+            Globals::WriteLog(QStringLiteral("ExitInstance: learning records kept for the next start"));
+        else
+            saved = false;
+    }
     if (!saved) {
         Globals::WriteLog(QStringLiteral("ExitInstance: learning records not saved"));
-        messageBox(nullptr, QStringLiteral("本次的学习记录未能保存：磁盘已满，或学习记录正被其他程序占用。"),
-                   QString(), MB_OK | MB_ICONWARNING);
+        if (!m_bEnding)
+            messageBox(nullptr,
+                       QStringLiteral("本次的学习记录未能保存：磁盘已满，或学习记录正被其他程序占用。"),
+                       QString(), MB_OK | MB_ICONWARNING);
     }
 
     Globals::s_pCurKM = nullptr;
@@ -156,7 +213,115 @@ int CKorvelApp::ExitInstance() {
     Globals::CloseConnection();
     m_pServer.reset();
     m_pLock.reset();
+    removeEndHandlers();
     return 0;
+}
+
+// --- Ends the learner did not ask for in the window --------------------------------------------------
+
+void CKorvelApp::installEndHandlers() {
+    if (g_endPipe[0] >= 0)
+        return;
+    if (::pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_endPipe[0] = g_endPipe[1] = -1;
+        Globals::WriteLog(
+            QStringLiteral("CKorvelApp: no pipe for the end signals; they end the program at once"));
+        return;
+    }
+    m_pEndNotifier = std::make_unique<QSocketNotifier>(g_endPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_pEndNotifier.get(), &QSocketNotifier::activated, m_pEndNotifier.get(), [this] {
+        unsigned char number = 0;
+        int last = 0;
+        while (::read(g_endPipe[0], &number, 1) == 1)
+            last = number;
+        if (last)
+            requestEnd(QStringLiteral("signal %1").arg(last));
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signo : kEndSignals)
+        sigaction(signo, &action, nullptr);
+
+    // The session manager asks a program to save when the session ends; this one ends with it.
+    QCoreApplication* app = QCoreApplication::instance();
+#if QT_CONFIG(sessionmanager)
+    if (auto* gui = qobject_cast<QGuiApplication*>(app))
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, m_pEndNotifier.get(),
+                         [this](QSessionManager&) { requestEnd(QStringLiteral("the session ends")); });
+#endif
+    if (app)
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_pEndNotifier.get(),
+                         [this] { requestEnd(QStringLiteral("the application quits")); });
+}
+
+void CKorvelApp::removeEndHandlers() {
+    if (g_endPipe[0] < 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int signo : kEndSignals)
+        sigaction(signo, &action, nullptr);
+    m_pEndTimer.reset();
+    m_pEndNotifier.reset();
+    const int fds[2] = {g_endPipe[0], g_endPipe[1]};
+    g_endPipe[0] = g_endPipe[1] = -1;
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+void CKorvelApp::requestEnd(const QString& why) {
+    if (!m_bEnding) {
+        m_bEnding = true;
+        Globals::WriteLog(QStringLiteral("CKorvelApp: the run ends: %1").arg(why));
+        setMessageBoxHandler([](const MessageBoxCall& call) {
+            Globals::WriteLog(
+                QStringLiteral("CKorvelApp: box not shown at the end of the run: %1").arg(call.text));
+            // The answer closing the box by its frame gives.
+            switch (call.type & 0x0F) {
+            case MB_OK:
+                return int(IDOK);
+            case MB_YESNO:
+                return int(IDNO);
+            default:
+                return int(IDCANCEL);
+            }
+        });
+        // The boxes and menus open now return to the code that opened them, which may open others: they
+        // are closed as they come until the window has gone.
+        m_pEndTimer = std::make_unique<QTimer>();
+        m_pEndTimer->setInterval(50);
+        QObject::connect(m_pEndTimer.get(), &QTimer::timeout, m_pEndTimer.get(), [this] { closeForEnd(); });
+        m_pEndTimer->start();
+    }
+    closeForEnd();
+}
+
+void CKorvelApp::closeForEnd() {
+    // Menus first (they hold the input), then every dialog over the main window, then the main window:
+    // each nested loop returns to the code that opened it once this handler has returned.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog != m_pMainWnd && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    if (m_pMainWnd && m_pMainWnd->isVisible())
+        m_pMainWnd->close();
+}
+
+void CKorvelApp::endWithoutEventLoop() {
+    m_bEnding = true;
+    Globals::WriteLog(QStringLiteral("CKorvelApp: the run ends with the process"));
+    if (Globals::s_pConnection)
+        Globals::s_pConnection->setErrorBoxes(false);
+    if (m_pMainWnd && m_pMainWnd->isVisible())
+        m_pMainWnd->close();
+    ExitInstance();
 }
 
 void CKorvelApp::removeInputHooks() {
@@ -257,10 +422,8 @@ void CKorvelApp::SaveInstanceWindow() {
         return;
     QByteArray pid(4, '\0');
     qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
-    QString error;
-    if (!Globals::s_pConnection->exec(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"),
-                                      {pid}, &error))
-        messageBox(nullptr, error);
+    // Like every other write: one the database refuses for now is kept and written later, without a word.
+    Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"), {pid});
 }
 
 void CKorvelApp::DeleteInstanceRow() {

@@ -10,6 +10,8 @@
 #include <memory>
 
 class QDialog;
+class QSocketNotifier;
+class QTimer;
 class QWidget;
 
 namespace instance {
@@ -45,6 +47,12 @@ public:
 
     void SetMainWindowFactory(MainWindowFactory factory);
 
+    // Ends the run as closing the main window does, for an end the learner did not ask for in the window:
+    // SIGTERM, SIGHUP or SIGINT (a logout, a shutdown, Ctrl+C), the session manager's end. Open message
+    // boxes, dialogs and menus are closed, and no box is shown from then on: nobody may be there to answer.
+    void requestEnd(const QString& why);
+    bool isEnding() const { return m_bEnding; }
+
     quintptr m_hPrevWnd = 0; // process id of the running instance found by isRunning()
     QString m_strSessionID;  // "vlm%04d%02d%02d-%02d%02d%02d" of the local start time
     QString m_strUserID;     // always "default"
@@ -61,12 +69,21 @@ public:
 private:
     void raiseMainWindow();
     void removeInputHooks();
+    void installEndHandlers();
+    void removeEndHandlers();
+    void closeForEnd();
+    void endWithoutEventLoop();
+    friend void endAtProcessExit();
 
     MainWindowFactory m_fnMainWindow;
     bool m_bOtherInstance = false; // start-up ended because another instance runs
     bool m_bHooked = false;
     std::unique_ptr<process::FileLock> m_pLock;
     std::unique_ptr<instance::RaiseServer> m_pServer;
+    bool m_bEnding = false;  // requestEnd() was called
+    bool m_bRunning = false; // the main window runs and the exit has not saved yet
+    std::unique_ptr<QSocketNotifier> m_pEndNotifier;
+    std::unique_ptr<QTimer> m_pEndTimer;
 };
 
 // The one application object.

@@ -38,8 +38,11 @@ void CSplashWnd::ShowSplash(QWidget* parent) {
 bool CSplashWnd::CreateSplash() {
     const auto path =
         paths::resolve(Globals::s_strAppPath, Globals::s_strSkin + QStringLiteral("\\img\\prepare.bmp"));
-    if (!path || !m_bmpSplash.load(*path))
+    // Read as every course picture is read: by its own decoder alone.
+    const std::unique_ptr<QPixmap> bitmap = path ? Globals::LoadBitmapFile(*path) : nullptr;
+    if (!bitmap)
         return false;
+    m_bmpSplash = *bitmap;
     setFixedSize(m_bmpSplash.size());
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)

@@ -7,8 +7,13 @@
 
 // A copy of the sample course, made once per run of the benchmarks.
 QString courseCopy();
-// Starts `program` (beside the benchmarks) and returns the seconds until it reports "loaded 1", or a
-// negative number when it fails.
+struct ProbeRun {
+    double seconds = -1;   // until it reported "loaded 1"; negative when it failed
+    double cpuSeconds = 0; // processor time of its whole process tree until then
+};
+// Starts `program` (beside the benchmarks) and measures it until it reports "loaded 1"; then lets it end.
+ProbeRun runToLoaded(const QString& program, const QStringList& args);
+// runToLoaded(program, args).seconds.
 double timeToLoaded(const QString& program, const QStringList& args);
 // Each iteration one run of `program`, timed by timeToLoaded().
 void runProbe(benchmark::State& state, const QString& program, const QStringList& args);

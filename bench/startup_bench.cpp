@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -34,9 +35,47 @@ QString courseCopy() {
     return dir->path();
 }
 
-// Starts `program` and returns the seconds until it reports "loaded 1", or a negative number when it
-// fails; then lets it end.
-double timeToLoaded(const QString& program, const QStringList& args) {
+namespace {
+
+// Processor seconds of process `root` and every process below it, as the kernel counts them at this
+// moment: its threads, its children still running and the children it has already reaped.
+double treeCpuSeconds(qint64 root) {
+    QHash<qint64, qint64> parent;
+    QHash<qint64, double> cpu;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& name : pids) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        // The fields after the command name, which is in parentheses and may hold spaces.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 15)
+            continue;
+        parent.insert(pid, fields[1].toLongLong());
+        cpu.insert(pid, (fields[11].toDouble() + fields[12].toDouble() + fields[13].toDouble() +
+                         fields[14].toDouble()) /
+                            tick);
+    }
+    double total = 0;
+    for (auto it = cpu.cbegin(); it != cpu.cend(); ++it) {
+        for (qint64 p = it.key(); p > 1; p = parent.value(p, 0))
+            if (p == root) {
+                total += it.value();
+                break;
+            }
+    }
+    return total;
+}
+
+} // namespace
+
+ProbeRun runToLoaded(const QString& program, const QStringList& args) {
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -48,12 +87,14 @@ double timeToLoaded(const QString& program, const QStringList& args) {
     timer.start();
     proc.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, args);
     QByteArray out;
-    double seconds = -1;
+    ProbeRun run;
     while (proc.waitForReadyRead(60000)) {
         out += proc.readAllStandardOutput();
         if (out.contains("loaded")) {
-            if (out.contains("loaded 1"))
-                seconds = timer.nsecsElapsed() / 1e9;
+            if (out.contains("loaded 1")) {
+                run.seconds = timer.nsecsElapsed() / 1e9;
+                run.cpuSeconds = treeCpuSeconds(proc.processId());
+            }
             break;
         }
     }
@@ -61,7 +102,11 @@ double timeToLoaded(const QString& program, const QStringList& args) {
         proc.kill();
         proc.waitForFinished();
     }
-    return seconds;
+    return run;
+}
+
+double timeToLoaded(const QString& program, const QStringList& args) {
+    return runToLoaded(program, args).seconds;
 }
 
 void runProbe(benchmark::State& state, const QString& program, const QStringList& args) {
@@ -77,18 +122,30 @@ void runProbe(benchmark::State& state, const QString& program, const QStringList
 
 namespace {
 
-// The program's start-up to "home loaded"; its first run also writes the home page the bare program loads.
-void BM_StartupProgram(benchmark::State& state) {
-    runProbe(state, QStringLiteral("velmora_startup_probe"), {courseCopy()});
-}
-
-void BM_StartupBarePage(benchmark::State& state) {
+// The program's start-up to "home loaded" beside the bare program loading the page the program wrote,
+// in pairs (bare, then program) so that both meet the same load on a shared machine. The time is the
+// program's; the counters give the bare program's time and, for both, the processor time of the whole
+// process tree up to the page loaded.
+void BM_StartupPair(benchmark::State& state) {
     const QString home = courseCopy() + QStringLiteral("/pf_blue/.home.htm");
     if (!QFile::exists(home) && timeToLoaded(QStringLiteral("velmora_startup_probe"), {courseCopy()}) < 0) {
         state.SkipWithError("the program did not write its home page");
         return;
     }
-    runProbe(state, QStringLiteral("velmora_startup_bare"), {home});
+    for (auto _ : state) {
+        const ProbeRun bare = runToLoaded(QStringLiteral("velmora_startup_bare"), {home});
+        const ProbeRun program = runToLoaded(QStringLiteral("velmora_startup_probe"), {courseCopy()});
+        if (bare.seconds < 0 || program.seconds < 0) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
+        state.SetIterationTime(program.seconds);
+        state.counters["bare_s"] = bare.seconds;
+        state.counters["wall_ratio"] = program.seconds / bare.seconds;
+        state.counters["cpu_s"] = program.cpuSeconds;
+        state.counters["bare_cpu_s"] = bare.cpuSeconds;
+        state.counters["cpu_ratio"] = bare.cpuSeconds > 0 ? program.cpuSeconds / bare.cpuSeconds : 0;
+    }
 }
 
 double minimum(const std::vector<double>& v) {
@@ -111,15 +168,13 @@ void tenStarts(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->ReportAggregatesOnly(true);
 }
 
-// Measured in one run, one after the other (--benchmark_enable_random_interleaving=true mixes their runs).
-BENCHMARK(BM_StartupBarePage)->Apply(tenStarts);
-BENCHMARK(BM_StartupProgram)->Apply(tenStarts);
+BENCHMARK(BM_StartupPair)->Apply(tenStarts);
 
 // --- The exercise list: the program's page host beside a bare view reading the file -------------------
 
 namespace {
 
-// The sample course's exercise list (255 questions, written by the program's start-up) with its question
+// The sample course's exercise list (255 questions, written when the program opens it) with its question
 // rows repeated to `questions` rows, as ".exer<questions>.htm" in the copy's skin folder; empty when the
 // program did not write its list.
 QString exercisePage(int questions) {
@@ -128,7 +183,7 @@ QString exercisePage(int questions) {
     if (QFile::exists(skin + name))
         return name;
     if (!QFile::exists(skin + QStringLiteral(".exer.htm")))
-        timeToLoaded(QStringLiteral("velmora_startup_probe"), {courseCopy()});
+        timeToLoaded(QStringLiteral("velmora_startup_probe"), {courseCopy(), QStringLiteral("exercise")});
     QFile in(skin + QStringLiteral(".exer.htm"));
     if (!in.open(QIODevice::ReadOnly))
         return QString();

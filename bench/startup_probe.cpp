@@ -1,13 +1,15 @@
 // The program's own start-up, as the program runs it, on a given program folder and a screen and system
 // language set up as the course expects (no warning boxes); reports on standard output when the home
-// strip has loaded, then closes the main window as the quit button does.
-//   velmora_startup_probe <program folder>
+// strip has loaded (with "exercise": when the exercise list, opened then, has loaded), then closes the
+// main window as the quit button does.
+//   velmora_startup_probe <program folder> [exercise]
 #include "app/korvelapp.h"
 #include "platform/input.h"
 #include "platform/module.h"
 #include "platform/msgbox.h"
 #include "platform/pagehost.h"
 #include "platform/paths.h"
+#include "shell/exerdlg.h"
 #include "shell/korveldlg.h"
 #include "shell/systeminfo.h"
 
@@ -33,15 +35,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message box: %s\n", qUtf8Printable(call.text));
         return IDOK;
     });
+    const bool exercise = argc > 2 && qstrcmp(argv[2], "exercise") == 0;
     CKorvelApp& app = theApp();
-    app.SetMainWindowFactory([] {
+    app.SetMainWindowFactory([exercise] {
         auto dlg = std::make_unique<CKorvelDlg>();
         CKorvelDlg* w = dlg.get();
-        QObject::connect(w->homePage(), &PageHost::pageLoaded, w, [w](bool ok) {
+        auto report = [w](bool ok) {
             std::printf("loaded %d\n", ok ? 1 : 0);
             std::fflush(stdout);
             QTimer::singleShot(0, w, [w] { w->close(); });
-        });
+        };
+        QObject::connect(
+            w->homePage(), &PageHost::pageLoaded, w,
+            [w, exercise, report](bool ok) {
+                if (!exercise || !ok)
+                    return report(ok);
+                QObject::connect(w->m_pExerDlg, &PageHost::pageLoaded, w, report);
+                w->OnButtonExer();
+            },
+            Qt::SingleShotConnection);
         dlg->OnInitDialog();
         return std::unique_ptr<QDialog>(std::move(dlg));
     });

@@ -14,8 +14,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWebChannel>
-#include <QWebEnginePage>
 #include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -39,6 +39,10 @@ constexpr quint32 kBridgeWorld = QWebEngineScript::ApplicationWorld;
 // bubble phase, so the page's own handlers (a row click writing "seq") have run when the event and
 // the snapshot of bound values are sent. Only what the learner did acts: a click or a choice that a
 // script made up (el.click(), dispatchEvent) runs no handler; it only brings the bound values up to date.
+// A trusted click is not enough: the engine marks as trusted the click it sends to a label's control,
+// also when a script clicked the label. A click acts only as the end of the learner's own press: the
+// release of the mouse inside the clicked element (or on a label of it), or Enter or Space on it, in the
+// same task that dispatches the click, and each element at most once per press.
 const char kBridgeScript[] = R"JS(
 (function () {
   'use strict';
@@ -81,8 +85,40 @@ const char kBridgeScript[] = R"JS(
   }
   function sendEvent(kind, key, el) { send(['pageEvent', kind, key, describe(el), values()]); }
 
+  // The learner's last press: the element it ended on, and the elements whose click it has already made
+  // act. It lasts until the engine's next task: the click a press makes is dispatched in the same one.
+  // A key stroke is one press from its key-down to its key-up, whichever of them the engine clicks on; it
+  // counts only on the element that had the focus when the key went down, so a script that moves the focus
+  // while the key is down does not pass the learner's key on to another button.
+  var press = null, keyPress = null;
+  function arm(p) {
+    press = p;
+    setTimeout(function () { if (press === p) press = null; }, 0);
+  }
+  function activates(ev) { return ev.key === 'Enter' || ev.key === ' ' || ev.key === 'Spacebar'; }
+  function trustedElement(ev) { return ev.isTrusted && ev.target && ev.target.nodeType === 1; }
+  window.addEventListener('mouseup', function (ev) {
+    if (trustedElement(ev)) arm({ target: ev.target, acted: [] });
+  }, true);
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (ev) {
+      if (!trustedElement(ev) || !activates(ev)) return;
+      if (type === 'keydown') keyPress = { target: ev.target, acted: [] };
+      if (keyPress && keyPress.target === ev.target) arm(keyPress);
+      else press = null;
+    }, true);
+  });
+  function isLearnersClick(ev) {
+    var el = ev.target;
+    if (!ev.isTrusted || !press || !el || el.nodeType !== 1 || press.acted.indexOf(el) >= 0) return false;
+    var label = press.target.closest ? press.target.closest('label') : null;
+    if (!el.contains(press.target) && !(label && label.control === el)) return false;
+    press.acted.push(el);
+    return true;
+  }
+
   document.addEventListener('click', function (ev) {
-    if (!host.cfg || !ev.isTrusted) return;
+    if (!host.cfg || !isLearnersClick(ev)) return;
     var idEl = null, clsEl = null, cls = null;
     for (var el = ev.target; el && el.nodeType === 1; el = el.parentElement) {
       var id = el.getAttribute('id');

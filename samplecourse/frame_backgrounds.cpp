@@ -6,7 +6,7 @@
 #include "samplecourse/caption_table.h"
 #include "samplecourse/generator.h"
 #include "samplecourse/simuipictures.h"
-#include "tests/questions/playtable.h"
+#include "samplecourse/playtable.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -36,15 +36,22 @@ QString paperRow(const CTest& t) {
                    "width=\"100\">&nbsp;</td></tr>\n")
             .arg(prefix)
             .arg(t.m_nID);
-    return QStringLiteral(
-               "<tr><th  align=\"center\" width=\"50\" class=\"spec\"><img src=\"img/%1\"></th><td  "
-               "align=\"center\"  width=\"100\">%2试卷%3</td><td  align=\"center\" "
-               "width=\"100\">%4分</td><td  align=\"center\"  width=\"200\">%5</td><td  "
-               "align=\"center\"  width=\"100\">%6分钟</td></tr>\n")
-        .arg(t.m_nLastScore < 60 ? QStringLiteral("img_w.png") : QStringLiteral("img_r.png"), prefix)
+    // A time without a valid score (-1 is what the stores hold for none) shows the time only: a score of
+    // "-1" would be read as one.
+    const bool scored = t.m_nLastScore >= 0;
+    const QString mark =
+        !scored ? QStringLiteral("<th  width=\"50\"  class=\"spec\">&nbsp;</th>")
+                : QStringLiteral("<th  align=\"center\" width=\"50\" class=\"spec\"><img "
+                                 "src=\"img/%1\"></th>")
+                      .arg(t.m_nLastScore < 60 ? QStringLiteral("img_w.png") : QStringLiteral("img_r.png"));
+    const QString score =
+        scored ? QString::number(t.m_nLastScore) + QStringLiteral("分") : QStringLiteral("&nbsp;");
+    return QStringLiteral("<tr>%1<td  align=\"center\"  width=\"100\">%2试卷%3</td><td  align=\"center\" "
+                          "width=\"100\">%4</td><td  align=\"center\"  width=\"200\">%5</td><td  "
+                          "align=\"center\"  width=\"100\">%6分钟</td></tr>\n")
+        .arg(mark, prefix)
         .arg(t.m_nID)
-        .arg(t.m_nLastScore)
-        .arg(clockservice::dateTimeText(t.m_tLastChange))
+        .arg(score, clockservice::dateTimeText(t.m_tLastChange))
         .arg(t.m_nTimeUsed / 60);
 }
 

@@ -4,6 +4,7 @@
 #include "app/catalog.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "platform/coursemarkup.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 #include "runtime/exerplaydlg.h"
@@ -82,14 +83,15 @@ QString questionRow(const CTM& tm, const QString& picture, int width, bool finis
     const QString end =
         finishedForm ? QStringLiteral("</a></td></td></tr>\n") : QStringLiteral("</a></td></tr>\n");
     // A question without a knowledge point has no description to show. Course texts are joined in as
-    // they are, never used as a format. The course's own texts placed as page text keep the markup the
+    // they are, never used as a format. The course's own texts placed as page text keep the formatting the
     // course wrote into them; the label and the description in an attribute are shown as written.
     return QStringLiteral("<tr class=\"row\" id = \"%1\">").arg(tm.m_nID) + statusCell(picture) +
            QStringLiteral("<td align=\"center\" width=\"50\">") + htmlEscaped(tm.m_strLabel) +
            QStringLiteral("</td><td align=\"center\" width=\"100\"><SPAN TITLE=\"") +
            (tm.m_pZSD ? htmlEscaped(tm.m_pZSD->m_strDesc) : QString()) + QStringLiteral("\">") +
-           tm.m_strZSDDesc + QStringLiteral("</SPAN></td><td align=\"left\" width=\"%1\">").arg(width) +
-           anchor.arg(tm.m_nID) + tm.m_strTMDesc + end;
+           courseMarkup(tm.m_strZSDDesc) +
+           QStringLiteral("</SPAN></td><td align=\"left\" width=\"%1\">").arg(width) + anchor.arg(tm.m_nID) +
+           courseMarkup(tm.m_strTMDesc) + end;
 }
 
 QString listBox(int height, int tableWidth) {
@@ -179,7 +181,9 @@ CExerDlg::CExerDlg(QWidget* parent) : PageHost(parent) {
 }
 
 void CExerDlg::OnInitDialog() {
-    MakeExerPage(0);
+    // Nothing is built before the learner opens the list: every way to it (the exercise button, a
+    // chapter of the left pane, the player's return) builds it with the statuses of that moment, and a
+    // list built at start-up would cost as much as the course is large for a page nobody may open.
 }
 
 bool CExerDlg::Matches(const CTM& tm) const {

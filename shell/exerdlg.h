@@ -66,7 +66,7 @@ public:
     int m_nFilter = 0;  // radio group "filter": 0 all, 1 not done, 2 unfinished, 3 finished, 4 mastered
     QString m_strMatch; // input "match": a question id, or text of the requirement
 
-    // Builds the first page, of every chapter.
+    // Starts with every chapter; the page itself is built when the list is first opened.
     void OnInitDialog();
     // Rebuilds the list for chapter nZJID (0: every chapter) with the page's filter and keyword.
     // False when nothing new is shown (page file not written, or a listed question without a knowledge

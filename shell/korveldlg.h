@@ -151,6 +151,8 @@ private:
     // The start-up check, when the session opens; a worker for `fn` when no check runs.
     void StartupCheck();
     bool startUpdateWorker(void (CKorvelDlg::*fn)());
+    // Starts the worker of a check that has claimed the busy flag.
+    void launchUpdateWorker(void (CKorvelDlg::*fn)());
     // Ends the running check (its network wait included) and waits for its worker.
     void stopUpdateWorker();
     bool handleUpdateMessage(const CWndMessage& msg);

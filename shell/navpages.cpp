@@ -2,6 +2,7 @@
 #include "shell/navpages.h"
 
 #include "app/records.h"
+#include "platform/coursemarkup.h"
 
 namespace navpages {
 namespace {
@@ -123,7 +124,8 @@ QString leftList(LeftList list, const CKM* km) {
         s += listItem(0, cls, QStringLiteral("全部章节"));
         if (km)
             for (const auto& zj : km->m_arrZhangjie)
-                s += listItem(zj->m_nID, cls, QString::number(zj->m_nID) + QLatin1Char('.') + zj->m_strName);
+                s += listItem(zj->m_nID, cls,
+                              QString::number(zj->m_nID) + QLatin1Char('.') + courseMarkup(zj->m_strName));
         break;
     }
     case LeftList::Help: {

@@ -5,7 +5,9 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "app/storedvalues.h"
 #include "platform/clock.h"
+#include "platform/coursemarkup.h"
 #include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
 #include "shell/korveldlg.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -274,8 +277,8 @@ const QString kDetailTable =
 
 // A chapter's row of counts with its details link, and the start of its folded table of details.
 QString chapterRow(int c, const QString& name, const QString& counts, const QString& block) {
-    return kStatTable + QStringLiteral("<tr><td  width=\"200\">%1.").arg(c) + name + QStringLiteral("</td>") +
-           counts + QStringLiteral("\n<td width = 60px>") + detailsLink(block) +
+    return kStatTable + QStringLiteral("<tr><td  width=\"200\">%1.").arg(c) + courseMarkup(name) +
+           QStringLiteral("</td>") + counts + QStringLiteral("\n<td width = 60px>") + detailsLink(block) +
            QStringLiteral("</td></tr></table>\n") + foldBlock(block) + QLatin1Char('\n') + kDetailTable;
 }
 
@@ -456,6 +459,17 @@ private:
     bool m_on = false;
 };
 
+// A stored number as the record prints it: read whole (a 32-bit read turns 2^31 into -2147483648) and
+// shown only when it lies within the range its use can take; otherwise, or when NULL, nothing.
+QString storedNumber(const Db::Query& q, int column, qint64 lo, qint64 hi, const char* what) {
+    if (q.isNull(column))
+        return QString();
+    const qint64 v = q.getInt64(column);
+    return storedvalues::inRange(v, lo, hi, what) ? QString::number(v) : QString();
+}
+
+constexpr qint64 kLargestId = std::numeric_limits<int>::max();
+
 // The result is read as the leading number of its text: anything else counts as not above 0.
 int resultOf(const Db::Query& q, int column) {
     return tagline::toInt(q.getText(column).toUtf8());
@@ -558,14 +572,16 @@ PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>
         for (; exercises.at(runRow); exercises.advance()) {
             const Db::Query& q = exercises.row();
             addRow(q, QStringLiteral("练习(%1.%2.%3)（%4）")
-                          .arg(q.getInt(4))
-                          .arg(q.getInt(5))
-                          .arg(q.getInt(6))
-                          .arg(resultOf(q, 7) > 0 ? QStringLiteral("正确") : QStringLiteral("错误")));
+                          .arg(storedNumber(q, 4, 0, kLargestId, "tb_op_tm.f_zjid"),
+                               storedNumber(q, 5, 0, kLargestId, "tb_op_tm.f_zsdid"),
+                               storedNumber(q, 6, 0, kLargestId, "tb_op_tm.f_id"),
+                               resultOf(q, 7) > 0 ? QStringLiteral("正确") : QStringLiteral("错误")));
         }
         for (; exams.at(runRow); exams.advance()) {
             const Db::Query& q = exams.row();
-            addRow(q, QStringLiteral("考试%1（得分:%2）").arg(q.getInt(4)).arg(q.getInt(5)));
+            addRow(q, QStringLiteral("考试%1（得分:%2）")
+                          .arg(storedNumber(q, 4, 1, storedvalues::kLargestPaperId, "tb_op_test.f_id"),
+                               storedNumber(q, 5, 0, 100, "tb_op_test.f_score")));
         }
         if (opened)
             s += QStringLiteral("</table>");
@@ -661,14 +677,14 @@ QString reports::progressPage(const CKM* km) {
                         rows += QStringLiteral(
                                     "<tr class=\"row\"><td  width=\"50\" class=\"spec\">&nbsp;</td><td "
                                     "align=center width=\"150\">%1</td><td width=\"530\">%2</td></tr>\n")
-                                    .arg(number, v->m_strDesc);
+                                    .arg(number, courseMarkup(v->m_strDesc));
                     else
                         rows += QStringLiteral("<tr class=\"row\" ><td  align=\"center\" width=\"50\" "
                                                "class=\"spec\"><img src=\"img/%1\"></td><td align=center "
                                                "width=\"150\">%2</td><td width=\"530\">%3</td></tr>\n")
                                     .arg(v->m_nStatus == 1 ? QStringLiteral("img_r.png")
                                                            : QStringLiteral("img_hr.png"),
-                                         number, v->m_strDesc);
+                                         number, courseMarkup(v->m_strDesc));
                 }
                 all.add(sums);
                 s += chapterRow(c, zj->m_strName, sums.cells(), QStringLiteral("video%1").arg(c));

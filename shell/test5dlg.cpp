@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/records.h"
 #include "platform/clock.h"
+#include "platform/coursemarkup.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 #include "runtime/exerplaydlg.h"
@@ -12,7 +13,17 @@
 #include "shell/htmldlg.h"
 #include "shell/korveldlg.h"
 
+#include <algorithm>
+
 namespace {
+
+// A paper scores 2.5 points an entry up to the full 100: the stores read a score above that as none, so a
+// paper of more than 40 entries scores its first 40 completed ones.
+constexpr int kFullMarkEntries = 40;
+
+int scoredEntries(int completed) {
+    return std::clamp(completed, 0, kFullMarkEntries);
+}
 
 bool completed(const CTestTM& e) {
     return e.m_pTM && e.m_nResult == 1;
@@ -41,6 +52,7 @@ CTest5Dlg::CTest5Dlg(QWidget* parent) : PageHost(parent) {
 }
 
 QString CTest5Dlg::ScoreCell(int c) {
+    c = scoredEntries(c);
     if (c % 2 == 0)
         return QStringLiteral("<TD  class=\"t2\" align = \"left\">本次考试得分为: %1 分</TD>").arg(c / 2 * 5);
     return QStringLiteral("<TD  class=\"t2\" align = \"left\">本次考试得分为: %1 分</TD>")
@@ -90,7 +102,7 @@ QString CTest5Dlg::ResultPage(const CTest& test, bool smallLayout, int c) {
                            "align=\"center\" width=\"50\">%3</td><td align=\"left\" width=\"750\">%4</td>\n")
                 .arg(completed(e) ? QStringLiteral("img/img_r.png") : QStringLiteral("img/img_w.png"))
                 .arg(int(i + 1), 2, 10, QLatin1Char('0'))
-                .arg(htmlEscaped(e.m_pTM->m_strLabel), e.m_pTM->m_strTMDesc);
+                .arg(htmlEscaped(e.m_pTM->m_strLabel), courseMarkup(e.m_pTM->m_strTMDesc));
     }
     page += QStringLiteral("</table></div><TABLE width=980px   cellpadding=\"0\" cellspacing=\"0\" >\n"
                            "<TR width=100%\n>");
@@ -122,7 +134,7 @@ QString CTest5Dlg::ResultPage(const CTest& test, bool smallLayout, int c) {
 
 void CTest5Dlg::StoreResult(CTest& t, int completed) {
     t.m_bDirty = true;
-    t.m_nScore = completed * 5 / 2;
+    t.m_nScore = scoredEntries(completed) * 5 / 2;
     t.m_nLastScore = t.m_nScore;
     t.m_nTimeUsed = int(t.m_tEnd - t.m_tStart);
     t.m_tLastChange = t.m_tEnd;

@@ -143,11 +143,15 @@ bool CKorvelDlg::startUpdateWorker(void (CKorvelDlg::*fn)()) {
     bool idle = false;
     if (!m_bUpdating.compare_exchange_strong(idle, true))
         return false;
+    launchUpdateWorker(fn);
+    return true;
+}
+
+void CKorvelDlg::launchUpdateWorker(void (CKorvelDlg::*fn)()) {
     // The worker before this one has cleared the flag as its last step: it has ended or is ending.
     if (m_updateWorker.joinable())
         m_updateWorker.join();
     m_updateWorker = std::thread([this, fn] { (this->*fn)(); });
-    return true;
 }
 
 void CKorvelDlg::stopUpdateWorker() {
@@ -157,10 +161,25 @@ void CKorvelDlg::stopUpdateWorker() {
 }
 
 void CKorvelDlg::StartupCheck() {
-    // The HTTP library is loaded by the worker, away from the way to the first page.
     if (!readUpdateSettings(m_hInternet, cfgPath(), m_arrUpdateHost, m_updateKey))
         return;
-    startUpdateWorker(&CKorvelDlg::StartupUpdateThread);
+    // The check is under way from now on (a click on the update button meanwhile does nothing), but its
+    // worker, which loads the HTTP library and its many dependencies, starts once the home strip has
+    // loaded and what its load set off has run: the first page never shares the processor with it.
+    bool idle = false;
+    if (m_bUpdating.compare_exchange_strong(idle, true)) {
+        auto launch = [this] {
+            if (m_bStopUpdate)
+                m_bUpdating = false;
+            else
+                launchUpdateWorker(&CKorvelDlg::StartupUpdateThread);
+        };
+        if (m_pHome->isLoaded())
+            launch();
+        else
+            connect(m_pHome, &PageHost::pageLoaded, this, launch,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
     Globals::WriteLog(QStringLiteral("Globals::loadTestStatus();!"));
 }
 

@@ -4,6 +4,7 @@
 #include "app/catalog.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "platform/coursemarkup.h"
 #include "platform/msgbox.h"
 #include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
@@ -48,12 +49,13 @@ QString CVideoDlg::pageText(const CKM* km, int nZJID, bool smallLayout) {
             if (nZJID != 0 && v->m_nZJID != nZJID)
                 continue;
             // Course texts are joined in as they are, never used as a format; the description keeps the
-            // course's markup, the number is part of a file name and shows as written.
+            // course's formatting, the number is part of a file name and shows as written.
+            const QString desc = courseMarkup(v->m_strDesc);
             const QString number = htmlEscaped(lessonNumber(v->m_strFileName));
             if (v->m_nStatus == 0) {
                 page += QStringLiteral("<tr class=\"row\"><th  width=\"50\" class=\"spec\">&nbsp;</th><td "
                                        "align=center width=\"64\">") +
-                        number + QStringLiteral("</td><td width=\"380\">") + v->m_strDesc +
+                        number + QStringLiteral("</td><td width=\"380\">") + desc +
                         QStringLiteral("</td><td  align=center width=\"64\">") +
                         minutesSeconds(v->m_nLength) +
                         QStringLiteral("</td><td align=center width=\"64\">&nbsp;</td></tr>\n");
@@ -64,7 +66,7 @@ QString CVideoDlg::pageText(const CKM* km, int nZJID, bool smallLayout) {
                             "<tr class=\"row\" ><th  align=\"center\" width=\"50\" class=\"spec\"><img "
                             "src=\"img/%1\"></th><td align=center width=\"64\">")
                             .arg(icon) +
-                        number + QStringLiteral("</td><td width=\"380\">") + v->m_strDesc +
+                        number + QStringLiteral("</td><td width=\"380\">") + desc +
                         QStringLiteral("</td><td align=center width=\"64\">") + minutesSeconds(v->m_nLength) +
                         QStringLiteral("</td><td  width=\"64\">") + minutesSeconds(v->m_nEndPos) +
                         QStringLiteral("</td></tr>\n");

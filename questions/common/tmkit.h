@@ -22,7 +22,7 @@
 //
 // Handlers find their question with question<T>() or member(), never through an argument, and take a step
 // with next() or goTo() (or itemStep, confirmByButton, confirmByEnter). Every accepted input and the
-// inputs that must do nothing get a row in tests/questions/play.tbl, whose head tells the row syntax.
+// inputs that must do nothing get a row in samplecourse/play.tbl, whose head tells the row syntax.
 #pragma once
 
 #include "app/globals.h"

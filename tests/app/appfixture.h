@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -143,6 +145,41 @@ private:
 inline void useStandIn(CKorvelApp& app, std::function<void(StandInMainWindow&)> script) {
     app.SetMainWindowFactory(
         [script]() -> std::unique_ptr<QDialog> { return std::make_unique<StandInMainWindow>(script); });
+}
+
+// The window's pace: a timer of the user-interface thread notes the longest time between two of its
+// ticks, which is the longest the window could not draw.
+class WindowPace {
+public:
+    explicit WindowPace(int intervalMs) {
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.elapsed() - m_last);
+            m_last = m_clock.elapsed();
+        });
+        m_timer.start(intervalMs);
+    }
+    qint64 longestPause() const { return m_longest; }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = -1;
+};
+
+// What a run's catalogue leaves for its exit to save: subject 1 with question 1001, mastered.
+inline void loadOneMasteredQuestion() {
+    auto km = std::make_unique<CKM>();
+    km->m_nID = 1;
+    Globals::s_pCurKM = km.get();
+    Globals::s_arrKM.push_back(std::move(km));
+    auto tm = std::make_unique<CTM>();
+    tm->m_nID = 1001;
+    tm->m_nKMID = 1;
+    tm->m_nStatus = TMSTATUS_MASTERED;
+    Globals::s_arrTM.push_back(std::move(tm));
 }
 
 // A fixed "now" for the length of a test.

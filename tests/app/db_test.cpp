@@ -563,10 +563,12 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
     const struct {
         const char* name;
         LetGo letGo;
+        bool journalBlocked; // no file can be made where the kept writes are journalled
     } cases[] = {
-        {"let go while the window runs", LetGo::WhileTheWindowRuns},
-        {"let go while the program exits", LetGo::WhileTheProgramExits},
-        {"never let go", LetGo::Never},
+        {"let go while the window runs", LetGo::WhileTheWindowRuns, false},
+        {"let go while the program exits", LetGo::WhileTheProgramExits, false},
+        {"never let go: the next start writes them", LetGo::Never, false},
+        {"never let go, no journal: they are reported", LetGo::Never, true},
     };
     const QStringList everyRow = {"tb_op_tm:3", "tb_op_test:1", "tb_st_test:1", "tb_st_tm:1",
                                   "tb_op_login:1"};
@@ -575,34 +577,19 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
         SCOPED_TRACE(c.name);
         LoggedProgram lp;
         apptest::writeSQLiteTemplate(lp.prog);
+        if (c.journalBlocked)
+            lp.prog.mkdir("oprecord.mdb.pending");
         testsupport::ScriptedMessageBoxes boxes;
         std::unique_ptr<testsupport::DatabaseLock> other;
         qint64 longestPause = -1;
         QStringList inTheWindow;
 
         apptest::useStandIn(lp.app, [&](apptest::StandInMainWindow&) {
-            auto km = std::make_unique<CKM>();
-            km->m_nID = 1;
-            Globals::s_pCurKM = km.get();
-            Globals::s_arrKM.push_back(std::move(km));
-            auto tm = std::make_unique<CTM>();
-            tm->m_nID = 1001;
-            tm->m_nKMID = 1;
-            tm->m_nStatus = TMSTATUS_MASTERED;
-            Globals::s_arrTM.push_back(std::move(tm));
-
+            apptest::loadOneMasteredQuestion();
             other = std::make_unique<testsupport::DatabaseLock>(lp.db());
             ASSERT_TRUE(other->held());
             // The window goes on drawing while its records wait: a timer keeps its pace.
-            QElapsedTimer clock;
-            clock.start();
-            qint64 last = 0;
-            QTimer pace;
-            QObject::connect(&pace, &QTimer::timeout, [&] {
-                longestPause = std::max(longestPause, clock.elapsed() - last);
-                last = clock.elapsed();
-            });
-            pace.start(10);
+            apptest::WindowPace pace(10);
             // Attempts at questions, then an exam with its result as one unit.
             for (const char* op : {"op1", "op2", "op3"}) {
                 EXPECT_TRUE(
@@ -618,7 +605,7 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
                 EXPECT_TRUE(exam.commit());
             }
             // A try of the retry timer at least.
-            apptest::waitUntil([&] { return clock.elapsed() > 1500; }, 5000);
+            apptest::waitUntil([&] { return pace.elapsed() > 1500; }, 5000);
             EXPECT_EQ(recordCounts(lp.db()), noRow);
             if (c.letGo == LetGo::WhileTheWindowRuns) {
                 other->letGo();
@@ -626,6 +613,7 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
                     [&] { return apptest::scalar(lp.db(), "SELECT count(*) FROM tb_st_test") == 1; }));
             }
             inTheWindow = recordCounts(lp.db());
+            longestPause = pace.longestPause();
         });
         lp.app.InitInstance();
         if (c.letGo == LetGo::WhileTheProgramExits)
@@ -644,9 +632,19 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
         }
         if (c.letGo == LetGo::Never) {
             EXPECT_EQ(recordCounts(lp.db()), noRow);
-            ASSERT_EQ(boxes.calls().size(), 1u);
-            EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("未能保存")));
-            continue;
+            if (c.journalBlocked) {
+                ASSERT_EQ(boxes.calls().size(), 1u);
+                EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("未能保存")));
+                continue;
+            }
+            EXPECT_TRUE(boxes.calls().empty());
+            EXPECT_TRUE(QFileInfo::exists(lp.db() + ".pending"));
+            // The next start, the lock gone, writes them first.
+            CKorvelApp next;
+            next.InitInstance();
+            EXPECT_EQ(recordCounts(lp.db()), everyRow);
+            next.ExitInstance();
+            EXPECT_FALSE(QFileInfo::exists(lp.db() + ".pending"));
         }
         EXPECT_EQ(recordCounts(lp.db()), everyRow);
         EXPECT_TRUE(boxes.calls().empty());
@@ -656,4 +654,161 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.getText(0), QStringLiteral("op1,op2,op3"));
     }
+}
+
+TEST(Database, WritesKeptByAKilledProgramArriveAtTheNextStartOnce) {
+    LoggedProgram lp;
+    apptest::writeSQLiteTemplate(lp.prog);
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    Globals::CloseConnection();
+    const QString journal = lp.db() + ".pending";
+
+    // A program keeps writes while another holds the lock, and is killed before the lock goes.
+    auto other = std::make_unique<testsupport::DatabaseLock>(lp.db());
+    ASSERT_TRUE(other->held());
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(acks[0]);
+        Db db;
+        if (!db.open(lp.db()))
+            _exit(1);
+        db.setJournal(journal);
+        db.write("INSERT INTO tb_op_tm (f_opid, f_id) VALUES ('op1', 1001)");
+        {
+            Db::Transaction exam(&db);
+            db.write("INSERT INTO tb_op_test (f_opid, f_id, f_score) VALUES ('t', 9, 50)");
+            db.write("INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_score) VALUES ('default', 1, 9, 50)");
+            exam.commit();
+        }
+        db.write("INSERT INTO tb_op_tm (f_opid, f_id) VALUES ('op2', 1002)");
+        const char kept = db.hasPending() ? 'k' : 'w';
+        if (write(acks[1], &kept, 1) != 1)
+            _exit(2);
+        pause();
+        _exit(3);
+    }
+    close(acks[1]);
+    char kept = 0;
+    const bool acked = read(acks[0], &kept, 1) == 1;
+    close(acks[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(acked) << status;
+    ASSERT_EQ(kept, 'k');
+    other.reset();
+    const QStringList none = {"tb_op_tm:0", "tb_op_test:0", "tb_st_test:0", "tb_st_tm:0", "tb_op_login:0"};
+    const QStringList all = {"tb_op_tm:2", "tb_op_test:1", "tb_st_test:1", "tb_st_tm:0", "tb_op_login:0"};
+    ASSERT_EQ(recordCounts(lp.db()), none);
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    const QByteArray journalBytes = lp.prog.readBytes(QFileInfo(journal).fileName());
+
+    // The next start writes them before its window reads anything; a start after it finds nothing more,
+    // also when the journal is still there (a stop right after the write).
+    for (const char* start : {"next start", "the journal left behind"}) {
+        SCOPED_TRACE(start);
+        QStringList seen;
+        CKorvelApp app;
+        apptest::useStandIn(app, [&](apptest::StandInMainWindow&) { seen = recordCounts(lp.db()); });
+        app.InitInstance();
+        app.ExitInstance();
+        EXPECT_EQ(seen, all);
+        EXPECT_EQ(recordCounts(lp.db()), all);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        lp.prog.writeBytes(QFileInfo(journal).fileName(), journalBytes);
+    }
+    Db db;
+    ASSERT_TRUE(db.open(lp.db()));
+    Db::Query q(&db, "SELECT group_concat(f_opid) FROM (SELECT f_opid FROM tb_op_tm ORDER BY rowid)");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.getText(0), QStringLiteral("op1,op2"));
+}
+
+TEST(Database, AKeptUnitWithAStatementThatCanNeverBeWrittenGoesWholeAndTheLogNamesIt) {
+    // The unit of an exam: its row, a statement that fails for good when it is written, the paper result;
+    // the statement that fails comes first, in the middle or last.
+    const QStringList unit = {
+        "INSERT INTO tb_op_test (f_opid, f_id, f_score) VALUES ('t', 9, 50)",
+        "INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_score) VALUES ('default', 1, 9, 50)"};
+    const QString never = QStringLiteral("INSERT INTO tb_gone (f_id) VALUES (7)");
+    for (int at = 0; at <= 2; ++at) {
+        SCOPED_TRACE(at);
+        LoggedProgram lp;
+        apptest::writeSQLiteTemplate(lp.prog);
+        Globals::OpenConnection();
+        ASSERT_NE(Globals::s_pConnection, nullptr);
+        auto other = std::make_unique<testsupport::DatabaseLock>(lp.db());
+        ASSERT_TRUE(other->held());
+        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES ('before', 1001)"));
+        {
+            QStringList statements = unit;
+            statements.insert(at, never);
+            Db::Transaction exam(Globals::s_pConnection);
+            for (const QString& sql : statements)
+                ASSERT_TRUE(Globals::ExecuteSQL(sql));
+            EXPECT_TRUE(exam.commit());
+        }
+        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES ('after', 1002)"));
+        other.reset();
+        EXPECT_TRUE(Globals::WritePendingRecords());
+        Globals::CloseConnection();
+
+        EXPECT_EQ(recordCounts(lp.db()),
+                  (QStringList{"tb_op_tm:2", "tb_op_test:0", "tb_st_test:0", "tb_st_tm:0", "tb_op_login:0"}));
+        const QStringList dropped = lp.log().filter(QStringLiteral("tb_gone"));
+        ASSERT_EQ(dropped.size(), 1) << lp.log().join('\n').toStdString();
+        EXPECT_TRUE(dropped[0].contains(QStringLiteral("tb_op_test"))) << dropped[0].toStdString();
+        EXPECT_TRUE(dropped[0].contains(QStringLiteral("tb_st_test"))) << dropped[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(lp.db() + ".pending"));
+    }
+}
+
+TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
+    LoggedProgram lp;
+    apptest::writeSQLiteTemplate(lp.prog);
+    std::unique_ptr<testsupport::DatabaseLock> other;
+    qint64 longestStall = -1;
+    qint64 longestWrite = -1;
+    apptest::useStandIn(lp.app, [&](apptest::StandInMainWindow&) {
+        other = std::make_unique<testsupport::DatabaseLock>(lp.db());
+        ASSERT_TRUE(other->held());
+        // The window's pace, while writes wait and are tried again.
+        apptest::WindowPace pace(5);
+        // An exam submit's writes, then the attempts of a few questions.
+        auto timed = [&](const std::function<void()>& writes) {
+            QElapsedTimer t;
+            t.start();
+            writes();
+            longestWrite = std::max(longestWrite, t.elapsed());
+        };
+        timed([] {
+            Db::Transaction exam(Globals::s_pConnection);
+            Globals::ExecuteSQL("INSERT INTO tb_op_test (f_opid, f_id, f_score) VALUES ('t', 9, 50)");
+            Globals::ExecuteSQL(
+                "INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_score) VALUES ('default', 1, 9, 50)");
+            exam.commit();
+        });
+        for (int i = 0; i < 5; ++i) {
+            timed([i] { Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES (?, 1001)", {i}); });
+            apptest::waitUntil([&] { return pace.elapsed() > (i + 1) * 500; }, 5000);
+        }
+        other->letGo();
+        EXPECT_TRUE(apptest::waitUntil([] { return !Globals::s_pConnection->hasPending(); }));
+        longestStall = pace.longestPause();
+    });
+    lp.app.InitInstance();
+    lp.app.ExitInstance();
+    RecordProperty("longest_write_ms", int(longestWrite));
+    RecordProperty("longest_stall_ms", int(longestStall));
+    // A write that waited for the lock would take 100 ms at least.
+    EXPECT_GE(longestWrite, 0);
+    EXPECT_LT(longestWrite, 50);
+    EXPECT_GE(longestStall, 0);
+    EXPECT_LT(longestStall, 90);
+    EXPECT_EQ(recordCounts(lp.db()),
+              (QStringList{"tb_op_tm:5", "tb_op_test:1", "tb_st_test:1", "tb_st_tm:0", "tb_op_login:0"}));
 }

@@ -310,3 +310,32 @@ TEST(InstanceGuard, AStartThatHoldsTheFolderRemovesWhatKilledRunsLeft) {
     for (const QString& name : kept)
         EXPECT_TRUE(QFileInfo::exists(prog.file(name))) << name.toStdString();
 }
+
+TEST(InstanceGuard, TheRowRefusedAtStartIsKeptLikeAnyWriteWithoutABox) {
+    apptest::CleanState clean;
+    TempProgram prog;
+    apptest::writeSQLiteTemplate(prog);
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    Globals::CloseConnection();
+    // Another program holds the database's lock while the program starts.
+    testsupport::DatabaseLock other(prog.file("oprecord.mdb"));
+    ASSERT_TRUE(other.held());
+    testsupport::ScriptedMessageBoxes boxes;
+
+    CKorvelApp app;
+    qint64 rowsOnceLetGo = -1;
+    apptest::useStandIn(app, [&](StandInMainWindow&) {
+        app.SaveInstanceWindow();
+        EXPECT_EQ(instanceRows(prog), 0);
+        other.letGo();
+        apptest::waitUntil([&] { return instanceRows(prog) == 1; });
+        rowsOnceLetGo = apptest::scalar(prog.file("oprecord.mdb"),
+                                        "SELECT count(*) FROM tb_rawdata WHERE f_id = 0 AND f_data = ?",
+                                        {pidBlob(ownPid())});
+    });
+    app.InitInstance();
+    app.ExitInstance();
+    EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text.toStdString();
+    EXPECT_EQ(rowsOnceLetGo, 1);
+}

@@ -512,6 +512,65 @@ TEST_F(ExamTest, ResultPageScoresStoresAndLogsByCompletedCountAndTime) {
     }
 }
 
+TEST_F(ExamTest, APaperOfMoreThanFortyCompletedEntriesScoresFullMarksThatTheNextStartReadsBack) {
+    openDatabase();
+    startShown();
+    CTest& paper = makePaper(42);
+    for (const auto& e : paper.m_arrTestTM)
+        e->m_nResult = 1;
+    paper.m_tStart = baseTime();
+    paper.m_tEnd = baseTime() + 600;
+    CTest5Dlg page(dlg->clientArea());
+    page.m_pTest = &paper;
+    ASSERT_TRUE(page.OnInitDialog());
+    EXPECT_EQ(paper.m_nScore, 100);
+    const QString text =
+        textfile::read(Globals::SkinPath(QStringLiteral(".testresult.htm"))).value_or(QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("本次考试得分为: 100 分"))) << text.toStdString();
+    {
+        Db::Query q(Globals::s_pConnection,
+                    QStringLiteral("SELECT (SELECT f_score FROM tb_op_test WHERE f_id = 9), "
+                                   "(SELECT f_score FROM tb_st_test WHERE f_id = 9)"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.getInt64(0), 100);
+        EXPECT_EQ(q.getInt64(1), 100);
+    }
+    // As the next start reads it.
+    paper.m_nLastScore = -1;
+    Globals::loadTestStatus();
+    EXPECT_EQ(paper.m_nLastScore, 100);
+}
+
+TEST_F(ExamTest, ExamListShowsAScoreOnlyWhereTheStoredOneIsValid) {
+    startShown();
+    CTest& paper = makePaper(5);
+    const struct {
+        int score;
+        const char* cell; // the score cell, after the paper's name
+        const char* mark;
+    } cases[] = {
+        {-1, "试卷9</td><td  align=\"center\" width=\"100\">&nbsp;</td>",
+         "<th  width=\"50\"  class=\"spec\">&nbsp;</th>"},
+        {59, "试卷9</td><td  align=\"center\" width=\"100\">59分</td>", "img/img_w.png"},
+        {60, "试卷9</td><td  align=\"center\" width=\"100\">60分</td>", "img/img_r.png"},
+    };
+    for (const auto& c : cases) {
+        paper.m_tLastChange = baseTime();
+        paper.m_nTimeUsed = 600;
+        paper.m_nLastScore = c.score;
+        ASSERT_EQ(dlg->OnButtonTest(), 0);
+        const QString list =
+            textfile::read(Globals::SkinPath(QStringLiteral(".test.htm"))).value_or(QString());
+        const qsizetype row = list.lastIndexOf(QStringLiteral("<tr>"), list.indexOf(QStringLiteral("试卷9")));
+        ASSERT_GE(row, 0) << c.score;
+        const QString line = list.mid(row, list.indexOf(QLatin1Char('\n'), row) - row);
+        EXPECT_TRUE(line.contains(QString::fromUtf8(c.cell))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QString::fromUtf8(c.mark))) << line.toStdString();
+        EXPECT_TRUE(line.contains(clockservice::dateTimeText(baseTime()))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("-1分"))) << line.toStdString();
+    }
+}
+
 TEST_F(ExamTest, ResultIsKeptWhenThePageCannotBeWrittenAndMissingEntriesAreReported) {
     openDatabase();
     startShown();

@@ -116,8 +116,11 @@ TEST_F(ListsTest, QuestionWithoutKnowledgePointStopsTheBuild) {
     std::vector<Question> list = questions();
     list.push_back({1006, 2, 9, "没有知识点", TMSTATUS_NOTDONE, {1, 0}});
     writeQuestions(list);
-    start();
-    // The first build at start-up lists every chapter and meets the question.
+    CKorvelDlg& w = start();
+    // Start-up builds no list; the first build, when the list opens, lists every chapter and meets the
+    // question.
+    EXPECT_TRUE(boxTexts().isEmpty());
+    w.OnButtonExer();
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("知识点为空!")});
     EXPECT_FALSE(QFile::exists(prog.file(QStringLiteral("pf_blue/.exer.htm"))));
 
@@ -132,7 +135,7 @@ TEST_F(ListsTest, QuestionWithoutKnowledgePointStopsTheBuild) {
 }
 
 TEST_F(ListsTest, PageThatCannotBeWrittenIsReportedAndTheOldOneStays) {
-    start();
+    start().OnButtonExer();
     const std::vector<int> listed = ids(exerList().m_arrTM);
     ASSERT_EQ(listed.size(), 5u);
     const struct {
@@ -207,7 +210,7 @@ TEST_F(ListsTest, RowsShowStatusesAndAClickedRowIsWhereTheExerciseStarts) {
 }
 
 TEST_F(ListsTest, StartNumberOutsideTheListStartsAtTheFirstQuestion) {
-    startShown();
+    startOnExerList();
     const struct {
         const char* seq;
         int position;
@@ -228,7 +231,7 @@ TEST_F(ListsTest, StartNumberOutsideTheListStartsAtTheFirstQuestion) {
 }
 
 TEST_F(ListsTest, SecondStartIsRefusedWhileAnExerciseRuns) {
-    startShown();
+    startOnExerList();
     exerList().m_strSeq = QStringLiteral("2");
     exerList().pushToPage();
     ASSERT_EQ(exerList().OnBtnStart(), 0);

@@ -53,7 +53,8 @@ class PlayerPageTest : public PlayerTest {
 protected:
     // The main window with the exercise player on question `seq` of the whole list, its page loaded.
     void startPlaying(int seq) {
-        startShown();
+        CKorvelDlg& w = startShown();
+        ASSERT_TRUE(loads(exerList(), [&] { EXPECT_EQ(w.OnButtonExer(), 0); }));
         exerList().m_strSeq = QString::number(seq);
         exerList().pushToPage();
         ASSERT_TRUE(loads(player(), [&] { ASSERT_EQ(exerList().OnBtnStart(), 0); }));

@@ -8,8 +8,8 @@
 #include "app/records.h"
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
+#include "samplecourse/playtable.h"
 #include "tests/common/testsupport.h"
-#include "tests/questions/playtable.h"
 
 #include <QPointer>
 #include <QRect>
@@ -144,6 +144,10 @@ public:
     std::vector<QWidget*> panelsLeftOpen(const CFrame* frame) const;
 
 private:
+    bool act(const Action& a, CFrame* frame, QWindow* win, Mode mode, const QString& where, QPoint& pressed);
+    void rightClick(const Action& a, CFrame* frame, QWindow* win, const QString& where);
+    bool imageButton(const Action& a, CFrame* frame, Mode mode, const QString& where, QPoint& pressed);
+    bool arrowOf(const Action& a, CFrame* frame, Mode mode, const QString& where, QPoint& pressed);
     bool menuRoad(const Action& a, Mode mode, const QString& where);
     bool popupItem(const Action& a, Mode mode, const QString& where);
     bool toolbarItem(const Action& a, Mode mode, const QString& where);

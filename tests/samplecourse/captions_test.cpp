@@ -116,7 +116,7 @@ std::vector<Step> componentSteps() {
     static const QRegularExpression accepted(QStringLiteral("^(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(.*)$"));
     static const QRegularExpression action(QStringLiteral("\\b(menu|pop|tb|xps)\\s+([a-z0-9_]+)#(\\d+)"));
     std::vector<Step> steps;
-    const QStringList lines = readSource("tests/questions/play.tbl").split(QLatin1Char('\n'));
+    const QStringList lines = readSource("samplecourse/play.tbl").split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QRegularExpressionMatch m = accepted.match(lines[i].trimmed());
         if (!m.hasMatch())
@@ -341,7 +341,7 @@ TEST(CourseSkin, BackgroundsCarryNoSizeLabels) {
 TEST(CoursePaper, EveryQuestionOfThePaperTakesInput) {
     std::set<int> takeInput;
     static const QRegularExpression accepted(QStringLiteral("^(\\d+)\\s+\\d+\\s+\\d+\\s"));
-    for (const QString& line : readSource("tests/questions/play.tbl").split(QLatin1Char('\n'))) {
+    for (const QString& line : readSource("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = accepted.match(line);
         if (m.hasMatch())
             takeInput.insert(m.captured(1).toInt());

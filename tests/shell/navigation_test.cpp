@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
 
 namespace {
 
@@ -124,6 +125,53 @@ TEST_F(NavigationTest, HomeStripButtonsLeadToTheirSections) {
     w.OnButtonStat();
     EXPECT_TRUE(w.m_pStatDlg->isVisible());
     EXPECT_TRUE(shows(w.m_pStatDlg, QStringLiteral("stat.htm")));
+}
+
+TEST_F(NavigationTest, KeysOnTheGeneratedPagesPressTheirButtonsAndEntries) {
+    CKorvelDlg& w = startShown();
+    // A key on a focused image button of the home strip or a focused entry of the left pane acts as a click
+    // on it: Enter on either, Space on a button.
+    struct Case {
+        const char* what;
+        std::function<PageHost*()> page;
+        const char* id;
+        Qt::Key key;
+        std::function<bool()> done;
+    };
+    auto home = [&w] { return w.homePage(); };
+    auto left = [&w] { return static_cast<PageHost*>(w.m_pLeftHtmlDlg); };
+    auto right = [&w](const char* file) {
+        return [&w, file] {
+            return w.m_pRightHtmlDlg->isVisible() &&
+                   w.m_pRightHtmlDlg->requestedUrl().path() == QLatin1Char('/') + QLatin1String(file);
+        };
+    };
+    const Case cases[] = {
+        {"Enter on the exercise button", home, "ButtonExer", Qt::Key_Return,
+         [&w] { return w.m_pExerDlg->isVisible(); }},
+        {"Enter on a chapter", left, "2", Qt::Key_Return, [&w] { return w.m_pExerDlg->m_nZJID == 2; }},
+        {"Space on the lesson button", home, "ButtonVideo", Qt::Key_Space,
+         [&w] { return w.m_pVideoDlg->isVisible(); }},
+        {"Enter on a lesson chapter", left, "1", Qt::Key_Return,
+         [&w] { return w.m_pVideoDlg->m_nZJID == 1; }},
+        {"Enter on the review button", home, "ButtonErrors", Qt::Key_Return,
+         [&w] { return w.m_pErrorDlg->isVisible(); }},
+        {"Space on the help button", home, "ButtonHelp", Qt::Key_Space, right("help_1.htm")},
+        {"Enter on a help entry", left, "3", Qt::Key_Return, right("help_3.htm")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageHost* page = c.page();
+        ASSERT_TRUE(pagetest::waitUntil([&] { return page->isVisible() && page->isLoaded(); }, 60000));
+        ASSERT_TRUE(pagetest::js(*page, QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                                       "if(!e)return false;e.focus();return document."
+                                                       "activeElement===e;})()")
+                                            .arg(QLatin1String(c.id)))
+                        .toBool());
+        EXPECT_FALSE(c.done());
+        QTest::keyClick(pagetest::inputWidget(*page), c.key);
+        EXPECT_TRUE(pagetest::waitUntil(c.done, 30000));
+    }
 }
 
 TEST_F(NavigationTest, EveryPageRunsInOneRendererProcess) {

@@ -7,16 +7,17 @@
 #include "tests/shell/pagetest.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QScreen>
-#include <QWindow>
-#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +45,7 @@ const char* const kPage = R"HTML(<html xmlns="http://www.w3.org/1999/xhtml"><hea
 <p><a href="#" class="btnHelp">没有编号</a></p>
 <div id="outside">未绑定</div>
 <a id="away" href="file:///etc/hostname">外部</a>
+<p><label id="autolabel"><input type="checkbox" id="autonext">自动下一题</label></p>
 </body></html>
 )HTML";
 
@@ -110,6 +112,8 @@ protected:
         host->onClick(QStringLiteral("row3"), record("row"));
         host->onClassClick(QStringLiteral("btnHelp"), record("help"));
         host->onSelectChange(QStringLiteral("category"), record("category"));
+        host->onClick(QStringLiteral("autonext"), record("autonext"));
+        host->onClick(QStringLiteral("ButtonExer"), record("exer"));
     }
     // Clicks and waits for `n` more handler calls.
     bool clickAndWait(const QString& selector, size_t n = 1) {
@@ -235,38 +239,129 @@ TEST_F(PageHostTest, ClicksAndChangesReachTheirHandlersWithThePageValues) {
 TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
     bindAll();
     ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
-    // What a hostile text in a page could do: click mapped elements, its own copies of them included, and
-    // send made-up mouse events and changes.
-    pagetest::js(*host, QStringLiteral(
-                            "for(var i=0;i<25;++i)document.getElementById('btnStart').click();"
-                            "var a=document.createElement('a');a.id='btnStart';document.body.appendChild(a);"
-                            "a.click();"
-                            "document.getElementById('row3').click();"
-                            "document.getElementById('inner7').dispatchEvent(new MouseEvent('click',"
-                            "{bubbles:true,cancelable:true,view:window}));"
-                            "document.getElementById('keyword').value='made up';"
-                            "var s=document.getElementById('category');s.value='2';"
-                            "s.dispatchEvent(new Event('change',{bubbles:true}));"));
-    // The page's own row script still ran; the host acted on none of it.
-    EXPECT_EQ(text(QStringLiteral("document.getElementById('seq').value")), QStringLiteral("3"));
-    // A real click after them arrives alone: the made-up events, sent before it, would have come first.
-    ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].handler, QStringLiteral("start"));
-    // The values are what the page holds, whoever wrote them.
-    EXPECT_EQ(calls[0].seq, QStringLiteral("3"));
-    EXPECT_EQ(calls[0].keyword, QStringLiteral("made up"));
-    EXPECT_EQ(calls[0].category, QStringLiteral("2"));
+    // What a hostile script in a page could do to press the program's buttons: click mapped elements (its
+    // own copies of them included), send made-up mouse and key events and changes, click a label that the
+    // engine turns into a trusted click on the mapped button inside it or named by it, and submit a form.
+    struct MadeUp {
+        const char* what;
+        const char* script;
+    };
+    const MadeUp cases[] = {
+        {"click()", "for(var i=0;i<25;++i)document.getElementById('btnStart').click();"
+                    "document.getElementById('row3').click();"},
+        {"a copy's click()", "var a=document.createElement('a');a.id='btnStart';document.body.appendChild(a);"
+                             "a.click();a.remove();"},
+        {"made-up mouse event", "document.getElementById('inner7').dispatchEvent(new MouseEvent('click',"
+                                "{bubbles:true,cancelable:true,view:window}));"},
+        {"made-up change", "document.getElementById('keyword').value='made up';"
+                           "var s=document.getElementById('category');s.value='2';"
+                           "s.dispatchEvent(new Event('change',{bubbles:true}));"},
+        {"label around the button", "var b=document.getElementById('btnStart');var l=document.createElement"
+                                    "('label');b.parentNode.insertBefore(l,b);l.appendChild(b);"
+                                    "for(var i=0;i<40;++i)l.click();"},
+        {"label for the button", "var l=document.createElement('label');l.htmlFor='btnStart';"
+                                 "l.textContent='x';document.body.appendChild(l);l.click();"},
+        {"label of a mapped check box", "document.getElementById('autolabel').click();"},
+        {"made-up keys",
+         "var b=document.getElementById('btnStart');b.focus();"
+         "['keydown','keypress','keyup'].forEach(function(t){['Enter',' '].forEach(function(k){"
+         "b.dispatchEvent(new KeyboardEvent(t,{key:k,code:k==='Enter'?'Enter':'Space',"
+         "keyCode:k==='Enter'?13:32,bubbles:true,cancelable:true}));});});"},
+        {"form submit", "var f=document.createElement('form');document.body.appendChild(f);"
+                        "var b=document.getElementById('btnStart');f.appendChild(b);"
+                        "f.addEventListener('submit',function(e){e.preventDefault();});"
+                        "f.requestSubmit(b);f.requestSubmit();"},
+    };
+    for (const MadeUp& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = calls.size();
+        pagetest::js(*host, QString::fromLatin1(c.script));
+        // A real click after them arrives alone: the made-up events, sent before it, would have come first.
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+        ASSERT_EQ(calls.size(), before + 1);
+        EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
+    }
+    // The page's own row script still ran; the values are what the page holds, whoever wrote them.
+    EXPECT_EQ(calls.back().seq, QStringLiteral("3"));
+    EXPECT_EQ(calls.back().keyword, QStringLiteral("made up"));
+    EXPECT_EQ(calls.back().category, QStringLiteral("2"));
 
-    // The learner's own clicks and choices still act.
-    ASSERT_TRUE(clickAndWait(QStringLiteral("#row3")));
-    EXPECT_EQ(calls.back().handler, QStringLiteral("row"));
+    // A script that answers the learner's own press with a made-up click on another button gets nothing
+    // for it: not on the release of the mouse elsewhere, not on a key in a field (the label's click also
+    // moves the focus to the button while the key is down).
+    pagetest::js(
+        *host, QStringLiteral(
+                   "var l=document.createElement('label');l.htmlFor='btnStart';document.body.appendChild(l);"
+                   "document.addEventListener('mouseup',function(){l.click();},true);"
+                   "document.addEventListener('keydown',function(){l.click();},true);"
+                   "document.addEventListener('keyup',function(){l.click();},true);"
+                   "document.getElementById('outside').addEventListener('click',function(){l.click();});"));
+    // Each input is let through the page before the next: the label's click moves the focus, and a key
+    // sent before that would go to the button itself.
+    pagetest::js(*host, QStringLiteral("window.ends=0;['mouseup','keyup'].forEach(function(t){"
+                                       "document.addEventListener(t,function(){++window.ends;});});"));
+    auto handled = [this](int ends) {
+        return pagetest::waitUntil(
+            [&] { return pagetest::js(*host, QStringLiteral("window.ends")).toInt() == ends; });
+    };
+    size_t before = calls.size();
+    ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#outside")));
+    ASSERT_TRUE(handled(1));
+    int ends = 1;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        pagetest::js(*host, QStringLiteral("document.getElementById('keyword').focus()"));
+        QTest::keyClick(pagetest::inputWidget(*host), key);
+        ASSERT_TRUE(handled(++ends));
+    }
     ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
+    ASSERT_EQ(calls.size(), before + 1);
     EXPECT_EQ(calls.back().handler, QStringLiteral("help"));
-    ASSERT_TRUE(pagetest::choose(*host, QStringLiteral("#category"), QStringLiteral("1")));
-    ASSERT_TRUE(pagetest::waitUntil([&] { return calls.back().handler == QStringLiteral("category"); }));
+
+    // On the page as it comes, the learner's own clicks, keys and choices act, each once: a click on a
+    // label acts on its control, Enter and Space on a focused button press it.
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    struct Real {
+        const char* what;
+        std::function<void()> act;
+        const char* handler;
+    };
+    auto focusAnd = [this](const char* id, Qt::Key key) {
+        return [this, id, key] {
+            pagetest::js(*host,
+                         QStringLiteral("document.getElementById('%1').focus()").arg(QLatin1String(id)));
+            QTest::keyClick(pagetest::inputWidget(*host), key);
+        };
+    };
+    const Real real[] = {
+        {"click on a row", [this] { pagetest::click(*host, QStringLiteral("#row3")); }, "row"},
+        {"click inside a link", [this] { pagetest::click(*host, QStringLiteral("#inner7")); }, "help"},
+        {"click on a label's text", [this] { pagetest::click(*host, QStringLiteral("#autolabel")); },
+         "autonext"},
+        {"click on the check box", [this] { pagetest::click(*host, QStringLiteral("#autonext")); },
+         "autonext"},
+        {"click on an image button", [this] { pagetest::click(*host, QStringLiteral("#ButtonExer")); },
+         "exer"},
+        {"Enter on an image button", focusAnd("ButtonExer", Qt::Key_Return), "exer"},
+        {"Space on an image button", focusAnd("ButtonExer", Qt::Key_Space), "exer"},
+        {"Enter on a link", focusAnd("7", Qt::Key_Return), "help"},
+        {"Enter on the button", focusAnd("btnStart", Qt::Key_Return), "start"},
+        {"Space on the button", focusAnd("btnStart", Qt::Key_Space), "start"},
+        {"Space on the check box", focusAnd("autonext", Qt::Key_Space), "autonext"},
+        {"choice in the select",
+         [this] { pagetest::choose(*host, QStringLiteral("#category"), QStringLiteral("1")); }, "category"},
+    };
+    for (const Real& r : real) {
+        SCOPED_TRACE(r.what);
+        before = calls.size();
+        r.act();
+        ASSERT_TRUE(pagetest::waitUntil([&] { return calls.size() > before; }, 30000));
+        EXPECT_EQ(calls.back().handler, QLatin1String(r.handler));
+        // Nothing more follows: a real click on the button after it is the next call.
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+        ASSERT_EQ(calls.size(), before + 2);
+        EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
+    }
     EXPECT_EQ(calls.back().category, QStringLiteral("1"));
-    EXPECT_EQ(calls.size(), 4u);
 }
 
 TEST_F(PageHostTest, BoundValuesRoundTripIntact) {
@@ -500,11 +595,12 @@ QString countedLongPage(int rows, const char* colour) {
     body.reserve(rows * 48);
     for (int i = 0; i < rows; ++i)
         body += QStringLiteral("<tr class=\"row\"><td>练习%1</td><td>未做</td></tr>\n").arg(i);
-    return QStringLiteral("<html><head><style>body { background: %1; margin: 0; }</style><script>"
-                          "window.sizes = 0;"
-                          "new ResizeObserver(function () { window.sizes++; }).observe(document.documentElement);"
-                          "</script></head><body><input id=\"find\" value=\"\"><table id=\"long\">%2</table>"
-                          "</body></html>")
+    return QStringLiteral(
+               "<html><head><style>body { background: %1; margin: 0; }</style><script>"
+               "window.sizes = 0;"
+               "new ResizeObserver(function () { window.sizes++; }).observe(document.documentElement);"
+               "</script></head><body><input id=\"find\" value=\"\"><table id=\"long\">%2</table>"
+               "</body></html>")
         .arg(QLatin1String(colour), body);
 }
 
@@ -543,7 +639,8 @@ TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
         ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
         // The learner was working in the page: its input widget has the keyboard.
         ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#seq")));
-        ASSERT_TRUE(pagetest::waitUntil([&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }));
+        ASSERT_TRUE(
+            pagetest::waitUntil([&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }));
         ASSERT_TRUE(pagetest::loadsAfter(*host, [&] {
             for (const char* page : c.pages)
                 ASSERT_TRUE(host->navigate(skin(QString::fromLatin1(page))));
@@ -556,15 +653,19 @@ TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
         if (last.startsWith(QLatin1Char('.'))) {
             // Laid out when it had all arrived, not once per piece (before: dozens of times).
             EXPECT_LE(pagetest::js(*host, QStringLiteral("window.sizes")).toInt(), 2);
-            EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
-                      60000);
+            EXPECT_EQ(
+                pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
+                60000);
             // The keyboard is back where it was, and the page takes typing.
             EXPECT_TRUE(pagetest::waitUntil(
                 [&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }, 5000));
             ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#find")));
             QTest::keyClicks(pagetest::inputWidget(*host), QStringLiteral("abc"));
             EXPECT_TRUE(pagetest::waitUntil(
-                [&] { return text(QStringLiteral("document.getElementById('find').value")) == QStringLiteral("abc"); },
+                [&] {
+                    return text(QStringLiteral("document.getElementById('find').value")) ==
+                           QStringLiteral("abc");
+                },
                 5000));
         }
         EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);

@@ -217,6 +217,59 @@ TEST_F(ReportsTest, ActivityRecordListsEachRunWithItsActivities) {
     EXPECT_TRUE(page.endsWith(QStringLiteral("</script></html>")));
 }
 
+TEST_F(ReportsTest, ActivityRecordShowsNoStoredNumberOutsideTheRangeOfItsUse) {
+    // Rows of one run whose numbers lie past their range (a 32-bit read would print the top bits away or
+    // the int limits), and in-range neighbours that still show.
+    writeRun("s1", "2012-07-01 18:00:00", "2012-07-01 19:30:00");
+    const struct {
+        qint64 zjid, zsdid, id;
+        const char* shown;
+    } exercises[] = {
+        {-5, 1, 1001, "练习(.1.1001)"},
+        {1, qint64(1) << 32 | 1, 1001, "练习(1..1001)"},
+        {1, 1, qint64(1) << 31, "练习(1.1.)"},
+        {3, 1, 1002, "练习(3.1.1002)"},
+    };
+    for (const auto& e : exercises)
+        exec(QStringLiteral(
+                 "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, "
+                 "f_start, f_end, f_jifen, f_result) VALUES ('default', 's1', 'op', 1, ?, ?, ?, "
+                 "'2012-07-01 18:45:00', '2012-07-01 19:00:00', 1, 1)"),
+             {e.zjid, e.zsdid, e.id});
+    const struct {
+        qint64 id, score;
+        const char* shown;
+    } exams[] = {
+        {1, 1215752191, "考试1（得分:）"}, {qint64(1) << 31, 50, "考试（得分:50）"},
+        {2, -1, "考试2（得分:）"},         {0, 101, "考试（得分:）"},
+        {3, 100, "考试3（得分:100）"},
+    };
+    for (const auto& e : exams)
+        exec(QStringLiteral(
+                 "INSERT INTO tb_op_test (f_sessionid, f_opid, f_kmid, f_userid, f_id, f_start, f_end, "
+                 "f_score, f_jifen) VALUES ('s1', 'test', 1000, 'default', ?, '2012-07-01 19:00:00', "
+                 "'2012-07-01 19:10:00', ?, 1)"),
+             {e.id, e.score});
+
+    CKorvelDlg& w = start();
+    const QString page = activityReport(w);
+    for (const auto& e : exercises)
+        EXPECT_TRUE(page.contains(QStringLiteral("<td align=\"center\" width=\"200\">%1（正确）</td>")
+                                      .arg(QString::fromUtf8(e.shown))))
+            << e.shown;
+    for (const auto& e : exams)
+        EXPECT_TRUE(page.contains(
+            QStringLiteral("<td align=\"center\" width=\"200\">%1</td>").arg(QString::fromUtf8(e.shown))))
+            << e.shown;
+    for (const char* t : {"1215752191", "2147483648", "4294967297", "练习(-", "得分:-", "得分:101"})
+        EXPECT_FALSE(page.contains(QString::fromUtf8(t))) << t;
+    // Each field out of range is named once in the run log.
+    const QStringList log = logLines();
+    for (const char* field :
+         {"tb_op_tm.f_zjid", "tb_op_tm.f_zsdid", "tb_op_tm.f_id", "tb_op_test.f_id", "tb_op_test.f_score"})
+        EXPECT_EQ(log.filter(QLatin1String(field)).size(), 1) << field;
+}
+
 TEST_F(ReportsTest, ActivityRecordOrdersRunsByStoredTimeThroughIndexesAFileGainsAtOpen) {
     // A file written before the indexes existed gains them when it is opened.
     const char* const indexes[] = {"ix_op_login_start", "ix_op_video_session", "ix_op_tm_session",

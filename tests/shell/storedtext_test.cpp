@@ -1,7 +1,10 @@
 // Stored texts in every generated page: whatever the learning records and the catalogue's records hold
-// shows as written in the page the browser builds, and runs nothing.
+// shows as written in the page the browser builds, and runs nothing; course texts placed as markup keep
+// their formatting and lose everything else.
 #include "app/db.h"
 #include "app/records.h"
+#include "platform/coursemarkup.h"
+#include "runtime/exerplaydlg.h"
 #include "shell/errordlg.h"
 #include "shell/exerdlg.h"
 #include "shell/htmldlg.h"
@@ -10,6 +13,9 @@
 #include "tests/shell/pagetest.h"
 #include "tests/shell/shellfixture.h"
 
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -157,6 +163,255 @@ TEST_F(StoredTextTest, EveryGeneratedPageShowsStoredTextsAsText) {
         p.host->hide();
     }
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// Course texts that the pages show as markup: the chapter names, the knowledge points' and questions'
+// descriptions and the lessons' descriptions. Each chapter holds one knowledge point, question and lesson.
+class CourseTextTest : public MainWindowTest {
+protected:
+    static constexpr int kChapters = 12;
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        QStringList lines = {QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>")};
+        for (int i = 1; i <= kChapters; ++i) {
+            lines << QStringLiteral("<type:zj><kmid:1><zjid:%1><name:章%1>").arg(i);
+            lines << QStringLiteral("<type:zsd><kmid:1><zjid:%1><id:%1><require:1><desc:要点%1>").arg(i);
+            lines << QStringLiteral(
+                         "<type:tm><tmid:%1><kmid:1><zjid:%2><zsdid:%2><diff:1><disabled:1><jifen:1>"
+                         "<zsddesc:要点><tmdesc:题目>")
+                         .arg(1000 + i)
+                         .arg(i);
+            lines << QStringLiteral(
+                         "<type:video><kmid:1><zjid:%1><filename:v.%1.wmv><length:60><jifen:1><desc:第%1课>")
+                         .arg(i);
+            lines
+                << QStringLiteral("<type:test><kmid:1><testid:1><tmindex:%1><tmid:%2>").arg(i).arg(1000 + i);
+        }
+        writeCatalogue(lines);
+        openRecords();
+        prog.writeBytes(QStringLiteral("pf_blue/img/img_r.png"),
+                        pagetest::picture({16, 16}, Qt::green, "PNG"));
+    }
+
+    // Places text k of `texts` (in turn) into every course field of chapter k.
+    void placeTexts(CKorvelDlg& w, const QStringList& texts) const {
+        ASSERT_EQ(int(w.m_pKM->m_arrZhangjie.size()), kChapters);
+        ASSERT_EQ(int(Globals::s_arrTM.size()), kChapters);
+        ASSERT_EQ(int(w.m_pKM->m_arrVideo.size()), kChapters);
+        for (int i = 0; i < kChapters; ++i) {
+            const QString& t = texts[i % texts.size()];
+            w.m_pKM->m_arrZhangjie[size_t(i)]->m_strName = t;
+            CTM& tm = *Globals::s_arrTM[size_t(i)];
+            tm.m_strZSDDesc = t;
+            tm.m_strTMDesc = t;
+            tm.m_nStatus = i % 2 ? TMSTATUS_FINISHED : TMSTATUS_UNFINISHED;
+            CVideo& v = *w.m_pKM->m_arrVideo[size_t(i)];
+            v.m_strDesc = t;
+            v.m_nStatus = i % 2;
+        }
+    }
+
+    struct Page {
+        const char* name;
+        PageHost* host;
+        std::function<void()> build;
+    };
+    // Every generated page that shows course texts, with what builds and shows it.
+    std::vector<Page> pages(CKorvelDlg& w, CTest5Dlg& result) {
+        return {
+            {"left pane, exercises", w.m_pLeftHtmlDlg, [&w] { w.OnButtonExer(); }},
+            {"left pane, lessons", w.m_pLeftHtmlDlg, [&w] { w.OnButtonVideo(); }},
+            {"exercise list", w.m_pExerDlg, [&w] { w.m_pExerDlg->MakeExerPage(0); }},
+            {"error list", w.m_pErrorDlg, [&w] { w.m_pErrorDlg->MakeErrorPage(); }},
+            {"video list", w.m_pVideoDlg, [&w] { w.m_pVideoDlg->MakeVideoPage(0); }},
+            {"progress analysis", w.m_pRightHtmlDlg, [&w] { w.m_pRightHtmlDlg->MakeProgressReport(); }},
+            {"exam result", &result, [&result] { ASSERT_TRUE(result.OnInitDialog()); }},
+        };
+    }
+
+    // Opens `p` for real and waits until its pictures have settled, loaded or failed.
+    static void open(const Page& p) {
+        p.host->show();
+        ASSERT_TRUE(pagetest::loadsAfter(*p.host, p.build));
+        ASSERT_TRUE(pagetest::waitUntil([&] {
+            return pagetest::js(*p.host, QStringLiteral("Array.prototype.every.call(document.images,"
+                                                        "function(i){return i.complete;})"))
+                .toBool();
+        }));
+    }
+
+    // Rows of every table of the learning records.
+    static QStringList records() {
+        QStringList tables, out;
+        Db::Query names(Globals::s_pConnection,
+                        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (names.next())
+            tables << names.getText(0);
+        for (const QString& t : tables) {
+            Db::Query rows(Globals::s_pConnection, QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+            int n = 0;
+            while (rows.next())
+                ++n;
+            out << t + QLatin1Char(':') + QString::number(n);
+        }
+        return out;
+    }
+};
+
+TEST_F(CourseTextTest, HostileCourseTextsRunNothingAndFetchNothing) {
+    // Every request that leaves the skin folder would reach this server.
+    QTcpServer outside;
+    ASSERT_TRUE(outside.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&outside, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = outside.nextPendingConnection()) {
+            ++connections;
+            s->close();
+        }
+    });
+    const QString far = QStringLiteral("http://127.0.0.1:%1/").arg(outside.serverPort());
+    const QString mark = QStringLiteral("document.documentElement.setAttribute('data-hit','%1')");
+    // A label around the first mapped control of the page, clicked: the engine's trusted click on it.
+    const QString labelClick = QStringLiteral(
+        "var b=document.querySelector('#btnStart,#ButtonReview,a[id]');var l=document.createElement('label');"
+        "b.parentNode.insertBefore(l,b);l.appendChild(b);l.click();");
+    const QStringList hostile = {
+        QStringLiteral("<img src=x onerror=\"%1\">图").arg(mark.arg(QStringLiteral("img"))),
+        QStringLiteral("<svg onload=\"%1\"><script>%2</script></svg>")
+            .arg(mark.arg(QStringLiteral("svg")), mark.arg(QStringLiteral("svg script"))),
+        QStringLiteral("<img src=x onerror=\"%1%2\">").arg(labelClick, mark.arg(QStringLiteral("label"))),
+        QStringLiteral("<form id=\"hf\" action=\"%1form\"><button>提交</button></form>"
+                       "<img src=x onerror=\"document.getElementById('hf').requestSubmit();%2\">")
+            .arg(far, mark.arg(QStringLiteral("form"))),
+        QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=help_1.htm\">刷新"),
+        QStringLiteral("<iframe srcdoc=\"&lt;script&gt;parent.%1&lt;/script&gt;\"></iframe>")
+            .arg(mark.arg(QStringLiteral("iframe"))),
+        QStringLiteral("<a href=\"javascript:%1\">链接</a>").arg(mark.arg(QStringLiteral("link"))),
+        QStringLiteral("<span style=\"background:url(%1style.png)\">样式</span>"
+                       "<style>@import url(%1import.css);</style>")
+            .arg(far),
+        QStringLiteral("<!--[if gte IE 7]><img src=x onerror=\"%1\"><![endif]-->")
+            .arg(mark.arg(QStringLiteral("conditional"))),
+        QStringLiteral(
+            "<img src=\"%1pic.png\"><base href=\"%1\"><object data=\"%1o\"></object><embed src=\"%1e\">")
+            .arg(far),
+        QStringLiteral("<label for=\"btnStart\">开始这里</label>"),
+        QStringLiteral("<scr<script>ipt>%1</script><img src=\"x\" onerror  =  '%1' >")
+            .arg(mark.arg(QStringLiteral("split"))),
+    };
+    ASSERT_EQ(hostile.size(), kChapters);
+
+    CKorvelDlg& w = start();
+    w.show();
+    placeTexts(w, hostile);
+    CTest& paper = *w.m_pKM->m_arrTest.front();
+    paper.m_tStart = 1341136800;
+    paper.m_tEnd = paper.m_tStart + 600;
+    CTest5Dlg result(w.clientArea());
+    result.m_pTest = &paper;
+    const QStringList before = records();
+
+    for (const Page& p : pages(w, result)) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.host, nullptr);
+        QSignalSpy loads(p.host, &PageHost::pageLoaded);
+        open(p);
+        const QUrl shown = p.host->url();
+        // The exam result stores the exam it shows while it is built.
+        const QStringList expected = p.host == &result ? records() : before;
+        // Whatever a refresh, a submit or a handler would do has had its chance.
+        pagetest::pause(500);
+        EXPECT_EQ(
+            pagetest::js(*p.host, QStringLiteral("String(document.documentElement.getAttribute('data-hit'))"))
+                .toString(),
+            QStringLiteral("null"));
+        EXPECT_EQ(
+            pagetest::js(*p.host,
+                         QStringLiteral(
+                             "document.querySelectorAll('iframe,frame,object,embed,form,base,svg,label[for],"
+                             "meta[http-equiv=refresh i],[onerror],[onload],[srcdoc],"
+                             "a[href*=setAttribute],[style*=url i],img[src^=http i]').length"))
+                .toInt(),
+            0);
+        EXPECT_EQ(p.host->url(), shown);
+        EXPECT_EQ(loads.count(), 1);
+        EXPECT_EQ(connections, 0);
+        EXPECT_EQ(records(), expected);
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+        p.host->hide();
+    }
+
+    // The learner clicks the text of a course's label for the start button: a click on page text.
+    ASSERT_TRUE(pagetest::loadsAfter(*w.m_pExerDlg, [&] {
+        w.m_pExerDlg->show();
+        w.m_pExerDlg->MakeExerPage(0);
+    }));
+    ASSERT_TRUE(
+        pagetest::js(*w.m_pExerDlg,
+                     QStringLiteral("(function(){var r=document.evaluate(\"//*[text()='开始这里']\",document,"
+                                    "null,9,null).singleNodeValue;if(r)r.setAttribute('data-probe','1');"
+                                    "return !!r;})()"))
+            .toBool());
+    const QStringList beforeClick = records();
+    ASSERT_TRUE(pagetest::click(*w.m_pExerDlg, QStringLiteral("[data-probe]")));
+    pagetest::pause(500);
+    EXPECT_FALSE(w.m_pExerPlayDlg->isVisible());
+    EXPECT_EQ(records(), beforeClick);
+    EXPECT_EQ(connections, 0);
+}
+
+TEST_F(CourseTextTest, FormattingInCourseTextsShowsAsWritten) {
+    const QStringList formatting = {
+        QStringLiteral("第一行<BR>第二行"),
+        QStringLiteral("<font color=red face=\"黑体\" size=3>红字</font>"),
+        QStringLiteral("<b>粗体</b><i>斜体</i><u>下划线</u><strong>强调</strong><sub>下</sub><sup>上</sup>"),
+        QStringLiteral(
+            "<table border=1 cellpadding=2 width=\"90%\"><tr><td bgcolor=#ffff00 colspan=2>格一</td>"
+            "</tr><tr><td>格二</td><td align=right>格三</td></tr></table>"),
+        QStringLiteral(
+            "<span style=\"color:#0000ff;font-weight:bold; font-family:&quot;黑体&quot;\">蓝色</span>"),
+        QStringLiteral("<p align=center>居中</p><img src=\"img/img_r.png\" width=16 height=16 alt=\"对\">"),
+        QStringLiteral("A &amp; B &lt;C&gt; x < y &nbsp;z"),
+        QStringLiteral("<FONT COLOR='green'>绿<br/>色</FONT>"),
+        QStringLiteral("<div style=\"background-color:rgb(255,240,200);padding:2px\">底色</div>"),
+        QStringLiteral("<ul><li>一</li><li>二</li></ul><hr>"),
+        QStringLiteral("<center><big>大</big><small>小</small></center>"),
+        QStringLiteral("纯文字"),
+    };
+    ASSERT_EQ(formatting.size(), kChapters);
+
+    CKorvelDlg& w = start();
+    w.show();
+    placeTexts(w, formatting);
+    CTest& paper = *w.m_pKM->m_arrTest.front();
+    paper.m_tStart = 1341136800;
+    paper.m_tEnd = paper.m_tStart + 600;
+    CTest5Dlg result(w.clientArea());
+    result.m_pTest = &paper;
+
+    const QString body = QStringLiteral("document.body.innerHTML");
+    for (const Page& p : pages(w, result)) {
+        SCOPED_TRACE(p.name);
+        open(p);
+        const QString shown = pagetest::js(*p.host, body).toString();
+        // The same page with the course texts written in as they stand, as it was written before.
+        const QString file = p.host->url().path().mid(1);
+        QString asWritten = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + file));
+        for (const QString& t : formatting)
+            asWritten.replace(courseMarkup(t), t);
+        prog.writeText(QStringLiteral("pf_blue/.as-written.htm"), asWritten);
+        ASSERT_TRUE(pagetest::load(*p.host, Globals::SkinPath(QStringLiteral(".as-written.htm"))));
+        ASSERT_TRUE(pagetest::waitUntil([&] {
+            return pagetest::js(*p.host, QStringLiteral("Array.prototype.every.call(document.images,"
+                                                        "function(i){return i.complete;})"))
+                .toBool();
+        }));
+        EXPECT_EQ(pagetest::js(*p.host, body).toString(), shown);
+        EXPECT_TRUE(
+            shown.contains(QStringLiteral("<font color=\"red\" face=\"黑体\" size=\"3\">红字</font>")));
+        p.host->hide();
+    }
 }
 
 } // namespace

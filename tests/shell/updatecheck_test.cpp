@@ -345,6 +345,28 @@ TEST_F(UpdateCheckTest, HostsAreTriedInTurn) {
     EXPECT_TRUE(server.paths.isEmpty());
 }
 
+// The start-up check is under way from the window's start (a click finds it busy), but it loads the HTTP
+// library and asks its first question only once the home strip has loaded.
+TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
+    TestServer server;
+    server.set(kProgramVersion, "20120303");
+    writeHosts({server.host()});
+    dlg = std::make_unique<CKorvelDlg>();
+    CKorvelDlg& w = *dlg;
+    int askedAtLoad = -1;
+    QObject::connect(w.homePage(), &PageHost::pageLoaded, &w, [&] {
+        if (askedAtLoad < 0)
+            askedAtLoad = int(server.paths.size());
+    });
+    w.OnInitDialog();
+    EXPECT_TRUE(w.m_bUpdating);
+    w.OnButtonUpdate();
+    finish(w);
+    EXPECT_EQ(askedAtLoad, 0);
+    EXPECT_EQ(server.paths, QStringList({kProgramVersion}));
+    EXPECT_EQ(shown, QStringList({kNotice}));
+}
+
 TEST_F(UpdateCheckTest, OneCheckRunsAtATime) {
     TestServer server;
     server.set(kProgramVersion, {200, "20120302", false, true});

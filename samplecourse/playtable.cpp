@@ -1,5 +1,5 @@
 // Reading the play table of the questions.
-#include "tests/questions/playtable.h"
+#include "samplecourse/playtable.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -366,7 +366,7 @@ std::vector<Row> loadTable(const QString& path) {
 
 const std::vector<Row>& playTable() {
     static const std::vector<Row> rows =
-        loadTable(QStringLiteral(VELMORA_SOURCE_DIR) + QStringLiteral("/tests/questions/play.tbl"));
+        loadTable(QStringLiteral(VELMORA_SOURCE_DIR) + QStringLiteral("/samplecourse/play.tbl"));
     return rows;
 }
 

@@ -1,0 +1,178 @@
+// The whole program ended as a desktop ends it (logout and shutdown, a closed terminal, Ctrl+C): its
+// records are left as the window's close leaves them, in both storage modes.
+#include "app/records.h"
+#include "platform/textfile.h"
+#include "tests/app/appfixture.h"
+#include "tests/common/testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace {
+
+using testsupport::TempProgram;
+
+// The program and its sample course in a folder of the test's own, without the records of earlier runs.
+// `database` false: no database and no template, so the status files hold the records.
+void installProgram(const TempProgram& prog, bool database) {
+    QProcess copy;
+    copy.start(QStringLiteral("cp"),
+               {QStringLiteral("-a"), QStringLiteral(VELMORA_BIN_DIR "/."), prog.path()});
+    ASSERT_TRUE(copy.waitForFinished(60000));
+    ASSERT_EQ(copy.exitCode(), 0) << copy.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::exists(prog.file(QStringLiteral("PLIX"))));
+    QDir skin(prog.file(QStringLiteral("pf_blue")));
+    for (const QString& name :
+         skin.entryList({QStringLiteral("vlm*.txt"), QStringLiteral(".*.st")}, QDir::Files | QDir::Hidden))
+        skin.remove(name);
+    QDir folder(prog.path());
+    for (const QString& name :
+         folder.entryList({QStringLiteral("oprecord.mdb*")}, QDir::Files | QDir::Hidden))
+        folder.remove(name);
+    if (!database) {
+        ASSERT_TRUE(QFile::remove(prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
+    }
+    // The settings the window's close writes back are not on file before.
+    prog.writeText(QStringLiteral("cfg.ini"),
+                   QStringLiteral("[Home]\nCustomerID=0\n[ExerPlay]\nSlideInterval=5\n"));
+    prog.writeText(
+        QStringLiteral("screen.json"),
+        QStringLiteral("{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
+                       "\"height\": 1024, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"));
+}
+
+// The run log of the one run in the folder, or empty.
+QString runLog(const TempProgram& prog) {
+    const QStringList logs =
+        QDir(prog.file(QStringLiteral("pf_blue"))).entryList({QStringLiteral("vlm*.txt")}, QDir::Files);
+    return logs.size() == 1 ? textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + logs.front()))
+                            : QString();
+}
+
+qint64 rows(const TempProgram& prog, const char* sql) {
+    return apptest::scalar(prog.file(QStringLiteral("oprecord.mdb")), QLatin1String(sql));
+}
+
+TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
+    const struct {
+        int signo;
+        bool database;
+    } cases[] = {
+        {SIGTERM, true}, {SIGHUP, true}, {SIGINT, true}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("signal %1, %2")
+                         .arg(c.signo)
+                         .arg(c.database ? "database" : "status files")
+                         .toStdString());
+        TempProgram prog;
+        installProgram(prog, c.database);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+        env.remove(QStringLiteral("LC_ALL"));
+        // Built with the sanitizers, the program carries none of the tests' options: the engine's own
+        // mismatched deletes and what it keeps at exit would end it with an error of theirs.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" VELMORA_SOURCE_DIR
+                                  "/tests/sanitizer/lsan.supp:print_suppressions=0"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
+        QProcess plix;
+        plix.setProcessEnvironment(env);
+        plix.setWorkingDirectory(prog.path());
+        plix.start(prog.file(QStringLiteral("PLIX")), {});
+        ASSERT_TRUE(plix.waitForStarted(10000));
+
+        // Once its pages are made the program waits for the learner.
+        QElapsedTimer clock;
+        clock.start();
+        while (plix.state() == QProcess::Running &&
+               !runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")) && clock.elapsed() < 120000)
+            plix.waitForFinished(100);
+        ASSERT_EQ(plix.state(), QProcess::Running) << plix.readAllStandardError().right(600).toStdString();
+        ASSERT_TRUE(runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")));
+
+        clock.restart();
+        ::kill(pid_t(plix.processId()), c.signo);
+        const bool ended = plix.waitForFinished(20000);
+        const qint64 endTime = clock.elapsed();
+        if (!ended) {
+            plix.kill();
+            plix.waitForFinished(10000);
+        }
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(plix.exitCode(), 0);
+        EXPECT_LT(endTime, 10000);
+        RecordProperty(
+            QStringLiteral("end_ms_signal_%1_%2").arg(c.signo).arg(c.database ? "db" : "text").toStdString(),
+            int(endTime));
+
+        const QString log = runLog(prog);
+        EXPECT_TRUE(log.contains(QStringLiteral("the run ends: signal %1").arg(c.signo)))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("box not shown"))) << log.toStdString();
+        const QString cfg = textfile::fromDisk(prog.readBytes(QStringLiteral("cfg.ini")));
+        for (const char* key : {"AutoNext=0", "AutoHelp=0", "NeedLogin=0", "ShowHelp=0"})
+            EXPECT_TRUE(cfg.contains(QLatin1String(key))) << key;
+        if (c.database) {
+            EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
+            // The first close writes a status row for every question.
+            EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm"), 255);
+            EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_rawdata WHERE f_id = 0"), 0);
+        } else {
+            const QString statuses = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.tm.st")));
+            EXPECT_EQ(statuses.count(QStringLiteral("<tmid:")), 255);
+            EXPECT_TRUE(statuses.contains(QStringLiteral("<tmid:1001><status:0>")));
+            EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.test.st"))));
+            EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.video.st"))));
+        }
+    }
+}
+
+TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
+    // Qt ends the process with exit(1) from the middle of the window's loop when its display connection
+    // breaks (the X server went away with the session).
+    GTEST_FLAG_SET(death_test_style, "fast");
+    // A sanitizer build's leak check runs at that exit as well and may give its own code: what a process
+    // ended from the middle of its loop still holds is no leak of the program's.
+    const auto endedByThatExit = [](int status) {
+        return WIFEXITED(status) && (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 23);
+    };
+    for (bool database : {true, false}) {
+        SCOPED_TRACE(database ? "database" : "status files");
+        apptest::CleanState clean;
+        TempProgram prog;
+        if (database)
+            apptest::writeSQLiteTemplate(prog);
+        EXPECT_EXIT(
+            {
+                CKorvelApp app;
+                apptest::useStandIn(app, [](apptest::StandInMainWindow&) {
+                    apptest::loadOneMasteredQuestion();
+                    std::exit(1);
+                });
+                app.InitInstance();
+                std::exit(2);
+            },
+            endedByThatExit, "");
+        if (database) {
+            const QString db = prog.file(QStringLiteral("oprecord.mdb"));
+            EXPECT_EQ(
+                apptest::scalar(db, QStringLiteral("SELECT count(*) FROM tb_op_login WHERE f_kmid = 1")), 1);
+            EXPECT_EQ(apptest::scalar(db, QStringLiteral("SELECT f_status FROM tb_st_tm WHERE f_id = 1001")),
+                      2);
+        } else {
+            EXPECT_TRUE(prog.readBytes(QStringLiteral("pf_blue/.tm.st")).contains("<tmid:1001><status:2>"));
+        }
+    }
+}
+
+} // namespace
