@@ -138,7 +138,7 @@ TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
         {QStringLiteral("--reuid=%1").arg(kOwner), QStringLiteral("--regid=%1").arg(kGroup),
          QStringLiteral("--clear-groups"), prog.file(QStringLiteral("PLIX"))});
     EXPECT_TRUE(asOwner.ran) << "the owner's start ended: " << asOwner.errors.toStdString();
-    EXPECT_TRUE(asOwner.pagesCreated);
+    EXPECT_TRUE(asOwner.pagesCreated) << asOwner.errors.toStdString();
 
     // Both runs' logs, the database, the pages and the lock file: all the learner's.
     EXPECT_EQ(runLogs(prog.file(QStringLiteral("pf_blue"))).size(), 2);
