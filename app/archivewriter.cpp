@@ -2,8 +2,7 @@
 #include "app/archivewriter.h"
 
 #include "platform/codepage.h"
-
-#include <QSaveFile>
+#include "platform/textfile.h"
 
 namespace {
 
@@ -74,13 +73,5 @@ QByteArray ArchiveWriter::build() const {
 }
 
 bool ArchiveWriter::write(const QString& path) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = build();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return textfile::replaceBytes(path, build(), false);
 }

@@ -27,7 +27,7 @@ public:
     ArchiveWriter& addDirectory(const QString& name);
 
     QByteArray build() const;
-    // Writes build() to `path` through a temporary file; false on failure.
+    // Replaces `path` with build() through the checked replace; false on failure.
     bool write(const QString& path) const;
 
 private:

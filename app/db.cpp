@@ -155,6 +155,8 @@ bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
     ok = ok && QFile::rename(tmp, dbPath);
     if (!ok)
         QFile::remove(tmp);
+    else
+        paths::giveToFolderOwner(dbPath);
     return ok;
 }
 

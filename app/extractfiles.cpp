@@ -529,14 +529,9 @@ Q_ALWAYS_INLINE bool CExtractFiles::ExtractEntry(const Bytes& file, const QStrin
 
 bool CExtractFiles::WriteDescription(const Bytes& file, const FileInfo& entry) {
     const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
-    // A handover file, rewritten at every question load: no need for a synced temporary file, whose flush
-    // to disk costs more than the whole rest of the extraction. A failed write leaves no partial
-    // description behind.
-    QFile out(Globals::SkinPath(QStringLiteral(".course.dat")));
-    const QByteArray text = toTextMode(bytes);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
-        !out.flush()) {
-        out.remove();
+    // A handover file, rewritten at every question load: not synced, as that flush to disk would cost more
+    // than the whole rest of the extraction. A failed write leaves the description of the question before.
+    if (!textfile::replaceBytes(Globals::SkinPath(QStringLiteral(".course.dat")), toTextMode(bytes), false)) {
         messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
         return Fail(QStringLiteral("cannot write .course.dat"));
     }

@@ -8,13 +8,14 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/textfile.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -31,6 +32,23 @@
 CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
 namespace {
+
+// What a killed run leaves behind: new files of replacements it never finished, in each folder the
+// program replaces files in, and the updater downloads it had not yet checked.
+void removeUnfinishedFiles() {
+    const QString program = Globals::s_strAppPath;
+    auto folder = [&](const QString& name) { return paths::resolve(program, name).value_or(QString()); };
+    const QString downloads = folder(QStringLiteral("update\\AutoUpdate"));
+    for (const QString& dir :
+         {program, folder(Globals::s_strSkin), folder(QStringLiteral("update")), downloads})
+        if (!dir.isEmpty())
+            textfile::removeUnfinishedReplacements(dir);
+    if (downloads.isEmpty())
+        return;
+    const QDir dir(downloads);
+    for (const QString& name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
+}
 
 // The signals a desktop ends a program with: logout and shutdown (SIGTERM), a closed terminal (SIGHUP),
 // Ctrl+C (SIGINT).
@@ -113,6 +131,7 @@ bool CKorvelApp::InitInstance() {
     Globals::WriteLog(QStringLiteral("isRunning()!"));
     // Only now: a running instance may be in the middle of a save of its own.
     Globals::removeUnfinishedStatusSaves();
+    removeUnfinishedFiles();
     // What an earlier run kept and could not write (it was killed, or the database stayed locked to its
     // end) is written before anything reads the records.
     if (Globals::s_pConnection)
@@ -372,22 +391,26 @@ bool CKorvelApp::isRunning() {
     const QString lockPath = instance::lockFilePath(Globals::s_strAppPath);
     // The skin folder holds the lock; a folder lost from the installation is made again.
     if (!lockPath.isEmpty())
-        QDir().mkpath(QFileInfo(lockPath).path());
-    m_pLock = std::make_unique<QLockFile>(lockPath);
-    // Only a lock whose process is gone is stale, however old it is.
-    m_pLock->setStaleLockTime(0);
-    if (m_pLock->tryLock(0))
+        paths::makeFolders(QFileInfo(lockPath).path());
+    m_pLock = std::make_unique<process::FileLock>();
+    const process::FileLock::Result lock =
+        lockPath.isEmpty() ? process::FileLock::Result::Failed : m_pLock->tryLock(lockPath);
+    if (lock == process::FileLock::Result::Locked)
         return false;
-    const bool heldByOther = m_pLock->error() == QLockFile::LockFailedError;
     m_pLock.reset();
-    if (!heldByOther) {
+    if (lock == process::FileLock::Result::Failed) {
         // Unguarded, two copies on one folder would overwrite each other's learning records: this one ends.
         Globals::WriteLog(QStringLiteral("isRunning: no lock file can be made at %1").arg(lockPath));
         messageBox(nullptr,
                    QStringLiteral("无法在程序文件夹中建立运行锁，程序不能启动。请确认程序文件夹可以写入。"));
         return true;
     }
-    instance::requestRaise(channel);
+    // A run that holds the lock but does not answer is still starting, or belongs to another user.
+    if (!instance::requestRaise(channel)) {
+        Globals::WriteLog(
+            QStringLiteral("isRunning: %1 is held by a run that does not answer").arg(lockPath));
+        messageBox(nullptr, QStringLiteral("本程序已在运行（同一程序文件夹），不能再次启动。"));
+    }
     return true;
 }
 

@@ -10,13 +10,15 @@
 #include <memory>
 
 class QDialog;
-class QLockFile;
 class QSocketNotifier;
 class QTimer;
 class QWidget;
 
 namespace instance {
 class RaiseServer;
+}
+namespace process {
+class FileLock;
 }
 
 class CKorvelApp {
@@ -76,7 +78,7 @@ private:
     MainWindowFactory m_fnMainWindow;
     bool m_bOtherInstance = false; // start-up ended because another instance runs
     bool m_bHooked = false;
-    std::unique_ptr<QLockFile> m_pLock;
+    std::unique_ptr<process::FileLock> m_pLock;
     std::unique_ptr<instance::RaiseServer> m_pServer;
     bool m_bEnding = false;  // requestEnd() was called
     bool m_bRunning = false; // the main window runs and the exit has not saved yet

@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace paths {
 namespace {
@@ -51,7 +55,8 @@ std::optional<QString> resolve(const QString& base, const QString& name) {
         QString found;
         if (dir.exists()) {
             const QString want = codepage::asciiLower(part);
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries =
+                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString& e : entries)
                 if (codepage::asciiLower(e) == want) {
                     found = e;
@@ -80,6 +85,35 @@ bool fileExists(const QString& path) {
 bool dirExists(const QString& path) {
     QFileInfo fi(path);
     return fi.exists() && fi.isDir();
+}
+
+void giveToFolderOwner(const QString& path) {
+    if (::geteuid() != 0 || path.isEmpty())
+        return;
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString program = programDir().isEmpty() ? QString() : QDir::cleanPath(programDir());
+    const bool inProgramFolder = !program.isEmpty() && absolute.startsWith(program + QLatin1Char('/'));
+    const QString folder = inProgramFolder ? program : QFileInfo(absolute).path();
+    struct stat owner {};
+    if (::stat(QFile::encodeName(folder).constData(), &owner) != 0 || owner.st_uid == 0)
+        return;
+    // Failing leaves the file the superuser's, as it was before; nothing else depends on it.
+    (void)::lchown(QFile::encodeName(absolute).constData(), owner.st_uid, owner.st_gid);
+}
+
+bool makeFolders(const QString& dir) {
+    if (dir.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    if (dirExists(clean))
+        return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !makeFolders(parent))
+        return false;
+    if (::mkdir(QFile::encodeName(clean).constData(), 0777) != 0)
+        return errno == EEXIST && dirExists(clean);
+    giveToFolderOwner(clean);
+    return true;
 }
 
 } // namespace paths

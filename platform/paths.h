@@ -1,4 +1,5 @@
-// Program folder and course-relative names: backslash names resolved inside a folder, case-insensitively.
+// Program folder and course-relative names: backslash names resolved inside a folder, case-insensitively;
+// who owns what the program makes there.
 #pragma once
 
 #include <QString>
@@ -26,5 +27,13 @@ QString join(const QString& dir, const QString& name);
 // True when `path` names an existing regular file / folder.
 bool fileExists(const QString& path);
 bool dirExists(const QString& path);
+
+// A run as the superuser in a folder that belongs to someone else (a learner who once started the program
+// with sudo) must not leave files only the superuser may change: what it makes is given to the owner of
+// the program folder (outside it, of the folder it is made in). Nothing happens in any other run.
+// `path` names a file or folder this process has just made; a symbolic link is not followed.
+void giveToFolderOwner(const QString& path);
+// Makes a folder and its missing parents, each one made given away as above. True when it exists.
+bool makeFolders(const QString& dir);
 
 } // namespace paths

@@ -2,10 +2,14 @@
 #include "platform/textfile.h"
 
 #include "platform/codepage.h"
+#include "platform/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,10 +115,8 @@ std::optional<QStringList> readLines(const QString& path) {
 
 namespace {
 
-// Writes all of `bytes` to `fd`; a short write goes on where it stopped, an error ends it.
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
+// Writes all of `size` bytes to `fd`; a short write goes on where it stopped, an error ends it.
+bool writeAll(int fd, const char* p, qsizetype left) {
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR)
@@ -136,13 +138,47 @@ void syncFolder(const QByteArray& dir) {
     ::close(fd);
 }
 
-// Creates a new file "<target>.XXXXXX" for writing, with the permissions a new file gets.
+// The folder part of a path, "" for a bare name.
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray() : path.left(slash == 0 ? 1 : slash);
+}
+
+// The file a path names once its symbolic links are followed (it need not exist); nullopt for a link
+// that cannot be read or a chain of links that does not end.
+std::optional<QByteArray> followLinks(QByteArray path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        QByteArray to(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(path.constData(), to.data(), size_t(to.size()));
+        if (n <= 0 || n >= to.size())
+            return std::nullopt;
+        to.truncate(n);
+        if (!to.startsWith('/')) {
+            const QByteArray dir = folderOf(path);
+            to = dir.isEmpty() ? to : dir + '/' + to;
+        }
+        path = to;
+    }
+    return std::nullopt;
+}
+
+// Leftovers look like this and nothing else does: the six letters or digits are random.
+const QRegularExpression& unfinishedName() {
+    static const QRegularExpression form(QStringLiteral("^.+\\.[A-Za-z0-9]{6}\\.tmp$"));
+    return form;
+}
+
+// Creates a new file "<target>.XXXXXX.tmp" for writing, with the permissions a new file gets.
 int createBeside(const QByteArray& target, QByteArray* name) {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray candidate = target + '.';
         for (int i = 0; i < 6; ++i)
             candidate += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+        candidate += ".tmp";
         const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             *name = candidate;
@@ -156,33 +192,91 @@ int createBeside(const QByteArray& target, QByteArray* name) {
 
 // Qt's save file cannot be trusted here: on a full disk it has been seen to report a commit whose file
 // was empty. Every step is checked by hand instead.
-bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync) {
-    const QByteArray target = QFile::encodeName(path);
+Replacement::Replacement(const QString& path, bool sync) : m_sync(sync) {
+    const std::optional<QByteArray> target = followLinks(QFile::encodeName(path));
+    if (!target)
+        return;
+    m_target = *target;
     struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && ::access(target.constData(), W_OK) != 0)
+    m_exists = ::stat(m_target.constData(), &old) == 0;
+    if (m_exists) {
+        if (::access(m_target.constData(), W_OK) != 0)
+            return;
+        m_uid = old.st_uid;
+        m_gid = old.st_gid;
+        m_mode = old.st_mode & 07777;
+    }
+    m_fd = createBeside(m_target, &m_temp);
+}
+
+Replacement::~Replacement() {
+    discard();
+}
+
+bool Replacement::write(const char* data, qsizetype size) {
+    m_ok = m_ok && m_fd >= 0 && writeAll(m_fd, data, size);
+    return m_ok;
+}
+
+bool Replacement::commit() {
+    if (m_fd < 0)
         return false;
-    QByteArray tmp;
-    const int fd = createBeside(target, &tmp);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes);
-    if (ok && exists)
-        ::fchmod(fd, old.st_mode & 07777);
-    if (ok && sync)
-        ok = ::fsync(fd) == 0;
+    bool ok = m_ok;
+    if (ok) {
+        mode_t mode = m_mode;
+        if (m_exists) {
+            // Only the superuser can give a file away; for anyone else the new file is already theirs.
+            if (m_uid != ::geteuid() || m_gid != ::getegid())
+                (void)::fchown(m_fd, m_uid, m_gid);
+        } else {
+            struct stat made {};
+            mode = ::fstat(m_fd, &made) == 0 ? made.st_mode & 07777 : 0644;
+            paths::giveToFolderOwner(QFile::decodeName(m_temp));
+        }
+        if (m_executable)
+            mode |= S_IXUSR;
+        // After the owner: a change of owner clears the set-id bits.
+        (void)::fchmod(m_fd, mode);
+    }
+    if (ok && m_sync)
+        ok = ::fsync(m_fd) == 0;
     // Network file systems report a failed write only when the file is closed.
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmp.constData(), target.constData()) == 0;
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
+    ok = ok && ::rename(m_temp.constData(), m_target.constData()) == 0;
     if (!ok) {
-        ::unlink(tmp.constData());
+        ::unlink(m_temp.constData());
+        m_temp.clear();
         return false;
     }
-    if (sync) {
-        const qsizetype slash = target.lastIndexOf('/');
-        syncFolder(slash < 0 ? QByteArray() : target.left(slash == 0 ? 1 : slash));
-    }
+    m_temp.clear();
+    if (m_sync)
+        syncFolder(folderOf(m_target));
     return true;
+}
+
+void Replacement::discard() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.isEmpty()) {
+        ::unlink(m_temp.constData());
+        m_temp.clear();
+    }
+}
+
+bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync) {
+    Replacement file(path, sync);
+    file.write(bytes);
+    return file.commit();
+}
+
+void removeUnfinishedReplacements(const QString& dir) {
+    const QDir folder(dir);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        if (unfinishedName().match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
 }
 
 bool write(const QString& path, const QString& text) {
@@ -195,8 +289,11 @@ bool writeAtomic(const QString& path, const QString& text) {
 
 bool append(const QString& path, const QString& text) {
     QFile f(path);
+    const bool made = !f.exists();
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
+    if (made)
+        paths::giveToFolderOwner(path);
     QByteArray data = toDisk(text);
     return f.write(data) == data.size() && f.flush();
 }

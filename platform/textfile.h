@@ -1,4 +1,4 @@
-// Text files as the program writes them on disk: GBK, lines ended by CR LF.
+// Text files as the program writes them on disk (GBK, CR LF), and the one checked way to replace a file.
 #pragma once
 
 #include <QByteArray>
@@ -26,11 +26,50 @@ bool write(const QString& path, const QString& text);
 // nor a power cut leaves a short file. For files that hold learning status and settings.
 bool writeAtomic(const QString& path, const QString& text);
 
-// Replaces a file's bytes: they go to a new file beside it ("<name>.XXXXXX"), every write and the close
-// checked, with `sync` also waiting for the disk, and that file is renamed over the old one. On any failure
-// the old file stays as it was, the new one is removed and the result is false. An existing file that may
-// not be written is not replaced.
+// One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
+// the file replaced ("<name>.XXXXXX.tmp"), and commit() renames it over the old one once every write, the
+// close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was and
+// the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced file's
+// owner, group and mode are kept; a file made new takes the mode new files get (see paths::giveToFolderOwner
+// for a run as the superuser). An existing file that may not be written is not replaced.
+// Large files are written in pieces, never held whole in memory.
+class Replacement {
+public:
+    Replacement(const QString& path, bool sync);
+    // Without commit(), nothing is replaced.
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // False when the file may not be replaced or no new file can be made beside it.
+    bool isOpen() const { return m_fd >= 0; }
+    // Appends to the new content; false once any write has failed (later writes are not tried).
+    bool write(const char* data, qsizetype size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // The result may be run by its owner.
+    void setExecutable() { m_executable = true; }
+    // Puts the new content in place; false (and the old content kept) on any failure.
+    bool commit();
+    // Drops the new content; the old file stays as it was.
+    void discard();
+
+private:
+    QByteArray m_target; // the file replaced, links followed
+    QByteArray m_temp;
+    int m_fd = -1;
+    bool m_ok = true;
+    bool m_sync;
+    bool m_executable = false;
+    bool m_exists = false;
+    unsigned m_uid = 0, m_gid = 0, m_mode = 0;
+};
+
+// Replaces a file's bytes at once, as Replacement does.
 bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync);
+
+// Removes from `dir` the new files of replacements that never finished (a run that was killed or lost its
+// power); call it only while no other run can be writing there.
+void removeUnfinishedReplacements(const QString& dir);
 
 // Appends `text` (LF written as CR LF), creating the file when missing.
 bool append(const QString& path, const QString& text);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -77,8 +76,7 @@ void Course::writeBytes(const QString& rel, const QByteArray& bytes) {
         return;
     existing.close();
     QDir().mkpath(QFileInfo(file).path());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!textfile::replaceBytes(file, bytes, false))
         fail(QStringLiteral("cannot write %1").arg(rel));
 }
 

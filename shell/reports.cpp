@@ -16,12 +16,10 @@
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 
-#include <QFile>
 #include <QMetaObject>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -491,22 +489,19 @@ std::vector<std::pair<QString, QVariantList>> activityStatements() {
 
 PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>& cancel, QStringList* errors,
                             bool smallLayout) {
-    // The page is written as it is built, a piece at a time, through a file beside it that takes its name
-    // once complete: a record of a million rows is a few hundred megabytes, which are never all in memory,
-    // and the page shown before stays whole until the new one replaces it.
-    const QString part = path + QStringLiteral(".part");
-    QFile out(part);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The page is written as it is built, a piece at a time, through the checked replace: a record of a
+    // million rows is a few hundred megabytes, which are never all in memory, and the page shown before
+    // stays whole until the new one replaces it.
+    textfile::Replacement out(path, false);
+    if (!out.isOpen())
         return PageWrite::Failed;
-    bool ok = true;
     QString s;
     auto flush = [&] {
-        const QByteArray bytes = textfile::toDisk(s);
-        ok = ok && out.write(bytes) == bytes.size();
+        out.write(textfile::toDisk(s));
         s.truncate(0);
     };
     auto abandon = [&](PageWrite why) {
-        out.remove();
+        out.discard();
         return why;
     };
 
@@ -596,12 +591,7 @@ PageWrite writeActivityPage(Db* db, const QString& path, const std::atomic<bool>
     noteError(runs, errors);
     s += QStringLiteral("</div></body>") + foldScript(false) + QStringLiteral("</html>");
     flush();
-    out.close();
-    if (!ok || out.error() != QFileDevice::NoError)
-        return abandon(PageWrite::Failed);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    return ec ? abandon(PageWrite::Failed) : PageWrite::Written;
+    return out.commit() ? PageWrite::Written : PageWrite::Failed;
 }
 
 } // namespace reports

@@ -9,13 +9,12 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/signature.h"
+#include "platform/textfile.h"
 #include "shell/korveldlg.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace updatecheck {
@@ -72,21 +71,19 @@ std::optional<long> readVersion(const QString& path, bool* opened = nullptr) {
     return ok ? parseVersion(f.read(1023)) : std::nullopt;
 }
 
-// Copies `from` over `to` through a temporary file, so a half-written program is never there.
+// Copies `from` over `to` through the checked replace, so a half-written program is never there.
 bool replaceFile(const QString& from, const QString& to, bool executable) {
     QFile in(from);
-    QSaveFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    if (!in.open(QIODevice::ReadOnly))
         return false;
+    textfile::Replacement out(to, true);
+    if (executable)
+        out.setExecutable();
     while (!in.atEnd()) {
         const QByteArray block = in.read(1 << 16);
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
+        if (block.isEmpty() || !out.write(block))
             return false;
-        }
     }
-    if (executable)
-        out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return out.commit();
 }
 
@@ -128,18 +125,18 @@ int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint6
         *answered = false;
     if (url.isEmpty())
         return -1;
-    QFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // A download that fails leaves the local copy as it was.
+    textfile::Replacement file(localPath, false);
+    if (!file.isOpen())
         return -1;
     const bool big = maxBytes > kVersionMax;
     const http::Limits limits{kConnectTimeoutMs, big ? kUpdaterTimeoutMs : kVersionTimeoutMs, maxBytes};
     const http::Result r = http::get(
-        url, limits, [&file](const char* data, size_t n) { return file.write(data, qint64(n)) == qint64(n); },
+        url, limits, [&file](const char* data, size_t n) { return file.write(data, qsizetype(n)); },
         &m_bStopUpdate);
-    file.close();
     if (answered)
         *answered = r.status != 0;
-    return r.ok ? 0 : -1;
+    return r.ok && file.commit() ? 0 : -1;
 }
 
 bool CKorvelDlg::startUpdateWorker(void (CKorvelDlg::*fn)()) {
@@ -200,7 +197,7 @@ void CKorvelDlg::StartupUpdateThread() {
     if (!http::openSession())
         return;
     const QString path = QString::fromLatin1(Globals::GetModuleCode());
-    QDir().mkpath(inProgram(kFolder));
+    paths::makeFolders(inProgram(kFolder));
     const QString local = inProgram(kVersionFile);
     bool fetched = false;
     for (int i = 0; i < 2 && !fetched && !m_bStopUpdate; ++i)
@@ -218,7 +215,7 @@ void CKorvelDlg::StartupUpdateThread() {
 void CKorvelDlg::ManualUpdateThread() {
     BusyGuard busy{m_bUpdating};
     const QString module = QString::fromLatin1(Globals::GetModuleCode());
-    QDir().mkpath(inProgram(kFolder));
+    paths::makeFolders(inProgram(kFolder));
 
     // The first host that answers at all is the one used: an answer that is no version file (an error
     // status, a redirect, a body too long) is a version file that cannot be read, not a host that is down.
@@ -259,7 +256,7 @@ void CKorvelDlg::ManualUpdateThread() {
 
     if (Globals::s_nUpdaterVersion < *updaterVersion) {
         // Downloaded beside its final name and installed only once its signature holds.
-        QDir().mkpath(inProgram(kUpdaterFolder));
+        paths::makeFolders(inProgram(kUpdaterFolder));
         const QString download = inProgram(kUpdaterDownload);
         const QString partial = download + QStringLiteral(".part");
         const QString partialSig = download + kSignatureSuffix + QStringLiteral(".part");
@@ -268,10 +265,17 @@ void CKorvelDlg::ManualUpdateThread() {
                         DownloadFile(url + kSignatureSuffix, partialSig, kSignatureMax) == 0 &&
                         signature::verifyFile(partial, partialSig, m_updateKey);
         const QString installed = inProgram(kUpdater);
-        const bool installedOk = ok && replaceFile(partial, download, false) &&
-                                 replaceFile(partialSig, download + kSignatureSuffix, false) &&
-                                 replaceFile(partialSig, installed + kSignatureSuffix, false) &&
-                                 replaceFile(partial, installed, true);
+        const QString installedSig = installed + kSignatureSuffix;
+        bool installedOk = ok && replaceFile(partial, download, false) &&
+                           replaceFile(partialSig, download + kSignatureSuffix, false);
+        if (installedOk) {
+            const std::optional<QByteArray> oldSig = textfile::readBytes(installedSig);
+            installedOk =
+                replaceFile(partialSig, installedSig, false) && replaceFile(partial, installed, true);
+            // The updater there before stays, and with its own signature it can still be started.
+            if (!installedOk && (!oldSig || !textfile::replaceBytes(installedSig, *oldSig, true)))
+                QFile::remove(installedSig);
+        }
         QFile::remove(partial);
         QFile::remove(partialSig);
         if (m_bStopUpdate)

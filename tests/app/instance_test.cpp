@@ -1,13 +1,17 @@
-// Single-instance guard: the database row, the raise channel and the lock file of the program folder.
+// Single-instance guard: the database row, the raise channel and the lock file of the program folder; what
+// a start that holds the folder clears away.
 #include "app/globals.h"
 #include "app/instance.h"
 #include "app/korvelapp.h"
 #include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
 
+#include "platform/process.h"
+#include "platform/textfile.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -27,6 +31,18 @@ quint32 deadPid() {
         _exit(0);
     waitpid(child, nullptr, 0);
     return static_cast<quint32>(child);
+}
+
+// Copies a program folder's files (hidden ones too) as a file manager does, while its program runs.
+void copyFolder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        QDir().mkpath(QFileInfo(dst).path());
+        QFile::remove(dst);
+        ASSERT_TRUE(QFile::copy(src, dst)) << src.toStdString();
+    }
 }
 
 qint64 instanceRows(const TempProgram& prog) {
@@ -152,8 +168,9 @@ TEST(InstanceGuard, LockFileGuardsTextFileModeToo) {
     apptest::useStandIn(first, [&](StandInMainWindow& w) {
         first.SaveInstanceWindow();
         w.showMinimized();
-        QLockFile probe(instance::lockFilePath(prog.path()));
-        lockedWhileRunning = !probe.tryLock(0);
+        process::FileLock probe;
+        lockedWhileRunning =
+            probe.tryLock(instance::lockFilePath(prog.path())) == process::FileLock::Result::HeldByOther;
 
         CKorvelApp second;
         second.SetMainWindowFactory([&]() -> std::unique_ptr<QDialog> {
@@ -172,8 +189,8 @@ TEST(InstanceGuard, LockFileGuardsTextFileModeToo) {
     EXPECT_FALSE(secondRan);
     EXPECT_TRUE(firstRaised);
     EXPECT_EQ(prog.readBytes("pf_blue/.tm.st"), status);
-    QLockFile after(instance::lockFilePath(prog.path()));
-    EXPECT_TRUE(after.tryLock(0));
+    process::FileLock after;
+    EXPECT_EQ(after.tryLock(instance::lockFilePath(prog.path())), process::FileLock::Result::Locked);
 }
 
 TEST(InstanceGuard, AMissingSkinFolderIsMadeAndGuardsTheFolder) {
@@ -184,8 +201,11 @@ TEST(InstanceGuard, AMissingSkinFolderIsMadeAndGuardsTheFolder) {
     CKorvelApp first;
     EXPECT_FALSE(first.isRunning());
     EXPECT_TRUE(QFileInfo(prog.file("pf_blue")).isDir());
+    // The first has no window to raise yet: the second says that the program runs.
+    testsupport::ScriptedMessageBoxes boxes;
     CKorvelApp second;
     EXPECT_TRUE(second.isRunning());
+    EXPECT_EQ(boxes.calls().size(), 1u);
 }
 
 TEST(InstanceGuard, WithoutAnyGuardTheStartSaysSoAndEnds) {
@@ -209,6 +229,86 @@ TEST(InstanceGuard, WithoutAnyGuardTheStartSaysSoAndEnds) {
     EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("运行锁")))
         << boxes.calls()[0].text.toStdString();
     EXPECT_EQ(prog.readBytes("pf_blue"), QByteArray("not a folder"));
+}
+
+TEST(InstanceGuard, ACopyOfARunningProgramsFolderStartsAndAFolderHeldWithoutAnswerSaysSo) {
+    apptest::CleanState clean;
+    testsupport::ScriptedMessageBoxes boxes;
+    TempProgram original;
+    apptest::writeSQLiteTemplate(original);
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    CKorvelApp running;
+    ASSERT_FALSE(running.isRunning());
+    QWidget window;
+    running.m_pMainWnd = &window;
+    running.SaveInstanceWindow();
+    Globals::CloseConnection();
+
+    // The copy holds the running program's lock file and its database row, both naming a live process.
+    TempProgram copy;
+    copyFolder(original.path(), copy.path());
+    ASSERT_TRUE(QFileInfo::exists(instance::lockFilePath(copy.path())));
+    Globals::OpenConnection();
+    ASSERT_NE(Globals::s_pConnection, nullptr);
+    ASSERT_EQ(instanceRows(copy), 1);
+    CKorvelApp fromCopy;
+    EXPECT_FALSE(fromCopy.isRunning());
+    EXPECT_TRUE(boxes.calls().empty());
+
+    // A start while the copy's run holds its folder and answers no raise request (it has no window yet):
+    // the learner is told, rather than the start ending without a word.
+    Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
+    CKorvelApp second;
+    EXPECT_TRUE(second.isRunning());
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("已在运行")))
+        << boxes.calls()[0].text.toStdString();
+    running.DeleteInstanceRow();
+}
+
+// Files of replacements a killed run never finished are removed by the next start that holds the folder,
+// never by a start that another run holds out: that run may be writing them.
+TEST(InstanceGuard, AStartThatHoldsTheFolderRemovesWhatKilledRunsLeft) {
+    apptest::CleanState clean;
+    testsupport::ScriptedMessageBoxes boxes;
+    TempProgram prog;
+    const QStringList leftovers = {
+        "cfg.ini.AbC123.tmp",
+        "AutoUpdate.Exe.q1W2e3.tmp",
+        "pf_blue/.home.htm.x1Y2z3.tmp",
+        "pf_blue/.analysis.htm.Zz9Zz9.tmp",
+        "pf_blue/.tm.st.000000.tmp",
+        "pf_blue/.course.dat.aaaaaa.tmp",
+        "update/version.txt.BBBBBB.tmp",
+        "update/AutoUpdate/AutoUpdate.exe.part",
+        "update/AutoUpdate/AutoUpdate.exe.sig.part",
+        "update/AutoUpdate/AutoUpdate.exe.part.c4D5e6.tmp",
+    };
+    const QStringList kept = {"cfg.ini",           "cfg.ini.backup",     "pf_blue/.home.htm",
+                              "pf_blue/notes.tmp", "update/version.txt", "update/AutoUpdate/AutoUpdate.exe",
+                              "dat/x.part"};
+    for (const QString& name : leftovers + kept)
+        prog.writeBytes(name, "x");
+
+    auto start = [](CKorvelApp& app) {
+        app.InitInstance();
+        app.ExitInstance();
+    };
+    {
+        CKorvelApp holder;
+        ASSERT_FALSE(holder.isRunning());
+        CKorvelApp heldOut;
+        start(heldOut);
+        for (const QString& name : leftovers + kept)
+            EXPECT_TRUE(QFileInfo::exists(prog.file(name))) << name.toStdString();
+    }
+    CKorvelApp next;
+    start(next);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(prog.file(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(prog.file(name))) << name.toStdString();
 }
 
 TEST(InstanceGuard, TheRowRefusedAtStartIsKeptLikeAnyWriteWithoutABox) {

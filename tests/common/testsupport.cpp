@@ -17,9 +17,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <fcntl.h>
 #include <functional>
 #include <future>
+#include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -36,6 +40,30 @@ TempProgram::TempProgram() {
 TempProgram::~TempProgram() {
     paths::setProgramDir(m_prevProgramDir);
     Globals::s_strAppPath = m_prevAppPath;
+}
+
+SmallDisk::SmallDisk(const QString& dir) : m_dir(QFile::encodeName(dir)) {
+    m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", 0, "size=512k") == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (m_mounted)
+        ::umount2(m_dir.constData(), MNT_DETACH);
+}
+
+void SmallDisk::fill(qint64 leaveFree) const {
+    const int fd = ::open((m_dir + "/.filler").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    for (char c = 'f'; ::write(fd, &c, 1) == 1;) {
+    }
+    if (leaveFree > 0) {
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        ASSERT_EQ(::ftruncate(fd, size > leaveFree ? size - leaveFree : 0), 0);
+    }
+    ::close(fd);
 }
 
 QString TempProgram::path() const {

@@ -1,4 +1,4 @@
-// Shared test fixtures: a throwaway program folder and scripted message-box answers.
+// Shared test fixtures: a throwaway program folder, a small disk and scripted message-box answers.
 #pragma once
 
 #include "platform/msgbox.h"
@@ -44,6 +44,23 @@ private:
     QTemporaryDir m_dir;
     QString m_prevProgramDir;
     QString m_prevAppPath;
+};
+
+// A small file system of its own mounted over a folder (which it hides), unmounted when it goes.
+// Mounting needs the superuser; mounted() tells whether it worked.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& dir);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return m_mounted; }
+    // Takes every byte still free but `leaveFree` (whole pages of the file system are what counts).
+    void fill(qint64 leaveFree = 0) const;
+
+private:
+    QByteArray m_dir;
+    bool m_mounted = false;
 };
 
 // Answers message boxes from a script and records every call; restores the real boxes when it goes.

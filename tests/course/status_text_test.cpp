@@ -8,10 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,36 +19,6 @@ using coursetest::question;
 using coursetest::video;
 
 namespace {
-
-// A small file system of its own mounted over a folder (which it hides), unmounted when it goes.
-// Mounting needs the superuser; mounted() tells whether it worked.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& dir) : m_dir(QFile::encodeName(dir)) {
-        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", 0, "size=512k") == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(m_dir.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    // Takes every byte still free.
-    void fill() const {
-        const int fd =
-            ::open((m_dir + "/.filler").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        const QByteArray block(4096, 'f');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
-        for (char c = 'f'; ::write(fd, &c, 1) == 1;) {
-        }
-        ::close(fd);
-    }
-
-private:
-    QByteArray m_dir;
-    bool m_mounted = false;
-};
 
 const QStringList kTextCatalogue = {
     QStringLiteral("<type:km><id:1><name:Orvane>"),
@@ -317,7 +285,7 @@ TEST(TextStatus, AQuestionIdListedTwiceGivesItsStatusToTheFirstRecord) {
 
 TEST(TextStatus, EveryWriterKeepsItsOldFileWholeAndSaysSoWhenTheDiskIsFull) {
     Course c;
-    SmallDisk disk(c.prog.path());
+    testsupport::SmallDisk disk(c.prog.path());
     if (!disk.mounted())
         GTEST_SKIP() << "no file system can be mounted here (needs the superuser)";
     c.prog.mkdir(QStringLiteral("pf_blue"));

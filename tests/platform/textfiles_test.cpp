@@ -1,13 +1,20 @@
-// Code page, text-mode files and path resolution.
+// Code page, text-mode files, the checked replace and path resolution.
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/textfile.h"
 #include "tests/common/testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using testsupport::TempProgram;
 
@@ -131,4 +138,233 @@ TEST(Paths, ResolvesCaseInsensitivelyInsideTheFolder) {
         }
     }
     EXPECT_EQ(paths::inProgram(QStringLiteral("..\\x")), QString());
+}
+
+namespace {
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// The names in a folder, hidden ones too.
+QStringList namesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+} // namespace
+
+TEST(Replacement, KeepsLinksOwnerGroupAndModeOfWhatItReplaces) {
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    struct Case {
+        const char* name;
+        std::function<void(const TempProgram&)> arrange; // makes "cfg.ini" and whatever it points to
+        const char* written;                             // where the new bytes must land
+        mode_t mode;                                     // of the file written afterwards
+        bool otherOwner;                                 // (only as root) the file belongs to uid 4321
+    };
+    const QString outside = elsewhere.filePath(QStringLiteral("shared.ini"));
+    const Case cases[] = {
+        {"plain file, private mode",
+         [](const TempProgram& p) {
+             p.writeBytes("cfg.ini", "old");
+             ::chmod(QFile::encodeName(p.file("cfg.ini")).constData(), 0640);
+         },
+         "cfg.ini", 0640, false},
+        {"executable",
+         [](const TempProgram& p) {
+             p.writeBytes("cfg.ini", "old");
+             ::chmod(QFile::encodeName(p.file("cfg.ini")).constData(), 0755);
+         },
+         "cfg.ini", 0755, false},
+        {"relative link",
+         [](const TempProgram& p) {
+             p.writeBytes("real/cfg.ini", "old");
+             ASSERT_TRUE(QFile::link(QStringLiteral("real/cfg.ini"), p.file("cfg.ini")));
+         },
+         "real/cfg.ini", 0644, false},
+        {"link to a link",
+         [](const TempProgram& p) {
+             p.writeBytes("real/cfg.ini", "old");
+             ASSERT_TRUE(QFile::link(QStringLiteral("cfg.ini"), p.file("real/middle.ini")));
+             ASSERT_TRUE(QFile::link(QStringLiteral("real/middle.ini"), p.file("cfg.ini")));
+         },
+         "real/cfg.ini", 0644, false},
+        {"link to a file not there yet",
+         [](const TempProgram& p) {
+             p.mkdir("real");
+             ASSERT_TRUE(QFile::link(QStringLiteral("real/cfg.ini"), p.file("cfg.ini")));
+         },
+         "real/cfg.ini", 0644, false},
+        {"another user's file",
+         [](const TempProgram& p) {
+             p.writeBytes("cfg.ini", "old");
+             ::chmod(QFile::encodeName(p.file("cfg.ini")).constData(), 0664);
+             ASSERT_EQ(::chown(QFile::encodeName(p.file("cfg.ini")).constData(), 4321, 4322), 0);
+         },
+         "cfg.ini", 0664, true},
+    };
+    const mode_t mask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherOwner && !root)
+            continue;
+        TempProgram prog;
+        c.arrange(prog);
+        const QString cfg = prog.file("cfg.ini");
+        const bool link = QFileInfo(cfg).isSymLink();
+        const QString linkedTo = link ? QFileInfo(cfg).symLinkTarget() : QString();
+
+        ASSERT_TRUE(textfile::replaceBytes(cfg, "new", true));
+        EXPECT_EQ(prog.readBytes(QString::fromUtf8(c.written)), QByteArray("new"));
+        EXPECT_EQ(QFileInfo(cfg).isSymLink(), link);
+        EXPECT_EQ(QFileInfo(cfg).symLinkTarget(), linkedTo);
+        const struct stat st = statOf(prog.file(QString::fromUtf8(c.written)));
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_uid, c.otherOwner ? 4321u : ::geteuid());
+        EXPECT_EQ(st.st_gid, c.otherOwner ? 4322u : ::getegid());
+        // Nothing is left beside it.
+        EXPECT_EQ(namesIn(QFileInfo(prog.file(QString::fromUtf8(c.written))).path()).filter(".tmp"),
+                  QStringList());
+    }
+    ::umask(mask);
+
+    // The settings file as the program writes it: a link into another folder stays one.
+    TempProgram prog;
+    QFile::remove(outside);
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Home]\r\nCustomerID=3\r\n");
+    }
+    ASSERT_TRUE(QFile::link(outside, prog.file("cfg.ini")));
+    ASSERT_TRUE(profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"), QStringLiteral("1"),
+                                     prog.file("cfg.ini")));
+    EXPECT_EQ(QFileInfo(prog.file("cfg.ini")).symLinkTarget(), outside);
+    EXPECT_EQ(profile::getString(QStringLiteral("Home"), QStringLiteral("CustomerID"), QString(), outside),
+              QStringLiteral("3"));
+    EXPECT_EQ(profile::getString(QStringLiteral("Test"), QStringLiteral("NeedLogin"), QString(), outside),
+              QStringLiteral("1"));
+}
+
+TEST(Replacement, WritesInPiecesAndReplacesNothingUntilItCommits) {
+    TempProgram prog;
+    const QString page = prog.file("pf_blue/.analysis.htm");
+    prog.writeBytes("pf_blue/.analysis.htm", "old page");
+    const QStringList before = namesIn(prog.file("pf_blue"));
+    {
+        textfile::Replacement out(page, false);
+        ASSERT_TRUE(out.isOpen());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(out.write(QByteArray("piece") + char('1' + i)));
+        EXPECT_EQ(prog.readBytes("pf_blue/.analysis.htm"), QByteArray("old page"));
+        EXPECT_EQ(namesIn(prog.file("pf_blue")).size(), before.size() + 1);
+        ASSERT_TRUE(out.commit());
+    }
+    EXPECT_EQ(prog.readBytes("pf_blue/.analysis.htm"), QByteArray("piece1piece2piece3"));
+    EXPECT_EQ(namesIn(prog.file("pf_blue")), before);
+
+    // Given up (the report was cancelled) or dropped: the old page stays and nothing is left.
+    {
+        textfile::Replacement cancelled(page, false);
+        cancelled.write("half");
+        cancelled.discard();
+        EXPECT_FALSE(cancelled.commit());
+        textfile::Replacement dropped(page, false);
+        dropped.write("half");
+    }
+    EXPECT_EQ(prog.readBytes("pf_blue/.analysis.htm"), QByteArray("piece1piece2piece3"));
+    EXPECT_EQ(namesIn(prog.file("pf_blue")), before);
+
+    // What a killed run leaves is what the clean-up at the next start removes, and nothing else.
+    {
+        textfile::Replacement killed(page, false);
+        killed.write("never finished");
+        const QStringList during = namesIn(prog.file("pf_blue"));
+        ASSERT_EQ(during.size(), before.size() + 1);
+        textfile::removeUnfinishedReplacements(prog.file("pf_blue"));
+        EXPECT_EQ(namesIn(prog.file("pf_blue")), before);
+        EXPECT_FALSE(killed.commit());
+    }
+    EXPECT_EQ(prog.readBytes("pf_blue/.analysis.htm"), QByteArray("piece1piece2piece3"));
+
+    const QStringList removed = {"cfg.ini.AbC123.tmp", ".home.htm.x1Y2z3.tmp", ".tm.st.000000.tmp",
+                                 "AutoUpdate.exe.ZZZZZZ.tmp"};
+    const QStringList kept = {"cfg.ini",           "cfg.ini.tmp",        "cfg.ini.AbC1234.tmp",
+                              "cfg.ini.AbC12.tmp", "cfg.ini.AbC12!.tmp", "cfg.ini.backup",
+                              ".AbC123.tmp",       "x.AbC123.tmp.bak"};
+    TempProgram folder;
+    for (const QString& name : removed + kept)
+        folder.writeBytes(name, "x");
+    textfile::removeUnfinishedReplacements(folder.path());
+    for (const QString& name : removed)
+        EXPECT_FALSE(QFileInfo::exists(folder.file(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(folder.file(name))) << name.toStdString();
+}
+
+TEST(Replacement, AFullDiskFailsItAndKeepsTheOldFileWhole) {
+    TempProgram prog;
+    testsupport::SmallDisk disk(prog.path());
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here (needs the superuser)";
+    const QByteArray old = QByteArray("old report\n").repeated(300);
+    prog.writeBytes("report.htm", old);
+    disk.fill(64 * 1024);
+    const QStringList before = namesIn(prog.path());
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "synced" : "not synced");
+        textfile::Replacement out(prog.file("report.htm"), sync);
+        ASSERT_TRUE(out.isOpen());
+        bool written = true;
+        for (int i = 0; i < 100; ++i)
+            written = out.write(QByteArray(4096, 'n')) && written;
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(out.commit());
+        EXPECT_EQ(prog.readBytes("report.htm"), old);
+        EXPECT_EQ(namesIn(prog.path()), before);
+    }
+}
+
+// A run as the superuser in a learner's folder (started with sudo) gives what it makes there to the
+// folder's owner, whose own runs then go on using it; in the superuser's own folders nothing changes.
+TEST(Replacement, ARunAsTheSuperuserGivesWhatItMakesToTheProgramFolderOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a run as the superuser makes files for someone else";
+    TempProgram prog;
+    for (const QString& dir : {prog.path(), prog.file("pf_blue")})
+        ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), 4321, 4322), 0);
+
+    ASSERT_TRUE(textfile::write(prog.file("pf_blue/.home.htm"), QStringLiteral("<html></html>\n")));
+    ASSERT_TRUE(
+        textfile::writeAtomic(prog.file("pf_blue/.tm.st"), QStringLiteral("<tmid:1001><status:1>\n")));
+    ASSERT_TRUE(textfile::append(prog.file("pf_blue/vlm20260101-000000.txt"), QStringLiteral("line\n")));
+    ASSERT_TRUE(profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"), QStringLiteral("1"),
+                                     prog.file("cfg.ini")));
+    ASSERT_TRUE(paths::makeFolders(prog.file("update/AutoUpdate")));
+    process::FileLock lock;
+    ASSERT_EQ(lock.tryLock(prog.file("pf_blue/.instance.lock")), process::FileLock::Result::Locked);
+    // A folder the superuser made inside gives its files to the program folder's owner as well.
+    prog.mkdir("made-by-root");
+    ASSERT_TRUE(textfile::write(prog.file("made-by-root/x.htm"), QStringLiteral("x")));
+    for (const char* name :
+         {"pf_blue/.home.htm", "pf_blue/.tm.st", "pf_blue/vlm20260101-000000.txt", "cfg.ini", "update",
+          "update/AutoUpdate", "pf_blue/.instance.lock", "made-by-root/x.htm"}) {
+        const struct stat st = statOf(prog.file(QString::fromUtf8(name)));
+        EXPECT_EQ(st.st_uid, 4321u) << name;
+        EXPECT_EQ(st.st_gid, 4322u) << name;
+    }
+    // Appending to a file keeps its owner.
+    ASSERT_TRUE(textfile::append(prog.file("pf_blue/vlm20260101-000000.txt"), QStringLiteral("more\n")));
+    EXPECT_EQ(statOf(prog.file("pf_blue/vlm20260101-000000.txt")).st_uid, 4321u);
+
+    // The superuser's own folder.
+    QTemporaryDir own;
+    ASSERT_TRUE(textfile::write(own.filePath(QStringLiteral("x.htm")), QStringLiteral("x")));
+    EXPECT_EQ(statOf(own.filePath(QStringLiteral("x.htm"))).st_uid, 0u);
 }

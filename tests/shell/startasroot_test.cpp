@@ -1,12 +1,15 @@
 // The program started as root, as the first run on a fresh machine often is: the browser engine comes up
-// and the program runs on, instead of ending at once.
+// and the program runs on, instead of ending at once; and the folder's owner starts it afterwards.
 #include "tests/common/testsupport.h"
 #include "tests/shell/samplecoursefixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,55 +19,142 @@ QStringList runLogs(const QString& skin) {
     return QDir(skin).entryList({QStringLiteral("vlm*.txt")}, QDir::Files);
 }
 
-TEST(StartAsRoot, ProgramComesUpWithItsPages) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only a run as root shows it";
-    // A program folder of its own: the program writes its run log, database and pages there.
-    testsupport::TempProgram prog;
+// A program folder of its own, holding the built program and its course, without what runs of the built
+// program wrote there; the program writes its run log, database and pages into it.
+void installProgram(const testsupport::TempProgram& prog) {
     shelltest::copyTree(QStringLiteral(VELMORA_BIN_DIR), prog.path());
-    const QString skin = prog.file(QStringLiteral("pf_blue"));
-    for (const QString& log : runLogs(skin))
-        QFile::remove(skin + QLatin1Char('/') + log);
-    ASSERT_TRUE(QFile::exists(prog.file(QStringLiteral("PLIX"))));
+    QDir program(prog.path());
+    for (const QString& name : program.entryList({QStringLiteral("oprecord.mdb*")}, QDir::Files))
+        program.remove(name);
+    QDir skin(prog.file(QStringLiteral("pf_blue")));
+    for (const QString& name :
+         skin.entryList({QStringLiteral(".*"), QStringLiteral("vlm*.txt"), QStringLiteral("tm*method.dat")},
+                        QDir::Files | QDir::Hidden))
+        skin.remove(name);
     prog.writeText(
         QStringLiteral("screen.json"),
         QStringLiteral("{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
                        "\"height\": 1024, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"));
+}
 
-    // Started as a learner starts it: none of the tests' browser flags, a Chinese locale and a screen
-    // large enough that no warning box waits for an answer.
+// How a learner starts it: a Chinese locale and a screen large enough that no warning box waits for an
+// answer.
+QProcessEnvironment learnerEnvironment(const testsupport::TempProgram& prog) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
-    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     env.remove(QStringLiteral("LC_ALL"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
+    return env;
+}
+
+struct ProgramRun {
+    bool ran = false; // still running when its pages were made (or the time was up)
+    bool pagesCreated = false;
+    QString errors;
+};
+
+// Starts `command` (the program, or a command that starts it) and waits until the main window has created
+// its pages, which happens after its browser area has brought the engine up; then kills it.
+ProgramRun runUntilPagesCreated(const testsupport::TempProgram& prog, const QProcessEnvironment& env,
+                                const QString& command, const QStringList& args) {
+    const QString skin = prog.file(QStringLiteral("pf_blue"));
+    const QStringList logsBefore = runLogs(skin);
     QProcess plix;
     plix.setProcessEnvironment(env);
     plix.setWorkingDirectory(prog.path());
-    plix.start(prog.file(QStringLiteral("PLIX")), {});
-    ASSERT_TRUE(plix.waitForStarted(10000));
-
-    // The pages are created after the main window's own browser area has brought the engine up.
+    plix.start(command, args);
+    ProgramRun run;
+    if (!plix.waitForStarted(10000))
+        return run;
     auto pagesCreated = [&] {
         for (const QString& log : runLogs(skin))
-            if (textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + log))
+            if (!logsBefore.contains(log) &&
+                textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + log))
                     .contains(QStringLiteral("Globals::m_pErrorDlg();!")))
                 return true;
         return false;
     };
     QElapsedTimer clock;
     clock.start();
-    while (plix.state() == QProcess::Running && !pagesCreated() && clock.elapsed() < 60000)
+    while (plix.state() == QProcess::Running && !pagesCreated() && clock.elapsed() < 90000)
         plix.waitForFinished(100);
-    const bool ran = plix.state() == QProcess::Running;
+    run.ran = plix.state() == QProcess::Running;
     plix.kill();
     plix.waitForFinished(10000);
-    const QString errors = QString::fromLocal8Bit(plix.readAllStandardError());
-    EXPECT_TRUE(ran) << "the program ended: " << errors.right(600).toStdString();
-    EXPECT_TRUE(pagesCreated());
-    EXPECT_FALSE(errors.contains(QStringLiteral("without --no-sandbox")));
+    run.pagesCreated = pagesCreated();
+    run.errors = QString::fromLocal8Bit(plix.readAllStandardError()).right(600);
+    return run;
+}
+
+TEST(StartAsRoot, ProgramComesUpWithItsPages) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a run as root shows it";
+    testsupport::TempProgram prog;
+    installProgram(prog);
+    ASSERT_TRUE(QFile::exists(prog.file(QStringLiteral("PLIX"))));
+
+    // None of the tests' browser flags: the program must set up the engine for root by itself.
+    QProcessEnvironment env = learnerEnvironment(prog);
+    env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    const ProgramRun run = runUntilPagesCreated(prog, env, prog.file(QStringLiteral("PLIX")), {});
+    EXPECT_TRUE(run.ran) << "the program ended: " << run.errors.toStdString();
+    EXPECT_TRUE(run.pagesCreated);
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("without --no-sandbox")));
+}
+
+// A learner who once started the program with sudo in their own folder: that run leaves nothing only the
+// superuser may change, and the learner's next start comes up and writes its records and pages there.
+TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a run as root shows it";
+    constexpr uid_t kOwner = 4321;
+    constexpr gid_t kGroup = 4322;
+    testsupport::TempProgram prog;
+    installProgram(prog);
+    // The learner's folder, and a home and a runtime folder of their own for the browser engine.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("run")));
+    for (const QString& root : {prog.path(), home.path()}) {
+        ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), kOwner, kGroup), 0);
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), kOwner, kGroup), 0);
+    }
+    ::chmod(QFile::encodeName(home.filePath(QStringLiteral("run"))).constData(), 0700);
+
+    const QProcessEnvironment env = learnerEnvironment(prog);
+    const ProgramRun asRoot = runUntilPagesCreated(prog, env, prog.file(QStringLiteral("PLIX")), {});
+    ASSERT_TRUE(asRoot.ran && asRoot.pagesCreated) << asRoot.errors.toStdString();
+
+    QProcessEnvironment ownEnv = env;
+    ownEnv.insert(QStringLiteral("HOME"), home.path());
+    ownEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    const ProgramRun asOwner = runUntilPagesCreated(
+        prog, ownEnv, QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=%1").arg(kOwner), QStringLiteral("--regid=%1").arg(kGroup),
+         QStringLiteral("--clear-groups"), prog.file(QStringLiteral("PLIX"))});
+    EXPECT_TRUE(asOwner.ran) << "the owner's start ended: " << asOwner.errors.toStdString();
+    EXPECT_TRUE(asOwner.pagesCreated) << asOwner.errors.toStdString();
+
+    // Both runs' logs, the database, the pages and the lock file: all the learner's.
+    EXPECT_EQ(runLogs(prog.file(QStringLiteral("pf_blue"))).size(), 2);
+    EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("oprecord.mdb"))));
+    EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.home.htm"))));
+    QStringList notTheOwners;
+    QDirIterator it(prog.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+            (st.st_uid != kOwner || st.st_gid != kGroup))
+            notTheOwners << path.mid(prog.path().size() + 1);
+    }
+    EXPECT_TRUE(notTheOwners.isEmpty()) << notTheOwners.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/updatecheck.h"
 #include "tests/shell/shellfixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -467,6 +468,48 @@ TEST_F(UpdateCheckTest, OnlyASignedUpdaterIsInstalledAndStarted) {
         // Nothing half-downloaded is left behind.
         EXPECT_FALSE(QFile::exists(prog.file(QStringLiteral("update/AutoUpdate/AutoUpdate.exe.part"))));
     }
+}
+
+// The disk of the program folder fills up while the updater is being installed there: the updater that
+// worked stays as it was, and the learner hears that the update failed.
+TEST_F(UpdateCheckTest, AFullDiskDuringTheInstallationKeepsTheOldUpdaterAndSaysSo) {
+    const SigningKey key;
+    const QByteArray updater = QByteArray("#!/bin/sh\necho new updater\n").repeated(2500).left(70000);
+    const QByteArray working("#!/bin/sh\necho working updater\n");
+    // The database lives on the disk the small one hides.
+    Globals::CloseConnection();
+    testsupport::SmallDisk programDisk(prog.path());
+    if (!programDisk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here (needs the superuser)";
+    // The downloads have room on a disk of their own.
+    prog.mkdir(QStringLiteral("update"));
+    testsupport::SmallDisk downloadDisk(prog.file(QStringLiteral("update")));
+    ASSERT_TRUE(downloadDisk.mounted());
+    prog.writeBytes(QStringLiteral("AutoUpdate.exe"), working);
+    prog.writeBytes(QStringLiteral("AutoUpdate.exe.sig"), key.sign(working));
+    TestServer server;
+    server.set(kUpdaterVersion, "20120305");
+    server.set(kUpdaterPath, updater);
+    server.set(kUpdaterSig, key.sign(updater));
+    server.set(kProgramVersion, "20120303");
+    writeHosts({server.host()}, key.publicText());
+    const QStringList before = QDir(prog.path()).entryList(QDir::Files | QDir::Hidden);
+    // Room for the signature and the first 64 KiB of the updater, not for all of it.
+    programDisk.fill(64 * 1024);
+
+    CKorvelDlg& w = window();
+    w.show();
+    runCheck(w);
+    EXPECT_EQ(shown, QStringList({errorText(3)}));
+    EXPECT_TRUE(launched.isEmpty());
+    EXPECT_EQ(prog.readBytes(QStringLiteral("AutoUpdate.exe")), working);
+    QStringList expected = before;
+    expected << QStringLiteral(".filler");
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(QDir(prog.path()).entryList(QDir::Files | QDir::Hidden), expected);
+    // It still starts when an update asks for it.
+    w.OnUpdateResult(1, 0);
+    EXPECT_EQ(launched.size(), 1);
 }
 
 TEST_F(UpdateCheckTest, InstalledUpdaterIsCheckedAgainBeforeItStarts) {
