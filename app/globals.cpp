@@ -42,10 +42,6 @@ QStringList& pendingLines() {
     static QStringList lines;
     return lines;
 }
-bool& pendingReset() {
-    static bool reset = false;
-    return reset;
-}
 
 QString sessionId() {
     return CKorvelApp::s_pApp ? CKorvelApp::s_pApp->m_strSessionID : QString();
@@ -59,10 +55,8 @@ QString logPath() {
 bool flushPending() {
     if (Globals::s_strAppPath.isEmpty() || sessionId().isEmpty())
         return false;
-    if (pendingReset()) {
-        textfile::write(logPath(), QString());
-        pendingReset() = false;
-    }
+    // A reset asked for before the session's log was known truncates nothing: a log of that name already
+    // there is another run's, started within the same second, and its lines stay.
     if (!pendingLines().isEmpty()) {
         textfile::append(logPath(), pendingLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
         pendingLines().clear();
@@ -83,11 +77,9 @@ void Globals::WriteLog(const QString& text) {
 void Globals::ResetLog(const QString& text) {
     if (Globals::s_strAppPath.isEmpty() || sessionId().isEmpty()) {
         pendingLines() = QStringList{text};
-        pendingReset() = true;
         return;
     }
     pendingLines().clear();
-    pendingReset() = false;
     textfile::write(logPath(), text + QLatin1Char('\n'));
 }
 
