@@ -48,6 +48,16 @@ QProcessEnvironment learnerEnvironment(const testsupport::TempProgram& prog) {
     return env;
 }
 
+// How many runs in the folder got as far as making their pages, as their run logs say. Runs started within
+// one second share one log (it is named by the second), so the logs' lines are counted, not the logs.
+int runsThatMadePages(const testsupport::TempProgram& prog) {
+    int runs = 0;
+    for (const QString& log : runLogs(prog.file(QStringLiteral("pf_blue"))))
+        runs += int(textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + log))
+                        .count(QStringLiteral("Globals::m_pErrorDlg();!")));
+    return runs;
+}
+
 struct ProgramRun {
     bool ran = false; // still running when its pages were made (or the time was up)
     bool pagesCreated = false;
@@ -58,8 +68,7 @@ struct ProgramRun {
 // its pages, which happens after its browser area has brought the engine up; then kills it.
 ProgramRun runUntilPagesCreated(const testsupport::TempProgram& prog, const QProcessEnvironment& env,
                                 const QString& command, const QStringList& args) {
-    const QString skin = prog.file(QStringLiteral("pf_blue"));
-    const QStringList logsBefore = runLogs(skin);
+    const int pagesBefore = runsThatMadePages(prog);
     QProcess plix;
     plix.setProcessEnvironment(env);
     plix.setWorkingDirectory(prog.path());
@@ -67,14 +76,7 @@ ProgramRun runUntilPagesCreated(const testsupport::TempProgram& prog, const QPro
     ProgramRun run;
     if (!plix.waitForStarted(10000))
         return run;
-    auto pagesCreated = [&] {
-        for (const QString& log : runLogs(skin))
-            if (!logsBefore.contains(log) &&
-                textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + log))
-                    .contains(QStringLiteral("Globals::m_pErrorDlg();!")))
-                return true;
-        return false;
-    };
+    auto pagesCreated = [&] { return runsThatMadePages(prog) > pagesBefore; };
     QElapsedTimer clock;
     clock.start();
     while (plix.state() == QProcess::Running && !pagesCreated() && clock.elapsed() < 90000)
@@ -141,7 +143,7 @@ TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
     EXPECT_TRUE(asOwner.pagesCreated) << asOwner.errors.toStdString();
 
     // Both runs' logs, the database, the pages and the lock file: all the learner's.
-    EXPECT_EQ(runLogs(prog.file(QStringLiteral("pf_blue"))).size(), 2);
+    EXPECT_EQ(runsThatMadePages(prog), 2);
     EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("oprecord.mdb"))));
     EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.home.htm"))));
     QStringList notTheOwners;
