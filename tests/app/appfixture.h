@@ -17,13 +17,16 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sqlite3.h>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -149,6 +152,44 @@ inline void useStandIn(CKorvelApp& app, std::function<void(StandInMainWindow&)> 
 
 // The window's pace: a timer of the user-interface thread notes the longest time between two of its
 // ticks, which is the longest the window could not draw.
+// SQLite's sleeps on the window's thread, counted while this lives: a connection that waits for another
+// program's lock sleeps in its busy handler, and one that never waits never sleeps there, however busy the
+// machine is (which a time limit cannot tell apart). Made before the connections it is to watch are opened:
+// it becomes the default file system layer while it lives.
+class WindowThreadSqliteSleeps {
+public:
+    WindowThreadSqliteSleeps() {
+        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        s_sleep = base->xSleep;
+        s_window = QThread::currentThread();
+        s_count = 0;
+        m_vfs = *base;
+        m_vfs.zName = "velmora-test-counted-sleeps";
+        m_vfs.xSleep = [](sqlite3_vfs* vfs, int microseconds) {
+            if (QThread::currentThread() == s_window)
+                ++s_count;
+            return s_sleep(vfs, microseconds);
+        };
+        sqlite3_vfs_register(&m_vfs, 1);
+        m_base = base;
+    }
+    ~WindowThreadSqliteSleeps() {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(m_base, 1);
+    }
+    WindowThreadSqliteSleeps(const WindowThreadSqliteSleeps&) = delete;
+    WindowThreadSqliteSleeps& operator=(const WindowThreadSqliteSleeps&) = delete;
+
+    int count() const { return s_count; }
+
+private:
+    static inline int (*s_sleep)(sqlite3_vfs*, int) = nullptr;
+    static inline QThread* s_window = nullptr;
+    static inline std::atomic<int> s_count{0};
+    sqlite3_vfs m_vfs{};
+    sqlite3_vfs* m_base = nullptr;
+};
+
 class WindowPace {
 public:
     explicit WindowPace(int intervalMs) {

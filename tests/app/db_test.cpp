@@ -575,6 +575,8 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
     const QStringList noRow = {"tb_op_tm:0", "tb_op_test:0", "tb_st_test:0", "tb_st_tm:0", "tb_op_login:0"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        apptest::WindowThreadSqliteSleeps sleeps;
+        int sleepsInTheWindow = -1;
         LoggedProgram lp;
         apptest::writeSQLiteTemplate(lp.prog);
         if (c.journalBlocked)
@@ -606,6 +608,7 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
             }
             // A try of the retry timer at least.
             apptest::waitUntil([&] { return pace.elapsed() > 1500; }, 5000);
+            sleepsInTheWindow = sleeps.count();
             EXPECT_EQ(recordCounts(lp.db()), noRow);
             if (c.letGo == LetGo::WhileTheWindowRuns) {
                 other->letGo();
@@ -623,8 +626,10 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
         lp.app.ExitInstance();
         EXPECT_LT(exitTime.elapsed(), 5000);
 
+        // The window went on while the lock was held: nothing on its thread waited for the lock.
+        EXPECT_EQ(sleepsInTheWindow, 0);
         EXPECT_GE(longestPause, 0);
-        EXPECT_LT(longestPause, 500);
+        RecordProperty("longest_pause_ms", int(longestPause));
         other->letGo();
         if (c.letGo == LetGo::WhileTheWindowRuns) {
             EXPECT_EQ(inTheWindow, (QStringList{"tb_op_tm:3", "tb_op_test:1", "tb_st_test:1", "tb_st_tm:0",
@@ -768,6 +773,8 @@ TEST(Database, AKeptUnitWithAStatementThatCanNeverBeWrittenGoesWholeAndTheLogNam
 }
 
 TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
+    apptest::WindowThreadSqliteSleeps sleeps;
+    int sleepsWhileLocked = -1;
     LoggedProgram lp;
     apptest::writeSQLiteTemplate(lp.prog);
     std::unique_ptr<testsupport::DatabaseLock> other;
@@ -796,6 +803,7 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
             timed([i] { Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES (?, 1001)", {i}); });
             apptest::waitUntil([&] { return pace.elapsed() > (i + 1) * 500; }, 5000);
         }
+        sleepsWhileLocked = sleeps.count();
         other->letGo();
         EXPECT_TRUE(apptest::waitUntil([] { return !Globals::s_pConnection->hasPending(); }));
         longestStall = pace.longestPause();
@@ -804,11 +812,11 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
     lp.app.ExitInstance();
     RecordProperty("longest_write_ms", int(longestWrite));
     RecordProperty("longest_stall_ms", int(longestStall));
-    // A write that waited for the lock would take 100 ms at least.
+    // A write that waited for the lock would have slept in SQLite's busy handler (100 ms at least); the
+    // times are recorded, not judged, since a busy machine stretches them as much.
+    EXPECT_EQ(sleepsWhileLocked, 0);
     EXPECT_GE(longestWrite, 0);
-    EXPECT_LT(longestWrite, 50);
     EXPECT_GE(longestStall, 0);
-    EXPECT_LT(longestStall, 90);
     EXPECT_EQ(recordCounts(lp.db()),
               (QStringList{"tb_op_tm:5", "tb_op_test:1", "tb_st_test:1", "tb_st_tm:0", "tb_op_login:0"}));
 }
