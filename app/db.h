@@ -129,7 +129,9 @@ private:
 // record sets of the program read them) or by number from 0.
 //
 // A statement that fails shows its error text in a message box and ends the read; the rows read before
-// stay read. Reads run on the user-interface thread. Without a database (nullptr) there are no rows.
+// stay read. Reads of the program's connection come from the user-interface thread and the update worker,
+// one at a time under the connection's lock; the activity report reads on a thread of its own through a
+// connection of its own. Without a database (nullptr) there are no rows.
 class Db::Query {
 public:
     Query(Db* db, const QString& statement, const QVariantList& values = {});

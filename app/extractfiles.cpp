@@ -91,9 +91,9 @@ EntryKind entryKind(QStringView name) {
     return entryKind(name.utf16(), name.size());
 }
 
-// What one pass over a name's bytes, eight at a time, tells: whether they are all ASCII, whether they hold a
-// folder separator, and the kind entryKind() gives. Every entry of every pack is read here, so each byte
-// is looked at once, without a call per character searched.
+// What one pass over a name's bytes, sixteen at a time where the buffer allows and eight otherwise, tells:
+// whether they are all ASCII, whether they hold a folder separator, and the kind entryKind() gives. Every
+// entry of every pack is read here, so each byte is looked at once, without a call per character searched.
 struct NameBytes {
     bool ascii = true;
     bool separator = false;

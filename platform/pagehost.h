@@ -16,6 +16,8 @@ class QWebChannel;
 
 // A value from the learning records, a status file or the catalogue as it is written into a generated
 // page, as element text or as a quoted attribute value: it shows as written and is never read as markup.
+// The course texts that pages show with their own formatting (chapter names, descriptions) go through
+// courseMarkup() (platform/coursemarkup.h) instead, which keeps formatting only.
 QString htmlEscaped(const QString& value);
 
 // The element an event came from.
