@@ -17,6 +17,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -212,6 +213,19 @@ protected:
         }
     }
 
+    // Shows the main window with `texts` placed; returns the result page of its first paper, sat for ten
+    // minutes, on the window's client area.
+    std::unique_ptr<CTest5Dlg> showWithTexts(CKorvelDlg& w, const QStringList& texts) const {
+        w.show();
+        placeTexts(w, texts);
+        CTest& paper = *w.m_pKM->m_arrTest.front();
+        paper.m_tStart = 1341136800;
+        paper.m_tEnd = paper.m_tStart + 600;
+        auto result = std::make_unique<CTest5Dlg>(w.clientArea());
+        result->m_pTest = &paper;
+        return result;
+    }
+
     struct Page {
         const char* name;
         PageHost* host;
@@ -303,23 +317,17 @@ TEST_F(CourseTextTest, HostileCourseTextsRunNothingAndFetchNothing) {
     ASSERT_EQ(hostile.size(), kChapters);
 
     CKorvelDlg& w = start();
-    w.show();
-    placeTexts(w, hostile);
-    CTest& paper = *w.m_pKM->m_arrTest.front();
-    paper.m_tStart = 1341136800;
-    paper.m_tEnd = paper.m_tStart + 600;
-    CTest5Dlg result(w.clientArea());
-    result.m_pTest = &paper;
+    const std::unique_ptr<CTest5Dlg> result = showWithTexts(w, hostile);
     const QStringList before = records();
 
-    for (const Page& p : pages(w, result)) {
+    for (const Page& p : pages(w, *result)) {
         SCOPED_TRACE(p.name);
         ASSERT_NE(p.host, nullptr);
         QSignalSpy loads(p.host, &PageHost::pageLoaded);
         open(p);
         const QUrl shown = p.host->url();
         // The exam result stores the exam it shows while it is built.
-        const QStringList expected = p.host == &result ? records() : before;
+        const QStringList expected = p.host == result.get() ? records() : before;
         // Whatever a refresh, a submit or a handler would do has had its chance.
         pagetest::pause(500);
         EXPECT_EQ(
@@ -382,16 +390,10 @@ TEST_F(CourseTextTest, FormattingInCourseTextsShowsAsWritten) {
     ASSERT_EQ(formatting.size(), kChapters);
 
     CKorvelDlg& w = start();
-    w.show();
-    placeTexts(w, formatting);
-    CTest& paper = *w.m_pKM->m_arrTest.front();
-    paper.m_tStart = 1341136800;
-    paper.m_tEnd = paper.m_tStart + 600;
-    CTest5Dlg result(w.clientArea());
-    result.m_pTest = &paper;
+    const std::unique_ptr<CTest5Dlg> result = showWithTexts(w, formatting);
 
     const QString body = QStringLiteral("document.body.innerHTML");
-    for (const Page& p : pages(w, result)) {
+    for (const Page& p : pages(w, *result)) {
         SCOPED_TRACE(p.name);
         open(p);
         const QString shown = pagetest::js(*p.host, body).toString();
