@@ -6,8 +6,8 @@
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_contents.h"
 #include "samplecourse/generator.h"
-#include "samplecourse/simuipictures.h"
 #include "samplecourse/playtable.h"
+#include "samplecourse/simuipictures.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -62,22 +62,25 @@ std::vector<QRect> targetRects(const QString& focus) {
     return rects;
 }
 
+// A window over the whole frame: its face, and its title bar with the title and a close box (x 787..798).
+void drawWindowFrame(Sketch& p, const QString& title) {
+    p.fillRect(QRect(0, 0, 800, 600), QColor(0xec, 0xe9, 0xd8));
+    QLinearGradient bar(0, 0, 0, 27);
+    bar.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
+    bar.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
+    p.fillRect(QRect(0, 0, 800, 27), bar);
+    p.setFont(uiFont(13, true));
+    p.setPen(Qt::white);
+    p.write(QRect(8, 0, 600, 27), Qt::AlignVCenter | Qt::AlignLeft, title);
+    p.fillRect(QRect(785, 3, 14, 19), QColor(0xe0, 0x4a, 0x2a));
+    p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
+}
+
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
 void drawWorksheetWindow(Sketch& p, const QString& nameBox) {
-    p.fillRect(QRect(0, 0, 800, 600), QColor(0xec, 0xe9, 0xd8));
-    // Title bar with its close box (x 787..798).
-    QLinearGradient title(0, 0, 0, 27);
-    title.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
-    title.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
-    p.fillRect(QRect(0, 0, 800, 27), title);
-    p.setFont(uiFont(13, true));
-    p.setPen(Qt::white);
-    p.write(QRect(8, 0, 600, 27), Qt::AlignVCenter | Qt::AlignLeft,
-            QStringLiteral("Orvane 2005 - 成绩表.xls"));
-    p.fillRect(QRect(785, 3, 14, 19), QColor(0xe0, 0x4a, 0x2a));
-    p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
+    drawWindowFrame(p, QStringLiteral("Orvane 2005 - 成绩表.xls"));
     // Menu bar titles, as the menu bar draws them where a step builds one.
     p.setFont(uiFont(12));
     p.setPen(QColor(0x10, 0x10, 0x10));
@@ -296,16 +299,7 @@ void drawButtonFace(Sketch& p, const QRect& r, const QString& caption) {
 // A window of its own over the whole frame (the help window, the print preview): its title bar and a
 // pale body.
 void drawToolWindow(Sketch& p, const QString& title) {
-    p.fillRect(QRect(0, 0, 800, 600), QColor(0xec, 0xe9, 0xd8));
-    QLinearGradient bar(0, 0, 0, 27);
-    bar.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
-    bar.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
-    p.fillRect(QRect(0, 0, 800, 27), bar);
-    p.setFont(uiFont(13, true));
-    p.setPen(Qt::white);
-    p.write(QRect(8, 0, 600, 27), Qt::AlignVCenter | Qt::AlignLeft, title);
-    p.fillRect(QRect(785, 3, 14, 19), QColor(0xe0, 0x4a, 0x2a));
-    p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
+    drawWindowFrame(p, title);
     p.fillRect(QRect(4, 30, 792, 534), QColor(0xf8, 0xf8, 0xf8));
     p.setPen(QColor(0xb0, 0xac, 0x9c));
     p.drawRect(QRect(4, 30, 791, 533));
