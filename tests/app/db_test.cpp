@@ -70,6 +70,15 @@ QStringList recordCounts(const QString& db) {
     return out;
 }
 
+// The attempt ids of tb_op_tm in the order they were written, comma-separated; empty when unreadable.
+QString attemptsInOrder(const QString& path) {
+    Db db;
+    if (!db.open(path))
+        return QString();
+    Db::Query q(&db, "SELECT group_concat(f_opid) FROM (SELECT f_opid FROM tb_op_tm ORDER BY rowid)");
+    return q.next() ? q.getText(0) : QString();
+}
+
 } // namespace
 
 TEST(Database, OpenCreatesFromTheTemplateOrFallsBackToTextFiles) {
@@ -653,11 +662,7 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
         }
         EXPECT_EQ(recordCounts(lp.db()), everyRow);
         EXPECT_TRUE(boxes.calls().empty());
-        Db db;
-        ASSERT_TRUE(db.open(lp.db()));
-        Db::Query q(&db, "SELECT group_concat(f_opid) FROM (SELECT f_opid FROM tb_op_tm ORDER BY rowid)");
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.getText(0), QStringLiteral("op1,op2,op3"));
+        EXPECT_EQ(attemptsInOrder(lp.db()), QStringLiteral("op1,op2,op3"));
     }
 }
 
@@ -726,11 +731,7 @@ TEST(Database, WritesKeptByAKilledProgramArriveAtTheNextStartOnce) {
         EXPECT_FALSE(QFileInfo::exists(journal));
         lp.prog.writeBytes(QFileInfo(journal).fileName(), journalBytes);
     }
-    Db db;
-    ASSERT_TRUE(db.open(lp.db()));
-    Db::Query q(&db, "SELECT group_concat(f_opid) FROM (SELECT f_opid FROM tb_op_tm ORDER BY rowid)");
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.getText(0), QStringLiteral("op1,op2"));
+    EXPECT_EQ(attemptsInOrder(lp.db()), QStringLiteral("op1,op2"));
 }
 
 TEST(Database, AKeptUnitWithAStatementThatCanNeverBeWrittenGoesWholeAndTheLogNamesIt) {
