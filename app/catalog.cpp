@@ -357,5 +357,14 @@ void Globals::LoadKMFromXML() {
         WriteLog(QStringLiteral("0000.dat 无法打开"));
         return;
     }
+    // Mapped rather than read: the file's pages come from the page cache, not from new memory that a
+    // catalogue of many thousand questions would fill with a copy.
+    const qint64 size = f.size();
+    if (uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
+        catalog::loadFromBytes(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)));
+        f.unmap(mapped);
+        return;
+    }
     catalog::loadFromBytes(f.readAll());
 }

@@ -123,7 +123,13 @@ QString fromGbk(std::string_view bytes) {
         table = std::make_unique<char16_t[]>((0xFF - 0x81) * kTrails);
     const auto* in = reinterpret_cast<const uchar*>(bytes.data());
     const size_t n = bytes.size();
-    QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
+    // Sized to the characters, not the bytes: catalogue texts are kept by the ten thousand, and every page
+    // of memory a new process touches costs.
+    size_t chars = 0;
+    for (size_t i = 0; i < n; ++i, ++chars)
+        if (in[i] >= 0x80)
+            ++i;
+    QString out(static_cast<qsizetype>(chars), Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     for (size_t i = 0; i < n; ++i) {
         const uchar b = in[i];
