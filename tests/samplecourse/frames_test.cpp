@@ -359,6 +359,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1082, "B11:F11", "A1:F9"},
         {1118, "A2"},
         {1157, "G2:G13", "A1:F13"},
+        {1176, "A2:E8"},
         {1177, "A2:E8"},
         {1178, "A2:E8"},
         {1179, "A2:G8"},
