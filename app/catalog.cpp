@@ -282,6 +282,31 @@ struct Loader {
         }
     }
 
+    void reserve(qsizetype lines) {
+        Globals::s_arrTM.reserve(Globals::s_arrTM.size() + size_t(lines));
+        questions.reserve(lines);
+    }
+
+    // Reads the lines of `bytes` as tagline::lines() cuts them, viewed in place; without `last`, the bytes
+    // after the last LF are left for the next piece. Returns the bytes read.
+    qsizetype lines(QByteArrayView bytes, bool last) {
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            qsizetype end = bytes.indexOf('\n', at);
+            if (end < 0) {
+                if (!last)
+                    break;
+                end = bytes.size();
+            }
+            Line l = bytes.sliced(at, end - at);
+            if (l.endsWith('\r'))
+                l.chop(1);
+            line(l);
+            at = end + 1;
+        }
+        return std::min(at, bytes.size());
+    }
+
     void line(Line line) {
         auto type = valueView(line, "<type:");
         if (!type)
@@ -331,20 +356,29 @@ QuestionIds QuestionIds::of(const std::vector<std::unique_ptr<CTM>>& records) {
 
 void loadFromBytes(const QByteArray& bytes) {
     Loader loader;
-    // The lines as tagline::lines() cuts them, viewed in place.
     const QByteArrayView all(bytes);
-    const qsizetype lines = all.count('\n') + 1;
-    Globals::s_arrTM.reserve(Globals::s_arrTM.size() + size_t(lines));
-    loader.questions.reserve(lines);
-    for (qsizetype at = 0; at < all.size();) {
-        qsizetype end = all.indexOf('\n', at);
-        if (end < 0)
-            end = all.size();
-        Line l = all.sliced(at, end - at);
-        if (l.endsWith('\r'))
-            l.chop(1);
-        loader.line(l);
-        at = end + 1;
+    loader.reserve(all.count('\n') + 1);
+    loader.lines(all, true);
+}
+
+void loadFromFile(QIODevice& file) {
+    // Read piece by piece into one buffer: a catalogue of many thousand questions is never held whole, and
+    // a new process pays for every page of memory it fills.
+    constexpr qsizetype kPiece = 256 * 1024;
+    Loader loader;
+    // About the shortest line a question takes.
+    loader.reserve(qsizetype(file.size() / 128) + 1);
+    QByteArray buffer;
+    for (;;) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + kPiece);
+        const qint64 got = file.read(buffer.data() + kept, kPiece);
+        buffer.resize(kept + std::max<qint64>(got, 0));
+        const bool last = got <= 0;
+        const qsizetype used = loader.lines(buffer, last);
+        if (last)
+            return;
+        buffer.remove(0, used);
     }
 }
 
@@ -357,14 +391,5 @@ void Globals::LoadKMFromXML() {
         WriteLog(QStringLiteral("0000.dat 无法打开"));
         return;
     }
-    // Mapped rather than read: the file's pages come from the page cache, not from new memory that a
-    // catalogue of many thousand questions would fill with a copy.
-    const qint64 size = f.size();
-    if (uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
-        catalog::loadFromBytes(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)));
-        f.unmap(mapped);
-        return;
-    }
-    catalog::loadFromBytes(f.readAll());
+    catalog::loadFromFile(f);
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <memory>
 #include <optional>
@@ -58,5 +59,7 @@ private:
 // Reads catalogue bytes into Globals::s_arrKM, s_arrTM and s_pCurKM, as Globals::LoadKMFromXML does
 // with the catalogue file. The picture packs are read after the first subject line.
 void loadFromBytes(const QByteArray& bytes);
+// The same, reading the catalogue from an open file.
+void loadFromFile(QIODevice& file);
 
 } // namespace catalog
