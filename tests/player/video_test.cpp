@@ -347,8 +347,14 @@ TEST_F(VideoTest, AutoNextPlaysTheNextLessonAndTheOpenViewingIsLoggedAtExit) {
     vlist().StartPlay();
     EXPECT_EQ(p.m_nCur, 2);
     EXPECT_EQ(viewings().size(), 2u);
+    // The lesson runs: what follows waits for its end alone.
+    ASSERT_TRUE(p.m_bLoaded);
+    ASSERT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
     s_now += 4;
-    ASSERT_TRUE(boxShown(QStringLiteral("已到最后一节!")));
+    qint64 position = -1;
+    ASSERT_TRUE(boxShown(QStringLiteral("已到最后一节!")))
+        << "playing " << p.m_bPlaying << ", graph state " << p.m_pGraph->state() << ", at "
+        << (p.m_pGraph->currentPosition(position), position) << " of " << p.m_llDuration;
     EXPECT_EQ(lesson(1).m_nStatus, 1);
     EXPECT_EQ(viewings().size(), 2u);
     EXPECT_GT(lesson(1).m_tStart, 0);
