@@ -818,6 +818,10 @@ const PlayInputs& playInputs() {
     return inputs;
 }
 
+bool showsDialog(const QString& first) {
+    return viewOf(first) == View::Dialog;
+}
+
 std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {
     static const QRegularExpression ref(QStringLiteral(
         "(?<![A-Za-z0-9“+\\\\])([A-Za-z])([1-9]\\d?)(?::([A-Za-z])([1-9]\\d?))?(?![A-Za-z0-9”])"));

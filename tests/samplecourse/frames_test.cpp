@@ -377,3 +377,99 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
     EXPECT_TRUE(shared.on(1157, 4).empty());
     EXPECT_TRUE(shared.on(1156, 2).empty());
 }
+
+namespace {
+
+// The points of the controls a question creates on each frame (edit, check and combo boxes, spin fields),
+// as its accepted play rows take them.
+std::map<std::pair<int, int>, std::vector<QPoint>> controlPoints() {
+    static const QRegularExpression accepted(QStringLiteral("^(\\d+)\\s+(\\d+)\\s+\\d+\\s+(.*)$"));
+    static const QRegularExpression control(QStringLiteral("\\b(?:type|check|combo|spin) (\\d+),(\\d+)"));
+    std::map<std::pair<int, int>, std::vector<QPoint>> out;
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = accepted.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        std::vector<QPoint>& points = out[{m.captured(1).toInt(), m.captured(2).toInt()}];
+        for (auto it = control.globalMatch(m.captured(3)); it.hasNext();) {
+            const QRegularExpressionMatch c = it.next();
+            const QPoint p(c.captured(1).toInt(), c.captured(2).toInt());
+            if (std::find(points.begin(), points.end(), p) == points.end())
+                points.push_back(p);
+        }
+    }
+    return out;
+}
+
+// Dialog frames whose labels are still to be drawn; the list only shrinks.
+const std::set<std::pair<int, int>> kUnlabelledYet = {
+    {1153, 3}, {1153, 4},  {1153, 5},  {1153, 6},  {1154, 4},  {1154, 5},  {1155, 3},  {1155, 4},  {1155, 5},
+    {1155, 6}, {1156, 2},  {1156, 3},  {1156, 4},  {1156, 5},  {1158, 2},  {1158, 3},  {1158, 4},  {1158, 5},
+    {1159, 2}, {1159, 3},  {1159, 4},  {1159, 5},  {1160, 3},  {1160, 4},  {1163, 3},  {1163, 5},  {1163, 6},
+    {1165, 4}, {1165, 6},  {1165, 7},  {1168, 4},  {1168, 5},  {1168, 6},  {1168, 7},  {1176, 2},  {1176, 3},
+    {1176, 4}, {1176, 6},  {1176, 7},  {1176, 8},  {1180, 2},  {1189, 2},  {1192, 6},  {1192, 11}, {1192, 12},
+    {1193, 8}, {1193, 13}, {1193, 14}, {1194, 2},  {1195, 2},  {1195, 3},  {1195, 4},  {1195, 5},  {1199, 3},
+    {1199, 4}, {1199, 5},  {1200, 3},  {1203, 2},  {1205, 3},  {1205, 4},  {1205, 5},  {1205, 6},  {1206, 1},
+    {1206, 2}, {1208, 3},  {1208, 5},  {1209, 4},  {1210, 2},  {1210, 3},  {1211, 1},  {1211, 2},  {1212, 1},
+    {1212, 2}, {1213, 1},  {1213, 2},  {1214, 3},  {1214, 4},  {1215, 1},  {1215, 2},  {1217, 3},  {1217, 4},
+    {1217, 5}, {1217, 6},  {1217, 7},  {1217, 8},  {1217, 10}, {1217, 11}, {1219, 3},  {1219, 4},  {1219, 5},
+    {1219, 6}, {1219, 7},  {1219, 8},  {1219, 10}, {1219, 11}, {1220, 3},  {1221, 1},  {1221, 2},  {1223, 3},
+    {1223, 4}, {1223, 5},  {1223, 6},  {1223, 7},  {1223, 8},  {1223, 9},  {1223, 10}, {1224, 1},  {1224, 2},
+    {1225, 2}, {1225, 3},  {1225, 4},  {1226, 1},  {1226, 2},  {1227, 1},  {1227, 2},  {1228, 2},  {1228, 3},
+    {1228, 4}, {1228, 5},  {1229, 1},  {1229, 2},  {1230, 2},  {1230, 3},  {1231, 2},  {1231, 3},  {1231, 5},
+    {1231, 6}, {1233, 3},  {1234, 2},  {1235, 2},  {1235, 3},  {1235, 5},  {1235, 6},  {1236, 2},  {1236, 3},
+    {1236, 4}, {1237, 2},  {1237, 3},  {1237, 5},  {1237, 6},  {1245, 2},  {1245, 3},  {1245, 5},  {1245, 6},
+    {1245, 7}, {1245, 8},  {1245, 10}, {1245, 11}, {1245, 12}, {1245, 13}, {1246, 4},  {1253, 2},  {1255, 2}};
+
+} // namespace
+
+// A learner finds a dialog's boxes by their captions: every dialog frame shows what its body holds, and
+// each box the question creates there has a caption on its line (left or right of it) or just above it.
+TEST(CourseFrameTexts, EveryDialogFrameLabelsItsBodyAndEachControl) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    static const QStringList captions = {QStringLiteral("label"), QStringLiteral("check"),
+                                         QStringLiteral("radio"), QStringLiteral("group"),
+                                         QStringLiteral("text")};
+    static const QStringList body = captions + QStringList{QStringLiteral("tab"), QStringLiteral("list"),
+                                                           QStringLiteral("icon"), QStringLiteral("comment")};
+    const auto controls = controlPoints();
+    int dialogs = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const int frame = int(k) + 1;
+            if (!samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)) ||
+                kUnlabelledYet.count({id, frame}))
+                continue;
+            ++dialogs;
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(frame).toStdString());
+            const std::vector<const samplecourse::ContentItem*> items = contents.on(id, frame);
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const samplecourse::ContentItem* item) {
+                return body.contains(item->kind);
+            })) << "the dialog's body is blank";
+            const auto points = controls.find({id, frame});
+            for (const QPoint& p : points == controls.end() ? std::vector<QPoint>() : points->second) {
+                const bool labelled =
+                    std::any_of(items.begin(), items.end(), [&](const samplecourse::ContentItem* item) {
+                        if (!captions.contains(item->kind) || item->text.isEmpty())
+                            return false;
+                        // A group names what it holds by the caption on its top edge.
+                        const QRect r = item->kind == QLatin1String("group")
+                                            ? QRect(item->rect.topLeft(), QSize(item->rect.width(), 15))
+                                            : item->rect;
+                        const int gap = p.x() < r.left()    ? r.left() - p.x()
+                                        : p.x() > r.right() ? p.x() - r.right()
+                                                            : 0;
+                        const bool sameLine = r.top() <= p.y() + 10 && r.bottom() >= p.y() - 10 && gap <= 320;
+                        // A tall box (a list's entry box) is named over its column.
+                        const bool above =
+                            r.bottom() < p.y() - 1 && ((r.bottom() >= p.y() - 48 && gap <= 260) ||
+                                                       (r.bottom() >= p.y() - 96 && gap <= 80));
+                        return sameLine || above;
+                    });
+                EXPECT_TRUE(labelled)
+                    << "the box at " << p.x() << "," << p.y() << " has no caption beside or above it";
+            }
+        }
+    EXPECT_GE(dialogs, 200) << "the course's dialog frames are checked";
+}
