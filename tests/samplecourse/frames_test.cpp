@@ -473,3 +473,59 @@ TEST(CourseFrameTexts, EveryDialogFrameLabelsItsBodyAndEachControl) {
         }
     EXPECT_GE(dialogs, 200) << "the course's dialog frames are checked";
 }
+
+// What the table draws stays legible: no two things on a frame lie over each other (a group, a pane, a
+// preview or a comment holds others), a caption is as wide as its place, and none lies under a box the
+// question creates there.
+TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestionsBoxes) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    static const QStringList holders = {QStringLiteral("group"), QStringLiteral("pane"),
+                                        QStringLiteral("preview"), QStringLiteral("comment"),
+                                        QStringLiteral("cells")};
+    const QFontMetrics metrics(samplecourse::uiFont(12));
+    const auto controls = controlPoints();
+    // Only a dialog's captions name the boxes over them; the formula bar shows what its box holds.
+    const samplecourse::QuestionTable table = samplecourse::parseQuestionTable(
+        sourceText("samplecourse/questions.tsv"), QStringLiteral("questions.tsv"), 1001, 1255);
+    ASSERT_TRUE(table.error.isEmpty()) << table.error.toStdString();
+    std::set<std::pair<int, int>> dialogFrames;
+    for (const samplecourse::TableQuestion& q : table.questions)
+        for (size_t k = 0; k < q.frames.size(); ++k)
+            if (samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)))
+                dialogFrames.insert({q.id, int(k) + 1});
+    for (const auto& [id, all] : contents.byQuestion) {
+        std::set<int> frames;
+        for (const samplecourse::ContentItem& item : all)
+            frames.insert(item.frames.begin(), item.frames.end());
+        for (const int frame : frames) {
+            const std::vector<const samplecourse::ContentItem*> items = contents.on(id, frame);
+            for (size_t a = 0; a < items.size(); ++a) {
+                const samplecourse::ContentItem& x = *items[a];
+                SCOPED_TRACE(QStringLiteral("question %1 frame %2, line %3")
+                                 .arg(id)
+                                 .arg(frame)
+                                 .arg(x.line)
+                                 .toStdString());
+                if (holders.contains(x.kind))
+                    continue;
+                for (size_t b = a + 1; b < items.size(); ++b)
+                    if (!holders.contains(items[b]->kind))
+                        EXPECT_FALSE(x.rect.intersects(items[b]->rect))
+                            << "lies over line " << items[b]->line;
+                const bool boxed = x.kind == QLatin1String("check") || x.kind == QLatin1String("radio");
+                const QString caption = x.text.startsWith(QLatin1Char('*')) ? x.text.mid(1) : x.text;
+                if (x.kind == QLatin1String("label") || x.kind == QLatin1String("tab") || boxed) {
+                    EXPECT_LE(metrics.horizontalAdvance(caption), x.rect.width() - (boxed ? 18 : 0))
+                        << caption.toStdString();
+                    const QRect place = boxed ? x.rect.adjusted(18, 0, 0, 0) : x.rect;
+                    const auto points =
+                        dialogFrames.count({id, frame}) ? controls.find({id, frame}) : controls.end();
+                    for (const QPoint& p : points == controls.end() ? std::vector<QPoint>() : points->second)
+                        EXPECT_FALSE(place.contains(p))
+                            << caption.toStdString() << " lies under the box at " << p.x() << "," << p.y();
+                }
+            }
+        }
+    }
+}
