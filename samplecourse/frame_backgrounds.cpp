@@ -640,6 +640,8 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             // Rows share the box's height, as high as a list row at most.
             const QStringList rows = it->text.split(QLatin1Char('|'));
             const int pitch = std::clamp((r.height() - 4) / int(rows.size()), 10, 16);
+            // Rows as close as the questions' hot areas lie keep a gap between their lines.
+            p.setFont(uiFont(std::min(12, pitch - 1)));
             for (qsizetype k = 0; k < rows.size(); ++k) {
                 const QRect row(r.left() + 2, r.top() + 2 + pitch * int(k), r.width() - 4, pitch);
                 if (row.bottom() > r.bottom())
