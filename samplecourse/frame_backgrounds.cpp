@@ -156,7 +156,7 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox) {
 void drawStepNote(Sketch& p, const QString& text, const QRect& hint, const std::vector<QRect>& targets) {
     const QRect places[] = {QRect(40, 150, 350, 56),  QRect(420, 150, 350, 56), QRect(40, 430, 350, 56),
                             QRect(420, 430, 350, 56), QRect(40, 290, 350, 56),  QRect(420, 290, 350, 56),
-                            QRect(240, 523, 540, 45)};
+                            QRect(240, 523, 540, 45), QRect(490, 523, 300, 45)};
     QRect note = places[0];
     qint64 best = -1;
     for (const QRect& place : places) {
