@@ -1,6 +1,7 @@
 // What the sample questions' frames show: every name a step or hint quotes is on the frame it speaks of,
-// no frame writes a picture's resource name, and the task pane, the sort dialog's labels, the border
-// tab's line styles and the filter arrow stand where the questions take them.
+// no frame writes a picture's resource name, every dialog frame shows its body with a caption for each box
+// the question creates there, and the task pane, the sort dialog's labels, the border tab's line styles
+// and the filter arrow stand where the questions take them.
 #include "res/popupmenus.h"
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
@@ -274,6 +275,38 @@ TEST(CourseFrameTexts, FilterArrowAndDialogFieldsAreDrawn) {
     for (const Case& c : cases)
         EXPECT_TRUE(textsOf(c.id, c.frame).contains(QString::fromUtf8(c.label)))
             << c.id << " frame " << c.frame << ": " << c.label;
+}
+
+// Captions stand where the learner looks for them: beside the question's own box, and in the list row or
+// palette cell the step's hot area takes.
+TEST(CourseFrameTexts, DialogCaptionsAndListRowsStandWhereTheQuestionsTakeThem) {
+    struct Case {
+        int id;
+        int frame;
+        QRect where;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1001, 2, QRect(QPoint(14, 484), QPoint(70, 496)), "打开(O)： left of the run box (74..318)"},
+        {1008, 2, QRect(QPoint(222, 212), QPoint(320, 225)),
+         "启动任务窗格 right of the check box (207..217)"},
+        {1025, 2, QRect(QPoint(494, 260), QPoint(560, 273)), "网格线 right of the check box (479..489)"},
+        {1050, 2, QRect(QPoint(224, 283), QPoint(321, 293)), "文本, the category row the step clicks"},
+        {1052, 3, QRect(QPoint(226, 221), QPoint(367, 233)), "a font row where the step clicks"},
+        {1054, 4, QRect(QPoint(373, 251), QPoint(520, 263)),
+         "the thousands separator right of its check box"},
+        {1114, 4, QRect(QPoint(199, 345), QPoint(413, 357)), "the custom list the step deletes"},
+        {1130, 4, QRect(QPoint(311, 293), QPoint(487, 302)), "the sheet row the step clicks"},
+    };
+    for (const Case& c : cases) {
+        const QImage& frame = frameOf(c.id, c.frame);
+        ASSERT_EQ(frame.size(), QSize(800, 600)) << c.id;
+        EXPECT_GT(darkPixels(frame, c.where), 12) << c.id << " frame " << c.frame << ": " << c.what;
+    }
+    // The shading colour the step takes is a colour cell, not the dialog's face.
+    const QRgb cell = frameOf(1058, 3).pixel(238, 282);
+    EXPECT_NE(cell, qRgb(0xec, 0xe9, 0xd8));
+    EXPECT_LT(qGray(cell), 200) << "the first colour of the shading palette is dark";
 }
 
 // A drag's hint names where it ends by the frame's outlines: the end point the question accepts lies
