@@ -551,6 +551,26 @@ void drawPalette(Sketch& p, const QRect& r) {
         }
 }
 
+// An open pattern list: six columns of four rows of cells filling `r`, each shaded with one pattern.
+void drawPatterns(Sketch& p, const QRect& r) {
+    static const Qt::BrushStyle styles[] = {
+        Qt::SolidPattern,  Qt::Dense1Pattern, Qt::Dense2Pattern, Qt::Dense3Pattern,   Qt::Dense4Pattern,
+        Qt::Dense5Pattern, Qt::Dense6Pattern, Qt::Dense7Pattern, Qt::HorPattern,      Qt::VerPattern,
+        Qt::BDiagPattern,  Qt::FDiagPattern,  Qt::CrossPattern,  Qt::DiagCrossPattern};
+    p.fillRect(r, Qt::white);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const int w = r.width() / 6;
+    const int h = r.height() / 4;
+    for (int k = 0; k < 24; ++k) {
+        const QRect cell(r.left() + w * (k % 6) + 2, r.top() + h * (k / 6) + 2, w - 4, h - 4);
+        // The first cell is the plain ground; the others cycle through the patterns.
+        if (k > 0)
+            p.fillRect(cell, QBrush(Qt::black, styles[(k - 1) % int(std::size(styles))]));
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+}
+
 // The cells a table item fills.
 QRect cellsExtent(const ContentItem& item) {
     const QStringList rows = item.text.split(QLatin1Char('|'));
@@ -688,6 +708,8 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             drawLineStyles(p, r);
         } else if (kind == QLatin1String("palette")) {
             drawPalette(p, r);
+        } else if (kind == QLatin1String("patterns")) {
+            drawPatterns(p, r);
         } else if (kind == QLatin1String("preview")) {
             drawField(p, r);
             p.setPen(QColor(0x80, 0x80, 0x80));
