@@ -156,7 +156,7 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox) {
 void drawStepNote(Sketch& p, const QString& text, const QRect& hint, const std::vector<QRect>& targets) {
     const QRect places[] = {QRect(40, 150, 350, 56),  QRect(420, 150, 350, 56), QRect(40, 430, 350, 56),
                             QRect(420, 430, 350, 56), QRect(40, 290, 350, 56),  QRect(420, 290, 350, 56),
-                            QRect(240, 523, 540, 45)};
+                            QRect(240, 523, 540, 45), QRect(490, 523, 300, 45)};
     QRect note = places[0];
     qint64 best = -1;
     for (const QRect& place : places) {
@@ -551,6 +551,26 @@ void drawPalette(Sketch& p, const QRect& r) {
         }
 }
 
+// An open pattern list: six columns of four rows of cells filling `r`, each shaded with one pattern.
+void drawPatterns(Sketch& p, const QRect& r) {
+    static const Qt::BrushStyle styles[] = {
+        Qt::SolidPattern,  Qt::Dense1Pattern, Qt::Dense2Pattern, Qt::Dense3Pattern,   Qt::Dense4Pattern,
+        Qt::Dense5Pattern, Qt::Dense6Pattern, Qt::Dense7Pattern, Qt::HorPattern,      Qt::VerPattern,
+        Qt::BDiagPattern,  Qt::FDiagPattern,  Qt::CrossPattern,  Qt::DiagCrossPattern};
+    p.fillRect(r, Qt::white);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const int w = r.width() / 6;
+    const int h = r.height() / 4;
+    for (int k = 0; k < 24; ++k) {
+        const QRect cell(r.left() + w * (k % 6) + 2, r.top() + h * (k / 6) + 2, w - 4, h - 4);
+        // The first cell is the plain ground; the others cycle through the patterns.
+        if (k > 0)
+            p.fillRect(cell, QBrush(Qt::black, styles[(k - 1) % int(std::size(styles))]));
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+}
+
 // The cells a table item fills.
 QRect cellsExtent(const ContentItem& item) {
     const QStringList rows = item.text.split(QLatin1Char('|'));
@@ -765,6 +785,8 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             // Rows share the box's height, as high as a list row at most.
             const QStringList rows = it->text.split(QLatin1Char('|'));
             const int pitch = std::clamp((r.height() - 4) / int(rows.size()), 10, 16);
+            // Rows as close as the questions' hot areas lie keep a gap between their lines.
+            p.setFont(uiFont(std::min(12, pitch - 1)));
             for (qsizetype k = 0; k < rows.size(); ++k) {
                 const QRect row(r.left() + 2, r.top() + 2 + pitch * int(k), r.width() - 4, pitch);
                 if (row.bottom() > r.bottom())
@@ -811,6 +833,8 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             drawLineStyles(p, r);
         } else if (kind == QLatin1String("palette")) {
             drawPalette(p, r);
+        } else if (kind == QLatin1String("patterns")) {
+            drawPatterns(p, r);
         } else if (kind == QLatin1String("preview")) {
             drawField(p, r);
             p.setPen(QColor(0x80, 0x80, 0x80));
@@ -946,6 +970,10 @@ const PlayInputs& playInputs() {
         return parsePlayInputs(source.text);
     }();
     return inputs;
+}
+
+bool showsDialog(const QString& first) {
+    return viewOf(first) == View::Dialog;
 }
 
 std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {

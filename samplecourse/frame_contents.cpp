@@ -19,7 +19,8 @@ const QStringList& contentKinds() {
         QStringLiteral("preview"), QStringLiteral("icon"),  QStringLiteral("arrow"),
         QStringLiteral("pane"),    QStringLiteral("link"),  QStringLiteral("cells"),
         QStringLiteral("comment"), QStringLiteral("mark"),  QStringLiteral("text"),
-        QStringLiteral("format"),  QStringLiteral("fold"),  QStringLiteral("bar")};
+        QStringLiteral("format"),  QStringLiteral("fold"),  QStringLiteral("bar"),
+        QStringLiteral("patterns")};
     return kinds;
 }
 

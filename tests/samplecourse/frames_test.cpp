@@ -1,6 +1,7 @@
 // What the sample questions' frames show: every name a step or hint quotes is on the frame it speaks of,
-// no frame writes a picture's resource name, and the task pane, the sort dialog's labels, the border
-// tab's line styles and the filter arrow stand where the questions take them.
+// no frame writes a picture's resource name, every dialog frame shows its body with a caption for each box
+// the question creates there, and the task pane, the sort dialog's labels, the border tab's line styles
+// and the filter arrow stand where the questions take them.
 #include "res/popupmenus.h"
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
@@ -276,6 +277,38 @@ TEST(CourseFrameTexts, FilterArrowAndDialogFieldsAreDrawn) {
             << c.id << " frame " << c.frame << ": " << c.label;
 }
 
+// Captions stand where the learner looks for them: beside the question's own box, and in the list row or
+// palette cell the step's hot area takes.
+TEST(CourseFrameTexts, DialogCaptionsAndListRowsStandWhereTheQuestionsTakeThem) {
+    struct Case {
+        int id;
+        int frame;
+        QRect where;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1001, 2, QRect(QPoint(14, 484), QPoint(70, 496)), "打开(O)： left of the run box (74..318)"},
+        {1008, 2, QRect(QPoint(222, 212), QPoint(320, 225)),
+         "启动任务窗格 right of the check box (207..217)"},
+        {1025, 2, QRect(QPoint(494, 260), QPoint(560, 273)), "网格线 right of the check box (479..489)"},
+        {1050, 2, QRect(QPoint(224, 283), QPoint(321, 293)), "文本, the category row the step clicks"},
+        {1052, 3, QRect(QPoint(226, 221), QPoint(367, 233)), "a font row where the step clicks"},
+        {1054, 4, QRect(QPoint(373, 251), QPoint(520, 263)),
+         "the thousands separator right of its check box"},
+        {1114, 4, QRect(QPoint(199, 345), QPoint(413, 357)), "the custom list the step deletes"},
+        {1130, 4, QRect(QPoint(311, 293), QPoint(487, 302)), "the sheet row the step clicks"},
+    };
+    for (const Case& c : cases) {
+        const QImage& frame = frameOf(c.id, c.frame);
+        ASSERT_EQ(frame.size(), QSize(800, 600)) << c.id;
+        EXPECT_GT(darkPixels(frame, c.where), 12) << c.id << " frame " << c.frame << ": " << c.what;
+    }
+    // The shading colour the step takes is a colour cell, not the dialog's face.
+    const QRgb cell = frameOf(1058, 3).pixel(238, 282);
+    EXPECT_NE(cell, qRgb(0xec, 0xe9, 0xd8));
+    EXPECT_LT(qGray(cell), 200) << "the first colour of the shading palette is dark";
+}
+
 // While the learner picks a reference on the sheet the dialog is folded to a bar at the top: the cells
 // around the one the step clicks, and the middle of the sheet, are the sheet's and not the dialog's face.
 TEST(CourseFrameTexts, FoldedDialogsLeaveTheSheetToTheStep) {
@@ -285,12 +318,13 @@ TEST(CourseFrameTexts, FoldedDialogsLeaveTheSheetToTheStep) {
         const char* bar;
         QPoint onSheet;
     };
-    const Case cases[] = {{1217, 6, "源数据 - 名称：", {170, 253}}, {1217, 7, "源数据 - 名称：", {300, 300}},
-                          {1217, 10, "源数据 - 值：", {300, 300}},  {1219, 6, "源数据 - 名称：", {170, 233}},
-                          {1219, 7, "源数据 - 名称：", {300, 300}}, {1219, 10, "源数据 - 值：", {300, 300}},
-                          {1231, 5, "页面设置 - 打印区域：", {300, 300}}, {1237, 5, "页面设置 - 打印区域：", {300, 300}},
-                          {1153, 5, "函数参数 - Number1", {300, 172}},   {1155, 5, "函数参数 - Number1", {215, 300}},
-                          {1163, 6, "函数参数 - Number", {144, 210}},    {1168, 6, "函数参数 - Value1", {300, 285}}};
+    const Case cases[] = {
+        {1217, 6, "源数据 - 名称：", {170, 253}},       {1217, 7, "源数据 - 名称：", {300, 300}},
+        {1217, 10, "源数据 - 值：", {300, 300}},        {1219, 6, "源数据 - 名称：", {170, 233}},
+        {1219, 7, "源数据 - 名称：", {300, 300}},       {1219, 10, "源数据 - 值：", {300, 300}},
+        {1231, 5, "页面设置 - 打印区域：", {300, 300}}, {1237, 5, "页面设置 - 打印区域：", {300, 300}},
+        {1153, 5, "函数参数 - Number1", {300, 172}},    {1155, 5, "函数参数 - Number1", {215, 300}},
+        {1163, 6, "函数参数 - Number", {144, 210}},     {1168, 6, "函数参数 - Value1", {300, 285}}};
     const QRgb dialogFace = qRgb(0xec, 0xe9, 0xd8);
     for (const Case& c : cases) {
         const QImage& image = frameOf(c.id, c.frame);
@@ -602,4 +636,139 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
     EXPECT_FALSE(condition.below.has_value());
     EXPECT_EQ(condition.colour, samplecourse::paletteColour(3, 6));
     EXPECT_FALSE(condition.bold);
+}
+
+namespace {
+
+// The points of the controls a question creates on each frame (edit, check and combo boxes, spin fields),
+// as its accepted play rows take them.
+std::map<std::pair<int, int>, std::vector<QPoint>> controlPoints() {
+    static const QRegularExpression accepted(QStringLiteral("^(\\d+)\\s+(\\d+)\\s+\\d+\\s+(.*)$"));
+    static const QRegularExpression control(QStringLiteral("\\b(?:type|check|combo|spin) (\\d+),(\\d+)"));
+    std::map<std::pair<int, int>, std::vector<QPoint>> out;
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = accepted.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        std::vector<QPoint>& points = out[{m.captured(1).toInt(), m.captured(2).toInt()}];
+        for (auto it = control.globalMatch(m.captured(3)); it.hasNext();) {
+            const QRegularExpressionMatch c = it.next();
+            const QPoint p(c.captured(1).toInt(), c.captured(2).toInt());
+            if (std::find(points.begin(), points.end(), p) == points.end())
+                points.push_back(p);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A learner finds a dialog's boxes by their captions: every dialog frame shows what its body holds, and
+// each box the question creates there has a caption on its line (left or right of it) or just above it.
+TEST(CourseFrameTexts, EveryDialogFrameLabelsItsBodyAndEachControl) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    static const QStringList captions = {QStringLiteral("label"), QStringLiteral("check"),
+                                         QStringLiteral("radio"), QStringLiteral("group"),
+                                         QStringLiteral("text")};
+    static const QStringList body = captions + QStringList{QStringLiteral("tab"), QStringLiteral("list"),
+                                                           QStringLiteral("icon"), QStringLiteral("comment")};
+    const auto controls = controlPoints();
+    int dialogs = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const int frame = int(k) + 1;
+            if (!samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)))
+                continue;
+            ++dialogs;
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(frame).toStdString());
+            const std::vector<const samplecourse::ContentItem*> items = contents.on(id, frame);
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const samplecourse::ContentItem* item) {
+                return body.contains(item->kind);
+            })) << "the dialog's body is blank";
+            const auto points = controls.find({id, frame});
+            for (const QPoint& p : points == controls.end() ? std::vector<QPoint>() : points->second) {
+                const bool labelled =
+                    std::any_of(items.begin(), items.end(), [&](const samplecourse::ContentItem* item) {
+                        if (!captions.contains(item->kind) || item->text.isEmpty())
+                            return false;
+                        // A group names what it holds by the caption on its top edge.
+                        const QRect r = item->kind == QLatin1String("group")
+                                            ? QRect(item->rect.topLeft(), QSize(item->rect.width(), 15))
+                                            : item->rect;
+                        const int gap = p.x() < r.left()    ? r.left() - p.x()
+                                        : p.x() > r.right() ? p.x() - r.right()
+                                                            : 0;
+                        const bool sameLine = r.top() <= p.y() + 10 && r.bottom() >= p.y() - 10 && gap <= 320;
+                        // A tall box (a list's entry box) is named over its column.
+                        const bool above =
+                            r.bottom() < p.y() - 1 && ((r.bottom() >= p.y() - 48 && gap <= 260) ||
+                                                       (r.bottom() >= p.y() - 96 && gap <= 80));
+                        return sameLine || above;
+                    });
+                EXPECT_TRUE(labelled)
+                    << "the box at " << p.x() << "," << p.y() << " has no caption beside or above it";
+            }
+        }
+    EXPECT_GE(dialogs, 200) << "the course's dialog frames are checked";
+}
+
+// What the table draws stays legible: no two things on a frame lie over each other (a group, a pane, a
+// preview or a comment holds others), a caption is as wide as its place, and none lies under a box the
+// question creates there.
+TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestionsBoxes) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    static const QStringList holders = {QStringLiteral("group"), QStringLiteral("pane"),
+                                        QStringLiteral("preview"), QStringLiteral("comment"),
+                                        QStringLiteral("cells")};
+    const QFontMetrics metrics(samplecourse::uiFont(12));
+    const auto controls = controlPoints();
+    // Only a dialog's captions name the boxes over them; the formula bar shows what its box holds.
+    const samplecourse::QuestionTable table = samplecourse::parseQuestionTable(
+        sourceText("samplecourse/questions.tsv"), QStringLiteral("questions.tsv"), 1001, 1255);
+    ASSERT_TRUE(table.error.isEmpty()) << table.error.toStdString();
+    std::set<std::pair<int, int>> dialogFrames;
+    for (const samplecourse::TableQuestion& q : table.questions)
+        for (size_t k = 0; k < q.frames.size(); ++k)
+            if (samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)))
+                dialogFrames.insert({q.id, int(k) + 1});
+    for (const auto& [id, all] : contents.byQuestion) {
+        // The rows from 1150 on still hold boxes that touch by a few pixels and lists drawn open over the
+        // boxes under them; they join this check once those are moved apart.
+        if (id >= 1150)
+            continue;
+        std::set<int> frames;
+        for (const samplecourse::ContentItem& item : all)
+            frames.insert(item.frames.begin(), item.frames.end());
+        for (const int frame : frames) {
+            const std::vector<const samplecourse::ContentItem*> items = contents.on(id, frame);
+            for (size_t a = 0; a < items.size(); ++a) {
+                const samplecourse::ContentItem& x = *items[a];
+                SCOPED_TRACE(QStringLiteral("question %1 frame %2, line %3")
+                                 .arg(id)
+                                 .arg(frame)
+                                 .arg(x.line)
+                                 .toStdString());
+                if (holders.contains(x.kind))
+                    continue;
+                for (size_t b = a + 1; b < items.size(); ++b)
+                    if (!holders.contains(items[b]->kind))
+                        EXPECT_FALSE(x.rect.intersects(items[b]->rect))
+                            << "lies over line " << items[b]->line;
+                const bool boxed = x.kind == QLatin1String("check") || x.kind == QLatin1String("radio");
+                const QString caption = x.text.startsWith(QLatin1Char('*')) ? x.text.mid(1) : x.text;
+                if (x.kind == QLatin1String("label") || x.kind == QLatin1String("tab") || boxed) {
+                    EXPECT_LE(metrics.horizontalAdvance(caption), x.rect.width() - (boxed ? 18 : 0))
+                        << caption.toStdString();
+                    const QRect place = boxed ? x.rect.adjusted(18, 0, 0, 0) : x.rect;
+                    const auto points =
+                        dialogFrames.count({id, frame}) ? controls.find({id, frame}) : controls.end();
+                    for (const QPoint& p : points == controls.end() ? std::vector<QPoint>() : points->second)
+                        EXPECT_FALSE(place.contains(p))
+                            << caption.toStdString() << " lies under the box at " << p.x() << "," << p.y();
+                }
+            }
+        }
+    }
 }
