@@ -752,10 +752,11 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
                                  .toStdString());
                 if (holders.contains(x.kind))
                     continue;
-                for (size_t b = a + 1; b < items.size(); ++b)
+                for (size_t b = a + 1; b < items.size(); ++b) {
                     if (!holders.contains(items[b]->kind))
                         EXPECT_FALSE(x.rect.intersects(items[b]->rect))
                             << "lies over line " << items[b]->line;
+                }
                 const bool boxed = x.kind == QLatin1String("check") || x.kind == QLatin1String("radio");
                 const QString caption = x.text.startsWith(QLatin1Char('*')) ? x.text.mid(1) : x.text;
                 if (x.kind == QLatin1String("label") || x.kind == QLatin1String("tab") || boxed) {
