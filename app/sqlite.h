@@ -1,5 +1,6 @@
 // The SQLite C API as the learning records use it: files opened and created, statements run with bound
-// values, and how long a statement waits for another program's lock. Nothing else calls SQLite.
+// values, and how long a statement waits for another program's lock. Nothing else in the program calls
+// SQLite.
 #pragma once
 
 #include <QString>
