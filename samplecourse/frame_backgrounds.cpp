@@ -583,6 +583,43 @@ void drawCells(Sketch& p, const ContentItem& item) {
     }
 }
 
+// The small button at the end of a reference box that folds its dialog away while the learner picks cells
+// on the sheet (or unfolds it again): a tiny sheet with a red arrow.
+void drawFoldButton(Sketch& p, const QRect& r) {
+    drawButtonFace(p, r, QString());
+    const QRect sheet(r.center().x() - 5, r.center().y() - 4, 10, 8);
+    p.fillRect(sheet, Qt::white);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(sheet.adjusted(0, 0, -1, -1));
+    p.drawLine(sheet.left(), sheet.top() + 3, sheet.right(), sheet.top() + 3);
+    p.setPen(QPen(QColor(0xd0, 0x10, 0x10), 2));
+    p.drawLine(sheet.left() + 2, sheet.bottom() - 1, sheet.right() - 1, sheet.top() + 1);
+}
+
+// A dialog folded to its reference box: a title strip over the box, the fold button at its right end.
+// `text` is "title|reference".
+void drawFoldedDialog(Sketch& p, const QRect& r, const QString& text) {
+    p.fillRect(r.translated(3, 3), QColor(0, 0, 0, 60));
+    p.fillRect(r, QColor(0xec, 0xe9, 0xd8));
+    p.setPen(QColor(0x00, 0x3c, 0xa0));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const QRect strip(r.left(), r.top(), r.width(), 18);
+    QLinearGradient bar(0, strip.top(), 0, strip.bottom());
+    bar.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
+    bar.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
+    p.fillRect(strip, bar);
+    p.setPen(Qt::white);
+    p.setFont(uiFont(12, true));
+    p.write(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text.section(QLatin1Char('|'), 0, 0));
+    const QRect button(r.right() - 20, strip.bottom() + 4, 16, r.bottom() - strip.bottom() - 7);
+    const QRect field(r.left() + 5, button.top(), button.left() - r.left() - 8, button.height());
+    drawField(p, field);
+    p.setFont(uiFont(12));
+    p.setPen(Qt::black);
+    p.write(field.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text.section(QLatin1Char('|'), 1));
+    drawFoldButton(p, button);
+}
+
 // A task pane: its title strip with the page list's arrow and the close box, on a pale ground.
 void drawPane(Sketch& p, const QRect& r, const QString& title) {
     QLinearGradient ground(r.left(), 0, r.right(), 0);
@@ -723,6 +760,10 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             p.setBrush(Qt::NoBrush);
         } else if (kind == QLatin1String("pane")) {
             drawPane(p, r, text);
+        } else if (kind == QLatin1String("fold")) {
+            drawFoldButton(p, r);
+        } else if (kind == QLatin1String("bar")) {
+            drawFoldedDialog(p, r, text);
         } else if (kind == QLatin1String("link")) {
             p.fillRect(QRect(r.left(), r.center().y() - 6, 12, 12), QColor(0x3c, 0x8d, 0x2e));
             QFont font = uiFont(12);
@@ -757,7 +798,8 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
 bool inDialog(const ContentItem& item) {
     static const QStringList window = {QStringLiteral("cells"),   QStringLiteral("arrow"),
                                        QStringLiteral("pane"),    QStringLiteral("link"),
-                                       QStringLiteral("comment"), QStringLiteral("mark")};
+                                       QStringLiteral("comment"), QStringLiteral("mark"),
+                                       QStringLiteral("bar")};
     return !window.contains(item.kind);
 }
 

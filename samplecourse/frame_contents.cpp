@@ -17,7 +17,8 @@ const QStringList& contentKinds() {
         QStringLiteral("group"),   QStringLiteral("lines"), QStringLiteral("palette"),
         QStringLiteral("preview"), QStringLiteral("icon"),  QStringLiteral("arrow"),
         QStringLiteral("pane"),    QStringLiteral("link"),  QStringLiteral("cells"),
-        QStringLiteral("comment"), QStringLiteral("mark"),  QStringLiteral("text")};
+        QStringLiteral("comment"), QStringLiteral("mark"),  QStringLiteral("text"),
+        QStringLiteral("fold"),    QStringLiteral("bar")};
     return kinds;
 }
 

@@ -276,6 +276,29 @@ TEST(CourseFrameTexts, FilterArrowAndDialogFieldsAreDrawn) {
             << c.id << " frame " << c.frame << ": " << c.label;
 }
 
+// While the learner picks a reference on the sheet the dialog is folded to a bar at the top: the cells
+// around the one the step clicks, and the middle of the sheet, are the sheet's and not the dialog's face.
+TEST(CourseFrameTexts, FoldedDialogsLeaveTheSheetToTheStep) {
+    struct Case {
+        int id;
+        int frame;
+        const char* bar;
+        QPoint onSheet;
+    };
+    const Case cases[] = {{1217, 6, "源数据 - 名称：", {170, 253}}, {1217, 7, "源数据 - 名称：", {300, 300}},
+                          {1217, 10, "源数据 - 值：", {300, 300}},  {1219, 6, "源数据 - 名称：", {170, 233}},
+                          {1219, 7, "源数据 - 名称：", {300, 300}}, {1219, 10, "源数据 - 值：", {300, 300}},
+                          {1231, 5, "页面设置 - 打印区域：", {300, 300}}, {1237, 5, "页面设置 - 打印区域：", {300, 300}}};
+    const QRgb dialogFace = qRgb(0xec, 0xe9, 0xd8);
+    for (const Case& c : cases) {
+        const QImage& image = frameOf(c.id, c.frame);
+        ASSERT_EQ(image.size(), QSize(800, 600)) << c.id << " frame " << c.frame;
+        EXPECT_NE(image.pixel(c.onSheet) & 0xffffff, dialogFace & 0xffffff) << c.id << " frame " << c.frame;
+        EXPECT_TRUE(textsOf(c.id, c.frame).join(QLatin1Char('|')).contains(QString::fromUtf8(c.bar)))
+            << c.id << " frame " << c.frame << ": " << c.bar;
+    }
+}
+
 // A drag's hint names where it ends by the frame's outlines: the end point the question accepts lies
 // there, and the frame marks it.
 TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
