@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QQuickWidget>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWebChannel>
@@ -662,6 +663,16 @@ void PageHost::watchFocusProxy() {
 bool PageHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &PageHost::watchFocusProxy);
+    // A frame the engine finishes for a view that has just been hidden is never taken, as a hidden view
+    // draws nothing, and the engine's compositor then wakes sixty times a second, waiting for it to be
+    // taken, until the view is shown again. The inner widget's frame timer still fires for that frame: the
+    // hidden scene is then drawn once off screen, which takes it.
+    if (event->type() == QEvent::Timer && !m_view->isVisible())
+        if (auto* scene = qobject_cast<QQuickWidget*>(watched))
+            QTimer::singleShot(0, scene, [scene] {
+                if (!scene->isVisible())
+                    scene->grabFramebuffer();
+            });
     if (m_bReserveKeys && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         if (watched != m_view && isReservedKey(static_cast<QKeyEvent*>(event)))
             return true; // the engine neither prepares an editing command nor acts on the key

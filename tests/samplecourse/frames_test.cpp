@@ -351,7 +351,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
     struct Case {
         int id;
         const char* cells; // what the task changes
-        const char* table; // where the first frame shows the table, when the changed cells start empty
+        const char* table = nullptr; // where the first frame shows the table, when the changed cells start empty
     };
     const Case cases[] = {
         // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
