@@ -1,8 +1,10 @@
-// The learning-record database on the SQLite C API, and the program's connection to it.
+// The learning records' policy over the SQLite wrapper: writes the database refuses kept, journalled and
+// retried, transactions written as whole units, the database created from the course's template, and the
+// program's connection.
 #include "app/db.h"
 
 #include "app/globals.h"
-#include "platform/msgbox.h"
+#include "app/sqlite.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -16,17 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <sqlite3.h>
 
 namespace {
-
-constexpr char kSQLiteHeader[] = "SQLite format 3"; // followed by a NUL: 16 bytes in all
-
-// The longest a read waits for another program (with the write-ahead journal only its checkpoints hold
-// readers up). Writes do not wait while the window runs: what is refused is kept and written later.
-// Opening waits longer: another instance may hold the file while it starts or ends.
-constexpr int kBusyWaitMs = 100;
-constexpr int kOpenBusyWaitMs = 2000;
 
 // The journal of kept writes: a header, the journal's id, then the units.
 constexpr char kJournalMagic[] = "velmora kept writes 1";
@@ -34,101 +27,9 @@ constexpr char kJournalMagic[] = "velmora kept writes 1";
 // transaction that writes them, so that a journal left behind by a stop right after it is not written twice.
 constexpr int kJournalMarkRow = -1;
 
-// Results after which the same statement may well succeed later: another connection holds the lock, the
-// disk is full, the file could not be read or written, or it was made read-only.
-bool refusedForNow(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PROTOCOL:
-    case SQLITE_READONLY:
-    case SQLITE_NOMEM:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString errorOf(sqlite3* db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database");
-}
-
-bool bindValues(sqlite3_stmt* stmt, const QVariantList& values, QString* error) {
-    const int expected = sqlite3_bind_parameter_count(stmt);
-    if (expected != values.size()) {
-        *error = QStringLiteral("the statement takes %1 values, %2 given").arg(expected).arg(values.size());
-        return false;
-    }
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        const int n = i + 1;
-        int rc = SQLITE_OK;
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr:
-            rc = sqlite3_bind_null(stmt, n);
-            break;
-        case QMetaType::Bool:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
-            break;
-        case QMetaType::Float:
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(stmt, n, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = v.toByteArray();
-            // An empty blob stays a blob: binding a null pointer would store NULL.
-            rc = bytes.isEmpty()
-                     ? sqlite3_bind_zeroblob(stmt, n, 0)
-                     : sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, n, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        if (rc != SQLITE_OK) {
-            *error = QString::fromUtf8(sqlite3_errstr(rc));
-            return false;
-        }
-    }
-    return true;
-}
-
 // Builds a complete new database at `path` from the schema.
 bool writeSchemaDatabase(const QString& path, QString* error) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // One transaction: one sync for all the tables instead of one each.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, Db::schemaSql(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, Db::indexSql(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK && error)
-        *error = errorOf(db);
-    sqlite3_close(db);
-    return rc == SQLITE_OK;
+    return sqlite::createFile(path, {Db::schemaSql(), Db::indexSql()}, error);
 }
 
 // A temporary name beside `path`, for a file that is renamed into place once complete.
@@ -203,24 +104,6 @@ Db& connection() {
 
 // --- Db --------------------------------------------------------------------------------------------------
 
-// While it lives, a refused write waits the connection's write wait instead of the readers' one.
-class Db::WriteWait {
-public:
-    explicit WriteWait(const Db& db) : m_db(db.m_db) {
-        if (m_db)
-            sqlite3_busy_timeout(m_db, db.m_writeWaitMs);
-    }
-    ~WriteWait() {
-        if (m_db)
-            sqlite3_busy_timeout(m_db, kBusyWaitMs);
-    }
-    WriteWait(const WriteWait&) = delete;
-    WriteWait& operator=(const WriteWait&) = delete;
-
-private:
-    sqlite3* m_db;
-};
-
 Db::Db() = default;
 
 Db::~Db() {
@@ -230,39 +113,8 @@ Db::~Db() {
 bool Db::open(const QString& path, QString* error) {
     std::lock_guard lock(m_mutex);
     close();
-    QString why;
-    if (!paths::fileExists(path))
-        why = QStringLiteral("%1 does not exist").arg(path);
-    else if (!isSQLiteFile(path))
-        why = QStringLiteral("%1 is not an SQLite database").arg(path);
-    if (why.isEmpty()) {
-        sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-        // Another instance may hold the file for a moment while it starts (its journal setting below
-        // takes the file for itself) or ends.
-        if (rc == SQLITE_OK)
-            sqlite3_busy_timeout(db, kOpenBusyWaitMs);
-        // A damaged file can pass the header check; reading the table list finds out.
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) {
-            // Write-ahead journal, synced at checkpoints only: a commit is an append to the journal
-            // without a wait for the disk. A killed program loses nothing committed; a power cut can
-            // roll back the last commits but never damages the file. A file that cannot change its
-            // journal keeps the one it has.
-            sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-            sqlite3_busy_timeout(db, kBusyWaitMs);
-            m_db = db;
-            return true;
-        }
-        why = errorOf(db);
-        sqlite3_close(db);
-    }
-    if (error)
-        *error = why;
-    return false;
+    m_db = sqlite::openFile(path, error);
+    return m_db != nullptr;
 }
 
 void Db::close() {
@@ -272,7 +124,7 @@ void Db::close() {
     m_journal.clear();
     m_journalId.clear();
     if (m_db) {
-        sqlite3_close_v2(m_db);
+        sqlite::closeFile(m_db);
         m_db = nullptr;
     }
 }
@@ -284,66 +136,37 @@ bool Db::isOpen() const {
 
 QString Db::path() const {
     std::lock_guard lock(m_mutex);
-    const char* name = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
-    return name ? QFile::decodeName(name) : QString();
+    return sqlite::fileName(m_db);
 }
 
 bool Db::isWritable() const {
     std::lock_guard lock(m_mutex);
-    return m_db && sqlite3_db_readonly(m_db, "main") == 0;
+    return m_db && !sqlite::isReadOnly(m_db);
 }
 
 bool Db::createMissingTables(QString* error) {
     std::lock_guard lock(m_mutex);
     if (!m_db) {
         if (error)
-            *error = errorOf(nullptr);
+            *error = sqlite::errorOf(nullptr);
         return false;
     }
-    int rc = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(m_db, schemaSql(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
+    if (sqlite::runScript(m_db, "BEGIN") && sqlite::runScript(m_db, schemaSql()) &&
+        sqlite::runScript(m_db, "COMMIT")) {
         // A file from elsewhere gains the indexes once. One whose tables lack a column an index names
         // still opens: the reports are only slower on it.
-        sqlite3_exec(m_db, indexSql(), nullptr, nullptr, nullptr);
+        sqlite::runScript(m_db, indexSql());
         return true;
     }
     if (error)
-        *error = errorOf(m_db);
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        *error = sqlite::errorOf(m_db);
+    sqlite::runScript(m_db, "ROLLBACK");
     return false;
 }
 
 Db::Outcome Db::run(const QString& statement, const QVariantList& values, QString* error) {
     std::lock_guard lock(m_mutex);
-    QString why;
-    int rc = SQLITE_ERROR;
-    if (!m_db) {
-        why = QStringLiteral("no database");
-    } else {
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = statement.toUtf8();
-        rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            why = errorOf(m_db);
-        } else if (!bindValues(stmt, values, &why)) {
-            rc = SQLITE_ERROR;
-        } else {
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            }
-            if (rc != SQLITE_DONE)
-                why = errorOf(m_db);
-        }
-        sqlite3_finalize(stmt);
-    }
-    if (why.isEmpty())
-        return Outcome::Done;
-    if (error)
-        *error = why;
-    return m_db && refusedForNow(rc) ? Outcome::Refused : Outcome::Failed;
+    return sqlite::run(m_db, statement, values, error);
 }
 
 bool Db::exec(const QString& statement, const QVariantList& values, QString* error) {
@@ -361,7 +184,7 @@ bool Db::write(const QString& statement, const QVariantList& values) {
         keep({{statement, values}});
         return true;
     }
-    const WriteWait wait(*this);
+    const sqlite::BusyWait wait(m_db, m_writeWaitMs);
     switch (run(statement, values)) {
     case Outcome::Done:
         return true;
@@ -378,9 +201,9 @@ bool Db::writePending() {
     std::lock_guard lock(m_mutex);
     if (m_pending.empty())
         return true;
-    if (!m_db || m_tx || !sqlite3_get_autocommit(m_db))
+    if (!m_db || m_tx || sqlite::inTransaction(m_db))
         return false;
-    const WriteWait wait(*this);
+    const sqlite::BusyWait wait(m_db, m_writeWaitMs);
     if (run(QStringLiteral("BEGIN IMMEDIATE")) != Outcome::Done)
         return false;
     // Each unit between a savepoint and its release: a statement that fails for good takes its whole unit
@@ -549,7 +372,7 @@ bool Db::replayJournal() {
     m_journalComplete = m_pending.size() == read.size();
     // No window waits yet: another program's lock is given the time a start gives it.
     const int wait = m_writeWaitMs;
-    m_writeWaitMs = kOpenBusyWaitMs;
+    m_writeWaitMs = sqlite::kOpenBusyWaitMs;
     const bool written = writePending();
     m_writeWaitMs = wait;
     if (!written) {
@@ -562,10 +385,7 @@ bool Db::replayJournal() {
 }
 
 bool Db::isSQLiteFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(sizeof kSQLiteHeader) == QByteArray(kSQLiteHeader, sizeof kSQLiteHeader);
+    return sqlite::isDatabaseFile(path);
 }
 
 bool Db::createTemplate(const QString& path, QString* error) {
@@ -626,136 +446,18 @@ QString Db::sqlText(const QString& statement, const QVariantList& values) {
     return out;
 }
 
-// --- Query -----------------------------------------------------------------------------------------------
-
-Db::Query::Query(Db* db, const QString& statement, const QVariantList& values) {
-    if (!db)
-        return;
-    m_lock = std::unique_lock(db->m_mutex);
-    m_errorBox = db->m_errorBoxes;
-    if (!db->m_db) {
-        m_lock.unlock();
-        return;
-    }
-    const QByteArray sql = statement.toUtf8();
-    if (sqlite3_prepare_v2(db->m_db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        fail(errorOf(db->m_db));
-        return;
-    }
-    QString why;
-    if (!bindValues(m_stmt, values, &why))
-        fail(why);
-}
-
-Db::Query::~Query() {
-    finish();
-}
-
-bool Db::Query::next() {
-    if (!m_stmt)
-        return false;
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) {
-        m_onRow = true;
-        return true;
-    }
-    if (rc == SQLITE_DONE)
-        finish();
-    else
-        fail(errorOf(sqlite3_db_handle(m_stmt)));
-    return false;
-}
-
-void Db::Query::finish() {
-    if (m_stmt) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-    }
-    m_onRow = false;
-    if (m_lock.owns_lock())
-        m_lock.unlock();
-}
-
-void Db::Query::fail(const QString& error) {
-    m_error = error.isEmpty() ? QStringLiteral("database error") : error;
-    // The other thread may go on while the box is open.
-    finish();
-    if (m_errorBox)
-        messageBox(nullptr, m_error);
-}
-
-int Db::Query::column(const char* name) const {
-    if (!m_onRow)
-        return -1;
-    const int n = sqlite3_column_count(m_stmt);
-    for (int i = 0; i < n; ++i)
-        if (qstricmp(sqlite3_column_name(m_stmt, i), name) == 0)
-            return i;
-    return -1;
-}
-
-bool Db::Query::isNull(int col) const {
-    return !m_onRow || col < 0 || col >= sqlite3_column_count(m_stmt) ||
-           sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
-}
-
-int Db::Query::getInt(int col) const {
-    return isNull(col) ? 0 : sqlite3_column_int(m_stmt, col);
-}
-
-qint64 Db::Query::getInt64(int col) const {
-    return isNull(col) ? 0 : sqlite3_column_int64(m_stmt, col);
-}
-
-double Db::Query::getDouble(int col) const {
-    return isNull(col) ? 0.0 : sqlite3_column_double(m_stmt, col);
-}
-
-QString Db::Query::getText(int col) const {
-    if (isNull(col))
-        return QString();
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, col));
-}
-
-QByteArray Db::Query::getBlob(int col) const {
-    if (isNull(col))
-        return QByteArray();
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, col));
-    return QByteArray(data, sqlite3_column_bytes(m_stmt, col));
-}
-
-bool Db::Query::isNull(const char* name) const {
-    return isNull(column(name));
-}
-int Db::Query::getInt(const char* name) const {
-    return getInt(column(name));
-}
-qint64 Db::Query::getInt64(const char* name) const {
-    return getInt64(column(name));
-}
-double Db::Query::getDouble(const char* name) const {
-    return getDouble(column(name));
-}
-QString Db::Query::getText(const char* name) const {
-    return getText(column(name));
-}
-QByteArray Db::Query::getBlob(const char* name) const {
-    return getBlob(column(name));
-}
-
 // --- Transaction -----------------------------------------------------------------------------------------
 
 Db::Transaction::Transaction(Db* db) : m_db(db) {
     if (!db)
         return;
     m_lock = std::unique_lock(db->m_mutex);
-    if (!db->m_db || db->m_tx || !sqlite3_get_autocommit(db->m_db))
+    if (!db->m_db || db->m_tx || sqlite::inTransaction(db->m_db))
         return;
     // Writes kept from before go first: while there are any, this unit is only collected and kept after
     // them. IMMEDIATE takes the write lock now, so a refusal comes before any statement has run.
     if (db->m_pending.empty()) {
-        const WriteWait wait(*db);
+        const sqlite::BusyWait wait(db->m_db, db->m_writeWaitMs);
         const Outcome begun = db->run(QStringLiteral("BEGIN IMMEDIATE"));
         if (begun == Outcome::Failed)
             return;

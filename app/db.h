@@ -12,6 +12,9 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+namespace sqlite {
+enum class Outcome;
+}
 
 // One connection under one lock. Every value reaches SQL as a bound parameter: statements carry '?'
 // placeholders and the values are given as a list, in order (QString -> text in UTF-8, integers -> 64-bit
@@ -105,8 +108,7 @@ private:
     };
     // Statements written together or not at all: a transaction's, or a single write's.
     using Unit = std::vector<Statement>;
-    enum class Outcome { Done, Refused, Failed };
-    class WriteWait;
+    using Outcome = sqlite::Outcome;
     // Runs one statement; Refused when the database could take it later (locked, full, an I/O error).
     Outcome run(const QString& statement, const QVariantList& values = {}, QString* error = nullptr);
     void keep(Unit unit);
