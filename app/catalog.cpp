@@ -13,18 +13,25 @@
 
 namespace tagline {
 
-std::optional<QByteArray> value(const QByteArray& line, const char* tag, qsizetype from) {
-    const qsizetype at = line.indexOf(tag, from);
+std::optional<QByteArrayView> valueView(QByteArrayView line, const char* tag, qsizetype from) {
+    const qsizetype at = line.indexOf(QByteArrayView(tag), from);
     if (at < 0)
         return std::nullopt;
     const qsizetype start = at + qsizetype(qstrlen(tag));
     const qsizetype end = line.indexOf('>', start);
     if (end < 0)
-        return QByteArray();
-    return line.mid(start, end - start);
+        return QByteArrayView();
+    return line.sliced(start, end - start);
 }
 
-int toInt(const QByteArray& text) {
+std::optional<QByteArray> value(const QByteArray& line, const char* tag, qsizetype from) {
+    const auto v = valueView(line, tag, from);
+    if (!v)
+        return std::nullopt;
+    return v->toByteArray();
+}
+
+int toInt(QByteArrayView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -60,25 +67,28 @@ QList<QByteArray> lines(const QByteArray& bytes) {
 namespace {
 
 using tagline::toInt;
-using tagline::value;
+using tagline::valueView;
 
-QString text(const QByteArray& bytes) {
-    return codepage::fromGbk(bytes);
+// A catalogue line, viewed in the file's bytes: nothing of a line is copied but the texts it keeps.
+using Line = QByteArrayView;
+
+QString text(QByteArrayView bytes) {
+    return codepage::fromGbk(std::string_view(bytes.data(), size_t(bytes.size())));
 }
 
 // Reads the required tags of a line in order; false at the first one missing.
 class Required {
 public:
-    explicit Required(const QByteArray& line) : m_line(line) {}
-    bool operator()(const char* tag, QByteArray& out) const {
-        auto v = value(m_line, tag);
+    explicit Required(Line line) : m_line(line) {}
+    bool operator()(const char* tag, QByteArrayView& out) const {
+        auto v = valueView(m_line, tag);
         if (!v)
             return false;
         out = *v;
         return true;
     }
     bool operator()(const char* tag, int& out) const {
-        QByteArray v;
+        QByteArrayView v;
         if (!(*this)(tag, v))
             return false;
         out = toInt(v);
@@ -86,7 +96,7 @@ public:
     }
 
 private:
-    const QByteArray& m_line;
+    Line m_line;
 };
 
 quint64 idPair(int a, int b) {
@@ -98,6 +108,9 @@ struct Loader {
     int labelChapter = 1;
     int labelPosition = 1;
     bool packsLoaded = false;
+    bool lastZsdRead = false;
+    QByteArray lastZsdBytes;
+    QString lastZsdText;
     // Lookups that would otherwise search every record read so far, making a large catalogue quadratic.
     // A chapter always joins the first subject of its subject id and a knowledge point the first chapter
     // of its ids, so the first record stored under a key is the one a search in list order finds.
@@ -106,12 +119,12 @@ struct Loader {
     QHash<std::pair<CZhangjie*, int>, CZSD*> points; // (chapter, knowledge-point id) -> first point
     QHash<std::pair<CKM*, int>, CTest*> papers;      // (subject, paper id) -> paper
 
-    void km(const QByteArray& line) {
+    void km(Line line) {
         auto subject = std::make_unique<CKM>();
         const qsizetype typeAt = line.indexOf("<type:");
-        subject->m_nID = toInt(value(line, "<id:", typeAt).value_or(QByteArray()).trimmed());
-        subject->m_strName = text(value(line, "<name:").value_or(QByteArray()).trimmed());
-        subject->m_nVersion = toInt(value(line, "<version:").value_or(QByteArray()).trimmed());
+        subject->m_nID = toInt(valueView(line, "<id:", typeAt).value_or(QByteArrayView()).trimmed());
+        subject->m_strName = text(valueView(line, "<name:").value_or(QByteArrayView()).trimmed());
+        subject->m_nVersion = toInt(valueView(line, "<version:").value_or(QByteArrayView()).trimmed());
         CKM* added = subject.get();
         Globals::s_arrKM.push_back(std::move(subject));
         if (!Globals::s_pCurKM)
@@ -123,12 +136,12 @@ struct Loader {
         }
     }
 
-    void zj(const QByteArray& line) {
+    void zj(Line line) {
         Required req(line);
         auto chapter = std::make_unique<CZhangjie>();
         if (!req("<kmid:", chapter->m_nKMID) || !req("<zjid:", chapter->m_nID))
             return;
-        chapter->m_strName = text(value(line, "<name:").value_or(QByteArray()).trimmed());
+        chapter->m_strName = text(valueView(line, "<name:").value_or(QByteArrayView()).trimmed());
         for (auto& km : Globals::s_arrKM) {
             if (km->m_nID == chapter->m_nKMID) {
                 chapter->m_pKM = km.get();
@@ -141,13 +154,13 @@ struct Loader {
         }
     }
 
-    void zsd(const QByteArray& line) {
+    void zsd(Line line) {
         Required req(line);
         auto point = std::make_unique<CZSD>();
         if (!req("<kmid:", point->m_nKMID) || !req("<zjid:", point->m_nZJID) || !req("<id:", point->m_nID) ||
             !req("<require:", point->m_nRequire))
             return;
-        point->m_strDesc = text(value(line, "<desc:").value_or(QByteArray()).trimmed());
+        point->m_strDesc = text(valueView(line, "<desc:").value_or(QByteArrayView()).trimmed());
         if (CZhangjie* zj = chapters.value(idPair(point->m_nKMID, point->m_nZJID))) {
             point->m_pZhangjie = zj;
             CZSD*& first = points[{zj, point->m_nID}];
@@ -157,12 +170,12 @@ struct Loader {
         }
     }
 
-    void tm(const QByteArray& line) {
+    void tm(Line line) {
         Required req(line);
         auto question = std::make_unique<CTM>();
         question->m_nSeq = ++tmLines;
         int disabled = 0;
-        QByteArray zsddesc;
+        QByteArrayView zsddesc;
         if (!req("<tmid:", question->m_nID) || !req("<kmid:", question->m_nKMID) ||
             !req("<zjid:", question->m_nZJID) || !req("<zsdid:", question->m_nZSDID) ||
             !req("<diff:", question->m_nDiff) || !req("<disabled:", disabled))
@@ -178,14 +191,21 @@ struct Loader {
         // The requirement text may hold tags such as <BR>: it runs to the line's last '>'.
         const qsizetype start = descAt + 8;
         const qsizetype end = line.lastIndexOf('>');
-        question->m_strZSDDesc = text(zsddesc);
-        question->m_strTMDesc = end >= start ? text(line.mid(start, end - start)) : QString();
+        // The questions of a knowledge point come one after another and share its text.
+        if (zsddesc != lastZsdBytes || !lastZsdRead) {
+            lastZsdBytes = zsddesc.toByteArray();
+            lastZsdText = text(zsddesc);
+            lastZsdRead = true;
+        }
+        question->m_strZSDDesc = lastZsdText;
+        question->m_strTMDesc = end >= start ? text(line.sliced(start, end - start)) : QString();
 
         if (question->m_nZJID != labelChapter) {
             labelChapter = question->m_nZJID;
             labelPosition = 1;
         }
-        question->m_strLabel = QStringLiteral("%1-%2").arg(question->m_nZJID).arg(labelPosition++);
+        question->m_strLabel =
+            QString::number(question->m_nZJID) + QLatin1Char('-') + QString::number(labelPosition++);
 
         CTM* record = question.get();
         Globals::s_arrTM.push_back(std::move(question));
@@ -204,7 +224,7 @@ struct Loader {
                 record->m_pKM = km.get();
     }
 
-    void video(const QByteArray& line) {
+    void video(Line line) {
         if (!Globals::s_pCurKM)
             return;
         // The lesson joins the list before its tags are read: a line cut short still lists it.
@@ -212,7 +232,7 @@ struct Loader {
         videos.push_back(std::make_unique<CVideo>());
         CVideo& v = *videos.back();
         Required req(line);
-        QByteArray name, desc;
+        QByteArrayView name, desc;
         if (!req("<kmid:", v.m_nKMID) || !req("<zjid:", v.m_nZJID) || !req("<filename:", name))
             return;
         v.m_strFileName = text(name);
@@ -225,7 +245,7 @@ struct Loader {
         v.m_strDesc = text(desc);
     }
 
-    void test(const QByteArray& line) {
+    void test(Line line) {
         Required req(line);
         CTestTM item;
         if (!req("<kmid:", item.m_nKMID) || !req("<testid:", item.m_nTestID))
@@ -240,7 +260,7 @@ struct Loader {
             return;
         const qsizetype start = indexAt + 9;
         const qsizetype end = start <= line.size() ? line.indexOf('>', start) : -1;
-        item.m_nIndex = end >= 0 ? toInt(line.mid(start, end - start)) : 0;
+        item.m_nIndex = end >= 0 ? toInt(line.sliced(start, end - start)) : 0;
         if (!req("<tmid:", item.m_nTMID))
             return;
         item.m_pTM = questions.last(item.m_nTMID);
@@ -262,11 +282,36 @@ struct Loader {
         }
     }
 
-    void line(const QByteArray& line) {
-        auto type = value(line, "<type:");
+    void reserve(qsizetype lines) {
+        Globals::s_arrTM.reserve(Globals::s_arrTM.size() + size_t(lines));
+        questions.reserve(lines);
+    }
+
+    // Reads the lines of `bytes` as tagline::lines() cuts them, viewed in place; without `last`, the bytes
+    // after the last LF are left for the next piece. Returns the bytes read.
+    qsizetype lines(QByteArrayView bytes, bool last) {
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            qsizetype end = bytes.indexOf('\n', at);
+            if (end < 0) {
+                if (!last)
+                    break;
+                end = bytes.size();
+            }
+            Line l = bytes.sliced(at, end - at);
+            if (l.endsWith('\r'))
+                l.chop(1);
+            line(l);
+            at = end + 1;
+        }
+        return std::min(at, bytes.size());
+    }
+
+    void line(Line line) {
+        auto type = valueView(line, "<type:");
         if (!type)
             return;
-        const QByteArray kind = QByteArray::fromStdString(codepage::asciiLower(type->toStdString()));
+        const std::string kind = codepage::asciiLower(std::string_view(type->data(), size_t(type->size())));
         if (kind == "km")
             km(line);
         else if (kind == "zj")
@@ -296,10 +341,14 @@ void QuestionIds::add(CTM* record) {
         bySubject = record;
 }
 
+void QuestionIds::reserve(qsizetype records) {
+    m_ids.reserve(records);
+    m_subjectIds.reserve(records);
+}
+
 QuestionIds QuestionIds::of(const std::vector<std::unique_ptr<CTM>>& records) {
     QuestionIds ids;
-    ids.m_ids.reserve(qsizetype(records.size()));
-    ids.m_subjectIds.reserve(qsizetype(records.size()));
+    ids.reserve(qsizetype(records.size()));
     for (const auto& record : records)
         ids.add(record.get());
     return ids;
@@ -307,8 +356,30 @@ QuestionIds QuestionIds::of(const std::vector<std::unique_ptr<CTM>>& records) {
 
 void loadFromBytes(const QByteArray& bytes) {
     Loader loader;
-    for (const QByteArray& l : tagline::lines(bytes))
-        loader.line(l);
+    const QByteArrayView all(bytes);
+    loader.reserve(all.count('\n') + 1);
+    loader.lines(all, true);
+}
+
+void loadFromFile(QIODevice& file) {
+    // Read piece by piece into one buffer: a catalogue of many thousand questions is never held whole, and
+    // a new process pays for every page of memory it fills.
+    constexpr qsizetype kPiece = 256 * 1024;
+    Loader loader;
+    // About the shortest line a question takes.
+    loader.reserve(qsizetype(file.size() / 128) + 1);
+    QByteArray buffer;
+    for (;;) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + kPiece);
+        const qint64 got = file.read(buffer.data() + kept, kPiece);
+        buffer.resize(kept + std::max<qint64>(got, 0));
+        const bool last = got <= 0;
+        const qsizetype used = loader.lines(buffer, last);
+        if (last)
+            return;
+        buffer.remove(0, used);
+    }
 }
 
 } // namespace catalog
@@ -320,5 +391,5 @@ void Globals::LoadKMFromXML() {
         WriteLog(QStringLiteral("0000.dat 无法打开"));
         return;
     }
-    catalog::loadFromBytes(f.readAll());
+    catalog::loadFromFile(f);
 }

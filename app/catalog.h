@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <memory>
 #include <optional>
@@ -17,10 +19,12 @@ namespace tagline {
 // The value of the first `tag` (e.g. "<tmid:") at or after `from`: the bytes after the tag up to
 // the next '>' (empty when no '>' follows). nullopt when the tag is absent.
 std::optional<QByteArray> value(const QByteArray& line, const char* tag, qsizetype from = 0);
+// The same as a view into `line`, for readers of many lines that keep no copy.
+std::optional<QByteArrayView> valueView(QByteArrayView line, const char* tag, qsizetype from = 0);
 
 // Decimal reading as course files expect it: leading blanks skipped, a sign allowed, stops at the
 // first non-digit, 0 when no digit comes; values beyond the int range are clamped.
-int toInt(const QByteArray& text);
+int toInt(QByteArrayView text);
 
 // The lines of a file: split at LF, a CR before the LF dropped. A line is never cut, however long.
 QList<QByteArray> lines(const QByteArray& bytes);
@@ -34,6 +38,7 @@ namespace catalog {
 class QuestionIds {
 public:
     void add(CTM* record);
+    void reserve(qsizetype records);
     // The first and the last record added with this id; nullptr when there is none.
     CTM* first(int id) const { return m_ids.value(id).first; }
     CTM* last(int id) const { return m_ids.value(id).last; }
@@ -54,5 +59,7 @@ private:
 // Reads catalogue bytes into Globals::s_arrKM, s_arrTM and s_pCurKM, as Globals::LoadKMFromXML does
 // with the catalogue file. The picture packs are read after the first subject line.
 void loadFromBytes(const QByteArray& bytes);
+// The same, reading the catalogue from an open file.
+void loadFromFile(QIODevice& file);
 
 } // namespace catalog

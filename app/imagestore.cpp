@@ -219,6 +219,8 @@ std::vector<CKM::RawImage> CKM::RawImages() const {
 }
 
 void CKM::LoadImagePacks() {
+    // A pack read now may hold a key anew: nothing decoded before stands for it.
+    m_mapDecoded.clear();
     if (Globals::s_strAppPath.isEmpty())
         return;
     auto folder = paths::resolve(Globals::s_strAppPath, QStringLiteral("dat\\common"));
@@ -269,12 +271,18 @@ QPixmap* CKM::GetImage(const QString& name) {
 }
 
 QImage CKM::DecodeImage(const QString& name) const {
-    if (const CDBImage* handed = m_mapPicture.value(codepage::asciiLower(name)))
+    const QString key = codepage::asciiLower(name);
+    if (const CDBImage* handed = m_mapPicture.value(key))
         return handed->m_hBitmap->toImage();
-    const CDBImage* raw = FindRaw(codepage::asciiLower(name));
+    if (const auto kept = m_mapDecoded.constFind(key); kept != m_mapDecoded.cend())
+        return kept.value();
+    const CDBImage* raw = FindRaw(key);
     if (!raw || !isWholePicture(raw->m_hData))
         return QImage();
-    return decodedImage(raw->m_hData);
+    QImage image = decodedImage(raw->m_hData);
+    if (!image.isNull())
+        m_mapDecoded.insert(key, image);
+    return image;
 }
 
 QSize CKM::ImageSize(const QString& name) const {
@@ -291,6 +299,7 @@ void CKM::ReleaseImages() {
 }
 
 void CKM::FreeImageStore() {
+    m_mapDecoded.clear();
     m_mapImage.clear();
     m_arrImage.clear();
     m_arrPack.clear();

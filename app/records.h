@@ -146,6 +146,10 @@ public:
     std::vector<std::unique_ptr<CDBImage>> m_arrImage;
     std::vector<std::unique_ptr<CDBImage>> m_arrPicture;
     QHash<QString, CDBImage*> m_mapPicture;
+    // Pictures DecodeImage() has decoded, by lower-cased key, kept until the store is freed: the buttons
+    // of menus and toolbars are the same pictures question after question, and the callers' copies share
+    // them until they convert.
+    mutable QHash<QString, QImage> m_mapDecoded;
 
     CKM();
     ~CKM();
@@ -157,9 +161,10 @@ public:
     // be decoded. Valid until ReleaseImages(). Every caller asking for one name gets the same
     // picture: never free or modify it (copy it first, QPixmap copies are cheap).
     QPixmap* GetImage(const QString& name);
-    // The picture GetImage() would give for the name, decoded into an image of the caller's own that the
-    // store does not keep (a null image when it is missing or cannot be decoded): for a caller that
-    // converts the picture at once.
+    // The picture GetImage() would give for the name as an image of the caller's own (a null image when it
+    // is missing or cannot be decoded): for a caller that converts the picture at once. Nothing is handed
+    // out; the decoded picture is kept, so asking again, in this question or a later one, decodes
+    // nothing.
     QImage DecodeImage(const QString& name) const;
     // The size of the picture GetImage() would give for the name, from its header: nothing is decoded.
     // Empty when the store has no such picture or it is cut short.

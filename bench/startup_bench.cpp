@@ -13,24 +13,34 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
-// A copy of the sample course (the program writes its database, run log and pages into it).
+namespace {
+
+// Copies the sample course next to the program into `dir` (the program writes its database, run log and
+// pages into its folder).
+void copySampleCourse(const QString& dir) {
+    const QString from = QStringLiteral(VELMORA_BIN_DIR);
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (QFileInfo(file).isExecutable()) // the program itself
+            continue;
+        const QString to = dir + file.mid(from.size());
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::copy(file, to);
+    }
+}
+
+} // namespace
+
 QString courseCopy() {
     static std::unique_ptr<QTemporaryDir> dir;
     if (!dir) {
         dir = std::make_unique<QTemporaryDir>();
-        const QString from = QStringLiteral(VELMORA_BIN_DIR);
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (QFileInfo(file).isExecutable()) // the program itself
-                continue;
-            const QString to = dir->path() + file.mid(from.size());
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(file, to);
-        }
+        copySampleCourse(dir->path());
     }
     return dir->path();
 }
@@ -169,6 +179,96 @@ void tenStarts(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_StartupPair)->Apply(tenStarts);
+
+// --- Start-up with a large course: the same program on the sample course and on one a hundred times larger
+
+namespace {
+
+// The sample course's catalogue with its question lines repeated to `questions` lines (each round's ids
+// moved past the last round's) and its paper repeated once per round on those questions: a course that
+// grows as a real one does, in questions and in papers.
+QByteArray largerCatalogue(const QByteArray& sample, int questions) {
+    QList<QByteArray> head, tms, tests;
+    for (const QByteArray& line : sample.split('\n')) {
+        if (line.startsWith("<type:tm>"))
+            tms.append(line);
+        else if (line.startsWith("<type:test>"))
+            tests.append(line);
+        else if (!line.isEmpty())
+            head.append(line);
+    }
+    if (tms.isEmpty())
+        return QByteArray();
+    const qsizetype round = tms.size();
+    auto shifted = [](const QByteArray& line, const char* tag, int by) {
+        const qsizetype at = line.indexOf(tag);
+        if (at < 0)
+            return line;
+        const qsizetype start = at + qstrlen(tag);
+        const qsizetype end = line.indexOf('>', start);
+        return line.left(start) + QByteArray::number(line.mid(start, end - start).toInt() + by) +
+               line.mid(end);
+    };
+    QByteArray out = head.join('\n') + '\n';
+    const qsizetype rounds = (questions + round - 1) / round;
+    for (qsizetype i = 0; i < questions; ++i)
+        out += shifted(tms[i % round], "<tmid:", int(i / round * round)) + '\n';
+    for (qsizetype r = 0; r < rounds; ++r)
+        for (const QByteArray& line : tests)
+            out += shifted(shifted(line, "<testid:", int(r)), "<tmid:", int(r * round)) + '\n';
+    return out;
+}
+
+// A copy of the sample course whose catalogue holds `questions` questions (the sample's own with 0), run
+// once so that its database holds a status row for every question, as a course in use does.
+QString sizedCourse(int questions) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> dirs;
+    std::unique_ptr<QTemporaryDir>& dir = dirs[questions];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        copySampleCourse(dir->path());
+        if (questions > 0) {
+            QFile catalogue(dir->path() + QStringLiteral("/dat/tmdb/0000.dat"));
+            if (!catalogue.open(QIODevice::ReadOnly))
+                return QString();
+            const QByteArray larger = largerCatalogue(catalogue.readAll(), questions);
+            catalogue.close();
+            if (larger.isEmpty() || !catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                catalogue.write(larger) != larger.size())
+                return QString();
+        }
+        if (timeToLoaded(QStringLiteral("velmora_startup_probe"), {dir->path()}) < 0)
+            return QString();
+    }
+    return dir->path();
+}
+
+// The program's start-up to "home loaded" on the larger course beside the same on the sample course, in
+// pairs (sample, then larger). The time is the larger course's; the counters give the sample course's time
+// and, for both, the processor time of the whole process tree up to the page loaded.
+void BM_StartupCourseSize(benchmark::State& state) {
+    const QString sample = sizedCourse(0);
+    const QString larger = sizedCourse(int(state.range(0)));
+    if (sample.isEmpty() || larger.isEmpty())
+        return state.SkipWithError("the program did not start on its course");
+    for (auto _ : state) {
+        const ProbeRun small = runToLoaded(QStringLiteral("velmora_startup_probe"), {sample});
+        const ProbeRun large = runToLoaded(QStringLiteral("velmora_startup_probe"), {larger});
+        if (small.seconds < 0 || large.seconds < 0) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
+        state.SetIterationTime(large.seconds);
+        state.counters["sample_s"] = small.seconds;
+        state.counters["wall_ratio"] = large.seconds / small.seconds;
+        state.counters["cpu_s"] = large.cpuSeconds;
+        state.counters["sample_cpu_s"] = small.cpuSeconds;
+        state.counters["cpu_ratio"] = small.cpuSeconds > 0 ? large.cpuSeconds / small.cpuSeconds : 0;
+    }
+}
+BENCHMARK(BM_StartupCourseSize)->Arg(25500)->Apply(tenStarts);
+
+} // namespace
 
 // --- The exercise list: the program's page host beside a bare view reading the file -------------------
 

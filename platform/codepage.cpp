@@ -80,14 +80,76 @@ const Converter& gbkDecoder() {
     return decoder;
 }
 
+QString slowFromGbk(std::string_view bytes) {
+    QByteArray utf8 = convert(gbkDecoder(), bytes.data(), bytes.size(), QByteArray("\xEF\xBF\xBD"), 1);
+    return QString::fromUtf8(utf8);
+}
+
+// Two-byte characters, the whole of a course's Chinese text, decoded from a table of the lead and trail
+// bytes that iconv fills once per character and thread. A code iconv does not turn into one character of
+// the basic plane is marked, and text holding one is converted whole by iconv, as is text with four-byte
+// or stray bytes: the table gives what iconv gives.
+constexpr char16_t kNotLookedUp = 0;
+constexpr char16_t kByIconv = 1; // a control character, never the value of a two-byte code
+constexpr int kTrails = 0xFF - 0x40;
+
+char16_t lookUpPair(uchar lead, uchar trail) {
+    const Converter& conv = gbkDecoder();
+    if (!conv.valid())
+        return kByIconv;
+    iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+    char in[2] = {char(lead), char(trail)};
+    char out[8];
+    char* src = in;
+    char* dst = out;
+    size_t left = sizeof in;
+    size_t room = sizeof out;
+    if (iconv(conv.get(), &src, &left, &dst, &room) == static_cast<size_t>(-1) || left != 0)
+        return kByIconv;
+    const QString c = QString::fromUtf8(out, dst - out);
+    if (c.size() != 1 || c[0].isSurrogate() || c[0].unicode() <= kByIconv)
+        return kByIconv;
+    return c[0].unicode();
+}
+
 } // namespace
 
 QString fromGbk(std::string_view bytes) {
     // Plain ASCII needs no conversion.
     if (isAscii(bytes))
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QByteArray utf8 = convert(gbkDecoder(), bytes.data(), bytes.size(), QByteArray("\xEF\xBF\xBD"), 1);
-    return QString::fromUtf8(utf8);
+    thread_local std::unique_ptr<char16_t[]> table;
+    if (!table)
+        table = std::make_unique<char16_t[]>((0xFF - 0x81) * kTrails);
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    const size_t n = bytes.size();
+    // Sized to the characters, not the bytes: catalogue texts are kept by the ten thousand, and every page
+    // of memory a new process touches costs.
+    size_t chars = 0;
+    for (size_t i = 0; i < n; ++i, ++chars)
+        if (in[i] >= 0x80)
+            ++i;
+    QString out(static_cast<qsizetype>(chars), Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (size_t i = 0; i < n; ++i) {
+        const uchar b = in[i];
+        if (b < 0x80) {
+            *dst++ = b;
+            continue;
+        }
+        if (b == 0x80 || b == 0xFF || i + 1 == n || in[i + 1] < 0x40 || in[i + 1] == 0x7F ||
+            in[i + 1] == 0xFF)
+            return slowFromGbk(bytes);
+        char16_t& c = table[(b - 0x81) * kTrails + (in[i + 1] - 0x40)];
+        if (c == kNotLookedUp)
+            c = lookUpPair(b, in[i + 1]);
+        if (c == kByIconv)
+            return slowFromGbk(bytes);
+        *dst++ = c;
+        ++i;
+    }
+    out.truncate(dst - reinterpret_cast<const char16_t*>(out.constData()));
+    return out;
 }
 
 QString fromGbkPrefix(std::string_view bytes, size_t* used) {
@@ -109,7 +171,8 @@ namespace {
 using GbkCode = quint32;
 
 GbkCode lookUpGbk(char32_t c) {
-    thread_local const Converter encoder("GBK", "UTF-32LE");
+    // UCS-4 is built into the C library; UTF-32 would load a module of its own.
+    thread_local const Converter encoder("GBK", "UCS-4LE");
     QByteArray bytes = convert(encoder, reinterpret_cast<const char*>(&c), sizeof c, QByteArray("?"), 4);
     if (bytes.isEmpty() || bytes.size() > 2)
         bytes = "?";

@@ -107,3 +107,7 @@ bool MediaPlayer::getEvent(int& code) {
     m_events.pop_front();
     return true;
 }
+
+void MediaPlayer::discardEvents() {
+    m_events.clear();
+}

@@ -48,6 +48,8 @@ public:
 
     // Takes the oldest waiting event; false when none waits.
     bool getEvent(int& code);
+    // Forgets the events waiting to be taken: what the file reported before is over.
+    void discardEvents();
 
 signals:
     // Events wait to be taken; emitted on the user-interface thread.

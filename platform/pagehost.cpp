@@ -10,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
+#include <QQuickWidget>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWebChannel>
@@ -33,6 +35,9 @@ constexpr int kBridgeWaitMs = 15000;
 
 // Loads in a row that a page's renderer may end before the host stops loading that page again.
 constexpr int kRendererRestarts = 3;
+
+// Shown in the view's place when a page cannot be shown at all.
+const char16_t kPageFailed[] = u"页面无法显示。\n请重新打开此页面。";
 
 // Pages' scripts run in the main world; the bridge lives in this isolated one, sharing only the DOM,
 // so no page script can reach C++.
@@ -325,6 +330,21 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageHost::onRendererGone);
     m_view->installEventFilter(this);
     setFocusProxy(m_view);
+
+    // Drawn by the program itself: it shows when no renderer can.
+    m_failure = new QLabel(QString::fromUtf16(kPageFailed), this);
+    m_failure->setObjectName(QStringLiteral("pageFailure"));
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setWordWrap(true);
+    m_failure->setAutoFillBackground(true);
+    QPalette failurePalette = m_failure->palette();
+    failurePalette.setColor(QPalette::Window, Qt::white);
+    failurePalette.setColor(QPalette::WindowText, QColor(64, 64, 64));
+    m_failure->setPalette(failurePalette);
+    QFont failureFont = m_failure->font();
+    failureFont.setPixelSize(16);
+    m_failure->setFont(failureFont);
+    m_failure->hide();
     m_bridgeWatch.setSingleShot(true);
     connect(&m_bridgeWatch, &QTimer::timeout, this, &PageHost::reloadSilentPage);
 }
@@ -361,6 +381,8 @@ void PageHost::load(QUrl url) {
         return;
     }
     m_pendingUrl.clear();
+    m_askedUrl = url;
+    showFailure(false);
     m_view->page()->load(url);
 }
 
@@ -380,7 +402,9 @@ QUrl PageHost::url() const {
 }
 
 QUrl PageHost::requestedUrl() const {
-    return m_pendingUrl.isEmpty() ? m_view->page()->requestedUrl() : m_pendingUrl;
+    if (!m_pendingUrl.isEmpty())
+        return m_pendingUrl;
+    return m_askedUrl.isEmpty() ? m_view->page()->requestedUrl() : m_askedUrl;
 }
 
 void PageHost::onClick(const QString& id, Handler handler) {
@@ -609,16 +633,32 @@ void PageHost::onRendererGone() {
         qWarning("page host: the renderer of %s keeps ending; not loading it again",
                  qUtf8Printable(requestedUrl().toString()));
         m_rendererRestarts = 0;
+        // What the dead renderer leaves in the view is not the page: the learner sees why instead.
+        showFailure(true);
         emit pageLoaded(false);
         return;
     }
     ++m_rendererRestarts;
     // Not from inside the engine's report of the renderer's end.
     QTimer::singleShot(0, this, [this] {
-        const QUrl url = m_view->page()->requestedUrl();
+        const QUrl url = requestedUrl();
         if (!url.isEmpty() && m_pendingUrl.isEmpty())
             m_view->page()->load(url);
     });
+}
+
+void PageHost::showFailure(bool failed) {
+    if (!m_failure || failed != m_failure->isHidden())
+        return;
+    if (failed) {
+        m_view->hide();
+        m_failure->setGeometry(rect());
+        m_failure->show();
+        m_failure->raise();
+        return;
+    }
+    m_failure->hide();
+    m_view->show();
 }
 
 void PageHost::reloadSilentPage() {
@@ -662,6 +702,16 @@ void PageHost::watchFocusProxy() {
 bool PageHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &PageHost::watchFocusProxy);
+    // A frame the engine finishes for a view that has just been hidden is never taken, as a hidden view
+    // draws nothing, and the engine's compositor then wakes sixty times a second, waiting for it to be
+    // taken, until the view is shown again. The inner widget's frame timer still fires for that frame: the
+    // hidden scene is then drawn once off screen, which takes it.
+    if (event->type() == QEvent::Timer && !m_view->isVisible())
+        if (auto* scene = qobject_cast<QQuickWidget*>(watched))
+            QTimer::singleShot(0, scene, [scene] {
+                if (!scene->isVisible())
+                    scene->grabFramebuffer();
+            });
     if (m_bReserveKeys && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         if (watched != m_view && isReservedKey(static_cast<QKeyEvent*>(event)))
             return true; // the engine neither prepares an editing command nor acts on the key
@@ -671,6 +721,7 @@ bool PageHost::eventFilter(QObject* watched, QEvent* event) {
 
 void PageHost::resizeEvent(QResizeEvent* event) {
     m_view->setGeometry(rect());
+    m_failure->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWebChannel;
@@ -133,6 +134,8 @@ private:
     void bindPage();
     void reloadSilentPage();
     void onRendererGone();
+    // Puts the program's message in the view's place, or (false) the view back.
+    void showFailure(bool failed);
     void onPageEvent(const QString& kind, const QString& key, const QJsonObject& element,
                      const QJsonObject& values);
     void onValues(const QJsonObject& values);
@@ -141,6 +144,7 @@ private:
     void watchFocusProxy();
 
     QWebEngineView* m_view = nullptr;
+    QLabel* m_failure = nullptr; // child; shown only while a page cannot be shown
     QWebChannel* m_channel = nullptr;
     QHash<QString, Handler> m_clickIds;
     QHash<QString, Handler> m_clickClasses;
@@ -156,6 +160,8 @@ private:
     int m_rendererRestarts = 0; // loads in a row whose renderer ended
     bool m_loadWhenShown = false;
     QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
+    // The page last asked for: the engine forgets a navigation its renderer ended before it took effect.
+    QUrl m_askedUrl;
     QUrl m_heldFor;    // the large document the view is hidden for while it loads
     bool m_heldViewHadFocus = false;
 };

@@ -41,6 +41,9 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
                                      const std::map<int, FrameInputs>& inputs,
                                      std::vector<QStringList>* texts = nullptr);
 
+// Whether a frame whose label's first line is `first` shows a dialog, drawn over the window it stands on.
+bool showsDialog(const QString& first);
+
 // The cell references ("B3") and ranges ("A2:E5") a text names, as frame rectangles of the drawn cell
 // grid; references outside the visible grid are left out.
 std::vector<std::pair<QString, QRect>> cellReferences(const QString& text);

@@ -464,6 +464,10 @@ void CVideoPlayDlg::StopPlayback() {
         m_nTimer = 0;
     }
     StopGraph();
+    // An end of the file reported before the stop and not yet handled is over with it: it must not
+    // start the next lesson or report the end of a lesson rewound to its start.
+    if (m_pGraph)
+        m_pGraph->discardEvents();
     if (m_pGraph && m_pGraph->isOpen()) {
         m_pGraph->setPosition(0);
         ShowPosition(0);

@@ -202,6 +202,30 @@ TEST(Catalogue, FileNameIsFoundInAnyCaseAndOldLineEndsWork) {
     EXPECT_EQ(Globals::s_arrKM[0]->m_arrZhangjie[0]->m_nID, 3);
 }
 
+TEST(Catalogue, ALargeFileReadsAsItsBytesDoWhereverItsLinesAreCut) {
+    // Lines of every length, Chinese texts in them, and one line longer than the file is read at a time:
+    // the pieces the file is read in end inside lines, between CR and LF and inside characters.
+    Course course;
+    QStringList lines = {QStringLiteral("<type:km><id:1><name:科目>"),
+                         QStringLiteral("<type:zj><kmid:1><zjid:1>"),
+                         QStringLiteral("<type:zsd><kmid:1><zjid:1><id:1><require:1><desc:知识点>")};
+    for (int i = 0; i < 6000; ++i)
+        lines << QStringLiteral("<type:tm><tmid:%1><kmid:1><zjid:1><zsdid:1><diff:1><disabled:1><jifen:1>"
+                                "<zsddesc:知识点><tmdesc:题目%2>")
+                     .arg(1001 + i)
+                     .arg(QString(i % 97, QChar(u'文')));
+    lines.insert(3000, QStringLiteral("<type:tm><tmid:9><kmid:1><zjid:1><zsdid:1><diff:1><disabled:1>"
+                                      "<jifen:1><zsddesc:长><tmdesc:%1>")
+                           .arg(QString(300000, QChar(u'长'))));
+    course.writeCatalogue(lines);
+    Globals::LoadKMFromXML();
+    const QStringList fromFile = dump();
+    ASSERT_EQ(Globals::s_arrTM.size(), 6001u);
+    coursetest::CleanCatalogue::clear();
+    catalog::loadFromBytes(course.prog.readBytes(QStringLiteral("dat/tmdb/0000.dat")));
+    EXPECT_TRUE(fromFile == dump());
+}
+
 TEST(Catalogue, TagValuesAndNumbersReadAsCourseFilesExpect) {
     struct Case {
         const char* line;

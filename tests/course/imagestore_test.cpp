@@ -306,3 +306,22 @@ TEST(ImageStore, SizesAndImagesOfTheStoreAreGivenWithoutHandingPicturesOut) {
     EXPECT_EQ(km.DecodeImage(QStringLiteral("MENU_PLIXMAIN\\bk_01.jpg")).pixelColor(15, 10),
               km.GetImage(QStringLiteral("menu_plixmain\\bk_01.jpg"))->toImage().pixelColor(15, 10));
 }
+
+// A decoded picture outlives the question (the next shows the same buttons), but each caller's image is
+// its own: what one caller converts or paints over, the next does not get.
+TEST(ImageStore, DecodedImagesOutliveTheQuestionAndStayTheStoresOwn) {
+    PackedCourse c;
+    CKM& km = *Globals::s_pCurKM;
+    const QString name = QStringLiteral("popup_plix\\bk_01.jpg");
+    QImage first = km.DecodeImage(name);
+    ASSERT_FALSE(first.isNull());
+    const QImage original = first.copy();
+    first.convertTo(QImage::Format_ARGB32_Premultiplied);
+    first.fill(Qt::transparent);
+    km.ReleaseImages();
+    const QImage again = km.DecodeImage(QStringLiteral("POPUP_PLIX\\BK_01.JPG"));
+    EXPECT_EQ(again, original);
+    EXPECT_TRUE(km.m_arrPicture.empty());
+    km.FreeImageStore();
+    EXPECT_TRUE(km.DecodeImage(name).isNull());
+}

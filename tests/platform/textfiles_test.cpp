@@ -51,6 +51,45 @@ TEST(CodePage, EveryCommonIdeographRoundTripsAmongMarkup) {
     EXPECT_EQ(codepage::fromGbk(gbk), text);
 }
 
+TEST(CodePage, TextDecodesAsOneWholeConversionWouldAmongEveryKindOfByte) {
+    // Every two-byte code, between ASCII, twice (its first sight and the table after it): as the whole
+    // conversion of the piece reader decodes it.
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        QByteArray text;
+        for (int trail = 0x40; trail <= 0xFE; ++trail)
+            if (trail != 0x7F)
+                text.append('<').append(char(lead)).append(char(trail)).append('>');
+        text += text;
+        size_t used = 0;
+        const QString whole = codepage::fromGbkPrefix(text.toStdString(), &used);
+        ASSERT_EQ(used, size_t(text.size()));
+        ASSERT_EQ(codepage::fromGbk(text), whole) << "lead byte " << lead;
+    }
+    const QString zhong = QStringLiteral("中");
+    const QByteArray z = codepage::toGbk(zhong);
+    auto bytes = [&z](const char* middle, const char* end = nullptr) {
+        QByteArray out = z;
+        out.append(middle);
+        out.append(end ? QByteArray(end) : z);
+        return out;
+    };
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        // A four-byte code among two-byte ones, inside and outside the basic plane.
+        {bytes("\x81\x30\x81\x30"), zhong + QChar(0x80) + zhong},
+        {bytes("\x90\x30\x81\x30"), zhong + QString::fromUcs4(U"\U00010000", 1) + zhong},
+        // Bytes that start no character, a trail byte that ends none, a lead byte cut off by the end.
+        {bytes("\x80"), zhong + QChar(0xFFFD) + zhong},
+        {bytes("\xFF"), zhong + QChar(0xFFFD) + zhong},
+        {bytes("\x81\x7F"), zhong + QChar(0xFFFD) + QChar(0x7F) + zhong},
+        {bytes("a\x81", ""), zhong + QLatin1Char('a') + QChar(0xFFFD)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codepage::fromGbk(c.bytes), c.text) << c.bytes.toHex().constData();
+}
+
 TEST(CodePage, CaseConversionIsAsciiOnly) {
     // Full-width letters and Greek stay as they are.
     EXPECT_EQ(codepage::asciiLower(QStringLiteral("Menu_PlixMain\\BTN_01.JPG ＡΣ")),

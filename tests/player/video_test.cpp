@@ -1,5 +1,6 @@
 // The video lessons: the list page and its filters, real playback of generated clips in the player,
 // auto-next, missing and refused files, pause, seek, volume, the viewing rows and the saved progress.
+#include "app/globals.h"
 #include "app/records.h"
 #include "platform/mediaplayer.h"
 #include "platform/mjpegavi.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QSlider>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -345,8 +347,14 @@ TEST_F(VideoTest, AutoNextPlaysTheNextLessonAndTheOpenViewingIsLoggedAtExit) {
     vlist().StartPlay();
     EXPECT_EQ(p.m_nCur, 2);
     EXPECT_EQ(viewings().size(), 2u);
+    // The lesson runs: what follows waits for its end alone.
+    ASSERT_TRUE(p.m_bLoaded);
+    ASSERT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
     s_now += 4;
-    ASSERT_TRUE(boxShown(QStringLiteral("已到最后一节!")));
+    qint64 position = -1;
+    ASSERT_TRUE(boxShown(QStringLiteral("已到最后一节!")))
+        << "playing " << p.m_bPlaying << ", graph state " << p.m_pGraph->state() << ", at "
+        << (p.m_pGraph->currentPosition(position), position) << " of " << p.m_llDuration;
     EXPECT_EQ(lesson(1).m_nStatus, 1);
     EXPECT_EQ(viewings().size(), 2u);
     EXPECT_GT(lesson(1).m_tStart, 0);
@@ -358,6 +366,55 @@ TEST_F(VideoTest, AutoNextPlaysTheNextLessonAndTheOpenViewingIsLoggedAtExit) {
     EXPECT_EQ(rows[2].filename, QStringLiteral("v.1-2.avi"));
     EXPECT_EQ(rows[2].end, at(3 + 4));
     EXPECT_EQ(lesson(1).m_nTimeUsed, 4);
+}
+
+TEST_F(VideoTest, AnEndReportedJustBeforeTheLearnerStopsIsOverWithTheStop) {
+    startShown();
+    // The media stack reports the end of the file, and the learner's click on stop or return is handled
+    // before the player takes the report.
+    struct ClickBeforeTheReport : QObject {
+        CButtonST* button = nullptr;
+        bool clicked = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (!clicked && e->type() == CWndMessage::eventType() &&
+                static_cast<CWndMessage*>(e)->m_nMsg == WM_GRAPHNOTIFY) {
+                clicked = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            return false;
+        }
+    };
+    const struct {
+        const char* name;
+        bool autoNext, viaReturn;
+    } cases[] = {{"stop with auto-next", true, false},
+                 {"return with auto-next", true, true},
+                 {"stop without auto-next", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVideoPlayDlg& p = vplayer();
+        p.m_bAutoNext = c.autoNext;
+        p.UpdateData(false);
+        startList(1, QStringLiteral("1"));
+        ASSERT_EQ(p.m_nCur, 1);
+        ASSERT_TRUE(p.m_bPlaying);
+        boxes.clear();
+        const size_t rows = viewings().size();
+        ClickBeforeTheReport click;
+        click.button = c.viaReturn ? p.m_pBtnReturn : p.m_pBtnStop;
+        p.installEventFilter(&click);
+        // The report is taken in the same delivery as the click, so both are done once the click is.
+        ASSERT_TRUE(pagetest::waitUntil([&] { return click.clicked; }, 30000));
+        p.removeEventFilter(&click);
+        // The lesson stays stopped where the learner stopped it: no next lesson, no end message.
+        EXPECT_EQ(p.m_nCur, 1);
+        EXPECT_EQ(p.m_pVideo, &lesson(0));
+        EXPECT_FALSE(p.m_bPlaying);
+        EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Stopped);
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(viewings().size(), rows + 1);
+        EXPECT_EQ(p.isVisible(), !c.viaReturn);
+    }
 }
 
 TEST_F(VideoTest, MissingAndRefusedFilesAreReportedAndTheListChecksItsStart) {

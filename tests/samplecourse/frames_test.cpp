@@ -1,6 +1,7 @@
 // What the sample questions' frames show: every name a step or hint quotes is on the frame it speaks of,
-// no frame writes a picture's resource name, and the task pane, the sort dialog's labels, the border
-// tab's line styles and the filter arrow stand where the questions take them.
+// no frame writes a picture's resource name, every dialog frame shows its body with a caption for each box
+// the question creates there, and the task pane, the sort dialog's labels, the border tab's line styles
+// and the filter arrow stand where the questions take them.
 #include "res/popupmenus.h"
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
@@ -276,6 +277,236 @@ TEST(CourseFrameTexts, FilterArrowAndDialogFieldsAreDrawn) {
             << c.id << " frame " << c.frame << ": " << c.label;
 }
 
+// Captions stand where the learner looks for them: beside the question's own box, and in the list row or
+// palette cell the step's hot area takes.
+TEST(CourseFrameTexts, DialogCaptionsAndListRowsStandWhereTheQuestionsTakeThem) {
+    struct Case {
+        int id;
+        int frame;
+        QRect where;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1001, 2, QRect(QPoint(14, 484), QPoint(70, 496)), "打开(O)： left of the run box (74..318)"},
+        {1008, 2, QRect(QPoint(222, 212), QPoint(320, 225)),
+         "启动任务窗格 right of the check box (207..217)"},
+        {1025, 2, QRect(QPoint(494, 260), QPoint(560, 273)), "网格线 right of the check box (479..489)"},
+        {1050, 2, QRect(QPoint(224, 283), QPoint(321, 293)), "文本, the category row the step clicks"},
+        {1052, 3, QRect(QPoint(226, 221), QPoint(367, 233)), "a font row where the step clicks"},
+        {1054, 4, QRect(QPoint(373, 251), QPoint(520, 263)),
+         "the thousands separator right of its check box"},
+        {1114, 4, QRect(QPoint(199, 345), QPoint(413, 357)), "the custom list the step deletes"},
+        {1130, 4, QRect(QPoint(311, 293), QPoint(487, 302)), "the sheet row the step clicks"},
+    };
+    for (const Case& c : cases) {
+        const QImage& frame = frameOf(c.id, c.frame);
+        ASSERT_EQ(frame.size(), QSize(800, 600)) << c.id;
+        EXPECT_GT(darkPixels(frame, c.where), 12) << c.id << " frame " << c.frame << ": " << c.what;
+    }
+    // The shading colour the step takes is a colour cell, not the dialog's face.
+    const QRgb cell = frameOf(1058, 3).pixel(238, 282);
+    EXPECT_NE(cell, qRgb(0xec, 0xe9, 0xd8));
+    EXPECT_LT(qGray(cell), 200) << "the first colour of the shading palette is dark";
+}
+
+// While the learner picks a reference on the sheet the dialog is folded to a bar at the top: the cells
+// around the one the step clicks, and the middle of the sheet, are the sheet's and not the dialog's face.
+TEST(CourseFrameTexts, FoldedDialogsLeaveTheSheetToTheStep) {
+    struct Case {
+        int id;
+        int frame;
+        const char* bar;
+        QPoint onSheet;
+    };
+    const Case cases[] = {
+        {1217, 6, "源数据 - 名称：", {170, 253}},       {1217, 7, "源数据 - 名称：", {300, 300}},
+        {1217, 10, "源数据 - 值：", {300, 300}},        {1219, 6, "源数据 - 名称：", {170, 233}},
+        {1219, 7, "源数据 - 名称：", {300, 300}},       {1219, 10, "源数据 - 值：", {300, 300}},
+        {1231, 5, "页面设置 - 打印区域：", {300, 300}}, {1237, 5, "页面设置 - 打印区域：", {300, 300}},
+        {1153, 5, "函数参数 - Number1", {300, 172}},    {1155, 5, "函数参数 - Number1", {215, 300}},
+        {1163, 6, "函数参数 - Number", {144, 210}},     {1168, 6, "函数参数 - Value1", {300, 285}}};
+    const QRgb dialogFace = qRgb(0xec, 0xe9, 0xd8);
+    for (const Case& c : cases) {
+        const QImage& image = frameOf(c.id, c.frame);
+        ASSERT_EQ(image.size(), QSize(800, 600)) << c.id << " frame " << c.frame;
+        EXPECT_NE(image.pixel(c.onSheet) & 0xffffff, dialogFace & 0xffffff) << c.id << " frame " << c.frame;
+        EXPECT_TRUE(textsOf(c.id, c.frame).join(QLatin1Char('|')).contains(QString::fromUtf8(c.bar)))
+            << c.id << " frame " << c.frame << ": " << c.bar;
+    }
+}
+
+namespace {
+
+// The frame rectangle of cells "B2:G9" of the drawn grid (column A from x 35, row 1 from y 144, cells 72
+// by 19 pixels), its grid lines included.
+QRect cellsRect(const char* range) {
+    const QString r = QString::fromLatin1(range);
+    const QString first = r.section(QLatin1Char(':'), 0, 0);
+    const QString last = r.contains(QLatin1Char(':')) ? r.section(QLatin1Char(':'), 1) : first;
+    const auto corner = [](const QString& cell) {
+        return QPoint(35 + 72 * (cell[0].unicode() - u'A'), 144 + 19 * (cell.mid(1).toInt() - 1));
+    };
+    return QRect(corner(first), corner(last) + QPoint(72, 19));
+}
+
+// Where a frame's step note lies: the box of its pale yellow ground, with the note's border.
+QRect stepNote(const QImage& image) {
+    QRect note;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) == qRgb(0xff, 0xfb, 0xd6))
+                note |= QRect(x, y, 1, 1);
+    return note.adjusted(-3, -3, 3, 3);
+}
+
+// Pixels of `area` that differ between two frames, or (with `b` null) are dark in `a`, leaving out the
+// step notes, whose words change from frame to frame.
+int changedPixels(const QImage& a, const QImage* b, const QRect& area) {
+    const QRect noteA = stepNote(a), noteB = b ? stepNote(*b) : QRect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!noteA.contains(x, y) && !noteB.contains(x, y))
+                n += b ? a.pixel(x, y) != b->pixel(x, y) : qGray(a.pixel(x, y)) < 110;
+    return n;
+}
+
+bool near(QRgb px, QColor want, int slack = 24) {
+    return std::abs(qRed(px) - want.red()) <= slack && std::abs(qGreen(px) - want.green()) <= slack &&
+           std::abs(qBlue(px) - want.blue()) <= slack;
+}
+
+} // namespace
+
+// A question whose task changes the sheet (formats, sorts, filters, copies, replaces, computes) ends on a
+// frame whose changed cells differ from what its first frame shows there, and its first frame shows the
+// table it works on.
+TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
+    struct Case {
+        int id;
+        const char* cells; // what the task changes
+        const char* table = nullptr; // where the first frame shows the table, when the changed cells start empty
+    };
+    const Case cases[] = {
+        // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
+        // styles and the format painter.
+        {1052, "D1:G1"},
+        {1053, "D2:D6"},
+        {1054, "B3:G9"},
+        {1055, "D2:G2"},
+        {1056, "C2:C6"},
+        {1057, "B9:G9"},
+        {1058, "A1:G1"},
+        {1059, "A1:G1"},
+        {1060, "B3:G9"},
+        {1061, "A1:G1"},
+        {1062, "A1:D2", "A3:D9"},
+        {1063, "A1:G1"},
+        {1064, "A1:G1"},
+        {1065, "A1:G1"},
+        {1066, "A1:G10"},
+        {1067, "A1:G7"},
+        {1068, "B3:G9"},
+        {1069, "A3:A9"},
+        {1070, "C2:F13"},
+        {1071, "C2:F13"},
+        {1072, "A10"},
+        {1075, "A1:G1"},
+        {1076, "A1:G1"},
+        {1078, "B1:E10"},
+        // Copies, replacements, averages, sorts and filters.
+        {1082, "B11:F11", "A1:F9"},
+        {1118, "A2"},
+        {1157, "G2:G13", "A1:F13"},
+        {1176, "A2:E8"},
+        {1177, "A2:E8"},
+        {1178, "A2:E8"},
+        {1179, "A2:G8"},
+        {1181, "A2:D6"},
+        {1182, "A2:D6"},
+        {1183, "A2:G13"},
+        {1184, "A2:D7"},
+        {1185, "A2:G13"},
+    };
+    const auto& course = drawnCourse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("question %1, %2").arg(c.id).arg(QLatin1String(c.cells)).toStdString());
+        ASSERT_TRUE(course.count(c.id));
+        const DrawnQuestion& q = course.at(c.id);
+        const QImage& first = q.images.front();
+        const QImage& last = q.images.back();
+        const QRect area = cellsRect(c.cells);
+        // A cell the first frame's step names is drawn selected there: a difference of its own.
+        for (const auto& [name, rect] : samplecourse::cellReferences(q.frames.front().label))
+            ASSERT_FALSE(rect.intersects(area)) << "the first frame selects " << name.toStdString();
+        EXPECT_GT(changedPixels(first, nullptr, c.table ? cellsRect(c.table) : area), 10)
+            << "the first frame shows the table";
+        EXPECT_GT(changedPixels(first, &last, area), 40) << "the last frame shows the cells changed";
+    }
+}
+
+// The border the steps of 1066 set: a thick pink outline around the score table on the frames after OK,
+// the cells inside as they were.
+TEST(CourseFrameTexts, BorderQuestionEndsWithThePinkOutline) {
+    const QColor pink = samplecourse::paletteColour(4, 1); // the cell its colour step takes
+    const QRect table = cellsRect("A1:G10");
+    for (const int frame : {7, 8}) {
+        SCOPED_TRACE(frame);
+        const QImage& image = frameOf(1066, frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        // Three pixels wide on each side, along the whole side.
+        for (int y = table.top(); y <= table.bottom(); y += 7)
+            for (int d = 0; d < 3; ++d) {
+                EXPECT_TRUE(near(image.pixel(table.left() + d, y), pink)) << "left side at y " << y;
+                EXPECT_TRUE(near(image.pixel(table.right() - d, y), pink)) << "right side at y " << y;
+            }
+        for (int x = table.left(); x <= table.right(); x += 9)
+            for (int d = 0; d < 3; ++d) {
+                EXPECT_TRUE(near(image.pixel(x, table.top() + d), pink)) << "top at x " << x;
+                EXPECT_TRUE(near(image.pixel(x, table.bottom() - d), pink)) << "bottom at x " << x;
+            }
+        int inside = 0;
+        for (int y = table.top() + 4; y < table.bottom() - 3; ++y)
+            for (int x = table.left() + 4; x < table.right() - 3; ++x)
+                inside += near(image.pixel(x, y), pink, 40);
+        EXPECT_EQ(inside, 0) << "no pink inside the table";
+    }
+    // Before OK the sheet has no border yet.
+    EXPECT_FALSE(near(frameOf(1066, 1).pixel(table.left() + 1, table.top() + 40), pink));
+}
+
+// 1059 fills the head row with the colour list's row 5, column 6 and writes it in row 3, column 1;
+// 1062 merges A1:D2 into one cell holding its title in the middle.
+TEST(CourseFrameTexts, FillFontColourAndMergeShowOnTheSheet) {
+    const QRect head = cellsRect("A1:G1");
+    const QColor fill = samplecourse::paletteColour(5, 6), ink = samplecourse::paletteColour(3, 1);
+    const auto count = [](const QImage& image, const QRect& area, const QColor& colour, int slack) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += near(image.pixel(x, y), colour, slack);
+        return n;
+    };
+    const QRect ground = head.adjusted(2, 2, -2, -2);
+    EXPECT_EQ(count(frameOf(1059, 2), ground, fill, 8), 0) << "no fill before the fill step";
+    EXPECT_GT(count(frameOf(1059, 3), ground, fill, 8), ground.width() * ground.height() / 2)
+        << "the fill after it";
+    EXPECT_LT(count(frameOf(1059, 3), ground, ink, 60), 10) << "the writing still black";
+    EXPECT_GT(count(frameOf(1059, 4), ground, ink, 60), 40) << "red writing after the font colour step";
+
+    // The grid line between B and C (x 179) runs through rows 1 and 2 before the merge, not after it, and
+    // the title stands over that line, in the merged cell's middle.
+    const QImage& before = frameOf(1062, 1);
+    const QImage& after = frameOf(1062, 5);
+    const QColor gridLine(0xd0, 0xd7, 0xe5);
+    EXPECT_TRUE(near(before.pixel(179, 150), gridLine, 4));
+    EXPECT_TRUE(near(before.pixel(107, 170), gridLine, 4));
+    EXPECT_FALSE(near(after.pixel(107, 150), gridLine, 4)) << "no inner line in the merged cell";
+    EXPECT_TRUE(textsOf(1062, 5).contains(QStringLiteral("计算机科学与应用")));
+    EXPECT_GT(darkPixels(after, QRect(160, 146, 40, 36)), 20) << "the title across the middle";
+    EXPECT_EQ(darkPixels(after, QRect(37, 146, 40, 36)), 0) << "and not at the cell's left";
+}
+
 // A drag's hint names where it ends by the frame's outlines: the end point the question accepts lies
 // there, and the frame marks it.
 TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
@@ -357,6 +588,16 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
         {"1066\t2\tlabel\t1,2,3\t样式", "rectangle"},
         {"1066\t2\tlabel\t790,2,30,4\t样式", "leaves the 800 x 600 frame"},
         {"1066\t2\tcells\tZ1\t样式", "cell"},
+        {"1066\t7\tformat\tA1:Z3\tbold", "cell range"},
+        {"1066\t7\tformat\tC1:A3\tbold", "cell range"},
+        {"1066\t7\tformat\tA1\tshiny", "unknown format setting \"shiny\""},
+        {"1066\t7\tformat\tA1\tbold=1", "format setting \"bold=1\""},
+        {"1066\t7\tformat\tA1\tborder=outline,5", "format setting"},
+        {"1066\t7\tformat\tA1\tborder=round", "format setting"},
+        {"1066\t7\tformat\tA1\tfill=pink", "format setting"},
+        {"1066\t7\tformat\tA1\tcolour=p61", "format setting"},
+        {"1066\t7\tformat\tA1\talign=middle", "format setting"},
+        {"1066\t7\tformat\tA1\t-", "unknown format setting"},
     };
     for (const Case& c : cases) {
         const samplecourse::FrameContents contents =
@@ -376,4 +617,158 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
     EXPECT_EQ(shared.on(1157, 5).size(), 1u);
     EXPECT_TRUE(shared.on(1157, 4).empty());
     EXPECT_TRUE(shared.on(1156, 2).empty());
+
+    const samplecourse::FrameContents formats = samplecourse::parseFrameContents(
+        QStringLiteral("1066\t7-8\tformat\tB2:G10\tborder=outline,3,p41;bold;align=centre;fill=#ffcc99\n"
+                       "1070\t15\tformat\tC2\tatleast=80;colour=p36\n"),
+        QStringLiteral("f.tsv"));
+    ASSERT_TRUE(formats.error.isEmpty()) << formats.error.toStdString();
+    const samplecourse::ContentItem& border = formats.byQuestion.at(1066).front();
+    EXPECT_EQ(border.range, QRect(QPoint(1, 2), QPoint(6, 10))) << "columns from 0 for A, rows from 1";
+    EXPECT_EQ(border.format.border, QStringLiteral("outline"));
+    EXPECT_EQ(border.format.borderWidth, 3);
+    EXPECT_EQ(border.format.borderColour, samplecourse::paletteColour(4, 1));
+    EXPECT_EQ(border.format.fill, QColor(0xff, 0xcc, 0x99));
+    EXPECT_TRUE(border.format.bold);
+    EXPECT_EQ(border.format.align, Qt::AlignHCenter);
+    const samplecourse::CellFormat& condition = formats.byQuestion.at(1070).front().format;
+    EXPECT_EQ(condition.atLeast, 80.0);
+    EXPECT_FALSE(condition.below.has_value());
+    EXPECT_EQ(condition.colour, samplecourse::paletteColour(3, 6));
+    EXPECT_FALSE(condition.bold);
+}
+
+namespace {
+
+// The points of the controls a question creates on each frame (edit, check and combo boxes, spin fields),
+// as its accepted play rows take them.
+std::map<std::pair<int, int>, std::vector<QPoint>> controlPoints() {
+    static const QRegularExpression accepted(QStringLiteral("^(\\d+)\\s+(\\d+)\\s+\\d+\\s+(.*)$"));
+    static const QRegularExpression control(QStringLiteral("\\b(?:type|check|combo|spin) (\\d+),(\\d+)"));
+    std::map<std::pair<int, int>, std::vector<QPoint>> out;
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = accepted.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        std::vector<QPoint>& points = out[{m.captured(1).toInt(), m.captured(2).toInt()}];
+        for (auto it = control.globalMatch(m.captured(3)); it.hasNext();) {
+            const QRegularExpressionMatch c = it.next();
+            const QPoint p(c.captured(1).toInt(), c.captured(2).toInt());
+            if (std::find(points.begin(), points.end(), p) == points.end())
+                points.push_back(p);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A learner finds a dialog's boxes by their captions: every dialog frame shows what its body holds, and
+// each box the question creates there has a caption on its line (left or right of it) or just above it.
+TEST(CourseFrameTexts, EveryDialogFrameLabelsItsBodyAndEachControl) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    static const QStringList captions = {QStringLiteral("label"), QStringLiteral("check"),
+                                         QStringLiteral("radio"), QStringLiteral("group"),
+                                         QStringLiteral("text")};
+    static const QStringList body = captions + QStringList{QStringLiteral("tab"), QStringLiteral("list"),
+                                                           QStringLiteral("icon"), QStringLiteral("comment")};
+    const auto controls = controlPoints();
+    int dialogs = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const int frame = int(k) + 1;
+            if (!samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)))
+                continue;
+            ++dialogs;
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(frame).toStdString());
+            const std::vector<const samplecourse::ContentItem*> items = contents.on(id, frame);
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const samplecourse::ContentItem* item) {
+                return body.contains(item->kind);
+            })) << "the dialog's body is blank";
+            const auto points = controls.find({id, frame});
+            for (const QPoint& p : points == controls.end() ? std::vector<QPoint>() : points->second) {
+                const bool labelled =
+                    std::any_of(items.begin(), items.end(), [&](const samplecourse::ContentItem* item) {
+                        if (!captions.contains(item->kind) || item->text.isEmpty())
+                            return false;
+                        // A group names what it holds by the caption on its top edge.
+                        const QRect r = item->kind == QLatin1String("group")
+                                            ? QRect(item->rect.topLeft(), QSize(item->rect.width(), 15))
+                                            : item->rect;
+                        const int gap = p.x() < r.left()    ? r.left() - p.x()
+                                        : p.x() > r.right() ? p.x() - r.right()
+                                                            : 0;
+                        const bool sameLine = r.top() <= p.y() + 10 && r.bottom() >= p.y() - 10 && gap <= 320;
+                        // A tall box (a list's entry box) is named over its column.
+                        const bool above =
+                            r.bottom() < p.y() - 1 && ((r.bottom() >= p.y() - 48 && gap <= 260) ||
+                                                       (r.bottom() >= p.y() - 96 && gap <= 80));
+                        return sameLine || above;
+                    });
+                EXPECT_TRUE(labelled)
+                    << "the box at " << p.x() << "," << p.y() << " has no caption beside or above it";
+            }
+        }
+    EXPECT_GE(dialogs, 200) << "the course's dialog frames are checked";
+}
+
+// What the table draws stays legible: no two things on a frame lie over each other (a group, a pane, a
+// preview or a comment holds others), a caption is as wide as its place, and none lies under a box the
+// question creates there.
+TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestionsBoxes) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    static const QStringList holders = {QStringLiteral("group"), QStringLiteral("pane"),
+                                        QStringLiteral("preview"), QStringLiteral("comment"),
+                                        QStringLiteral("cells")};
+    const QFontMetrics metrics(samplecourse::uiFont(12));
+    const auto controls = controlPoints();
+    // Only a dialog's captions name the boxes over them; the formula bar shows what its box holds.
+    const samplecourse::QuestionTable table = samplecourse::parseQuestionTable(
+        sourceText("samplecourse/questions.tsv"), QStringLiteral("questions.tsv"), 1001, 1255);
+    ASSERT_TRUE(table.error.isEmpty()) << table.error.toStdString();
+    std::set<std::pair<int, int>> dialogFrames;
+    for (const samplecourse::TableQuestion& q : table.questions)
+        for (size_t k = 0; k < q.frames.size(); ++k)
+            if (samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)))
+                dialogFrames.insert({q.id, int(k) + 1});
+    for (const auto& [id, all] : contents.byQuestion) {
+        // The rows from 1150 on still hold boxes that touch by a few pixels and lists drawn open over the
+        // boxes under them; they join this check once those are moved apart.
+        if (id >= 1150)
+            continue;
+        std::set<int> frames;
+        for (const samplecourse::ContentItem& item : all)
+            frames.insert(item.frames.begin(), item.frames.end());
+        for (const int frame : frames) {
+            const std::vector<const samplecourse::ContentItem*> items = contents.on(id, frame);
+            for (size_t a = 0; a < items.size(); ++a) {
+                const samplecourse::ContentItem& x = *items[a];
+                SCOPED_TRACE(QStringLiteral("question %1 frame %2, line %3")
+                                 .arg(id)
+                                 .arg(frame)
+                                 .arg(x.line)
+                                 .toStdString());
+                if (holders.contains(x.kind))
+                    continue;
+                for (size_t b = a + 1; b < items.size(); ++b)
+                    if (!holders.contains(items[b]->kind))
+                        EXPECT_FALSE(x.rect.intersects(items[b]->rect))
+                            << "lies over line " << items[b]->line;
+                const bool boxed = x.kind == QLatin1String("check") || x.kind == QLatin1String("radio");
+                const QString caption = x.text.startsWith(QLatin1Char('*')) ? x.text.mid(1) : x.text;
+                if (x.kind == QLatin1String("label") || x.kind == QLatin1String("tab") || boxed) {
+                    EXPECT_LE(metrics.horizontalAdvance(caption), x.rect.width() - (boxed ? 18 : 0))
+                        << caption.toStdString();
+                    const QRect place = boxed ? x.rect.adjusted(18, 0, 0, 0) : x.rect;
+                    const auto points =
+                        dialogFrames.count({id, frame}) ? controls.find({id, frame}) : controls.end();
+                    for (const QPoint& p : points == controls.end() ? std::vector<QPoint>() : points->second)
+                        EXPECT_FALSE(place.contains(p))
+                            << caption.toStdString() << " lies under the box at " << p.x() << "," << p.y();
+                }
+            }
+        }
+    }
 }

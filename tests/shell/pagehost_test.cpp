@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QWindow>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -730,4 +732,52 @@ TEST_F(PageHostTest, WhenTheRendererEndsThePageComesBackInANewOne) {
             EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
         }
     }
+}
+
+TEST_F(PageHostTest, APageWhoseRendererKeepsEndingShowsTheProgramsMessageUntilTheNextPage) {
+    // A page that keeps its renderer busy for ever: it never loads, so each of its renderers ends before
+    // the page could count as shown.
+    prog.writeText(QStringLiteral("pf_blue/busy.htm"),
+                   QStringLiteral("<html><body><p>忙</p><script>for (;;) {}</script></body></html>"));
+    bindAll();
+    QWebEnginePage* page = host->view()->page();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    QSignalSpy gone(page, &QWebEnginePage::renderProcessTerminated);
+    // Every renderer that runs the page is ended: the first and the three the host starts for it again.
+    ASSERT_TRUE(host->navigate(skin(QStringLiteral("busy.htm"))));
+    qint64 killed = 0;
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] {
+            const qint64 pid = page->renderProcessPid();
+            if (gone.count() < 4 && pid > 0 && pid != killed) {
+                EXPECT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+                killed = pid;
+            }
+            return gone.count() >= 4;
+        },
+        120000))
+        << gone.count() << " renderers ended";
+    EXPECT_EQ(host->requestedUrl().path(), QStringLiteral("/busy.htm"));
+
+    // What the learner sees in the page's place is the program's message, as the window shows it.
+    const QList<QLabel*> labels = host->findChildren<QLabel*>();
+    const auto shown = std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return l->isVisible(); });
+    ASSERT_NE(shown, labels.end()) << "no message in the page's place";
+    QLabel* message = *shown;
+    EXPECT_EQ(message->text(), QStringLiteral("页面无法显示。\n请重新打开此页面。"));
+    EXPECT_EQ(message->geometry(), host->rect());
+    EXPECT_FALSE(host->view()->isVisible());
+    QWindow* handle = host->window()->windowHandle();
+    const QImage screen =
+        handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = message->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen.copy(QRect(host->mapTo(host->window(), QPoint(0, 0)), host->size())), drawn);
+
+    // The next navigation tries again: the page shows and works.
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    EXPECT_TRUE(host->view()->isVisible());
+    EXPECT_FALSE(message->isVisible());
+    calls.clear();
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+    EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
 }
