@@ -7,11 +7,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace instance {
 namespace {
@@ -24,7 +27,21 @@ QString serverName(const QString& programFolder) {
     if (folder.isEmpty())
         folder = QDir(programFolder).absolutePath();
     const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("velmora-") + QString::fromLatin1(hash.left(16));
+    const QString name = QStringLiteral("velmora-") + QString::fromLatin1(hash.left(16));
+    // The channel lives where only this user's runs make and remove it. In the shared temporary folder, one
+    // left there by a killed run of another user (the superuser, in this user's folder) could be neither
+    // removed nor listened on by this user's runs, and no later start could raise them.
+    const uid_t user = ::geteuid();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (runtime.startsWith('/') && ::lstat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == user && (st.st_mode & 077) == 0) {
+        const QString path = QFile::decodeName(runtime) + QLatin1Char('/') + name;
+        // Longer names do not fit a local socket's address.
+        if (QFile::encodeName(path).size() < 100)
+            return path;
+    }
+    return QDir::tempPath() + QStringLiteral("/%1-%2").arg(name).arg(user);
 }
 
 QString lockFilePath(const QString& programFolder) {

@@ -12,7 +12,7 @@ class QLocalServer;
 
 namespace instance {
 
-// Name of the local channel of the instance running from `programFolder`; one per folder.
+// Name of the local channel of the instance running from `programFolder`; one per folder and user.
 QString serverName(const QString& programFolder);
 // The lock file held by the instance running from `programFolder`.
 QString lockFilePath(const QString& programFolder);

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
@@ -33,8 +34,11 @@ CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
 namespace {
 
-// What a killed run leaves behind: new files of replacements it never finished, in each folder the
-// program replaces files in, and the updater downloads it had not yet checked.
+// What a killed run leaves behind, found by the shapes of the names its unfinished work makes and nothing
+// else does: new files of replacements (in each folder the program replaces files in), the updater
+// downloads it had not yet checked, and in the program folder the database it was making from the template
+// under its process id, with SQLite's journal of it. That last one is made before the folder's lock is
+// taken, so it goes only when the run that made it has ended.
 void removeUnfinishedFiles() {
     const QString program = Globals::s_strAppPath;
     auto folder = [&](const QString& name) { return paths::resolve(program, name).value_or(QString()); };
@@ -43,11 +47,29 @@ void removeUnfinishedFiles() {
          {program, folder(Globals::s_strSkin), folder(QStringLiteral("update")), downloads})
         if (!dir.isEmpty())
             textfile::removeUnfinishedReplacements(dir);
-    if (downloads.isEmpty())
-        return;
-    const QDir dir(downloads);
-    for (const QString& name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
-        QFile::remove(dir.filePath(name));
+
+    struct Shape {
+        QString dir;
+        QRegularExpression name;
+        bool maker; // the first capture is the id of the process that made it
+    };
+    const Shape shapes[] = {
+        {downloads, QRegularExpression(QStringLiteral("^.+\\.part$")), false},
+        {program, QRegularExpression(QStringLiteral("^oprecord\\.mdb\\.([0-9]+)\\.tmp(-journal)?$")), true},
+        // The kept-writes journal's new copy as builds before the one checked replace named it.
+        {program, QRegularExpression(QStringLiteral("^oprecord\\.mdb\\.pending\\.[A-Za-z0-9]{6}$")), false},
+    };
+    for (const Shape& shape : shapes) {
+        if (shape.dir.isEmpty())
+            continue;
+        const QDir dir(shape.dir);
+        for (const QString& name :
+             dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+            const QRegularExpressionMatch match = shape.name.match(name);
+            if (match.hasMatch() && !(shape.maker && instance::processAlive(match.captured(1).toLongLong())))
+                QFile::remove(dir.filePath(name));
+        }
+    }
 }
 
 // The signals a desktop ends a program with: logout and shutdown (SIGTERM), a closed terminal (SIGHUP),

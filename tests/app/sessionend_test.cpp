@@ -58,6 +58,34 @@ qint64 rows(const TempProgram& prog, const char* sql) {
     return apptest::scalar(prog.file(QStringLiteral("oprecord.mdb")), QLatin1String(sql));
 }
 
+// Starts the program installed in `prog` as a learner does and waits until its pages are made, after which
+// it waits for the learner.
+void startUntilWaiting(const TempProgram& prog, QProcess& plix) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    // Built with the sanitizers, the program carries none of the tests' options: the engine's own
+    // mismatched deletes and what it keeps at exit would end it with an error of theirs.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
+    env.insert(
+        QStringLiteral("LSAN_OPTIONS"),
+        QStringLiteral("suppressions=" VELMORA_SOURCE_DIR "/tests/sanitizer/lsan.supp:print_suppressions=0"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
+    plix.setProcessEnvironment(env);
+    plix.setWorkingDirectory(prog.path());
+    plix.start(prog.file(QStringLiteral("PLIX")), {});
+    ASSERT_TRUE(plix.waitForStarted(10000));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (plix.state() == QProcess::Running &&
+           !runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")) && clock.elapsed() < 120000)
+        plix.waitForFinished(100);
+    ASSERT_EQ(plix.state(), QProcess::Running) << plix.readAllStandardError().right(600).toStdString();
+    ASSERT_TRUE(runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")));
+}
+
 TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
     const struct {
         int signo;
@@ -73,33 +101,11 @@ TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
         TempProgram prog;
         installProgram(prog, c.database);
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
-        env.remove(QStringLiteral("LC_ALL"));
-        // Built with the sanitizers, the program carries none of the tests' options: the engine's own
-        // mismatched deletes and what it keeps at exit would end it with an error of theirs.
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("suppressions=" VELMORA_SOURCE_DIR
-                                  "/tests/sanitizer/lsan.supp:print_suppressions=0"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                   QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
         QProcess plix;
-        plix.setProcessEnvironment(env);
-        plix.setWorkingDirectory(prog.path());
-        plix.start(prog.file(QStringLiteral("PLIX")), {});
-        ASSERT_TRUE(plix.waitForStarted(10000));
+        ASSERT_NO_FATAL_FAILURE(startUntilWaiting(prog, plix));
 
-        // Once its pages are made the program waits for the learner.
         QElapsedTimer clock;
         clock.start();
-        while (plix.state() == QProcess::Running &&
-               !runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")) && clock.elapsed() < 120000)
-            plix.waitForFinished(100);
-        ASSERT_EQ(plix.state(), QProcess::Running) << plix.readAllStandardError().right(600).toStdString();
-        ASSERT_TRUE(runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")));
-
-        clock.restart();
         ::kill(pid_t(plix.processId()), c.signo);
         const bool ended = plix.waitForFinished(20000);
         const qint64 endTime = clock.elapsed();
@@ -135,6 +141,51 @@ TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
             EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.video.st"))));
         }
     }
+}
+
+// What a run killed while it made the database from the template or while it rewrote its kept writes
+// leaves in the program folder is gone after the next start; files that only look alike stay, and so does
+// the database a run still alive is making.
+TEST(SessionEnd, TheNextStartRemovesTheDatabaseFilesAKilledRunLeft) {
+    TempProgram prog;
+    installProgram(prog, true);
+    // A process id that has ended, and one that no process can have (beyond the largest the system gives).
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const QStringList leftovers = {
+        QStringLiteral("oprecord.mdb.%1.tmp").arg(child),
+        QStringLiteral("oprecord.mdb.%1.tmp-journal").arg(child),
+        QStringLiteral("oprecord.mdb.999999999.tmp"),
+        QStringLiteral("oprecord.mdb.999999999.tmp-journal"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE6"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE6.tmp"),
+    };
+    const QStringList kept = {
+        // Process 1 lives as long as the system does.
+        QStringLiteral("oprecord.mdb.1.tmp"),
+        QStringLiteral("oprecord.mdb.12x4.tmp"),
+        QStringLiteral("oprecord.mdb.999999999.tmp.bak"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE6.old"),
+        QStringLiteral("notes.999999999.tmp"),
+        QStringLiteral("pf_blue/oprecord.mdb.999999999.tmp"),
+    };
+    for (const QString& name : leftovers + kept)
+        prog.writeBytes(name, "x");
+
+    QProcess plix;
+    ASSERT_NO_FATAL_FAILURE(startUntilWaiting(prog, plix));
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(prog.file(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(prog.file(name))) << name.toStdString();
+    ::kill(pid_t(plix.processId()), SIGTERM);
+    EXPECT_TRUE(plix.waitForFinished(20000));
+    // The program's own database is whole and in use.
+    EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
 }
 
 TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {

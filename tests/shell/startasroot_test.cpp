@@ -64,12 +64,12 @@ struct ProgramRun {
     QString errors;
 };
 
-// Starts `command` (the program, or a command that starts it) and waits until the main window has created
-// its pages, which happens after its browser area has brought the engine up; then kills it.
-ProgramRun runUntilPagesCreated(const testsupport::TempProgram& prog, const QProcessEnvironment& env,
-                                const QString& command, const QStringList& args) {
+// Starts `command` (the program, or a command that starts it) in `plix` and waits until the main window has
+// created its pages, which happens after its browser area has brought the engine up.
+ProgramRun startUntilPagesCreated(QProcess& plix, const testsupport::TempProgram& prog,
+                                  const QProcessEnvironment& env, const QString& command,
+                                  const QStringList& args) {
     const int pagesBefore = runsThatMadePages(prog);
-    QProcess plix;
     plix.setProcessEnvironment(env);
     plix.setWorkingDirectory(prog.path());
     plix.start(command, args);
@@ -82,9 +82,19 @@ ProgramRun runUntilPagesCreated(const testsupport::TempProgram& prog, const QPro
     while (plix.state() == QProcess::Running && !pagesCreated() && clock.elapsed() < 90000)
         plix.waitForFinished(100);
     run.ran = plix.state() == QProcess::Running;
+    run.pagesCreated = pagesCreated();
+    if (!run.ran)
+        run.errors = QString::fromLocal8Bit(plix.readAllStandardError()).right(600);
+    return run;
+}
+
+// As above, then kills it.
+ProgramRun runUntilPagesCreated(const testsupport::TempProgram& prog, const QProcessEnvironment& env,
+                                const QString& command, const QStringList& args) {
+    QProcess plix;
+    ProgramRun run = startUntilPagesCreated(plix, prog, env, command, args);
     plix.kill();
     plix.waitForFinished(10000);
-    run.pagesCreated = pagesCreated();
     run.errors = QString::fromLocal8Bit(plix.readAllStandardError()).right(600);
     return run;
 }
@@ -135,12 +145,33 @@ TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
     QProcessEnvironment ownEnv = env;
     ownEnv.insert(QStringLiteral("HOME"), home.path());
     ownEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-    const ProgramRun asOwner = runUntilPagesCreated(
-        prog, ownEnv, QStringLiteral("setpriv"),
-        {QStringLiteral("--reuid=%1").arg(kOwner), QStringLiteral("--regid=%1").arg(kGroup),
-         QStringLiteral("--clear-groups"), prog.file(QStringLiteral("PLIX"))});
+    const QStringList asOwnerArgs = {QStringLiteral("--reuid=%1").arg(kOwner),
+                                     QStringLiteral("--regid=%1").arg(kGroup),
+                                     QStringLiteral("--clear-groups"), prog.file(QStringLiteral("PLIX"))};
+    QProcess owners;
+    const ProgramRun asOwner =
+        startUntilPagesCreated(owners, prog, ownEnv, QStringLiteral("setpriv"), asOwnerArgs);
     EXPECT_TRUE(asOwner.ran) << "the owner's start ended: " << asOwner.errors.toStdString();
     EXPECT_TRUE(asOwner.pagesCreated) << asOwner.errors.toStdString();
+
+    // The owner's second start finds the first through its channel, which the killed run as root left no
+    // obstacle to: it raises the first and ends, without a box.
+    QProcess second;
+    second.setProcessEnvironment(ownEnv);
+    second.setWorkingDirectory(prog.path());
+    second.start(QStringLiteral("setpriv"), asOwnerArgs);
+    const bool secondEnded = second.waitForFinished(60000);
+    if (!secondEnded) {
+        second.kill();
+        second.waitForFinished(10000);
+    }
+    EXPECT_TRUE(secondEnded) << "the second start waits (a box?): "
+                             << second.readAllStandardError().right(600).toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(owners.state(), QProcess::Running);
+    owners.kill();
+    owners.waitForFinished(10000);
 
     // Both runs' logs, the database, the pages and the lock file: all the learner's.
     EXPECT_EQ(runsThatMadePages(prog), 2);
