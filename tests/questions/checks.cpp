@@ -161,19 +161,13 @@ public:
         }
         return fresh(frame);
     }
-    // Shows `frame` on a fresh question, for a probe that may take a step.
-    bool fresh(int frame) {
+    // Shows `frame` on a fresh question for a probe no other shares: one that may take a step, or leave
+    // what the checks above cannot see (a scroll position, typed text).
+    bool alone(int frame) {
         release();
-        if (!m_player.reach(frame))
-            return false;
-        m_frame = frame;
-        m_probes = 1;
-        m_steps = m_player.stepCount();
-        m_panels = Player::openPanels(m_player.frameWindow(frame));
-        m_popups = Player::openPopups();
-        m_focus = QApplication::focusWidget();
-        return true;
+        return m_player.reach(frame);
     }
+
     // Gives up the showing; the next probe starts afresh.
     void release() {
         const int frame = std::exchange(m_frame, 0);
@@ -196,6 +190,18 @@ public:
     }
 
 private:
+    bool fresh(int frame) {
+        release();
+        if (!m_player.reach(frame))
+            return false;
+        m_frame = frame;
+        m_probes = 1;
+        m_steps = m_player.stepCount();
+        m_panels = Player::openPanels(m_player.frameWindow(frame));
+        m_popups = Player::openPopups();
+        m_focus = QApplication::focusWidget();
+        return true;
+    }
     bool untouched(int frame = 0) const {
         frame = frame ? frame : m_frame;
         return m_player.currentFrame() == frame && m_player.stepCount() == m_steps &&
@@ -298,7 +304,7 @@ void checkIgnoredInputs(Player& player) {
             continue;
         const bool mouseOnly = std::all_of(row.actions.begin(), row.actions.end(),
                                            [](const Action& a) { return a.onSurface(); });
-        if (!(mouseOnly ? showing.reach(row.frame) : showing.fresh(row.frame)))
+        if (!(mouseOnly ? showing.reach(row.frame) : showing.alone(row.frame)))
             continue;
         playIgnored(player, row, Mode::Ignored);
     }
@@ -423,7 +429,7 @@ void checkAreas(Player& player) {
 
                 std::vector<Action> actions = row->actions;
                 (end ? actions[index].to : actions[index].at) = Area::at(probe.at);
-                if (!(probe.inside ? showing.fresh(row->frame) : showing.reach(row->frame)))
+                if (!(probe.inside ? showing.alone(row->frame) : showing.reach(row->frame)))
                     continue;
                 // A control or panel there takes the press instead of the frame.
                 CFrame* frame = player.frameWindow(row->frame);
