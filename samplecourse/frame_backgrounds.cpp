@@ -561,26 +561,147 @@ QRect cellsExtent(const ContentItem& item) {
     return QRect(first.topLeft(), QSize(kColumnWidth * int(columns) + 1, kRowHeight * int(rows.size()) + 1));
 }
 
+// The frame rectangle of a format row's cells, grid lines around them included.
+QRect rangeRect(const QRect& range) {
+    return cellRect(QChar(char16_t(u'A' + range.left())), range.top()) |
+           cellRect(QChar(char16_t(u'A' + range.right())), range.bottom());
+}
+
+// The grounds a format gives its cells (a fill, a hatching, or the plain white of one merged cell), laid
+// before the values so that the grid lines under them go as they do on a formatted sheet.
+void drawFormatGrounds(Sketch& p, const std::vector<const ContentItem*>& formats) {
+    for (const ContentItem* f : formats) {
+        const QRect r = rangeRect(f->range).adjusted(1, 1, -1, -1) & QRect(0, 0, 800, kGridBottom);
+        if (f->format.fill.isValid())
+            p.fillRect(r, f->format.fill);
+        else if (f->format.merge)
+            p.fillRect(r, Qt::white);
+        if (f->format.pattern.isValid())
+            p.fillRect(r, QBrush(f->format.pattern, Qt::BDiagPattern));
+    }
+}
+
+// The borders formats draw around or between their cells, over the values' grid.
+void drawFormatBorders(Sketch& p, const std::vector<const ContentItem*>& formats) {
+    for (const ContentItem* f : formats) {
+        if (f->format.border.isEmpty())
+            continue;
+        const QRect r = rangeRect(f->range);
+        // Lines run on the grid lines; a wide line grows inwards, as the cells' own edges hold it.
+        const int w = f->format.borderWidth;
+        const auto line = [&](int x1, int y1, int x2, int y2) {
+            p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), f->format.borderColour);
+        };
+        if (f->format.border == QLatin1String("bottom")) {
+            line(r.left(), r.bottom() - w + 1, r.right(), r.bottom());
+            continue;
+        }
+        line(r.left(), r.top(), r.right(), r.top() + w - 1);
+        line(r.left(), r.bottom() - w + 1, r.right(), r.bottom());
+        line(r.left(), r.top(), r.left() + w - 1, r.bottom());
+        line(r.right() - w + 1, r.top(), r.right(), r.bottom());
+        if (f->format.border == QLatin1String("all")) {
+            for (int x = r.left() + kColumnWidth; x < r.right() - 1; x += kColumnWidth)
+                line(x, r.top(), x, r.bottom());
+            for (int y = r.top() + kRowHeight; y < r.bottom() - 1; y += kRowHeight)
+                line(r.left(), y, r.right(), y);
+        }
+    }
+}
+
 // The question's table on the sheet: rows split by "|", cells by ";", from the item's top-left cell.
-// Numbers stand right as the spreadsheet puts them; the first row is the table's head.
-void drawCells(Sketch& p, const ContentItem& item) {
+// Numbers stand right as the spreadsheet puts them; the first row is the table's head. The formats over
+// a cell, later ones over earlier ones, set its font, colour and alignment; a merged or centred-across
+// range shows its first value in its middle.
+void drawCells(Sketch& p, const ContentItem& item, const std::vector<const ContentItem*>& formats) {
     const QStringList rows = item.text.split(QLatin1Char('|'));
-    const QChar column0 = item.cell[0];
+    const int column0 = item.cell[0].unicode() - u'A';
     const int row0 = item.cell.mid(1).toInt();
-    static const QRegularExpression number(QStringLiteral("^-?[\\d.,%]+$"));
+    static const QRegularExpression number(QStringLiteral("^-?[￥$]?-?[\\d.,%]+$"));
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QStringList values = rows[r].split(QLatin1Char(';'));
         for (qsizetype c = 0; c < values.size(); ++c) {
-            const QRect cell = cellRect(QChar(char16_t(column0.unicode() + c)), row0 + int(r));
+            const QPoint at(column0 + int(c), row0 + int(r));
+            QRect cell = cellRect(QChar(char16_t(u'A' + at.x())), at.y());
             if (cell.bottom() >= kGridBottom || cell.right() >= 800 || values[c].isEmpty())
                 continue;
-            p.setFont(uiFont(12, r == 0 && rows.size() > 1));
-            p.setPen(Qt::black);
-            const bool right = number.match(values[c]).hasMatch();
-            p.write(cell.adjusted(3, 0, -4, 0), Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft),
-                    values[c]);
+            QFont font = uiFont(12, r == 0 && rows.size() > 1);
+            QColor colour(Qt::black);
+            Qt::Alignment align = number.match(values[c]).hasMatch() ? Qt::AlignRight : Qt::AlignLeft;
+            Qt::Alignment valign = Qt::AlignVCenter;
+            bool hidden = false;
+            for (const ContentItem* f : formats) {
+                const CellFormat& format = f->format;
+                if (!f->range.contains(at))
+                    continue;
+                if (format.atLeast || format.below) {
+                    bool isNumber = false;
+                    const double v = values[c].toDouble(&isNumber);
+                    if (!isNumber || (format.atLeast && v < *format.atLeast) ||
+                        (format.below && v >= *format.below))
+                        continue;
+                }
+                font.setBold(font.bold() || format.bold);
+                font.setItalic(font.italic() || format.italic);
+                font.setUnderline(font.underline() || format.underline);
+                if (format.size)
+                    font.setPixelSize(format.size);
+                if (format.colour.isValid())
+                    colour = format.colour;
+                if (format.align)
+                    align = format.align;
+                if (format.valign)
+                    valign = format.valign;
+                if (format.merge || format.across) {
+                    hidden = at != f->range.topLeft();
+                    cell = rangeRect(f->range);
+                    align = Qt::AlignHCenter;
+                }
+            }
+            if (hidden)
+                continue;
+            p.setFont(font);
+            p.setPen(colour);
+            p.write(cell.adjusted(3, 1, -4, -1), valign | align, values[c]);
         }
     }
+}
+
+// The small button at the end of a reference box that folds its dialog away while the learner picks cells
+// on the sheet (or unfolds it again): a tiny sheet with a red arrow.
+void drawFoldButton(Sketch& p, const QRect& r) {
+    drawButtonFace(p, r, QString());
+    const QRect sheet(r.center().x() - 5, r.center().y() - 4, 10, 8);
+    p.fillRect(sheet, Qt::white);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(sheet.adjusted(0, 0, -1, -1));
+    p.drawLine(sheet.left(), sheet.top() + 3, sheet.right(), sheet.top() + 3);
+    p.setPen(QPen(QColor(0xd0, 0x10, 0x10), 2));
+    p.drawLine(sheet.left() + 2, sheet.bottom() - 1, sheet.right() - 1, sheet.top() + 1);
+}
+
+// A dialog folded to its reference box: a title strip over the box, the fold button at its right end.
+// `text` is "title|reference".
+void drawFoldedDialog(Sketch& p, const QRect& r, const QString& text) {
+    p.fillRect(r.translated(3, 3), QColor(0, 0, 0, 60));
+    p.fillRect(r, QColor(0xec, 0xe9, 0xd8));
+    p.setPen(QColor(0x00, 0x3c, 0xa0));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const QRect strip(r.left(), r.top(), r.width(), 18);
+    QLinearGradient bar(0, strip.top(), 0, strip.bottom());
+    bar.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
+    bar.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
+    p.fillRect(strip, bar);
+    p.setPen(Qt::white);
+    p.setFont(uiFont(12, true));
+    p.write(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text.section(QLatin1Char('|'), 0, 0));
+    const QRect button(r.right() - 20, strip.bottom() + 4, 16, r.bottom() - strip.bottom() - 7);
+    const QRect field(r.left() + 5, button.top(), button.left() - r.left() - 8, button.height());
+    drawField(p, field);
+    p.setFont(uiFont(12));
+    p.setPen(Qt::black);
+    p.write(field.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text.section(QLatin1Char('|'), 1));
+    drawFoldButton(p, button);
 }
 
 // A task pane: its title strip with the page list's arrow and the close box, on a pale ground.
@@ -606,6 +727,10 @@ void drawPane(Sketch& p, const QRect& r, const QString& title) {
 // What a question's frame holds beyond the window and the dialog around it, in table order.
 void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
     const QColor face(0xec, 0xe9, 0xd8);
+    std::vector<const ContentItem*> formats;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(formats),
+                 [](const ContentItem* item) { return item->kind == QLatin1String("format"); });
+    drawFormatGrounds(p, formats);
     for (const ContentItem* it : items) {
         const QRect& r = it->rect;
         const QString& kind = it->kind;
@@ -723,6 +848,10 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             p.setBrush(Qt::NoBrush);
         } else if (kind == QLatin1String("pane")) {
             drawPane(p, r, text);
+        } else if (kind == QLatin1String("fold")) {
+            drawFoldButton(p, r);
+        } else if (kind == QLatin1String("bar")) {
+            drawFoldedDialog(p, r, text);
         } else if (kind == QLatin1String("link")) {
             p.fillRect(QRect(r.left(), r.center().y() - 6, 12, 12), QColor(0x3c, 0x8d, 0x2e));
             QFont font = uiFont(12);
@@ -731,7 +860,7 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             p.setPen(QColor(0x21, 0x3d, 0xa8));
             p.write(r.adjusted(16, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
         } else if (kind == QLatin1String("cells")) {
-            drawCells(p, *it);
+            drawCells(p, *it, formats);
         } else if (kind == QLatin1String("comment")) {
             p.fillRect(r, QColor(0xff, 0xff, 0xe1));
             p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DashLine));
@@ -751,13 +880,14 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             p.write(r.adjusted(r.height() + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
         }
     }
+    drawFormatBorders(p, formats);
 }
 
 // Whether an item belongs to the dialog it stands in (and so widens it) rather than to the window.
 bool inDialog(const ContentItem& item) {
-    static const QStringList window = {QStringLiteral("cells"),   QStringLiteral("arrow"),
-                                       QStringLiteral("pane"),    QStringLiteral("link"),
-                                       QStringLiteral("comment"), QStringLiteral("mark")};
+    static const QStringList window = {
+        QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"), QStringLiteral("pane"),
+        QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),  QStringLiteral("bar")};
     return !window.contains(item.kind);
 }
 
@@ -932,6 +1062,8 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         for (const ContentItem* item : items)
             if (item->kind == QLatin1String("cells"))
                 keepClear.push_back(cellsExtent(*item));
+            else if (item->kind == QLatin1String("format"))
+                keepClear.push_back(rangeRect(item->range));
             else if (!inDialog(*item))
                 keepClear.push_back(item->rect);
         drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), keepClear);

@@ -2,6 +2,7 @@
 #include "samplecourse/frame_contents.h"
 
 #include "samplecourse/caption_table.h"
+#include "samplecourse/simuipictures.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -17,7 +18,8 @@ const QStringList& contentKinds() {
         QStringLiteral("group"),   QStringLiteral("lines"), QStringLiteral("palette"),
         QStringLiteral("preview"), QStringLiteral("icon"),  QStringLiteral("arrow"),
         QStringLiteral("pane"),    QStringLiteral("link"),  QStringLiteral("cells"),
-        QStringLiteral("comment"), QStringLiteral("mark"),  QStringLiteral("text")};
+        QStringLiteral("comment"), QStringLiteral("mark"),  QStringLiteral("text"),
+        QStringLiteral("format"),  QStringLiteral("fold"),  QStringLiteral("bar")};
     return kinds;
 }
 
@@ -51,6 +53,85 @@ bool parseNumbers(const QString& text, int low, int high, std::vector<int>& numb
     return !numbers.empty();
 }
 
+// "#ff99cc", or "p51" for row 5, column 1 of the colour lists the dialogs and toolbars show.
+QColor parseColour(const QString& text) {
+    static const QRegularExpression grid(QStringLiteral("^p([1-5])([1-8])$"));
+    if (const QRegularExpressionMatch m = grid.match(text); m.hasMatch())
+        return paletteColour(m.captured(1).toInt(), m.captured(2).toInt());
+    static const QRegularExpression hex(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    return hex.match(text).hasMatch() ? QColor(text) : QColor();
+}
+
+// A format row's settings, ";" between them: bold, italic, underline, merge, across, size=14,
+// colour=C, fill=C, pattern=C, border=outline|all|bottom[,width[,C]], align=left|centre|right,
+// valign=top|centre|bottom, atleast=80, below=60. Returns what is wrong, or nothing.
+QString parseCellFormat(const QString& text, CellFormat& format) {
+    static const std::map<QString, Qt::Alignment> horizontal = {{QStringLiteral("left"), Qt::AlignLeft},
+                                                                {QStringLiteral("centre"), Qt::AlignHCenter},
+                                                                {QStringLiteral("right"), Qt::AlignRight}};
+    static const std::map<QString, Qt::Alignment> vertical = {{QStringLiteral("top"), Qt::AlignTop},
+                                                              {QStringLiteral("centre"), Qt::AlignVCenter},
+                                                              {QStringLiteral("bottom"), Qt::AlignBottom}};
+    if (text.isEmpty())
+        return QStringLiteral("a format row without settings");
+    for (const QString& setting : text.split(QLatin1Char(';'))) {
+        const QString name = setting.section(QLatin1Char('='), 0, 0);
+        const QString value = setting.section(QLatin1Char('='), 1);
+        const auto colour = [&](const QString& v, QColor& out) {
+            out = parseColour(v);
+            return out.isValid();
+        };
+        bool ok = value.isEmpty();
+        if (name == QLatin1String("bold"))
+            format.bold = true;
+        else if (name == QLatin1String("italic"))
+            format.italic = true;
+        else if (name == QLatin1String("underline"))
+            format.underline = true;
+        else if (name == QLatin1String("merge"))
+            format.merge = true;
+        else if (name == QLatin1String("across"))
+            format.across = true;
+        else if (name == QLatin1String("size")) {
+            format.size = value.toInt(&ok);
+            ok = ok && format.size >= 8 && format.size <= 18;
+        } else if (name == QLatin1String("atleast") || name == QLatin1String("below")) {
+            const double bound = value.toDouble(&ok);
+            (name == QLatin1String("atleast") ? format.atLeast : format.below) = bound;
+        } else if (name == QLatin1String("colour"))
+            ok = colour(value, format.colour);
+        else if (name == QLatin1String("fill"))
+            ok = colour(value, format.fill);
+        else if (name == QLatin1String("pattern"))
+            ok = colour(value, format.pattern);
+        else if (name == QLatin1String("align")) {
+            ok = horizontal.count(value) > 0;
+            format.align = ok ? horizontal.at(value) : Qt::Alignment();
+        } else if (name == QLatin1String("valign")) {
+            ok = vertical.count(value) > 0;
+            format.valign = ok ? vertical.at(value) : Qt::Alignment();
+        } else if (name == QLatin1String("border")) {
+            const QStringList parts = value.split(QLatin1Char(','));
+            format.border = parts[0];
+            format.borderColour = Qt::black;
+            ok = QStringList({QStringLiteral("outline"), QStringLiteral("all"), QStringLiteral("bottom")})
+                     .contains(parts[0]) &&
+                 parts.size() <= 3;
+            if (ok && parts.size() >= 2) {
+                format.borderWidth = parts[1].toInt(&ok);
+                ok = ok && format.borderWidth >= 1 && format.borderWidth <= 3;
+            }
+            if (ok && parts.size() == 3)
+                ok = colour(parts[2], format.borderColour);
+        } else {
+            return QStringLiteral("unknown format setting \"%1\"").arg(setting);
+        }
+        if (!ok)
+            return QStringLiteral("format setting \"%1\"").arg(setting);
+    }
+    return QString();
+}
+
 } // namespace
 
 FrameContents parseFrameContents(const QString& text, const QString& fileName) {
@@ -78,7 +159,23 @@ FrameContents parseFrameContents(const QString& text, const QString& fileName) {
         item.kind = cells[2];
         if (!contentKinds().contains(item.kind))
             return fail(row.line, QStringLiteral("unknown kind \"%1\"").arg(item.kind));
-        if (item.kind == QLatin1String("cells")) {
+        if (item.kind == QLatin1String("format")) {
+            static const QRegularExpression rangeShape(
+                QStringLiteral("^([A-K])([1-9]\\d?)(?::([A-K])([1-9]\\d?))?$"));
+            const QRegularExpressionMatch m = rangeShape.match(cells[3]);
+            if (!m.hasMatch())
+                return fail(row.line, QStringLiteral("cell range \"%1\"").arg(cells[3]));
+            const QPoint first(m.captured(1)[0].unicode() - u'A', m.captured(2).toInt());
+            const QPoint last = m.captured(3).isEmpty()
+                                    ? first
+                                    : QPoint(m.captured(3)[0].unicode() - u'A', m.captured(4).toInt());
+            if (last.x() < first.x() || last.y() < first.y() || last.y() > 19)
+                return fail(row.line, QStringLiteral("cell range \"%1\"").arg(cells[3]));
+            item.cell = cells[3];
+            item.range = QRect(first, last);
+            if (const QString why = parseCellFormat(cells[4], item.format); !why.isEmpty())
+                return fail(row.line, why);
+        } else if (item.kind == QLatin1String("cells")) {
             const QRegularExpressionMatch m = cellShape.match(cells[3]);
             if (!m.hasMatch())
                 return fail(row.line, QStringLiteral("cell \"%1\"").arg(cells[3]));

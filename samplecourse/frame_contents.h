@@ -2,12 +2,35 @@
 // panes and worksheets, placed where the questions take their input.
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace samplecourse {
+
+// How a `format` row shows the cells of its range; what it leaves unset keeps the sheet's own look.
+struct CellFormat {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int size = 0;         // text height in pixels; 0 for the sheet's
+    QColor colour;        // of the text
+    QColor fill;          // of the cells' ground, which hides their grid lines
+    QColor pattern;       // of a hatching over the ground
+    QString border;       // "outline", "all" or "bottom"; empty for none
+    int borderWidth = 1;  // in pixels
+    QColor borderColour;  // black unless given
+    Qt::Alignment align;  // horizontal; none for the value's own (numbers right, text left)
+    Qt::Alignment valign; // vertical; none for centred
+    bool merge = false;   // one cell over the range: its first value centred in it, no inner lines
+    bool across = false;  // the first value centred across the range, the cells kept
+    // A conditional format: its text settings go only to the numbers of its range that meet these.
+    std::optional<double> atLeast;
+    std::optional<double> below;
+};
 
 // One thing drawn on some frames of a question. For `cells`, `rect` is the top-left cell's place in the
 // drawn cell grid and `cell` its reference ("A1"); for every other kind the frame rectangle it fills.
@@ -18,6 +41,8 @@ struct ContentItem {
     QString kind;            // one of contentKinds()
     QRect rect;
     QString cell;
+    QRect range;
+    CellFormat format;
     QString text;
 };
 

@@ -276,6 +276,201 @@ TEST(CourseFrameTexts, FilterArrowAndDialogFieldsAreDrawn) {
             << c.id << " frame " << c.frame << ": " << c.label;
 }
 
+// While the learner picks a reference on the sheet the dialog is folded to a bar at the top: the cells
+// around the one the step clicks, and the middle of the sheet, are the sheet's and not the dialog's face.
+TEST(CourseFrameTexts, FoldedDialogsLeaveTheSheetToTheStep) {
+    struct Case {
+        int id;
+        int frame;
+        const char* bar;
+        QPoint onSheet;
+    };
+    const Case cases[] = {{1217, 6, "源数据 - 名称：", {170, 253}}, {1217, 7, "源数据 - 名称：", {300, 300}},
+                          {1217, 10, "源数据 - 值：", {300, 300}},  {1219, 6, "源数据 - 名称：", {170, 233}},
+                          {1219, 7, "源数据 - 名称：", {300, 300}}, {1219, 10, "源数据 - 值：", {300, 300}},
+                          {1231, 5, "页面设置 - 打印区域：", {300, 300}}, {1237, 5, "页面设置 - 打印区域：", {300, 300}}};
+    const QRgb dialogFace = qRgb(0xec, 0xe9, 0xd8);
+    for (const Case& c : cases) {
+        const QImage& image = frameOf(c.id, c.frame);
+        ASSERT_EQ(image.size(), QSize(800, 600)) << c.id << " frame " << c.frame;
+        EXPECT_NE(image.pixel(c.onSheet) & 0xffffff, dialogFace & 0xffffff) << c.id << " frame " << c.frame;
+        EXPECT_TRUE(textsOf(c.id, c.frame).join(QLatin1Char('|')).contains(QString::fromUtf8(c.bar)))
+            << c.id << " frame " << c.frame << ": " << c.bar;
+    }
+}
+
+namespace {
+
+// The frame rectangle of cells "B2:G9" of the drawn grid (column A from x 35, row 1 from y 144, cells 72
+// by 19 pixels), its grid lines included.
+QRect cellsRect(const char* range) {
+    const QString r = QString::fromLatin1(range);
+    const QString first = r.section(QLatin1Char(':'), 0, 0);
+    const QString last = r.contains(QLatin1Char(':')) ? r.section(QLatin1Char(':'), 1) : first;
+    const auto corner = [](const QString& cell) {
+        return QPoint(35 + 72 * (cell[0].unicode() - u'A'), 144 + 19 * (cell.mid(1).toInt() - 1));
+    };
+    return QRect(corner(first), corner(last) + QPoint(72, 19));
+}
+
+// Where a frame's step note lies: the box of its pale yellow ground, with the note's border.
+QRect stepNote(const QImage& image) {
+    QRect note;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) == qRgb(0xff, 0xfb, 0xd6))
+                note |= QRect(x, y, 1, 1);
+    return note.adjusted(-3, -3, 3, 3);
+}
+
+// Pixels of `area` that differ between two frames, or (with `b` null) are dark in `a`, leaving out the
+// step notes, whose words change from frame to frame.
+int changedPixels(const QImage& a, const QImage* b, const QRect& area) {
+    const QRect noteA = stepNote(a), noteB = b ? stepNote(*b) : QRect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!noteA.contains(x, y) && !noteB.contains(x, y))
+                n += b ? a.pixel(x, y) != b->pixel(x, y) : qGray(a.pixel(x, y)) < 110;
+    return n;
+}
+
+bool near(QRgb px, QColor want, int slack = 24) {
+    return std::abs(qRed(px) - want.red()) <= slack && std::abs(qGreen(px) - want.green()) <= slack &&
+           std::abs(qBlue(px) - want.blue()) <= slack;
+}
+
+} // namespace
+
+// A question whose task changes the sheet (formats, sorts, filters, copies, replaces, computes) ends on a
+// frame whose changed cells differ from what its first frame shows there, and its first frame shows the
+// table it works on.
+TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
+    struct Case {
+        int id;
+        const char* cells; // what the task changes
+        const char* table; // where the first frame shows the table, when the changed cells start empty
+    };
+    const Case cases[] = {
+        // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
+        // styles and the format painter.
+        {1052, "D1:G1"},
+        {1053, "D2:D6"},
+        {1054, "B3:G9"},
+        {1055, "D2:G2"},
+        {1056, "C2:C6"},
+        {1057, "B9:G9"},
+        {1058, "A1:G1"},
+        {1059, "A1:G1"},
+        {1060, "B3:G9"},
+        {1061, "A1:G1"},
+        {1062, "A1:D2", "A3:D9"},
+        {1063, "A1:G1"},
+        {1064, "A1:G1"},
+        {1065, "A1:G1"},
+        {1066, "A1:G10"},
+        {1067, "A1:G7"},
+        {1068, "B3:G9"},
+        {1069, "A3:A9"},
+        {1070, "C2:F13"},
+        {1071, "C2:F13"},
+        {1072, "A10"},
+        {1075, "A1:G1"},
+        {1076, "A1:G1"},
+        {1078, "B1:E10"},
+        // Copies, replacements, averages, sorts and filters.
+        {1082, "B11:F11", "A1:F9"},
+        {1118, "A2"},
+        {1157, "G2:G13", "A1:F13"},
+        {1176, "A2:E8"},
+        {1177, "A2:E8"},
+        {1178, "A2:E8"},
+        {1179, "A2:G8"},
+        {1181, "A2:D6"},
+        {1182, "A2:D6"},
+        {1183, "A2:G13"},
+        {1184, "A2:D7"},
+        {1185, "A2:G13"},
+    };
+    const auto& course = drawnCourse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("question %1, %2").arg(c.id).arg(QLatin1String(c.cells)).toStdString());
+        ASSERT_TRUE(course.count(c.id));
+        const DrawnQuestion& q = course.at(c.id);
+        const QImage& first = q.images.front();
+        const QImage& last = q.images.back();
+        const QRect area = cellsRect(c.cells);
+        // A cell the first frame's step names is drawn selected there: a difference of its own.
+        for (const auto& [name, rect] : samplecourse::cellReferences(q.frames.front().label))
+            ASSERT_FALSE(rect.intersects(area)) << "the first frame selects " << name.toStdString();
+        EXPECT_GT(changedPixels(first, nullptr, c.table ? cellsRect(c.table) : area), 10)
+            << "the first frame shows the table";
+        EXPECT_GT(changedPixels(first, &last, area), 40) << "the last frame shows the cells changed";
+    }
+}
+
+// The border the steps of 1066 set: a thick pink outline around the score table on the frames after OK,
+// the cells inside as they were.
+TEST(CourseFrameTexts, BorderQuestionEndsWithThePinkOutline) {
+    const QColor pink = samplecourse::paletteColour(4, 1); // the cell its colour step takes
+    const QRect table = cellsRect("A1:G10");
+    for (const int frame : {7, 8}) {
+        SCOPED_TRACE(frame);
+        const QImage& image = frameOf(1066, frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        // Three pixels wide on each side, along the whole side.
+        for (int y = table.top(); y <= table.bottom(); y += 7)
+            for (int d = 0; d < 3; ++d) {
+                EXPECT_TRUE(near(image.pixel(table.left() + d, y), pink)) << "left side at y " << y;
+                EXPECT_TRUE(near(image.pixel(table.right() - d, y), pink)) << "right side at y " << y;
+            }
+        for (int x = table.left(); x <= table.right(); x += 9)
+            for (int d = 0; d < 3; ++d) {
+                EXPECT_TRUE(near(image.pixel(x, table.top() + d), pink)) << "top at x " << x;
+                EXPECT_TRUE(near(image.pixel(x, table.bottom() - d), pink)) << "bottom at x " << x;
+            }
+        int inside = 0;
+        for (int y = table.top() + 4; y < table.bottom() - 3; ++y)
+            for (int x = table.left() + 4; x < table.right() - 3; ++x)
+                inside += near(image.pixel(x, y), pink, 40);
+        EXPECT_EQ(inside, 0) << "no pink inside the table";
+    }
+    // Before OK the sheet has no border yet.
+    EXPECT_FALSE(near(frameOf(1066, 1).pixel(table.left() + 1, table.top() + 40), pink));
+}
+
+// 1059 fills the head row with the colour list's row 5, column 6 and writes it in row 3, column 1;
+// 1062 merges A1:D2 into one cell holding its title in the middle.
+TEST(CourseFrameTexts, FillFontColourAndMergeShowOnTheSheet) {
+    const QRect head = cellsRect("A1:G1");
+    const QColor fill = samplecourse::paletteColour(5, 6), ink = samplecourse::paletteColour(3, 1);
+    const auto count = [](const QImage& image, const QRect& area, const QColor& colour, int slack) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += near(image.pixel(x, y), colour, slack);
+        return n;
+    };
+    const QRect ground = head.adjusted(2, 2, -2, -2);
+    EXPECT_EQ(count(frameOf(1059, 2), ground, fill, 8), 0) << "no fill before the fill step";
+    EXPECT_GT(count(frameOf(1059, 3), ground, fill, 8), ground.width() * ground.height() / 2)
+        << "the fill after it";
+    EXPECT_LT(count(frameOf(1059, 3), ground, ink, 60), 10) << "the writing still black";
+    EXPECT_GT(count(frameOf(1059, 4), ground, ink, 60), 40) << "red writing after the font colour step";
+
+    // The grid line between B and C (x 179) runs through rows 1 and 2 before the merge, not after it, and
+    // the title stands over that line, in the merged cell's middle.
+    const QImage& before = frameOf(1062, 1);
+    const QImage& after = frameOf(1062, 5);
+    const QColor gridLine(0xd0, 0xd7, 0xe5);
+    EXPECT_TRUE(near(before.pixel(179, 150), gridLine, 4));
+    EXPECT_TRUE(near(before.pixel(107, 170), gridLine, 4));
+    EXPECT_FALSE(near(after.pixel(107, 150), gridLine, 4)) << "no inner line in the merged cell";
+    EXPECT_TRUE(textsOf(1062, 5).contains(QStringLiteral("计算机科学与应用")));
+    EXPECT_GT(darkPixels(after, QRect(160, 146, 40, 36)), 20) << "the title across the middle";
+    EXPECT_EQ(darkPixels(after, QRect(37, 146, 40, 36)), 0) << "and not at the cell's left";
+}
+
 // A drag's hint names where it ends by the frame's outlines: the end point the question accepts lies
 // there, and the frame marks it.
 TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
@@ -357,6 +552,16 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
         {"1066\t2\tlabel\t1,2,3\t样式", "rectangle"},
         {"1066\t2\tlabel\t790,2,30,4\t样式", "leaves the 800 x 600 frame"},
         {"1066\t2\tcells\tZ1\t样式", "cell"},
+        {"1066\t7\tformat\tA1:Z3\tbold", "cell range"},
+        {"1066\t7\tformat\tC1:A3\tbold", "cell range"},
+        {"1066\t7\tformat\tA1\tshiny", "unknown format setting \"shiny\""},
+        {"1066\t7\tformat\tA1\tbold=1", "format setting \"bold=1\""},
+        {"1066\t7\tformat\tA1\tborder=outline,5", "format setting"},
+        {"1066\t7\tformat\tA1\tborder=round", "format setting"},
+        {"1066\t7\tformat\tA1\tfill=pink", "format setting"},
+        {"1066\t7\tformat\tA1\tcolour=p61", "format setting"},
+        {"1066\t7\tformat\tA1\talign=middle", "format setting"},
+        {"1066\t7\tformat\tA1\t-", "unknown format setting"},
     };
     for (const Case& c : cases) {
         const samplecourse::FrameContents contents =
@@ -376,4 +581,23 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
     EXPECT_EQ(shared.on(1157, 5).size(), 1u);
     EXPECT_TRUE(shared.on(1157, 4).empty());
     EXPECT_TRUE(shared.on(1156, 2).empty());
+
+    const samplecourse::FrameContents formats = samplecourse::parseFrameContents(
+        QStringLiteral("1066\t7-8\tformat\tB2:G10\tborder=outline,3,p41;bold;align=centre;fill=#ffcc99\n"
+                       "1070\t15\tformat\tC2\tatleast=80;colour=p36\n"),
+        QStringLiteral("f.tsv"));
+    ASSERT_TRUE(formats.error.isEmpty()) << formats.error.toStdString();
+    const samplecourse::ContentItem& border = formats.byQuestion.at(1066).front();
+    EXPECT_EQ(border.range, QRect(QPoint(1, 2), QPoint(6, 10))) << "columns from 0 for A, rows from 1";
+    EXPECT_EQ(border.format.border, QStringLiteral("outline"));
+    EXPECT_EQ(border.format.borderWidth, 3);
+    EXPECT_EQ(border.format.borderColour, samplecourse::paletteColour(4, 1));
+    EXPECT_EQ(border.format.fill, QColor(0xff, 0xcc, 0x99));
+    EXPECT_TRUE(border.format.bold);
+    EXPECT_EQ(border.format.align, Qt::AlignHCenter);
+    const samplecourse::CellFormat& condition = formats.byQuestion.at(1070).front().format;
+    EXPECT_EQ(condition.atLeast, 80.0);
+    EXPECT_FALSE(condition.below.has_value());
+    EXPECT_EQ(condition.colour, samplecourse::paletteColour(3, 6));
+    EXPECT_FALSE(condition.bold);
 }
