@@ -28,6 +28,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace playtest {
 
@@ -138,6 +140,85 @@ void playIgnored(Player& player, const Row& row, Mode mode, const std::vector<Ac
         player.fault(where, QStringLiteral("a message box was shown"));
 }
 
+// One showing of a frame that probes of ignored input share, as a learner tries one thing after another
+// on it: reaching a frame afresh replays the question up to it, which is most of a probe's time. A probe
+// that left anything behind (a step, another frame, a message, a panel or popup opened or closed, the
+// keyboard focus moved) has the next one start on a fresh question. Before a showing that took more than
+// one probe is given up, the frame's first accepted input must still take its step there: the probes
+// played on it left the question as ready for the learner as it was.
+class SharedShowing {
+public:
+    explicit SharedShowing(Player& player) : m_player(player) {}
+    ~SharedShowing() { release(); }
+    SharedShowing(const SharedShowing&) = delete;
+    SharedShowing& operator=(const SharedShowing&) = delete;
+
+    // Shows `frame` for the next probe: the showing the last probe left, when that left it as reached.
+    bool reach(int frame) {
+        if (m_frame == frame && untouched()) {
+            ++m_probes;
+            return true;
+        }
+        return fresh(frame);
+    }
+    // Shows `frame` on a fresh question for a probe no other shares: one that may take a step, or leave
+    // what the checks above cannot see (a scroll position, typed text).
+    bool alone(int frame) {
+        release();
+        return m_player.reach(frame);
+    }
+
+    // Gives up the showing; the next probe starts afresh.
+    void release() {
+        const int frame = std::exchange(m_frame, 0);
+        if (!frame || m_probes < 2 || !untouched(frame))
+            return;
+        const Row* first = nullptr;
+        for (const Row& r : m_player.rows())
+            if (r.accepted() && r.frame == frame && !first)
+                first = &r;
+        if (!first)
+            return;
+        const size_t before = m_player.stepCount();
+        m_player.play(*first, Mode::Accepted);
+        if (m_player.stepCount() != before + 1 || m_player.currentFrame() != first->then)
+            m_player.fault(
+                describe(*first),
+                QStringLiteral("after %1 probes of ignored input on frame %2 it did not take its step")
+                    .arg(m_probes)
+                    .arg(frame));
+    }
+
+private:
+    bool fresh(int frame) {
+        release();
+        if (!m_player.reach(frame))
+            return false;
+        m_frame = frame;
+        m_probes = 1;
+        m_steps = m_player.stepCount();
+        m_panels = Player::openPanels(m_player.frameWindow(frame));
+        m_popups = Player::openPopups();
+        m_focus = QApplication::focusWidget();
+        return true;
+    }
+    bool untouched(int frame = 0) const {
+        frame = frame ? frame : m_frame;
+        return m_player.currentFrame() == frame && m_player.stepCount() == m_steps &&
+               m_player.boxes().calls().empty() && !QApplication::activePopupWidget() &&
+               Player::openPanels(m_player.frameWindow(frame)) == m_panels &&
+               Player::openPopups() == m_popups && QApplication::focusWidget() == m_focus;
+    }
+
+    Player& m_player;
+    int m_frame = 0;
+    int m_probes = 0;
+    size_t m_steps = 0;
+    std::vector<QWidget*> m_panels;
+    std::vector<QWidget*> m_popups;
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 void checkAcceptedInputs(Player& player) {
@@ -215,8 +296,15 @@ void checkAcceptedInputs(Player& player) {
 }
 
 void checkIgnoredInputs(Player& player) {
+    // Rows of mouse actions on the frame's surface share a showing of it; a row with keys, typing or
+    // controls starts on a fresh question.
+    SharedShowing showing(player);
     for (const Row& row : player.rows()) {
-        if (row.accepted() || !player.reach(row.frame))
+        if (row.accepted())
+            continue;
+        const bool mouseOnly = std::all_of(row.actions.begin(), row.actions.end(),
+                                           [](const Action& a) { return a.onSurface(); });
+        if (!(mouseOnly ? showing.reach(row.frame) : showing.alone(row.frame)))
             continue;
         playIgnored(player, row, Mode::Ignored);
     }
@@ -301,6 +389,8 @@ std::vector<Probe> toleranceProbes(QPoint c) {
 
 void checkAreas(Player& player) {
     const std::vector<const Row*> rows = acceptedRows(player);
+    // The probes beyond an area share a showing of its frame; each probe inside it takes the step.
+    SharedShowing showing(player);
     for (const Row* row : rows) {
         // Only an input made by one mouse action has an area to probe.
         std::vector<size_t> surface;
@@ -339,7 +429,7 @@ void checkAreas(Player& player) {
 
                 std::vector<Action> actions = row->actions;
                 (end ? actions[index].to : actions[index].at) = Area::at(probe.at);
-                if (!player.reach(row->frame))
+                if (!(probe.inside ? showing.alone(row->frame) : showing.reach(row->frame)))
                     continue;
                 // A control or panel there takes the press instead of the frame.
                 CFrame* frame = player.frameWindow(row->frame);
@@ -658,6 +748,12 @@ QString blinkName(const CFrame* frame, const CButtonST* b) {
 
 void checkMouseOnOtherFrames(Player& player) {
     const std::set<int> shown = shownFrames(player);
+    struct ClickProbe {
+        int frame;
+        const Row* row;
+        Action click;
+    };
+    std::vector<ClickProbe> alone;
     std::set<std::tuple<int, int, int, int, int>> done; // verb, modifiers, point, frame
     for (const Row& row : player.rows()) {
         if (!row.accepted())
@@ -681,11 +777,24 @@ void checkMouseOnOtherFrames(Player& player) {
                 (leadIn.empty() && !done.insert({int(a.verb), int(a.modifiers), a.at.x1, a.at.y1, f}).second))
                 continue;
             if (leadIn.empty())
-                probeIgnored(player, row, f, {a}, QStringLiteral("on frame %1").arg(f));
+                alone.push_back({f, &row, a});
             else
                 probeAfterLeadIn(player, row, f, leadIn, a,
                                  QStringLiteral("on frame %1 after what comes before its click").arg(f));
         }
+    }
+    // The clicks alone, frame by frame, share a showing of each frame.
+    std::stable_sort(alone.begin(), alone.end(),
+                     [](const ClickProbe& x, const ClickProbe& y) { return x.frame < y.frame; });
+    SharedShowing showing(player);
+    for (const ClickProbe& p : alone) {
+        if (!showing.reach(p.frame))
+            continue;
+        Row probe = *p.row;
+        probe.frame = p.frame;
+        probe.source += QStringLiteral(" (on frame %1)").arg(p.frame);
+        const std::vector<Action> click{p.click};
+        playIgnored(player, probe, Mode::Outside, &click);
     }
 }
 
@@ -761,8 +870,18 @@ void checkKeysAfterTypedSteps(Player& player) {
 }
 
 void checkBlinkLists(Player& player) {
-    for (const Row& row : player.blinkRows()) {
-        if (!player.reach(row.frame))
+    // Reading a frame's blink list does nothing to the question, so one play of it shows the frames in
+    // turn: going on from an earlier frame passes the same frames with the same inputs as a fresh question.
+    std::vector<const Row*> rows;
+    for (const Row& row : player.blinkRows())
+        rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row* x, const Row* y) { return x->frame < y->frame; });
+    bool onTheWay = false;
+    for (const Row* blink : rows) {
+        const Row& row = *blink;
+        onTheWay = player.reach(row.frame, !(onTheWay && player.currentFrame() <= row.frame));
+        if (!onTheWay)
             continue;
         CFrame* frame = player.frameWindow(row.frame);
         QStringList names;

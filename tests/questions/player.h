@@ -142,6 +142,8 @@ public:
     static std::vector<QWidget*> openPanels(const CFrame* frame);
     // Those opened since the last row began to play (a toolbar's strip stays open all the time).
     std::vector<QWidget*> panelsLeftOpen(const CFrame* frame) const;
+    // The simulated popups shown (their owners are those of the frame shown).
+    static std::vector<QWidget*> openPopups();
 
 private:
     bool act(const Action& a, CFrame* frame, QWindow* win, Mode mode, const QString& where, QPoint& pressed);
@@ -158,9 +160,8 @@ private:
     bool missing(Mode mode, const QString& where, const QString& what);
     bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what);
     void checkMenuPlace(QPoint expected, const CFrame* frame, const QString& where);
-    // The simulated popups shown (their owners are those of the frame shown), and a check of those that
-    // `now` shows and `before` did not: each lies where the press at `pressed` puts it.
-    static std::vector<QWidget*> openPopups();
+    // A check of the simulated popups that `now` shows and `before` did not: each lies where the press at
+    // `pressed` puts it.
     void checkPopupPlace(const CFrame* frame, const std::vector<QWidget*>& before,
                          const std::vector<QWidget*>& now, QPoint pressed, const QString& where);
 
