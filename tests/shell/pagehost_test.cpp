@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -22,6 +23,8 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace {
@@ -679,6 +682,33 @@ TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
         }
         EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
     }
+}
+
+// The view is hidden while a large document arrives; the engine must not take that as a page nobody waits
+// for and lower its renderer's priority, or on a busy machine the learner waits many times longer.
+TEST_F(PageHostTest, TheRendererKeepsItsPriorityWhileALargeDocumentArrivesHidden) {
+    prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(kLongRows, "rgb(0, 160, 0)"));
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    QWebEnginePage* page = host->view()->page();
+    const int ours = getpriority(PRIO_PROCESS, 0);
+    int hiddenSamples = 0;
+    int lowest = ours; // the highest nice value seen, i.e. the lowest priority
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (host->view()->isVisible())
+            return;
+        ++hiddenSamples;
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, id_t(page->renderProcessPid()));
+        if (errno == 0)
+            lowest = std::max(lowest, nice);
+    });
+    sampler.start(10);
+    ASSERT_TRUE(pagetest::loadsAfter(*host,
+                                     [&] { ASSERT_TRUE(host->navigate(skin(QStringLiteral(".green.htm")))); }));
+    sampler.stop();
+    EXPECT_GT(hiddenSamples, 0) << "the view was hidden while the document arrived";
+    EXPECT_EQ(lowest, ours) << "the renderer's priority was lowered while the learner waited";
 }
 
 TEST_F(PageHostTest, WhenTheRendererEndsThePageComesBackInANewOne) {
