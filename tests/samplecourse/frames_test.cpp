@@ -734,9 +734,8 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
             if (samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)))
                 dialogFrames.insert({q.id, int(k) + 1});
     for (const auto& [id, all] : contents.byQuestion) {
-        // The rows from 1150 on still hold boxes that touch by a few pixels and lists drawn open over the
-        // boxes under them; they join this check once those are moved apart.
-        if (id >= 1150)
+        // The subtotal dialog's list of check boxes is drawn as a box holding its check rows.
+        if (id == 1194 || id == 1195)
             continue;
         std::set<int> frames;
         for (const samplecourse::ContentItem& item : all)
@@ -753,9 +752,10 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
                 if (holders.contains(x.kind))
                     continue;
                 for (size_t b = a + 1; b < items.size(); ++b) {
-                    if (!holders.contains(items[b]->kind))
+                    if (!holders.contains(items[b]->kind)) {
                         EXPECT_FALSE(x.rect.intersects(items[b]->rect))
                             << "lies over line " << items[b]->line;
+                    }
                 }
                 const bool boxed = x.kind == QLatin1String("check") || x.kind == QLatin1String("radio");
                 const QString caption = x.text.startsWith(QLatin1Char('*')) ? x.text.mid(1) : x.text;
