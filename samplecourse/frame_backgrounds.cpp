@@ -296,6 +296,23 @@ void drawButtonFace(Sketch& p, const QRect& r, const QString& caption) {
     p.write(r, Qt::AlignCenter, caption);
 }
 
+// A dialog's shadow, face, border and title bar (of `titleHeight`), the pen left white for the title's
+// text; returns the title bar.
+QRect drawDialogShell(Sketch& p, const QRect& box, int shadow, int titleHeight) {
+    p.fillRect(box.translated(shadow, shadow), QColor(0, 0, 0, 60));
+    p.fillRect(box, QColor(0xec, 0xe9, 0xd8));
+    p.setPen(QColor(0x00, 0x3c, 0xa0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    const QRect title(box.left(), box.top(), box.width(), titleHeight);
+    QLinearGradient bar(0, title.top(), 0, title.bottom());
+    bar.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
+    bar.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
+    p.fillRect(title, bar);
+    p.setPen(Qt::white);
+    return title;
+}
+
 // A window of its own over the whole frame (the help window, the print preview): its title bar and a
 // pale body.
 void drawToolWindow(Sketch& p, const QString& title) {
@@ -416,17 +433,7 @@ void drawDialog(Sketch& p, const QRect& box, const DialogName& name, const Frame
                 const SampleFrame& f, const std::vector<const ContentItem*>& own) {
     const bool ownTabs = std::any_of(
         own.begin(), own.end(), [](const ContentItem* item) { return item->kind == QLatin1String("tab"); });
-    p.fillRect(box.translated(4, 4), QColor(0, 0, 0, 60));
-    p.fillRect(box, QColor(0xec, 0xe9, 0xd8));
-    p.setPen(QColor(0x00, 0x3c, 0xa0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(box.adjusted(0, 0, -1, -1));
-    const QRect title(box.left(), box.top(), box.width(), 24);
-    QLinearGradient bar(0, title.top(), 0, title.bottom());
-    bar.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
-    bar.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
-    p.fillRect(title, bar);
-    p.setPen(Qt::white);
+    const QRect title = drawDialogShell(p, box, 4, 24);
     p.setFont(uiFont(13, true));
     p.write(title.adjusted(8, 0, -30, 0), Qt::AlignVCenter | Qt::AlignLeft, name.title);
     const QRect close(title.right() - 21, title.top() + 3, 18, 18);
@@ -703,18 +710,10 @@ void drawFoldButton(Sketch& p, const QRect& r) {
 // A dialog folded to its reference box: a title strip over the box, the fold button at its right end.
 // `text` is "title|reference".
 void drawFoldedDialog(Sketch& p, const QRect& r, const QString& text) {
-    p.fillRect(r.translated(3, 3), QColor(0, 0, 0, 60));
-    p.fillRect(r, QColor(0xec, 0xe9, 0xd8));
-    p.setPen(QColor(0x00, 0x3c, 0xa0));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    const QRect strip(r.left(), r.top(), r.width(), 18);
-    QLinearGradient bar(0, strip.top(), 0, strip.bottom());
-    bar.setColorAt(0, QColor(0x3a, 0x80, 0xf3));
-    bar.setColorAt(1, QColor(0x00, 0x4e, 0xd4));
-    p.fillRect(strip, bar);
-    p.setPen(Qt::white);
+    const QRect strip = drawDialogShell(p, r, 3, 18);
     p.setFont(uiFont(12, true));
-    p.write(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text.section(QLatin1Char('|'), 0, 0));
+    p.write(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            text.section(QLatin1Char('|'), 0, 0));
     const QRect button(r.right() - 20, strip.bottom() + 4, 16, r.bottom() - strip.bottom() - 7);
     const QRect field(r.left() + 5, button.top(), button.left() - r.left() - 8, button.height());
     drawField(p, field);
