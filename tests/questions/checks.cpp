@@ -125,19 +125,24 @@ bool playAccepted(Player& player, const Row& row, const std::vector<Action>* act
     return player.currentFrame() == row.then;
 }
 
-// Plays `row` (or `actions` in its place): nothing may be recorded and the frame must stay.
-void playIgnored(Player& player, const Row& row, Mode mode, const std::vector<Action>* actions = nullptr) {
-    const QString where = describe(row);
-    const size_t before = player.stepCount();
-    const int frame = player.currentFrame();
-    player.play(row, mode, actions);
-    if (player.stepCount() != before)
+// After input that must be ignored: no step recorded since `stepsBefore`, `frame` still shown, no box.
+void faultIfAnythingHappened(Player& player, const QString& where, size_t stepsBefore, int frame) {
+    if (player.stepCount() != stepsBefore)
         player.fault(where, QStringLiteral("a step was recorded"));
     if (player.currentFrame() != frame)
         player.fault(where,
                      QStringLiteral("frame %1 is shown, not %2").arg(player.currentFrame()).arg(frame));
     if (!player.boxes().calls().empty())
         player.fault(where, QStringLiteral("a message box was shown"));
+}
+
+// Plays `row` (or `actions` in its place): nothing may be recorded and the frame must stay.
+void playIgnored(Player& player, const Row& row, Mode mode, const std::vector<Action>* actions = nullptr) {
+    const QString where = describe(row);
+    const size_t before = player.stepCount();
+    const int frame = player.currentFrame();
+    player.play(row, mode, actions);
+    faultIfAnythingHappened(player, where, before, frame);
 }
 
 // One showing of a frame that probes of ignored input share, as a learner tries one thing after another
@@ -670,13 +675,7 @@ void probeAfterLeadIn(Player& player, const Row& row, int frame, const std::vect
             player.perform(l, Mode::Outside, where);
     if (unchanged())
         player.perform(a, Mode::Outside, where);
-    if (player.stepCount() != before)
-        player.fault(where, QStringLiteral("a step was recorded"));
-    if (player.currentFrame() != frame)
-        player.fault(where,
-                     QStringLiteral("frame %1 is shown, not %2").arg(player.currentFrame()).arg(frame));
-    if (!player.boxes().calls().empty())
-        player.fault(where, QStringLiteral("a message box was shown"));
+    faultIfAnythingHappened(player, where, before, frame);
 }
 
 // A name for a control of the blink list, as the table's actions name it.
