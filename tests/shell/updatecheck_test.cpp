@@ -361,7 +361,10 @@ TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
         if (askedAtLoad >= 0)
             return;
         askedAtLoad = int(server.paths.size());
-        QTimer::singleShot(0, &w, [&] { startedAfterLoad = w.updateWorkerStarted() ? 1 : 0; });
+        // Queued twice: after whatever the load itself queued.
+        QTimer::singleShot(0, &w, [&] {
+            QTimer::singleShot(0, &w, [&] { startedAfterLoad = w.updateWorkerStarted() ? 1 : 0; });
+        });
     });
     w.OnInitDialog();
     EXPECT_TRUE(w.m_bUpdating);
