@@ -56,8 +56,10 @@ void removeUnfinishedFiles() {
     const Shape shapes[] = {
         {downloads, QRegularExpression(QStringLiteral("^.+\\.part$")), false},
         {program, QRegularExpression(QStringLiteral("^oprecord\\.mdb\\.([0-9]+)\\.tmp(-journal)?$")), true},
-        // The kept-writes journal's new copy as builds before the one checked replace named it.
+        // The kept-writes journal's new copy and the status files' new copies as builds before the one
+        // checked replace named them.
         {program, QRegularExpression(QStringLiteral("^oprecord\\.mdb\\.pending\\.[A-Za-z0-9]{6}$")), false},
+        {skin, QRegularExpression(QStringLiteral("^\\.(tm|video|test)\\.st\\.[A-Za-z0-9]{6}$")), false},
     };
     for (const Shape& shape : shapes) {
         if (shape.dir.isEmpty())
@@ -196,7 +198,6 @@ bool CKorvelApp::InitInstance() {
     }
     Globals::WriteLog(QStringLiteral("isRunning()!"));
     // Only now: a running instance may be in the middle of a save of its own.
-    Globals::removeUnfinishedStatusSaves();
     removeUnfinishedFiles();
     // What an earlier run kept and could not write (it was killed, or the database stayed locked to its
     // end) is written before anything reads the records.
