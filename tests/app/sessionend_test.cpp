@@ -61,11 +61,13 @@ qint64 rows(const TempProgram& prog, const char* sql) {
     return apptest::scalar(prog.file(QStringLiteral("oprecord.mdb")), QLatin1String(sql));
 }
 
-// Starts the program installed in `prog` as a learner does and waits until its pages are made, after which
-// it waits for the learner. `desktop` sets what the desktop gives it (display, session manager) over an
-// offscreen screen; `meanwhile` is called while it starts.
+// Starts the program installed in `prog` as a learner does and waits until `ready` holds, by default until
+// its pages are made, after which it waits for the learner. `desktop` sets what the desktop gives it
+// (display, session manager) over an offscreen screen; `meanwhile` is called while it starts.
 void startUntilWaiting(const TempProgram& prog, QProcess& plix, const QProcessEnvironment& desktop = {},
-                       const std::function<void()>& meanwhile = {}) {
+                       const std::function<void()>& meanwhile = {}, std::function<bool()> ready = {}) {
+    if (!ready)
+        ready = [&prog] { return runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")); };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     env.remove(QStringLiteral("LC_ALL"));
@@ -86,14 +88,13 @@ void startUntilWaiting(const TempProgram& prog, QProcess& plix, const QProcessEn
 
     QElapsedTimer clock;
     clock.start();
-    while (plix.state() == QProcess::Running &&
-           !runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")) && clock.elapsed() < 120000) {
+    while (plix.state() == QProcess::Running && !ready() && clock.elapsed() < 120000) {
         if (meanwhile)
             meanwhile();
         plix.waitForFinished(50);
     }
     ASSERT_EQ(plix.state(), QProcess::Running) << plix.readAllStandardError().right(600).toStdString();
-    ASSERT_TRUE(runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")));
+    ASSERT_TRUE(ready());
 }
 
 // The records a first run leaves when its window is closed.
@@ -253,7 +254,11 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
     const struct {
         End end;
         Records records;
+        // A screen below 1024 x 600: the start-up warns in a box, which nobody answers before the end.
+        bool boxOpen = false;
     } cases[] = {
+        {End::Die, Records::Database, true},
+        {End::SaveYourselfThenDie, Records::StatusFiles, true},
         {End::SaveYourselfThenDie, Records::Database},
         {End::SaveYourselfThenDie, Records::StatusFiles},
         {End::SaveYourselfThenDie, Records::DatabaseLocked},
@@ -266,7 +271,11 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
     };
     for (const auto& c : cases) {
         const bool database = c.records != Records::StatusFiles;
-        SCOPED_TRACE(QStringLiteral("end %1, records %2").arg(int(c.end)).arg(int(c.records)).toStdString());
+        SCOPED_TRACE(QStringLiteral("end %1, records %2%3")
+                         .arg(int(c.end))
+                         .arg(int(c.records))
+                         .arg(c.boxOpen ? ", a box open" : "")
+                         .toStdString());
         TempProgram prog;
         ASSERT_NO_FATAL_FAILURE(installProgram(prog, database));
         const QString db = prog.file(QStringLiteral("oprecord.mdb"));
@@ -278,7 +287,7 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
             ASSERT_TRUE(other->held());
         }
 
-        xsession::VirtualDisplay display(1280, 1024);
+        xsession::VirtualDisplay display(c.boxOpen ? 1024 : 1280, c.boxOpen ? 580 : 1024);
         ASSERT_TRUE(display.started()) << display.error().toStdString();
         xsession::SessionManager manager;
         ASSERT_TRUE(manager.listening()) << manager.error().toStdString();
@@ -287,7 +296,11 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
         desktop.insert(QStringLiteral("DISPLAY"), display.display());
         desktop.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
         QProcess plix;
-        ASSERT_NO_FATAL_FAILURE(startUntilWaiting(prog, plix, desktop, [&] { manager.pump(50); }));
+        std::function<bool()> ready;
+        if (c.boxOpen)
+            ready = [&display] { return display.showsWindowTitled(QStringLiteral("PLIX")); };
+        ASSERT_NO_FATAL_FAILURE(startUntilWaiting(
+            prog, plix, desktop, [&] { manager.pump(50); }, ready));
         // The program registers at its start and answers the first save of a new client.
         ASSERT_TRUE(manager.waitFor([](const xsession::ClientNews& n) { return n.settled >= 1; }, 30000));
         EXPECT_EQ(manager.news().registered, 1);
@@ -341,7 +354,11 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
         }
         // The run waits up to 3 s for another program's lock before it keeps its writes for the next start.
         EXPECT_LT(endTime, 10000);
-        RecordProperty(QStringLiteral("end_ms_%1_%2").arg(int(c.end)).arg(int(c.records)).toStdString(),
+        RecordProperty(QStringLiteral("end_ms_%1_%2%3")
+                           .arg(int(c.end))
+                           .arg(int(c.records))
+                           .arg(c.boxOpen ? "_box" : "")
+                           .toStdString(),
                        int(endTime));
         EXPECT_TRUE(display.end());
 

@@ -21,6 +21,7 @@
 // the test program's combined sources.
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
+#include <xcb/xcb.h>
 
 namespace xsession {
 
@@ -125,6 +126,45 @@ bool VirtualDisplay::end(int ms) {
     }
     m_pid = -1;
     return ended;
+}
+
+bool VirtualDisplay::showsWindowTitled(const QString& title) const {
+    if (!started())
+        return false;
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(m_display.toLocal8Bit().constData(), &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screen.rem; ++i)
+        xcb_screen_next(&screen);
+    bool shown = false;
+    if (xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(c, xcb_query_tree(c, screen.data->root), nullptr)) {
+        const xcb_window_t* windows = xcb_query_tree_children(tree);
+        const QByteArray wanted = title.toUtf8();
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+            xcb_get_window_attributes_reply_t* attributes =
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windows[i]), nullptr);
+            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (!viewable)
+                continue;
+            if (xcb_get_property_reply_t* name = xcb_get_property_reply(
+                    c,
+                    xcb_get_property(c, 0, windows[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                    nullptr)) {
+                shown = QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
+                                   xcb_get_property_value_length(name)) == wanted;
+                std::free(name);
+            }
+        }
+        std::free(tree);
+    }
+    xcb_disconnect(c);
+    return shown;
 }
 
 // --- The session manager --------------------------------------------------------------------------------

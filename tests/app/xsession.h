@@ -28,6 +28,9 @@ public:
     // ":N", the value of DISPLAY for its clients.
     QString display() const { return m_display; }
     QString error() const { return m_error; }
+    // True when a window of the screen with this title is shown (no window manager: the top-level windows
+    // are the root window's children).
+    bool showsWindowTitled(const QString& title) const;
     // Ends the server as the end of a desktop does: the connections of its clients close. True once it has
     // ended (within `ms`; it is killed after that).
     bool end(int ms = 10000);
