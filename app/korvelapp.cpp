@@ -17,7 +17,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSocketNotifier>
@@ -26,7 +25,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,35 +87,6 @@ void onEndSignal(int signo) {
         // Full pipe: an end is already on its way.
     }
     errno = saved;
-}
-
-// Xlib ends the process itself (exit) at the first of its calls that finds the display gone, which the
-// window's close makes as it hides the window. Once the process is ending, that second exit would cut
-// the saves off in their middle: from then on the calls only fail.
-void letDisplayCallsFail() {
-#if QT_CONFIG(xcb)
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
-    if (!display)
-        return;
-    // The platform plugin loaded Xlib for itself: the program finds it there rather than linking it.
-    void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!xlib)
-        return;
-    using IOErrorHandler = int (*)(Display*);
-    using ExitHandler = void (*)(Display*, void*);
-    const auto setIOErrorHandler =
-        reinterpret_cast<IOErrorHandler (*)(IOErrorHandler)>(::dlsym(xlib, "XSetIOErrorHandler"));
-    // Since libX11 1.7: without it, Xlib exits whatever the handler does.
-    const auto setExitHandler =
-        reinterpret_cast<void (*)(Display*, ExitHandler, void*)>(::dlsym(xlib, "XSetIOErrorExitHandler"));
-    if (setIOErrorHandler && setExitHandler) {
-        setIOErrorHandler([](Display*) { return 0; });
-        setExitHandler(
-            display, [](Display*, void*) {}, nullptr);
-    }
-    ::dlclose(xlib);
-#endif
 }
 
 } // namespace
@@ -389,9 +358,9 @@ void CKorvelApp::endWithoutEventLoop() {
     Globals::WriteLog(QStringLiteral("CKorvelApp: the run ends with the process"));
     if (Globals::s_pConnection)
         Globals::s_pConnection->setErrorBoxes(false);
-    letDisplayCallsFail();
     // Also a window not shown yet, or shown halfway (the display went while the program started): its close
-    // saves the settings. The close event goes to it directly, since nothing of the display can be asked.
+    // saves the settings. The close event goes to it directly: close() sends none to a window the display
+    // never fully took.
     if (m_pMainWnd && !m_bWindowClosed) {
         QCloseEvent close;
         QCoreApplication::sendEvent(m_pMainWnd, &close);
