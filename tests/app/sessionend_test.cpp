@@ -14,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 #include <sys/wait.h>
 
 namespace {
@@ -246,33 +247,31 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
 // (a logout: SaveYourself for a shutdown, then Die; or Die alone), or the X server goes away with the
 // session. In each storage mode, and with the database's lock held by another program through the whole
 // run, when what the run writes is kept for the next start. A checkpoint of the session is no end.
-TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsTheWindowsCloseDoes) {
+enum class DesktopEnd { SaveYourselfThenDie, Die, DisplayGone };
+
+class DesktopSessionEnd : public ::testing::TestWithParam<DesktopEnd> {};
+
+TEST_P(DesktopSessionEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
     if (xsession::serverProgram().isEmpty())
         GTEST_SKIP() << "no X server for tests: Xvfb (Debian package xvfb) is not installed";
-    enum class End { SaveYourselfThenDie, Die, DisplayGone };
+    using End = DesktopEnd;
     enum class Records { Database, DatabaseLocked, StatusFiles };
     const struct {
-        End end;
         Records records;
         // A screen below 1024 x 600: the start-up warns in a box, which nobody answers before the end.
         bool boxOpen = false;
-    } cases[] = {
-        {End::Die, Records::Database, true},
-        {End::SaveYourselfThenDie, Records::StatusFiles, true},
-        {End::SaveYourselfThenDie, Records::Database},
-        {End::SaveYourselfThenDie, Records::StatusFiles},
-        {End::SaveYourselfThenDie, Records::DatabaseLocked},
-        {End::Die, Records::Database},
-        {End::Die, Records::StatusFiles},
-        {End::Die, Records::DatabaseLocked},
-        {End::DisplayGone, Records::Database},
-        {End::DisplayGone, Records::StatusFiles},
-        {End::DisplayGone, Records::DatabaseLocked},
+    } allCases[] = {
+        {Records::Database},
+        {Records::StatusFiles},
+        {Records::DatabaseLocked},
+        {GetParam() == End::SaveYourselfThenDie ? Records::StatusFiles : Records::Database, true},
     };
+    // With the display gone during the box, nothing is loaded yet that a close would save.
+    const auto cases = std::span(allCases).first(GetParam() == End::DisplayGone ? 3 : 4);
+    const End end = GetParam();
     for (const auto& c : cases) {
         const bool database = c.records != Records::StatusFiles;
-        SCOPED_TRACE(QStringLiteral("end %1, records %2%3")
-                         .arg(int(c.end))
+        SCOPED_TRACE(QStringLiteral("records %1%2")
                          .arg(int(c.records))
                          .arg(c.boxOpen ? ", a box open" : "")
                          .toStdString());
@@ -311,7 +310,7 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
                 20000);
         };
         QElapsedTimer clock;
-        switch (c.end) {
+        switch (end) {
         case End::SaveYourselfThenDie:
             // A checkpoint: the program saves with the session and goes on, answering the next request.
             manager.saveYourself(SmSaveBoth, false, SmInteractStyleNone, false);
@@ -345,7 +344,7 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
         }
         ASSERT_TRUE(ended) << "the program did not end";
         EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
-        if (c.end == End::DisplayGone) {
+        if (end == End::DisplayGone) {
             // Qt ends the process with exit(1) when its display connection breaks (a sanitizer build's leak
             // check may give its own code at that exit).
             EXPECT_TRUE(plix.exitCode() == 1 || plix.exitCode() == 23) << plix.exitCode();
@@ -354,18 +353,14 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
         }
         // The run waits up to 3 s for another program's lock before it keeps its writes for the next start.
         EXPECT_LT(endTime, 10000);
-        RecordProperty(QStringLiteral("end_ms_%1_%2%3")
-                           .arg(int(c.end))
-                           .arg(int(c.records))
-                           .arg(c.boxOpen ? "_box" : "")
-                           .toStdString(),
-                       int(endTime));
+        RecordProperty(
+            QStringLiteral("end_ms_%1%2").arg(int(c.records)).arg(c.boxOpen ? "_box" : "").toStdString(),
+            int(endTime));
         EXPECT_TRUE(display.end());
 
         const QString log = runLog(prog);
-        EXPECT_TRUE(log.contains(c.end == End::DisplayGone
-                                     ? QStringLiteral("the run ends with the process")
-                                     : QStringLiteral("the run ends: the session ends")))
+        EXPECT_TRUE(log.contains(end == End::DisplayGone ? QStringLiteral("the run ends with the process")
+                                                         : QStringLiteral("the run ends: the session ends")))
             << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("box not shown"))) << log.toStdString();
         if (c.records == Records::DatabaseLocked) {
@@ -383,5 +378,20 @@ TEST(DesktopSessionEnd, TheSessionManagersEndAndTheDisplaysEndLeaveTheRecordsAsT
         expectTheRecordsOfAClose(prog, database);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, DesktopSessionEnd,
+                         ::testing::Values(DesktopEnd::SaveYourselfThenDie, DesktopEnd::Die,
+                                           DesktopEnd::DisplayGone),
+                         [](const ::testing::TestParamInfo<DesktopEnd>& info) {
+                             switch (info.param) {
+                             case DesktopEnd::SaveYourselfThenDie:
+                                 return "SaveYourselfThenDie";
+                             case DesktopEnd::Die:
+                                 return "Die";
+                             case DesktopEnd::DisplayGone:
+                                 return "DisplayGone";
+                             }
+                             return "";
+                         });
 
 } // namespace
