@@ -406,12 +406,3 @@ int Globals::largestStoredPaperId() {
         largest = std::max(largest, int(std::clamp<qint64>(q.getInt64("largest"), 0, kLargestPaperId)));
     return largest;
 }
-
-void Globals::removeUnfinishedStatusSaves() {
-    // A save writes a temporary file beside the status file and renames it over the status file.
-    const QDir skin(SkinPath(QString()));
-    const QStringList patterns = {QStringLiteral(".tm.st.??????"), QStringLiteral(".video.st.??????"),
-                                  QStringLiteral(".test.st.??????")};
-    for (const QString& name : skin.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(skin.filePath(name));
-}
