@@ -528,10 +528,23 @@ Q_ALWAYS_INLINE bool CExtractFiles::ExtractEntry(const Bytes& file, const QStrin
 }
 
 bool CExtractFiles::WriteDescription(const Bytes& file, const FileInfo& entry) {
-    const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
+    const QByteArray bytes = toTextMode(file.view(entry.m_nOffset, entry.m_nSize));
+    const QString path = Globals::SkinPath(QStringLiteral(".course.dat"));
+    // The same question loaded again (an exam moving between its entries, a learner repeating a question)
+    // finds its own description in place: replacing a file costs far more than reading a small one, and
+    // the file system flushes the new one at once.
+    // Only a plain file of the same size is read: another question's description seldom has it, and
+    // whatever else may stand there (a pipe) is replaced, never read.
+    if (const QFileInfo held(path); held.isFile() && held.size() == bytes.size()) {
+        if (const std::optional<QByteArray> heldBytes = textfile::readBytes(path);
+            heldBytes && *heldBytes == bytes) {
+            m_bWroteDescription = true;
+            return true;
+        }
+    }
     // A handover file, rewritten at every question load: not synced, as that flush to disk would cost more
     // than the whole rest of the extraction. A failed write leaves the description of the question before.
-    if (!textfile::replaceBytes(Globals::SkinPath(QStringLiteral(".course.dat")), toTextMode(bytes), false)) {
+    if (!textfile::replaceBytes(path, bytes, false)) {
         messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
         return Fail(QStringLiteral("cannot write .course.dat"));
     }
