@@ -61,7 +61,8 @@ void textLoadVideo() {
 }
 
 void textLoadTM() {
-    const catalog::QuestionIds questions = catalog::QuestionIds::of(Globals::s_arrTM);
+    const catalog::QuestionIds questions =
+        catalog::QuestionIds::of(Globals::s_arrTM, catalog::QuestionIds::ById);
     for (const QByteArray& line : statusLines(QStringLiteral(".tm.st"))) {
         auto id = value(line, "<tmid:");
         auto status = value(line, "<status:");
@@ -218,7 +219,8 @@ void dbLoadVideo() {
 }
 
 void dbLoadTM() {
-    const catalog::QuestionIds questions = catalog::QuestionIds::of(Globals::s_arrTM);
+    const catalog::QuestionIds questions =
+        catalog::QuestionIds::of(Globals::s_arrTM, catalog::QuestionIds::BySubjectAndId);
     Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_id, f_status FROM tb_st_tm"));
     while (q.next()) {
         int kmid = 0, id = 0;
