@@ -1,13 +1,16 @@
 #!/bin/sh
-# The program at rest in the video player and in an exam beside a bare browser view of the page it shows,
-# in interleaved pairs (bare, program, bare, program, ...) on a fresh copy of the sample course; prints each
-# run and the median and minimum of wake-ups a second (this process; its helper processes) and CPU %.
-#   bench/idle_pairs.sh <build folder> [pairs, 10] [seconds at rest per run, 20] [player|exam|both]
+# The program at rest in the video player (stopped, paused) and in an exam beside a bare browser view of the
+# page it shows, in interleaved pairs (bare, program, bare, program, ...) on a fresh copy of the sample
+# course; prints each run and the median and minimum of wake-ups a second (the process; its helper
+# processes) and CPU % of the whole process tree. `settle`: seconds from the state (or the bare page loaded)
+# to the start of the measurement.
+#   bench/idle_pairs.sh <build folder> [pairs, 10] [seconds measured, 20] [player|paused|exam|all] [settle, 1]
 set -eu
-build=$(cd "${1:?usage: $0 <build folder> [pairs] [seconds] [player|exam|both]}" && pwd)
+build=$(cd "${1:?usage: $0 <build folder> [pairs] [seconds] [player|paused|exam|all] [settle]}" && pwd)
 pairs=${2:-10}
 seconds=${3:-20}
-which=${4:-both}
+which=${4:-all}
+settle=${5:-1}
 probe="$build/bench/velmora_idle_probe"
 course=$(mktemp -d)
 runtime=$(mktemp -d)
@@ -50,8 +53,8 @@ pair() { # <state> <bare page>
     : >"$course/program.txt"
     i=0
     while [ "$i" -lt "$pairs" ]; do
-        b=$(run bare "$page" "$seconds")
-        p=$(run "$state" "$course" "$seconds")
+        b=$(run bare "$page" "$seconds" "$settle")
+        p=$(run "$state" "$course" "$seconds" "$settle")
         echo "$state pair $((i + 1)): bare $b | program $p"
         [ "$b" != failed ] && echo "$b" >>"$course/bare.txt"
         [ "$p" != failed ] && echo "$p" >>"$course/program.txt"
@@ -62,6 +65,9 @@ pair() { # <state> <bare page>
 }
 
 echo "load before: $(uptime)"
-[ "$which" = exam ] || pair player .home.htm
-[ "$which" = player ] || pair exam TestPlay.htm
+for state in player paused exam; do
+    case "$which" in all | "$state") ;; *) continue ;; esac
+    # The page the learner sees beside the player is the home strip; in an exam, the exam's page.
+    [ "$state" = exam ] && pair exam TestPlay.htm || pair "$state" .home.htm
+done
 echo "load after: $(uptime)"
