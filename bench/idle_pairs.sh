@@ -64,8 +64,8 @@ pair() { # <state> <bare page>
     echo "$state program (wake-ups/s; helpers' wake-ups/s; CPU %): $(summary <"$course/program.txt")"
 }
 
-# The first browser view on a fresh runtime folder sometimes reports its load failed: one run, not counted.
-run bare "$course/pf_blue/.home.htm" 1 0 >/dev/null
+# The home strip the bare view shows is a page the program writes when it starts: one run, not counted.
+run player "$course" 1 0 >/dev/null
 echo "load before: $(uptime)"
 for state in player paused exam; do
     case "$which" in all | "$state") ;; *) continue ;; esac
