@@ -494,8 +494,18 @@ void CVideoPlayDlg::timerEvent(QTimerEvent* e) {
 }
 
 void CVideoPlayDlg::OnTimer(int nIDEvent) {
-    if (nIDEvent == IDT_VIDEOPOS && m_bLoaded && m_bPlaying)
+    if (nIDEvent != IDT_VIDEOPOS)
+        return;
+    if (m_bLoaded && m_bPlaying) {
         UpdatePosition();
+        return;
+    }
+    // Paused, or stopped at the end of the last lesson: nothing moves until play starts the timer again,
+    // and a timer left running would wake the program ten times a second for nothing.
+    if (m_nTimer) {
+        killTimer(m_nTimer);
+        m_nTimer = 0;
+    }
 }
 
 void CVideoPlayDlg::OnHScroll(int nSBCode, QSlider* pSlider) {

@@ -1,11 +1,13 @@
-// The program at rest: in an exam started after a video lesson was played and stopped, and with a page
-// hidden while its engine was still drawing it, nothing keeps waking the program or the page compositor.
+// The program at rest: in an exam started after a video lesson was played and stopped, with a lesson
+// paused, and with a page hidden while its engine was still drawing it, nothing keeps waking the program
+// or the page compositor.
 #include "platform/mediaplayer.h"
 #include "shell/htmldlg.h"
 #include "shell/test4dlg.h"
 #include "shell/videodlg.h"
 #include "shell/videoplaydlg.h"
 #include "simui/buttonst.h"
+#include "simui/statictrans.h"
 #include "tests/player/playerfixture.h"
 #include "tests/shell/samplecoursefixture.h"
 
@@ -88,38 +90,61 @@ bool comesToRest(Rest& last, int withinMs = 30000) {
     }
 }
 
+// Timer events the event loop delivers to `target`, counted while it lives.
+struct TimerEventCounter : QObject {
+    QObject& target;
+    int ticks = 0;
+    explicit TimerEventCounter(QObject& t) : target(t) { target.installEventFilter(this); }
+    ~TimerEventCounter() override { target.removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        ticks += watched == &target && e->type() == QEvent::Timer;
+        return false;
+    }
+};
+
 class IdleTest : public shelltest::SampleCourseTest {
 protected:
     void TearDown() override {
         delete Globals::s_pTest4Dlg;
         SampleCourseTest::TearDown();
     }
+
+    // The main window shown with its home strip loaded; a lesson started from its list and played for a
+    // second, as the learner does.
+    CVideoPlayDlg* playALesson() {
+        openRecords();
+        CKorvelDlg& w = start();
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w) ||
+            !pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000) ||
+            !pagetest::click(*w.homePage(), QStringLiteral("#ButtonVideo")))
+            return nullptr;
+        CVideoDlg& lessons = *w.m_pVideoDlg;
+        if (!pagetest::waitUntil([&] { return lessons.isVisible() && lessons.isLoaded(); }, 60000) ||
+            !pagetest::click(lessons, QStringLiteral("#btnStart")))
+            return nullptr;
+        CVideoPlayDlg& player = *w.m_pVideoPlayDlg;
+        const bool played = pagetest::waitUntil(
+            [&] {
+                qint64 at = 0;
+                return player.isVisible() && player.m_pGraph->currentPosition(at) && at >= 10000000;
+            },
+            60000);
+        return played ? &player : nullptr;
+    }
 };
 
 TEST_F(IdleTest, AnExamStartedAfterAStoppedLessonRestsUntilTheLearnerActs) {
-    openRecords();
-    CKorvelDlg& w = start();
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
+    // A lesson is played for a second, stopped, and the learner returns to the list and goes straight on
+    // to the exam.
+    CVideoPlayDlg* played = playALesson();
+    ASSERT_TRUE(played);
+    CVideoPlayDlg& player = *played;
+    CKorvelDlg& w = *CKorvelDlg::mainWindow();
     PageHost& home = *w.homePage();
-
-    // A lesson is started from its list, played for a second, stopped, and the learner returns to the
-    // list and goes straight on to the exam.
-    ASSERT_TRUE(pagetest::click(home, QStringLiteral("#ButtonVideo")));
-    CVideoDlg& lessons = *w.m_pVideoDlg;
-    ASSERT_TRUE(pagetest::waitUntil([&] { return lessons.isVisible() && lessons.isLoaded(); }, 60000));
-    ASSERT_TRUE(pagetest::click(lessons, QStringLiteral("#btnStart")));
-    CVideoPlayDlg& player = *w.m_pVideoPlayDlg;
-    ASSERT_TRUE(pagetest::waitUntil(
-        [&] {
-            qint64 at = 0;
-            return player.isVisible() && player.m_pGraph->currentPosition(at) && at >= 10000000;
-        },
-        60000));
     QTest::mouseClick(player.m_pBtnStop, Qt::LeftButton);
     QTest::mouseClick(player.m_pBtnReturn, Qt::LeftButton);
-    ASSERT_TRUE(lessons.isVisible());
+    ASSERT_TRUE(w.m_pVideoDlg->isVisible());
     ASSERT_TRUE(pagetest::click(home, QStringLiteral("#ButtonTest")));
     ASSERT_TRUE(
         pagetest::waitUntil([&] { return w.m_pExamDlg->isVisible() && w.m_pExamDlg->isLoaded(); }, 60000));
@@ -139,6 +164,34 @@ TEST_F(IdleTest, AnExamStartedAfterAStoppedLessonRestsUntilTheLearnerActs) {
     Rest rest;
     EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups, "
                                    << rest.paints << " paints";
+}
+
+TEST_F(IdleTest, APausedLessonLeavesThePlayerAtRestUntilPlayedAgain) {
+    CVideoPlayDlg* played = playALesson();
+    ASSERT_TRUE(played);
+    CVideoPlayDlg& player = *played;
+    QTest::mouseClick(player.m_pBtnPause, Qt::LeftButton);
+    ASSERT_FALSE(player.m_bPlaying);
+
+    // As long as the position timer would take for ten ticks, counted in ticks of a timer of the same
+    // period, so a busy machine that delays both changes nothing: the paused player takes at most the one
+    // tick that finds it paused.
+    TimerEventCounter paused(player);
+    {
+        QObject reference;
+        TimerEventCounter ticks(reference);
+        reference.startTimer(100);
+        ASSERT_TRUE(pagetest::waitUntil([&] { return ticks.ticks >= 10; }, 60000));
+    }
+    EXPECT_LE(paused.ticks, 1);
+
+    // Play again: the position moves on as before.
+    TimerEventCounter playing(player);
+    const QString shownAtPause = player.m_staticTime->GetWindowText();
+    QTest::mouseClick(player.m_pBtnPlay, Qt::LeftButton);
+    EXPECT_TRUE(pagetest::waitUntil(
+        [&] { return playing.ticks >= 3 && player.m_staticTime->GetWindowText() != shownAtPause; }, 60000))
+        << qUtf8Printable(player.m_staticTime->GetWindowText());
 }
 
 TEST_F(IdleTest, APageHiddenWhileItsEngineDrawsItLeavesNoFrameWaiting) {

@@ -1,0 +1,318 @@
+// The program at rest, beside a bare browser program showing a page at rest: how often the process and its
+// helper processes wake while nothing changes on the screen.
+//   velmora_idle_probe player <program folder> <seconds> [settle]  a lesson played for a second, stopped
+//   velmora_idle_probe paused <program folder> <seconds> [settle]  a lesson played for a second, paused
+//   velmora_idle_probe exam <program folder> <seconds> [settle]    a lesson played and stopped, then an
+//                                                                  exam started through the login page
+//   velmora_idle_probe bare <page file> <seconds> [settle]         the page in a bare browser view
+// `settle` seconds (1 unless given) after the state stands, measures for `seconds` and prints on standard
+// output
+//   rest <wake-ups/s of this process> <wake-ups/s of its helper processes> <CPU % of the whole tree>
+// and on standard error the wake-ups of each thread name that woke more than once, and the events the
+// event loop delivered, by receiver class and event type.
+#include "app/globals.h"
+#include "app/korvelapp.h"
+#include "platform/input.h"
+#include "platform/mediaplayer.h"
+#include "platform/module.h"
+#include "platform/msgbox.h"
+#include "platform/pagehost.h"
+#include "platform/paths.h"
+#include "shell/examdlg.h"
+#include "shell/htmldlg.h"
+#include "shell/korveldlg.h"
+#include "shell/systeminfo.h"
+#include "shell/test4dlg.h"
+#include "shell/videodlg.h"
+#include "shell/videoplaydlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    std::map<QString, qint64> wakeUps; // voluntary context switches by "process/thread" name
+    qint64 own = 0;                    // of this process's threads, ended ones too
+    double cpuSeconds = 0;             // of the whole tree
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The fields of a stat line after the command name, which is in parentheses and may hold blanks.
+QList<QByteArray> statFields(const QByteArray& stat) {
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+// This process and every process below it.
+std::vector<qint64> processTree() {
+    QHash<qint64, qint64> parent;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number)
+            continue;
+        const QList<QByteArray> fields = statFields(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
+        if (fields.size() > 1)
+            parent.insert(pid, fields[1].toLongLong());
+    }
+    const qint64 self = getpid();
+    std::vector<qint64> tree;
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it)
+        for (qint64 p = it.key(); p > 1; p = parent.value(p, 0))
+            if (p == self) {
+                tree.push_back(it.key());
+                break;
+            }
+    return tree;
+}
+
+Sample sample() {
+    Sample s;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const qint64 self = getpid();
+    for (qint64 pid : processTree()) {
+        const QList<QByteArray> fields = statFields(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
+        if (fields.size() > 12)
+            s.cpuSeconds += (fields[11].toDouble() + fields[12].toDouble()) / tick;
+        const QString process =
+            QString::fromLatin1(readAll(QStringLiteral("/proc/%1/comm").arg(pid))).trimmed();
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString thread =
+                QString::fromLatin1(readAll(tasks.filePath(tid + QStringLiteral("/comm"))));
+            for (const QByteArray& line :
+                 readAll(tasks.filePath(tid + QStringLiteral("/status"))).split('\n'))
+                if (line.startsWith("voluntary_ctxt_switches:")) {
+                    const qint64 n = line.mid(24).trimmed().toLongLong();
+                    s.wakeUps[(pid == self ? QStringLiteral("main") : process) + QLatin1Char('/') +
+                              thread.trimmed() + QLatin1Char('#') + tid] += n;
+                }
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    s.own = usage.ru_nvcsw;
+    return s;
+}
+
+// Runs the event loop until `done` holds (checked every 50 ms) or `ms` have passed.
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void pause(int ms) {
+    waitUntil([] { return false; }, ms);
+}
+
+// Timer and other events the program's own event loop delivered, by receiver class and event type: what of
+// the program woke, as against the threads of the browser engine.
+class EventTally : public QObject {
+public:
+    EventTally() { qApp->installEventFilter(this); }
+    ~EventTally() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        ++m_count[QStringLiteral("%1 event %2")
+                      .arg(QLatin1String(o->metaObject()->className()))
+                      .arg(int(e->type()))];
+        return false;
+    }
+    std::map<QString, int> m_count;
+};
+
+// Leaves the event loop alone for `seconds`, `settleMs` after the state stood, and reports what woke.
+void measureRest(int seconds, int settleMs) {
+    pause(settleMs);
+    const Sample before = sample();
+    QElapsedTimer clock;
+    clock.start();
+    EventTally events;
+    {
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const Sample after = sample();
+    const double s = clock.nsecsElapsed() / 1e9;
+    // Threads of the helper processes that ended meanwhile are not counted; those that started are, whole.
+    qint64 helpers = 0;
+    std::map<QString, qint64> byThreadName;
+    for (const auto& [key, n] : after.wakeUps) {
+        const auto was = before.wakeUps.find(key);
+        const qint64 woke = n - (was == before.wakeUps.end() ? 0 : was->second);
+        byThreadName[key.left(key.lastIndexOf(QLatin1Char('#')))] += woke;
+        if (!key.startsWith(QLatin1String("main/")))
+            helpers += woke;
+    }
+    std::printf("rest %.2f %.2f %.2f\n", (after.own - before.own) / s, helpers / s,
+                100 * (after.cpuSeconds - before.cpuSeconds) / s);
+    std::fflush(stdout);
+    std::vector<std::pair<qint64, QString>> sorted;
+    for (const auto& [name, n] : byThreadName)
+        if (n > 1)
+            sorted.emplace_back(n, name);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (const auto& [n, name] : sorted)
+        std::fprintf(stderr, "  %8.2f/s %s\n", n / s, qUtf8Printable(name));
+    for (const auto& [what, n] : events.m_count)
+        std::fprintf(stderr, "  %8d %s\n", n, qUtf8Printable(what));
+}
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "idle probe: %s\n", what);
+    std::printf("rest failed\n");
+    std::fflush(stdout);
+    return false;
+}
+
+enum class State { Stopped, Paused, Exam };
+
+// A lesson of the first chapter played for a second, then stopped or paused, as the learner does from the
+// list.
+bool playALesson(CKorvelDlg& w, State state) {
+    w.OnButtonVideo();
+    CVideoDlg& lessons = *w.m_pVideoDlg;
+    if (!waitUntil([&] { return lessons.isVisible() && lessons.isLoaded(); }, 60000))
+        return fail("the lesson list did not load");
+    lessons.OnBtnStart();
+    CVideoPlayDlg& player = *w.m_pVideoPlayDlg;
+    if (!waitUntil(
+            [&] {
+                qint64 at = 0;
+                return player.isVisible() && player.m_pGraph->currentPosition(at) && at >= 10000000;
+            },
+            60000))
+        return fail("the lesson did not play");
+    if (state == State::Paused)
+        CVideoPlayDlg::OnPauseButton();
+    else
+        CVideoPlayDlg::OnStopButton();
+    return true;
+}
+
+// Back to the list from the stopped lesson, then the exam section's first paper, started through the login
+// page and its countdown.
+bool startAnExam(CKorvelDlg& w) {
+    CVideoPlayDlg::OnReturn();
+    w.OnButtonTest();
+    CExamDlg& exams = *w.m_pExamDlg;
+    if (!waitUntil([&] { return exams.isVisible() && exams.isLoaded(); }, 60000))
+        return fail("the exam list did not load");
+    exams.OnBtnStart();
+    CHtmlDlg* login = nullptr;
+    if (!waitUntil(
+            [&] {
+                login = exams.loginPage();
+                return login && login->isLoaded();
+            },
+            60000))
+        return fail("the login page did not load");
+    login->OnLogin();
+    if (!waitUntil([&] { return Globals::s_pTest4Dlg != nullptr && Globals::s_pCurTM != nullptr; }, 60000))
+        return fail("the exam did not start");
+    return true;
+}
+
+int runProgram(int argc, char** argv, State state, int seconds, int settleMs) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    input::Application qapp(argc, argv);
+    paths::setProgramDir(QString::fromLocal8Bit(argv[2]));
+    module::setFolder(QStringLiteral(VELMORA_BIN_DIR));
+    systeminfo::setScreenSize(QSize(1280, 1024));
+    systeminfo::setSystemLocale(QLocale(QLocale::Chinese, QLocale::China));
+    // Any box would wait for a click: it is reported and answered at once.
+    setMessageBoxHandler([](const MessageBoxCall& call) {
+        std::fprintf(stderr, "message box: %s\n", qUtf8Printable(call.text));
+        return IDOK;
+    });
+    CKorvelApp& app = theApp();
+    app.SetMainWindowFactory([state, seconds, settleMs] {
+        auto dlg = std::make_unique<CKorvelDlg>();
+        CKorvelDlg* w = dlg.get();
+        QObject::connect(
+            w->homePage(), &PageHost::pageLoaded, w,
+            [=](bool ok) {
+                // Not from inside the page's report: the steps below run nested event loops.
+                QTimer::singleShot(0, w, [=] {
+                    if (!ok)
+                        fail("the home strip did not load");
+                    else if (playALesson(*w, state) && (state != State::Exam || startAnExam(*w)))
+                        measureRest(seconds, settleMs);
+                    w->close();
+                });
+            },
+            Qt::SingleShotConnection);
+        dlg->OnInitDialog();
+        return std::unique_ptr<QDialog>(std::move(dlg));
+    });
+    app.InitInstance();
+    return app.ExitInstance();
+}
+
+int runBare(int argc, char** argv, int seconds, int settleMs) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    view.resize(1009, 633);
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [=](bool ok) {
+        QTimer::singleShot(0, qApp, [=] {
+            if (ok)
+                measureRest(seconds, settleMs);
+            else
+                fail("the page did not load");
+            qApp->quit();
+        });
+    });
+    view.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[2])));
+    view.show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool known = argc >= 4 && (qstrcmp(argv[1], "bare") == 0 || qstrcmp(argv[1], "player") == 0 ||
+                                     qstrcmp(argv[1], "paused") == 0 || qstrcmp(argv[1], "exam") == 0);
+    if (!known) {
+        std::fprintf(stderr,
+                     "usage: %s player|paused|exam <program folder> <seconds> [settle seconds]\n"
+                     "       %s bare <page file> <seconds> [settle seconds]\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    const int seconds = std::max(1, atoi(argv[3]));
+    const int settleMs = argc > 4 ? std::max(0, atoi(argv[4])) * 1000 : 1000;
+    if (qstrcmp(argv[1], "bare") == 0)
+        return runBare(argc, argv, seconds, settleMs);
+    const State state = qstrcmp(argv[1], "exam") == 0     ? State::Exam
+                        : qstrcmp(argv[1], "paused") == 0 ? State::Paused
+                                                          : State::Stopped;
+    return runProgram(argc, argv, state, seconds, settleMs);
+}
