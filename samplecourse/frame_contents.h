@@ -27,13 +27,15 @@ struct CellFormat {
     Qt::Alignment valign; // vertical; none for centred
     bool merge = false;   // one cell over the range: its first value centred in it, no inner lines
     bool across = false;  // the first value centred across the range, the cells kept
+    bool wrap = false;    // long values wrap onto more lines inside the range
     // A conditional format: its text settings go only to the numbers of its range that meet these.
     std::optional<double> atLeast;
     std::optional<double> below;
 };
 
-// One thing drawn on some frames of a question. For `cells`, `rect` is the top-left cell's place in the
-// drawn cell grid and `cell` its reference ("A1"); for every other kind the frame rectangle it fills.
+// One thing drawn on some frames of a question. For `cells`, `rows`, `columns` and `outline`, `cell` is
+// the reference of the grid cell it starts from ("A1") and `rect` stays empty; for `format`, `cell` and
+// `range` name its cells; for every other kind `rect` is the frame rectangle it fills.
 struct ContentItem {
     int line = 0;            // line of the table, for messages
     std::vector<int> frames; // the frames it is drawn on, from 1

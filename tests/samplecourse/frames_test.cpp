@@ -385,7 +385,10 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
     struct Case {
         int id;
         const char* cells; // what the task changes
-        const char* table = nullptr; // where the first frame shows the table, when the changed cells start empty
+        // Where the first frame shows the table, when the changed cells start empty.
+        const char* table = nullptr;
+        int before = 1;     // the frame the last one is compared with
+        bool blank = false; // the task writes its data onto an empty sheet
     };
     const Case cases[] = {
         // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
@@ -414,6 +417,12 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1075, "A1:G1"},
         {1076, "A1:G1"},
         {1078, "B1:E10"},
+        // Typing and wrapping, the format painter, hiding and showing rows and columns.
+        {.id = 1051, .cells = "A1:B2", .before = 2, .blank = true},
+        {1077, "E1:F6"},
+        {1079, "A2:D4"},
+        {1080, "A3:D6"},
+        {1081, "A1:G9"},
         // Copies, replacements, averages, sorts and filters.
         {1082, "B11:F11", "A1:F9"},
         {1118, "A2"},
@@ -427,20 +436,31 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1183, "A2:G13"},
         {1184, "A2:D7"},
         {1185, "A2:G13"},
+        // Consolidation and subtotals: the sums, the subtotal rows added or removed, a level shown.
+        {1192, "E2:F16", "E1:F1"},
+        {1193, "A2:G16"},
+        {1194, "A2:F10"},
+        {1195, "A5:F13"},
+        {1196, "A2:G18"},
+        {1197, "A2:F18"},
+        {1198, "A2:F18"},
     };
     const auto& course = drawnCourse();
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("question %1, %2").arg(c.id).arg(QLatin1String(c.cells)).toStdString());
         ASSERT_TRUE(course.count(c.id));
         const DrawnQuestion& q = course.at(c.id);
-        const QImage& first = q.images.front();
+        ASSERT_LT(c.before, int(q.images.size()));
+        const QImage& first = q.images[size_t(c.before) - 1];
         const QImage& last = q.images.back();
         const QRect area = cellsRect(c.cells);
-        // A cell the first frame's step names is drawn selected there: a difference of its own.
-        for (const auto& [name, rect] : samplecourse::cellReferences(q.frames.front().label))
+        // A cell the frame's step names is drawn selected there: a difference of its own.
+        for (const auto& [name, rect] : samplecourse::cellReferences(q.frames[size_t(c.before) - 1].label))
             ASSERT_FALSE(rect.intersects(area)) << "the first frame selects " << name.toStdString();
-        EXPECT_GT(changedPixels(first, nullptr, c.table ? cellsRect(c.table) : area), 10)
-            << "the first frame shows the table";
+        if (!c.blank) {
+            EXPECT_GT(changedPixels(first, nullptr, c.table ? cellsRect(c.table) : area), 10)
+                << "the first frame shows the table";
+        }
         EXPECT_GT(changedPixels(first, &last, area), 40) << "the last frame shows the cells changed";
     }
 }
@@ -734,9 +754,6 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
             if (samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)))
                 dialogFrames.insert({q.id, int(k) + 1});
     for (const auto& [id, all] : contents.byQuestion) {
-        // The subtotal dialog's list of check boxes is drawn as a box holding its check rows.
-        if (id == 1194 || id == 1195)
-            continue;
         std::set<int> frames;
         for (const samplecourse::ContentItem& item : all)
             frames.insert(item.frames.begin(), item.frames.end());
