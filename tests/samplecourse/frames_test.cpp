@@ -417,6 +417,15 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1075, "A1:G1"},
         {1076, "A1:G1"},
         {1078, "B1:E10"},
+        // Typing: text, numbers, fractions, dates and times.
+        {.id = 1041, .cells = "B2", .blank = true},
+        {.id = 1042, .cells = "D4:F6", .blank = true},
+        {.id = 1043, .cells = "A1", .before = 2, .blank = true},
+        {.id = 1044, .cells = "C3", .blank = true},
+        {.id = 1046, .cells = "D4", .before = 2, .blank = true},
+        {.id = 1047, .cells = "B3", .blank = true},
+        {.id = 1048, .cells = "B4", .before = 2, .blank = true},
+        {.id = 1049, .cells = "A1", .blank = true},
         // Typing and wrapping, the format painter, hiding and showing rows and columns.
         {.id = 1051, .cells = "A1:B2", .before = 2, .blank = true},
         {1077, "E1:F6"},
@@ -426,6 +435,15 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         // Copies, replacements, averages, sorts and filters.
         {1082, "B11:F11", "A1:F9"},
         {1118, "A2"},
+        {1119, "B2:B7"},
+        {.id = 1139, .cells = "D7", .blank = true},
+        // Formulas, shown by their results.
+        {.id = 1146, .cells = "D4", .blank = true},
+        {1147, "A5:B5", "A1:A2"},
+        {1149, "F1", "B6"},
+        {1151, "B16", "G14:G15"},
+        {1162, "B5", "B4"},
+        {.id = 1166, .cells = "C17", .blank = true},
         {1157, "G2:G13", "A1:F13"},
         {1176, "A2:E8"},
         {1177, "A2:E8"},
@@ -454,9 +472,14 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         const QImage& first = q.images[size_t(c.before) - 1];
         const QImage& last = q.images.back();
         const QRect area = cellsRect(c.cells);
-        // A cell the frame's step names is drawn selected there: a difference of its own.
+        // A cell the frame's step names is drawn selected there (a neighbour's border shares the grid line):
+        // a difference of its own, unless the last frame names it too.
+        const auto named = samplecourse::cellReferences(q.frames.back().label);
         for (const auto& [name, rect] : samplecourse::cellReferences(q.frames[size_t(c.before) - 1].label))
-            ASSERT_FALSE(rect.intersects(area)) << "the first frame selects " << name.toStdString();
+            if (std::none_of(named.begin(), named.end(), [&](const auto& n) { return n.first == name; })) {
+                ASSERT_FALSE(rect.adjusted(1, 1, -1, -1).intersects(area.adjusted(1, 1, -1, -1)))
+                    << "the first frame selects " << name.toStdString();
+            }
         if (!c.blank) {
             EXPECT_GT(changedPixels(first, nullptr, c.table ? cellsRect(c.table) : area), 10)
                 << "the first frame shows the table";
