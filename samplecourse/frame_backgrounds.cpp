@@ -722,7 +722,7 @@ void drawCells(Sketch& p, const ContentItem& item, const std::vector<const Conte
                         (format.below && v >= *format.below))
                         continue;
                 }
-                font.setBold(font.bold() || format.bold);
+                font.setBold((font.bold() && !format.plain) || format.bold);
                 font.setItalic(font.italic() || format.italic);
                 font.setUnderline(font.underline() || format.underline);
                 if (format.size)

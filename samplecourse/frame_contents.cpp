@@ -64,7 +64,7 @@ QColor parseColour(const QString& text) {
     return hex.match(text).hasMatch() ? QColor(text) : QColor();
 }
 
-// A format row's settings, ";" between them: bold, italic, underline, merge, across, wrap, size=14,
+// A format row's settings, ";" between them: bold, plain, italic, underline, merge, across, wrap, size=14,
 // colour=C, fill=C, pattern=C, border=outline|all|bottom[,width[,C]], align=left|centre|right,
 // valign=top|centre|bottom, atleast=80, below=60. Returns what is wrong, or nothing.
 QString parseCellFormat(const QString& text, CellFormat& format) {
@@ -96,6 +96,8 @@ QString parseCellFormat(const QString& text, CellFormat& format) {
             format.across = true;
         else if (name == QLatin1String("wrap"))
             format.wrap = true;
+        else if (name == QLatin1String("plain"))
+            format.plain = true;
         else if (name == QLatin1String("size")) {
             format.size = value.toInt(&ok);
             ok = ok && format.size >= 8 && format.size <= 18;

@@ -14,6 +14,7 @@ namespace samplecourse {
 // How a `format` row shows the cells of its range; what it leaves unset keeps the sheet's own look.
 struct CellFormat {
     bool bold = false;
+    bool plain = false; // not bold, not even in a table's head row: a list without a head
     bool italic = false;
     bool underline = false;
     int size = 0;         // text height in pixels; 0 for the sheet's
