@@ -813,6 +813,8 @@ void drawOutline(Sketch& p, int from, const QString& text) {
     const int side = pitch <= 11 ? 9 : 11;
     const auto columnX = [&](int level) { return 2 + pitch * (level - 1) + pitch / 2; };
     const auto rowY = [&](size_t k) { return kGridTop + kRowHeight * (from - 1 + int(k)); };
+    p.save();
+    p.setClipRect(QRect(0, 125, 800, kGridBottom - 125));
     p.fillRect(QRect(0, kGridTop, kGridLeft, kGridBottom - kGridTop), QColor(0xec, 0xe9, 0xd8));
     p.setPen(QColor(0x9a, 0x98, 0x8c));
     p.drawLine(kGridLeft - 1, kGridTop, kGridLeft - 1, kGridBottom - 1);
@@ -826,7 +828,7 @@ void drawOutline(Sketch& p, int from, const QString& text) {
     }
     for (size_t k = 0; k < rows.size(); ++k) {
         const Row& summary = rows[k];
-        if (summary.level == 0 || rowY(k) + kRowHeight > kGridBottom)
+        if (summary.level == 0 || rowY(k) >= kGridBottom)
             continue;
         const QPoint button(columnX(summary.level), rowY(k) + kRowHeight / 2);
         if (summary.folded) {
@@ -843,6 +845,7 @@ void drawOutline(Sketch& p, int from, const QString& text) {
         p.drawLine(button.x(), rowY(first) + 3, button.x() + 3, rowY(first) + 3);
         drawOutlineButton(p, button, side, false);
     }
+    p.restore();
 }
 
 // The small button at the end of a reference box that folds its dialog away while the learner picks cells

@@ -463,6 +463,8 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1082, "B11:F11", "A1:F9"},
         {1118, "A2"},
         {1119, "B2:B7"},
+        {1121, "H1:K19", "A1:G9"},
+        {1122, "A1:G1"},
         {.id = 1139, .cells = "D7", .blank = true},
         // Formulas, shown by their results.
         {.id = 1146, .cells = "D4", .blank = true},
@@ -473,6 +475,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {.id = 1166, .cells = "C17", .blank = true},
         {1157, "G2:G13", "A1:F13"},
         {1176, "A2:E8"},
+        {1180, "B1:G4"},
         {1177, "A2:E8"},
         {1178, "A2:E8"},
         {1179, "A2:G8"},
@@ -481,6 +484,8 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1183, "A2:G13"},
         {1184, "A2:D7"},
         {1185, "A2:G13"},
+        {1186, "A3:D8"},
+        {1187, "A2:C18"},
         // Consolidation and subtotals: the sums, the subtotal rows added or removed, a level shown.
         {1192, "E2:F16", "E1:F1"},
         {1193, "A2:G16"},
