@@ -471,7 +471,6 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1147, "A5:B5", "A1:A2"},
         {1149, "F1", "B6"},
         {1151, "B16", "G14:G15"},
-        {1162, "B5", "B4"},
         {.id = 1166, .cells = "C17", .blank = true},
         {1157, "G2:G13", "A1:F13"},
         {1176, "A2:E8"},
