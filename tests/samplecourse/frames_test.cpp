@@ -389,6 +389,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         const char* table = nullptr;
         int before = 1;     // the frame the last one is compared with
         bool blank = false; // the task writes its data onto an empty sheet
+        bool bar = false;   // the task changes the outline bar beside the rows of `cells`
     };
     const Case cases[] = {
         // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
@@ -488,6 +489,8 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1185, "A2:G13"},
         {1186, "A3:D8"},
         {1187, "A2:C18"},
+        {.id = 1188, .cells = "A1:G9", .bar = true},
+        {.id = 1191, .cells = "A1:D10", .bar = true},
         // Consolidation and subtotals: the sums, the subtotal rows added or removed, a level shown.
         {1192, "E2:F16", "E1:F1"},
         {1193, "A2:G16"},
@@ -505,7 +508,8 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         ASSERT_LT(c.before, int(q.images.size()));
         const QImage& first = q.images[size_t(c.before) - 1];
         const QImage& last = q.images.back();
-        const QRect area = cellsRect(c.cells);
+        const QRect area =
+            c.bar ? QRect(0, 144, 35, 356) & cellsRect(c.cells).adjusted(-800, 0, 0, 0) : cellsRect(c.cells);
         // A cell the frame's step names is drawn selected there (a neighbour's border shares the grid line):
         // a difference of its own, unless the last frame names it too.
         const auto named = samplecourse::cellReferences(q.frames.back().label);
@@ -515,7 +519,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
                     << "the first frame selects " << name.toStdString();
             }
         if (!c.blank) {
-            EXPECT_GT(changedPixels(first, nullptr, c.table ? cellsRect(c.table) : area), 10)
+            EXPECT_GT(changedPixels(first, nullptr, cellsRect(c.table ? c.table : c.cells)), 10)
                 << "the first frame shows the table";
         }
         EXPECT_GT(changedPixels(first, &last, area), 40) << "the last frame shows the cells changed";
