@@ -791,9 +791,9 @@ void drawOutlineButton(Sketch& p, const QPoint& centre, int side, bool folded) {
 
 // The outline bar of a list with subtotals, in the row numbers' place from grid row `from`: each entry of
 // `text` is a row's level (empty outside the outline), "+" after a summary row whose rows are folded
-// away. A group is the run of rows deeper than a summary row just above it; its bracket runs beside
-// them in the summary's level column, ending in the summary row's minus button. The level buttons stand
-// above the bar, each over its column.
+// away. A group is a run of rows deeper than the row just below it; its bracket runs beside them in the
+// column of the level it lies under, ending in that row's minus button. The level buttons stand above
+// the bar, each over its column.
 void drawOutline(Sketch& p, int from, const QString& text) {
     struct Row {
         int level = 0;
@@ -827,23 +827,25 @@ void drawOutline(Sketch& p, int from, const QString& text) {
         p.write(button, Qt::AlignCenter, QString::number(level));
     }
     for (size_t k = 0; k < rows.size(); ++k) {
-        const Row& summary = rows[k];
-        if (summary.level == 0 || rowY(k) >= kGridBottom)
+        const Row& row = rows[k];
+        if (row.level == 0 || rowY(k) >= kGridBottom)
             continue;
-        const QPoint button(columnX(summary.level), rowY(k) + kRowHeight / 2);
-        if (summary.folded) {
-            drawOutlineButton(p, button, side, true);
+        if (row.folded) {
+            drawOutlineButton(p, QPoint(columnX(row.level), rowY(k) + kRowHeight / 2), side, true);
             continue;
         }
-        size_t first = k;
-        while (first > 0 && rows[first - 1].level > summary.level)
-            --first;
-        if (first == k)
-            continue;
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(button.x(), rowY(first) + 3, button.x(), button.y() - side / 2);
-        p.drawLine(button.x(), rowY(first) + 3, button.x() + 3, rowY(first) + 3);
-        drawOutlineButton(p, button, side, false);
+        // The row ends every group of the levels between its own and the deeper row above it (groups
+        // side by side at one level run on as one).
+        for (int level = row.level; k > 0 && level < rows[k - 1].level; ++level) {
+            size_t first = k;
+            while (first > 0 && rows[first - 1].level > level)
+                --first;
+            const QPoint button(columnX(level), rowY(k) + kRowHeight / 2);
+            p.setPen(QPen(Qt::black, 1));
+            p.drawLine(button.x(), rowY(first) + 3, button.x(), button.y() - side / 2);
+            p.drawLine(button.x(), rowY(first) + 3, button.x() + 3, rowY(first) + 3);
+            drawOutlineButton(p, button, side, false);
+        }
     }
     p.restore();
 }

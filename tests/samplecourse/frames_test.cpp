@@ -490,6 +490,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1186, "A3:D8"},
         {1187, "A2:C18"},
         {.id = 1188, .cells = "A1:G9", .bar = true},
+        {.id = 1190, .cells = "A1:D18", .bar = true},
         {.id = 1191, .cells = "A1:D10", .bar = true},
         // Consolidation and subtotals: the sums, the subtotal rows added or removed, a level shown.
         {1192, "E2:F16", "E1:F1"},
