@@ -76,6 +76,69 @@ void drawWindowFrame(Sketch& p, const QString& title) {
     p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
 }
 
+constexpr int kGridColumns = (800 - kGridLeft + kColumnWidth - 1) / kColumnWidth;
+constexpr int kGridRows = (kGridBottom - kGridTop + kRowHeight - 1) / kRowHeight;
+const QColor kGridLine(0xd0, 0xd7, 0xe5);
+const QColor kHeaderFace(0xe4, 0xe2, 0xd6);
+
+// The labels of `count` row or column headers from those `text` gives (split by ";", an empty one
+// joining its row to the one above): after the last given, numbers or letters go on one by one from it,
+// or from `first` (a row number, or a column from 0 for A) when none is given.
+QStringList headerLabels(const QString& text, int first, int count, bool letters) {
+    QStringList labels = text.isEmpty() ? QStringList() : text.split(QLatin1Char(';'));
+    int next = first;
+    for (const QString& label : labels)
+        if (!label.isEmpty())
+            next = (letters ? label[0].unicode() - u'A' : label.toInt()) + 1;
+    for (; labels.size() < count; ++next)
+        labels << (letters ? QString(QChar(char16_t(u'A' + next))) : QString::number(next));
+    return labels;
+}
+
+// The column letters over the grid from column `from` (0 for the first): one label per grid column.
+void drawColumnHeaders(Sketch& p, int from, const QStringList& labels) {
+    p.setFont(uiFont(11));
+    for (int k = 0; k < labels.size(); ++k) {
+        const int x = kGridLeft + kColumnWidth * (from + k);
+        if (x >= 800)
+            break;
+        const QRect head(x, 125, kColumnWidth, kGridTop - 125);
+        p.fillRect(head, kHeaderFace);
+        p.setPen(QColor(0x9a, 0x98, 0x8c));
+        p.drawLine(x, 125, x, kGridTop - 1);
+        p.setPen(QColor(0x10, 0x10, 0x10));
+        p.write(head, Qt::AlignCenter, labels[k]);
+    }
+}
+
+// The row numbers beside the grid from grid row `from` (1 for the top): one label per grid row. An empty
+// label makes the row above it one grid row taller, so the sheet's line between them goes as well.
+void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
+    p.save();
+    p.setClipRect(QRect(0, kGridTop, 800, kGridBottom - kGridTop));
+    p.setFont(uiFont(11));
+    for (int k = 0; k < labels.size(); ++k) {
+        const int y = kGridTop + kRowHeight * (from - 1 + k);
+        if (y >= kGridBottom)
+            break;
+        if (labels[k].isEmpty()) {
+            for (int x = kGridLeft; x < 800; x += kColumnWidth)
+                p.fillRect(QRect(x + 1, y, kColumnWidth - 1, 1), Qt::white);
+            continue;
+        }
+        int span = 1;
+        while (k + span < labels.size() && labels[k + span].isEmpty())
+            ++span;
+        const QRect head(0, y, kGridLeft, kRowHeight * span);
+        p.fillRect(head.adjusted(0, 1, 0, 0), kHeaderFace);
+        p.setPen(QColor(0x9a, 0x98, 0x8c));
+        p.drawLine(0, y, kGridLeft - 1, y);
+        p.setPen(QColor(0x10, 0x10, 0x10));
+        p.write(head, Qt::AlignCenter, labels[k]);
+    }
+    p.restore();
+}
+
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
@@ -108,25 +171,13 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox) {
     p.fillRect(QRect(kGridLeft, kGridTop, 800 - kGridLeft, kGridBottom - kGridTop), Qt::white);
     p.fillRect(QRect(0, 125, 800, kGridTop - 125), QColor(0xe4, 0xe2, 0xd6));
     p.fillRect(QRect(0, 125, kGridLeft, kGridBottom - 125), QColor(0xe4, 0xe2, 0xd6));
-    p.setFont(uiFont(11));
-    for (int c = 0; kGridLeft + kColumnWidth * c < 800; ++c) {
-        const int x = kGridLeft + kColumnWidth * c;
-        p.setPen(QColor(0xd0, 0xd7, 0xe5));
-        p.drawLine(x, kGridTop, x, kGridBottom - 1);
-        p.setPen(QColor(0x9a, 0x98, 0x8c));
-        p.drawLine(x, 125, x, kGridTop - 1);
-        p.setPen(QColor(0x10, 0x10, 0x10));
-        p.write(QRect(x, 125, kColumnWidth, kGridTop - 125), Qt::AlignCenter, QString(QChar(u'A' + c)));
-    }
-    for (int r = 0; kGridTop + kRowHeight * r < kGridBottom; ++r) {
-        const int y = kGridTop + kRowHeight * r;
-        p.setPen(QColor(0xd0, 0xd7, 0xe5));
-        p.drawLine(kGridLeft, y, 799, y);
-        p.setPen(QColor(0x9a, 0x98, 0x8c));
-        p.drawLine(0, y, kGridLeft - 1, y);
-        p.setPen(QColor(0x10, 0x10, 0x10));
-        p.write(QRect(0, y, kGridLeft, kRowHeight), Qt::AlignCenter, QString::number(r + 1));
-    }
+    p.setPen(kGridLine);
+    for (int c = 0; kGridLeft + kColumnWidth * c < 800; ++c)
+        p.drawLine(kGridLeft + kColumnWidth * c, kGridTop, kGridLeft + kColumnWidth * c, kGridBottom - 1);
+    for (int r = 0; kGridTop + kRowHeight * r < kGridBottom; ++r)
+        p.drawLine(kGridLeft, kGridTop + kRowHeight * r, 799, kGridTop + kRowHeight * r);
+    drawColumnHeaders(p, 0, headerLabels(QString(), 0, kGridColumns, true));
+    drawRowHeaders(p, 1, headerLabels(QString(), 1, kGridRows, false));
     // Sheet tabs (y 502..520 from x 69), status bar and task bar with the program's button (x 190..350).
     p.fillRect(QRect(0, 500, 800, 22), QColor(0xec, 0xe9, 0xd8));
     static const char* const sheets[] = {"Sheet1", "Sheet2", "Sheet3"};
@@ -652,6 +703,9 @@ void drawCells(Sketch& p, const ContentItem& item, const std::vector<const Conte
             QRect cell = cellRect(QChar(char16_t(u'A' + at.x())), at.y());
             if (cell.bottom() >= kGridBottom || cell.right() >= 800 || values[c].isEmpty())
                 continue;
+            // A value longer than its cell runs on over the cells to its right while they are empty.
+            const bool runsOn = c + 1 >= values.size() || values[c + 1].isEmpty();
+            bool wrap = false;
             QFont font = uiFont(12, r == 0 && rows.size() > 1);
             QColor colour(Qt::black);
             Qt::Alignment align = number.match(values[c]).hasMatch() ? Qt::AlignRight : Qt::AlignLeft;
@@ -668,7 +722,7 @@ void drawCells(Sketch& p, const ContentItem& item, const std::vector<const Conte
                         (format.below && v >= *format.below))
                         continue;
                 }
-                font.setBold(font.bold() || format.bold);
+                font.setBold((font.bold() && !format.plain) || format.bold);
                 font.setItalic(font.italic() || format.italic);
                 font.setUnderline(font.underline() || format.underline);
                 if (format.size)
@@ -679,6 +733,7 @@ void drawCells(Sketch& p, const ContentItem& item, const std::vector<const Conte
                     align = format.align;
                 if (format.valign)
                     valign = format.valign;
+                wrap = wrap || format.wrap;
                 if (format.merge || format.across) {
                     hidden = at != f->range.topLeft();
                     cell = rangeRect(f->range);
@@ -689,9 +744,110 @@ void drawCells(Sketch& p, const ContentItem& item, const std::vector<const Conte
                 continue;
             p.setFont(font);
             p.setPen(colour);
-            p.write(cell.adjusted(3, 1, -4, -1), valign | align, values[c]);
+            const int flags = wrap                               ? int(Qt::TextWordWrap)
+                              : runsOn && align == Qt::AlignLeft ? int(Qt::TextDontClip)
+                                                                 : 0;
+            p.write(cell.adjusted(3, 1, -4, -1), valign | align | flags, values[c]);
         }
     }
+}
+
+// A check box or radio button with its caption to the right, ticked or chosen when `chosen`.
+void drawChoice(Sketch& p, const QRect& r, const QString& caption, bool chosen, bool radio) {
+    const QRect box(r.left(), r.center().y() - 6, 13, 13);
+    p.setRenderHint(QPainter::Antialiasing, radio);
+    p.setBrush(Qt::white);
+    p.setPen(QColor(0x1c, 0x51, 0x80));
+    if (radio)
+        p.drawEllipse(box.adjusted(0, 0, -1, -1));
+    else
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+    if (chosen && !radio) {
+        p.setPen(QPen(QColor(0x21, 0xa1, 0x21), 2));
+        p.drawPolyline(QPolygon(
+            {box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9), box.topLeft() + QPoint(10, 3)}));
+    } else if (chosen) {
+        p.setBrush(QColor(0x21, 0xa1, 0x21));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(box.adjusted(3, 3, -4, -4));
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Qt::black);
+    p.write(r.adjusted(18, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
+}
+
+// A small square button of the outline bar centred on `centre`: a minus, or a plus for a folded group.
+void drawOutlineButton(Sketch& p, const QPoint& centre, int side, bool folded) {
+    const QRect box(centre.x() - side / 2, centre.y() - side / 2, side, side);
+    p.fillRect(box, Qt::white);
+    p.setPen(QColor(0x60, 0x60, 0x60));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    p.setPen(Qt::black);
+    p.drawLine(box.left() + 2, centre.y(), box.right() - 2, centre.y());
+    if (folded)
+        p.drawLine(centre.x(), box.top() + 2, centre.x(), box.bottom() - 2);
+}
+
+// The outline bar of a list with subtotals, in the row numbers' place from grid row `from`: each entry of
+// `text` is a row's level (empty outside the outline), "+" after a summary row whose rows are folded
+// away. A group is a run of rows deeper than the row just below it; its bracket runs beside them in the
+// column of the level it lies under, ending in that row's minus button. The level buttons stand above
+// the bar, each over its column.
+void drawOutline(Sketch& p, int from, const QString& text) {
+    struct Row {
+        int level = 0;
+        bool folded = false;
+    };
+    std::vector<Row> rows;
+    int deepest = 2;
+    for (const QString& entry : text.split(QLatin1Char(';'))) {
+        Row row;
+        row.folded = entry.endsWith(QLatin1Char('+'));
+        row.level = (row.folded ? entry.chopped(1) : entry).toInt();
+        deepest = std::max(deepest, row.level);
+        rows.push_back(row);
+    }
+    // Three levels take the bar's two columns and a button beside it; more share the width.
+    const int pitch = deepest <= 3 ? 16 : 11;
+    const int side = pitch <= 11 ? 9 : 11;
+    const auto columnX = [&](int level) { return 2 + pitch * (level - 1) + pitch / 2; };
+    const auto rowY = [&](size_t k) { return kGridTop + kRowHeight * (from - 1 + int(k)); };
+    p.save();
+    p.setClipRect(QRect(0, 125, 800, kGridBottom - 125));
+    p.fillRect(QRect(0, kGridTop, kGridLeft, kGridBottom - kGridTop), QColor(0xec, 0xe9, 0xd8));
+    p.setPen(QColor(0x9a, 0x98, 0x8c));
+    p.drawLine(kGridLeft - 1, kGridTop, kGridLeft - 1, kGridBottom - 1);
+    p.setFont(uiFont(10, true));
+    for (int level = 1; level <= deepest; ++level) {
+        const QRect button(columnX(level) - side / 2 - 1, 127, side + 2, 14);
+        drawButtonFace(p, button, QString());
+        p.setPen(Qt::black);
+        p.setFont(uiFont(10, true));
+        p.write(button, Qt::AlignCenter, QString::number(level));
+    }
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row& row = rows[k];
+        if (row.level == 0 || rowY(k) >= kGridBottom)
+            continue;
+        if (row.folded) {
+            drawOutlineButton(p, QPoint(columnX(row.level), rowY(k) + kRowHeight / 2), side, true);
+            continue;
+        }
+        // The row ends every group of the levels between its own and the deeper row above it (groups
+        // side by side at one level run on as one).
+        for (int level = row.level; k > 0 && level < rows[k - 1].level; ++level) {
+            size_t first = k;
+            while (first > 0 && rows[first - 1].level > level)
+                --first;
+            const QPoint button(columnX(level), rowY(k) + kRowHeight / 2);
+            p.setPen(QPen(Qt::black, 1));
+            p.drawLine(button.x(), rowY(first) + 3, button.x(), button.y() - side / 2);
+            p.drawLine(button.x(), rowY(first) + 3, button.x() + 3, rowY(first) + 3);
+            drawOutlineButton(p, button, side, false);
+        }
+    }
+    p.restore();
 }
 
 // The small button at the end of a reference box that folds its dialog away while the learner picks cells
@@ -798,27 +954,27 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
                         selected ? rows[k].mid(1) : rows[k]);
             }
         } else if (kind == QLatin1String("check") || kind == QLatin1String("radio")) {
-            const QRect box(r.left(), r.center().y() - 6, 13, 13);
-            p.setRenderHint(QPainter::Antialiasing, kind == QLatin1String("radio"));
-            p.setBrush(Qt::white);
-            p.setPen(QColor(0x1c, 0x51, 0x80));
-            if (kind == QLatin1String("check"))
-                p.drawRect(box.adjusted(0, 0, -1, -1));
-            else
-                p.drawEllipse(box.adjusted(0, 0, -1, -1));
-            if (chosen && kind == QLatin1String("check")) {
-                p.setPen(QPen(QColor(0x21, 0xa1, 0x21), 2));
-                p.drawPolyline(QPolygon({box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9),
-                                         box.topLeft() + QPoint(10, 3)}));
-            } else if (chosen) {
-                p.setBrush(QColor(0x21, 0xa1, 0x21));
-                p.setPen(Qt::NoPen);
-                p.drawEllipse(box.adjusted(3, 3, -4, -4));
+            drawChoice(p, r, text, chosen, kind == QLatin1String("radio"));
+        } else if (kind == QLatin1String("checks")) {
+            drawField(p, r);
+            const QStringList rows = it->text.split(QLatin1Char('|'));
+            for (qsizetype k = 0; k < rows.size(); ++k) {
+                const QRect row(r.left() + 3, r.top() + 4 + 12 * int(k), r.width() - 6, 12);
+                if (row.bottom() > r.bottom())
+                    break;
+                const bool ticked = rows[k].startsWith(QLatin1Char('*'));
+                drawChoice(p, row, ticked ? rows[k].mid(1) : rows[k], ticked, false);
             }
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(Qt::black);
-            p.write(r.adjusted(18, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        } else if (kind == QLatin1String("rows") || kind == QLatin1String("columns")) {
+            const bool columns = kind == QLatin1String("columns");
+            const int column = it->cell[0].unicode() - u'A';
+            const int row = it->cell.mid(1).toInt();
+            if (columns)
+                drawColumnHeaders(p, column, headerLabels(it->text, column, kGridColumns - column, true));
+            else
+                drawRowHeaders(p, row, headerLabels(it->text, row, kGridRows - row + 1, false));
+        } else if (kind == QLatin1String("outline")) {
+            drawOutline(p, it->cell.mid(1).toInt(), it->text);
         } else if (kind == QLatin1String("button")) {
             drawButtonFace(p, r, text);
         } else if (kind == QLatin1String("group")) {
@@ -909,8 +1065,9 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
 // Whether an item belongs to the dialog it stands in (and so widens it) rather than to the window.
 bool inDialog(const ContentItem& item) {
     static const QStringList window = {
-        QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"), QStringLiteral("pane"),
-        QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),  QStringLiteral("bar")};
+        QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"),  QStringLiteral("pane"),
+        QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),   QStringLiteral("bar"),
+        QStringLiteral("rows"),  QStringLiteral("columns"), QStringLiteral("outline")};
     return !window.contains(item.kind);
 }
 

@@ -12,15 +12,16 @@ namespace samplecourse {
 
 const QStringList& contentKinds() {
     static const QStringList kinds = {
-        QStringLiteral("label"),   QStringLiteral("tab"),   QStringLiteral("field"),
-        QStringLiteral("combo"),   QStringLiteral("list"),  QStringLiteral("check"),
-        QStringLiteral("radio"),   QStringLiteral("spin"),  QStringLiteral("button"),
-        QStringLiteral("group"),   QStringLiteral("lines"), QStringLiteral("palette"),
-        QStringLiteral("preview"), QStringLiteral("icon"),  QStringLiteral("arrow"),
-        QStringLiteral("pane"),    QStringLiteral("link"),  QStringLiteral("cells"),
-        QStringLiteral("comment"), QStringLiteral("mark"),  QStringLiteral("text"),
-        QStringLiteral("format"),  QStringLiteral("fold"),  QStringLiteral("bar"),
-        QStringLiteral("patterns")};
+        QStringLiteral("label"),    QStringLiteral("tab"),    QStringLiteral("field"),
+        QStringLiteral("combo"),    QStringLiteral("list"),   QStringLiteral("check"),
+        QStringLiteral("radio"),    QStringLiteral("spin"),   QStringLiteral("button"),
+        QStringLiteral("group"),    QStringLiteral("lines"),  QStringLiteral("palette"),
+        QStringLiteral("preview"),  QStringLiteral("icon"),   QStringLiteral("arrow"),
+        QStringLiteral("pane"),     QStringLiteral("link"),   QStringLiteral("cells"),
+        QStringLiteral("comment"),  QStringLiteral("mark"),   QStringLiteral("text"),
+        QStringLiteral("format"),   QStringLiteral("fold"),   QStringLiteral("bar"),
+        QStringLiteral("patterns"), QStringLiteral("checks"), QStringLiteral("rows"),
+        QStringLiteral("columns"),  QStringLiteral("outline")};
     return kinds;
 }
 
@@ -63,7 +64,7 @@ QColor parseColour(const QString& text) {
     return hex.match(text).hasMatch() ? QColor(text) : QColor();
 }
 
-// A format row's settings, ";" between them: bold, italic, underline, merge, across, size=14,
+// A format row's settings, ";" between them: bold, plain, italic, underline, merge, across, wrap, size=14,
 // colour=C, fill=C, pattern=C, border=outline|all|bottom[,width[,C]], align=left|centre|right,
 // valign=top|centre|bottom, atleast=80, below=60. Returns what is wrong, or nothing.
 QString parseCellFormat(const QString& text, CellFormat& format) {
@@ -93,6 +94,10 @@ QString parseCellFormat(const QString& text, CellFormat& format) {
             format.merge = true;
         else if (name == QLatin1String("across"))
             format.across = true;
+        else if (name == QLatin1String("wrap"))
+            format.wrap = true;
+        else if (name == QLatin1String("plain"))
+            format.plain = true;
         else if (name == QLatin1String("size")) {
             format.size = value.toInt(&ok);
             ok = ok && format.size >= 8 && format.size <= 18;
@@ -176,7 +181,8 @@ FrameContents parseFrameContents(const QString& text, const QString& fileName) {
             item.range = QRect(first, last);
             if (const QString why = parseCellFormat(cells[4], item.format); !why.isEmpty())
                 return fail(row.line, why);
-        } else if (item.kind == QLatin1String("cells")) {
+        } else if (item.kind == QLatin1String("cells") || item.kind == QLatin1String("rows") ||
+                   item.kind == QLatin1String("columns") || item.kind == QLatin1String("outline")) {
             const QRegularExpressionMatch m = cellShape.match(cells[3]);
             if (!m.hasMatch())
                 return fail(row.line, QStringLiteral("cell \"%1\"").arg(cells[3]));

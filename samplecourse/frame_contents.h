@@ -14,6 +14,7 @@ namespace samplecourse {
 // How a `format` row shows the cells of its range; what it leaves unset keeps the sheet's own look.
 struct CellFormat {
     bool bold = false;
+    bool plain = false; // not bold, not even in a table's head row: a list without a head
     bool italic = false;
     bool underline = false;
     int size = 0;         // text height in pixels; 0 for the sheet's
@@ -27,13 +28,15 @@ struct CellFormat {
     Qt::Alignment valign; // vertical; none for centred
     bool merge = false;   // one cell over the range: its first value centred in it, no inner lines
     bool across = false;  // the first value centred across the range, the cells kept
+    bool wrap = false;    // long values wrap onto more lines inside the range
     // A conditional format: its text settings go only to the numbers of its range that meet these.
     std::optional<double> atLeast;
     std::optional<double> below;
 };
 
-// One thing drawn on some frames of a question. For `cells`, `rect` is the top-left cell's place in the
-// drawn cell grid and `cell` its reference ("A1"); for every other kind the frame rectangle it fills.
+// One thing drawn on some frames of a question. For `cells`, `rows`, `columns` and `outline`, `cell` is
+// the reference of the grid cell it starts from ("A1") and `rect` stays empty; for `format`, `cell` and
+// `range` name its cells; for every other kind `rect` is the frame rectangle it fills.
 struct ContentItem {
     int line = 0;            // line of the table, for messages
     std::vector<int> frames; // the frames it is drawn on, from 1

@@ -385,7 +385,11 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
     struct Case {
         int id;
         const char* cells; // what the task changes
-        const char* table = nullptr; // where the first frame shows the table, when the changed cells start empty
+        // Where the first frame shows the table, when the changed cells start empty.
+        const char* table = nullptr;
+        int before = 1;     // the frame the last one is compared with
+        bool blank = false; // the task writes its data onto an empty sheet
+        bool bar = false;   // the task changes the outline bar beside the rows of `cells`
     };
     const Case cases[] = {
         // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
@@ -414,11 +418,67 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1075, "A1:G1"},
         {1076, "A1:G1"},
         {1078, "B1:E10"},
+        // Typing: text, numbers, fractions, dates and times.
+        {.id = 1041, .cells = "B2", .blank = true},
+        {.id = 1042, .cells = "D4:F6", .blank = true},
+        {.id = 1043, .cells = "A1", .before = 2, .blank = true},
+        {.id = 1044, .cells = "C3", .blank = true},
+        {.id = 1046, .cells = "D4", .before = 2, .blank = true},
+        {.id = 1047, .cells = "B3", .blank = true},
+        {.id = 1048, .cells = "B4", .before = 2, .blank = true},
+        {.id = 1049, .cells = "A1", .blank = true},
+        // Copying, inserting, clearing, deleting and moving cells, pasting special, filling and series.
+        {1083, "A2:B18", "A1:C18"},
+        {1084, "E2:H2"},
+        {1085, "C1:H1"},
+        {1086, "A2:G12"},
+        {1087, "A4:G10"},
+        {1088, "G1:H9"},
+        {1089, "A12:G13"},
+        {1090, "A12:E13"},
+        {1091, "A1:G9"},
+        {1092, "D3", "A1:C9"},
+        {1093, "D2", "A1:C9"},
+        {1097, "A11:A16", "A1:G9"},
+        {1098, "A3:H3", "A1:G9"},
+        {1099, "B2:E5", "A1:G9"},
+        {.id = 1101, .cells = "D3:F3", .blank = true},
+        {.id = 1102, .cells = "A1:A8", .before = 4, .blank = true},
+        {1103, "A9:G9", "A1:G8"},
+        {1104, "C2:F2", "B2"},
+        {1105, "D1:G1", "C1"},
+        {1106, "A2:A5", "A1"},
+        {1107, "E4:E12", "E3"},
+        {1108, "C4:C8", "C3"},
+        {1109, "B1:C6", "A1:A6"},
+        {1110, "A4:A7", "A3"},
+        {.id = 1111, .cells = "A3:A10", .blank = true},
+        {1112, "A4:A7", "A3"},
+        // Typing and wrapping, the format painter, hiding and showing rows and columns.
+        {.id = 1051, .cells = "A1:B2", .before = 2, .blank = true},
+        {1077, "E1:F6"},
+        {1079, "A2:D4"},
+        {1080, "A3:D6"},
+        {1081, "A1:G9"},
         // Copies, replacements, averages, sorts and filters.
         {1082, "B11:F11", "A1:F9"},
         {1118, "A2"},
+        {1119, "B2:B7"},
+        {1121, "H1:K19", "A1:G9"},
+        {1122, "A1:G1"},
+        {.id = 1139, .cells = "D7", .blank = true},
+        // Formulas, shown by their results.
+        {.id = 1146, .cells = "D4", .blank = true},
+        {1147, "A5:B5", "A1:A2"},
+        {1149, "F1", "B6"},
+        {1151, "B16", "G14:G15"},
+        {.id = 1152, .cells = "B3", .blank = true},
+        {1163, "B5", "B4"},
+        {1165, "A1", "D3"},
+        {.id = 1166, .cells = "C17", .blank = true},
         {1157, "G2:G13", "A1:F13"},
         {1176, "A2:E8"},
+        {1180, "B1:G4"},
         {1177, "A2:E8"},
         {1178, "A2:E8"},
         {1179, "A2:G8"},
@@ -427,20 +487,42 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1183, "A2:G13"},
         {1184, "A2:D7"},
         {1185, "A2:G13"},
+        {1186, "A3:D8"},
+        {1187, "A2:C18"},
+        {.id = 1188, .cells = "A1:G9", .bar = true},
+        {.id = 1190, .cells = "A1:D18", .bar = true},
+        {.id = 1191, .cells = "A1:D10", .bar = true},
+        // Consolidation and subtotals: the sums, the subtotal rows added or removed, a level shown.
+        {1192, "E2:F16", "E1:F1"},
+        {1193, "A2:G16"},
+        {1194, "A2:F10"},
+        {1195, "A5:F13"},
+        {1196, "A2:G18"},
+        {1197, "A2:F18"},
+        {1198, "A2:F18"},
     };
     const auto& course = drawnCourse();
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("question %1, %2").arg(c.id).arg(QLatin1String(c.cells)).toStdString());
         ASSERT_TRUE(course.count(c.id));
         const DrawnQuestion& q = course.at(c.id);
-        const QImage& first = q.images.front();
+        ASSERT_LT(c.before, int(q.images.size()));
+        const QImage& first = q.images[size_t(c.before) - 1];
         const QImage& last = q.images.back();
-        const QRect area = cellsRect(c.cells);
-        // A cell the first frame's step names is drawn selected there: a difference of its own.
-        for (const auto& [name, rect] : samplecourse::cellReferences(q.frames.front().label))
-            ASSERT_FALSE(rect.intersects(area)) << "the first frame selects " << name.toStdString();
-        EXPECT_GT(changedPixels(first, nullptr, c.table ? cellsRect(c.table) : area), 10)
-            << "the first frame shows the table";
+        const QRect area =
+            c.bar ? QRect(0, 144, 35, 356) & cellsRect(c.cells).adjusted(-800, 0, 0, 0) : cellsRect(c.cells);
+        // A cell the frame's step names is drawn selected there (a neighbour's border shares the grid line):
+        // a difference of its own, unless the last frame names it too.
+        const auto named = samplecourse::cellReferences(q.frames.back().label);
+        for (const auto& [name, rect] : samplecourse::cellReferences(q.frames[size_t(c.before) - 1].label))
+            if (std::none_of(named.begin(), named.end(), [&](const auto& n) { return n.first == name; })) {
+                ASSERT_FALSE(rect.adjusted(1, 1, -1, -1).intersects(area.adjusted(1, 1, -1, -1)))
+                    << "the first frame selects " << name.toStdString();
+            }
+        if (!c.blank) {
+            EXPECT_GT(changedPixels(first, nullptr, cellsRect(c.table ? c.table : c.cells)), 10)
+                << "the first frame shows the table";
+        }
         EXPECT_GT(changedPixels(first, &last, area), 40) << "the last frame shows the cells changed";
     }
 }
@@ -734,9 +816,6 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
             if (samplecourse::showsDialog(q.frames[k].label.section(QLatin1Char('\n'), 0, 0)))
                 dialogFrames.insert({q.id, int(k) + 1});
     for (const auto& [id, all] : contents.byQuestion) {
-        // The subtotal dialog's list of check boxes is drawn as a box holding its check rows.
-        if (id == 1194 || id == 1195)
-            continue;
         std::set<int> frames;
         for (const samplecourse::ContentItem& item : all)
             frames.insert(item.frames.begin(), item.frames.end());
