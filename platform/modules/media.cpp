@@ -16,8 +16,8 @@ class QtMediaBackend final : public MediaBackend {
 public:
     ~QtMediaBackend() override { close(); }
 
-    bool render(const QString& path, QWidget* videoArea, int timeoutMs,
-                std::function<void()> onEnd) override {
+    bool render(const QString& path, QWidget* videoArea, int timeoutMs, std::function<void()> onEnd,
+                std::function<void()> onLength) override {
         close();
         m_player = std::make_unique<QMediaPlayer>();
         m_audio = std::make_unique<QAudioOutput>();
@@ -34,6 +34,11 @@ public:
                          [onEnd = std::move(onEnd)](QMediaPlayer::MediaStatus s) {
                              if (s == QMediaPlayer::EndOfMedia && onEnd)
                                  onEnd();
+                         });
+        QObject::connect(player, &QMediaPlayer::durationChanged, player,
+                         [onLength = std::move(onLength)](qint64) {
+                             if (onLength)
+                                 onLength();
                          });
 
         // Reading the file finishes on the media stack's own schedule; the caller goes on only once the
@@ -55,7 +60,7 @@ public:
         QObject::connect(player, &QMediaPlayer::durationChanged, &loop, check);
         QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, check);
         player->setSource(QUrl::fromLocalFile(path));
-        if (!settled()) {
+        if (!settled() && timeoutMs > 0) {
             timeout.start(timeoutMs);
             loop.exec();
         }

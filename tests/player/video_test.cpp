@@ -70,6 +70,10 @@ protected:
                     pagetest::picture({80, 30}, Qt::gray, "JPG"));
         openDatabase();
     }
+    void TearDown() override {
+        MediaPlayer::s_nLoadWaitMs = 10000;
+        PlayerTest::TearDown();
+    }
 
     CVideoPlayDlg& vplayer() const { return *dlg->m_pVideoPlayDlg; }
     CVideoDlg& vlist() const { return *dlg->m_pVideoDlg; }
@@ -366,6 +370,52 @@ TEST_F(VideoTest, AutoNextPlaysTheNextLessonAndTheOpenViewingIsLoggedAtExit) {
     EXPECT_EQ(rows[2].filename, QStringLiteral("v.1-2.avi"));
     EXPECT_EQ(rows[2].end, at(3 + 4));
     EXPECT_EQ(lesson(1).m_nTimeUsed, 4);
+}
+
+TEST_F(VideoTest, ALengthKnownOnlyAfterTheLoadIsTakenAndTheLessonIsNotWatchedBeforeItIs) {
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    // The player does not wait for the file to be read, as when reading takes longer than the wait.
+    MediaPlayer::s_nLoadWaitMs = 0;
+    auto lengthText = [](int seconds) {
+        return QStringLiteral("%1:%2")
+            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    };
+
+    // Paused at once: the length arrives while the lesson waits at its start.
+    startList(1, QStringLiteral("2"));
+    ASSERT_TRUE(p.m_bLoaded);
+    ASSERT_EQ(p.m_llDuration, 0) << "the file was read within the load";
+    CVideoPlayDlg::OnPauseButton();
+    EXPECT_EQ(lesson(1).m_nStatus, -1);
+    EXPECT_EQ(lesson(1).m_nLength, 99);
+    ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_llDuration > 0; }, 30000));
+    EXPECT_NEAR(double(p.m_llDuration) / 1e7, 5.0, 0.3);
+    const int length = int(p.m_llDuration / 10000000);
+    EXPECT_EQ(lesson(1).m_nLength, length);
+    EXPECT_EQ(lesson(1).m_nStatus, -1);
+    EXPECT_TRUE(p.m_staticTime->GetWindowText().endsWith(QLatin1Char('/') + lengthText(length)))
+        << p.m_staticTime->GetWindowText().toStdString();
+    s_now += 1;
+    CVideoPlayDlg::OnReturn();
+    ASSERT_EQ(viewings().size(), 1u);
+    EXPECT_EQ(viewings()[0].result, -1);
+    EXPECT_TRUE(
+        listPage().contains(QStringLiteral("img/img_hr.png\"></th><td align=center width=\"64\">1-2<")));
+    EXPECT_TRUE(listPage().contains(QStringLiteral("第二课</td><td align=center width=\"64\">") +
+                                    lengthText(length)));
+
+    // Played to its end: the end is the length that arrived.
+    startList(1, QStringLiteral("1"));
+    ASSERT_EQ(p.m_llDuration, 0) << "the file was read within the load";
+    ASSERT_TRUE(boxShown(QStringLiteral("文件v.1-1.avi播放完毕！")));
+    EXPECT_NEAR(double(p.m_llDuration) / 1e7, 2.0, 0.3);
+    EXPECT_EQ(lesson(0).m_nLength, int(p.m_llDuration / 10000000));
+    EXPECT_EQ(lesson(0).m_nEndPos, lesson(0).m_nLength);
+    EXPECT_EQ(lesson(0).m_nStatus, 1);
+    ASSERT_EQ(viewings().size(), 2u);
+    EXPECT_EQ(viewings()[1].endpos, lesson(0).m_nLength);
 }
 
 TEST_F(VideoTest, AnEndReportedJustBeforeTheLearnerStopsIsOverWithTheStop) {
