@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVideoWidget>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -61,8 +62,15 @@ public:
         QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, check);
         player->setSource(QUrl::fromLocalFile(path));
         if (!settled() && timeoutMs > 0) {
+            // The wait runs the event loop: a lesson chosen meanwhile closes this file and loads its own,
+            // which ends this wait and leaves that one playing.
+            QPointer<QMediaPlayer> waitedFor(player);
+            QEventLoop* outer = std::exchange(m_loading, &loop);
             timeout.start(timeoutMs);
             loop.exec();
+            m_loading = outer;
+            if (!waitedFor)
+                return false;
         }
         return player->error() == QMediaPlayer::NoError &&
                player->mediaStatus() != QMediaPlayer::InvalidMedia &&
@@ -70,6 +78,8 @@ public:
     }
 
     void close() override {
+        if (m_loading)
+            m_loading->quit();
         if (m_player) {
             m_player->disconnect();
             m_player->stop();
@@ -155,7 +165,8 @@ public:
 private:
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
-    QPointer<QVideoWidget> m_video; // child of the video area
+    QPointer<QVideoWidget> m_video;  // child of the video area
+    QEventLoop* m_loading = nullptr; // the wait for the file being read, while it runs
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -416,6 +417,34 @@ TEST_F(VideoTest, ALengthKnownOnlyAfterTheLoadIsTakenAndTheLessonIsNotWatchedBef
     EXPECT_EQ(lesson(0).m_nStatus, 1);
     ASSERT_EQ(viewings().size(), 2u);
     EXPECT_EQ(viewings()[1].endpos, lesson(0).m_nLength);
+}
+
+TEST_F(VideoTest, ALessonChosenWhileTheLastOneIsStillBeingReadIsTheOneThatPlays) {
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    // The learner clicks next as soon as the first lesson's video appears, while its file is still read.
+    struct NextWhileReading : QObject {
+        bool clicked = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (!clicked && e->type() == QEvent::ChildAdded) {
+                clicked = true;
+                QTimer::singleShot(0, [] { CVideoPlayDlg::OnNextSection(); });
+            }
+            return false;
+        }
+    } next;
+    p.m_pPlayer->installEventFilter(&next);
+    startList(1, QStringLiteral("1"));
+    p.m_pPlayer->removeEventFilter(&next);
+    ASSERT_TRUE(next.clicked);
+    EXPECT_EQ(p.m_nCur, 2);
+    EXPECT_EQ(p.m_pVideo, &lesson(1));
+    EXPECT_EQ(p.m_staticDesc->GetWindowText(), QStringLiteral("第二课"));
+    ASSERT_TRUE(p.m_bLoaded);
+    EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
+    EXPECT_NEAR(double(p.m_llDuration) / 1e7, 5.0, 0.3);
+    EXPECT_EQ(lesson(1).m_nLength, int(p.m_llDuration / 10000000));
+    EXPECT_EQ(boxTexts(), QStringList());
 }
 
 TEST_F(VideoTest, AnEndReportedJustBeforeTheLearnerStopsIsOverWithTheStop) {
