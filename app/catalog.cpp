@@ -114,7 +114,7 @@ struct Loader {
     // Lookups that would otherwise search every record read so far, making a large catalogue quadratic.
     // A chapter always joins the first subject of its subject id and a knowledge point the first chapter
     // of its ids, so the first record stored under a key is the one a search in list order finds.
-    catalog::QuestionIds questions;
+    catalog::QuestionIds questions{catalog::QuestionIds::ById};
     QHash<quint64, CZhangjie*> chapters;             // (subject id, chapter id) -> first chapter
     QHash<std::pair<CZhangjie*, int>, CZSD*> points; // (chapter, knowledge-point id) -> first point
     QHash<std::pair<CKM*, int>, CTest*> papers;      // (subject, paper id) -> paper
@@ -332,22 +332,28 @@ struct Loader {
 namespace catalog {
 
 void QuestionIds::add(CTM* record) {
-    Ends& ends = m_ids[record->m_nID];
-    if (!ends.first)
-        ends.first = record;
-    ends.last = record;
-    CTM*& bySubject = m_subjectIds[key(record->m_nKMID, record->m_nID)];
-    if (!bySubject)
-        bySubject = record;
+    if (m_keys & ById) {
+        Ends& ends = m_ids[record->m_nID];
+        if (!ends.first)
+            ends.first = record;
+        ends.last = record;
+    }
+    if (m_keys & BySubjectAndId) {
+        CTM*& bySubject = m_subjectIds[key(record->m_nKMID, record->m_nID)];
+        if (!bySubject)
+            bySubject = record;
+    }
 }
 
 void QuestionIds::reserve(qsizetype records) {
-    m_ids.reserve(records);
-    m_subjectIds.reserve(records);
+    if (m_keys & ById)
+        m_ids.reserve(records);
+    if (m_keys & BySubjectAndId)
+        m_subjectIds.reserve(records);
 }
 
-QuestionIds QuestionIds::of(const std::vector<std::unique_ptr<CTM>>& records) {
-    QuestionIds ids;
+QuestionIds QuestionIds::of(const std::vector<std::unique_ptr<CTM>>& records, Keys keys) {
+    QuestionIds ids(keys);
     ids.reserve(qsizetype(records.size()));
     for (const auto& record : records)
         ids.add(record.get());

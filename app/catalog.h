@@ -37,6 +37,10 @@ namespace catalog {
 // record in the order of Globals::s_arrTM, while the catalogue is read or in one pass afterwards.
 class QuestionIds {
 public:
+    // The lookups a table serves: each key kept costs a hash of every record, which a reader of many
+    // thousand records that never asks by it need not build.
+    enum Keys { ById = 1, BySubjectAndId = 2, Both = ById | BySubjectAndId };
+    explicit QuestionIds(Keys keys = Both) : m_keys(keys) {}
     void add(CTM* record);
     void reserve(qsizetype records);
     // The first and the last record added with this id; nullptr when there is none.
@@ -44,7 +48,7 @@ public:
     CTM* last(int id) const { return m_ids.value(id).last; }
     // The first record added with this subject id and question id.
     CTM* first(int kmid, int id) const { return m_subjectIds.value(key(kmid, id)); }
-    static QuestionIds of(const std::vector<std::unique_ptr<CTM>>& records);
+    static QuestionIds of(const std::vector<std::unique_ptr<CTM>>& records, Keys keys = Both);
 
 private:
     struct Ends {
@@ -52,6 +56,7 @@ private:
         CTM* last = nullptr;
     };
     static quint64 key(int a, int b) { return quint64(quint32(a)) << 32 | quint32(b); }
+    Keys m_keys;
     QHash<int, Ends> m_ids;
     QHash<quint64, CTM*> m_subjectIds;
 };

@@ -241,6 +241,27 @@ QByteArray toTextMode(const QByteArray& bytes) {
     return out;
 }
 
+enum class Rewrite { Done, Failed, NotInPlace };
+
+// The course description is a handover file that lives from one question load to the next and that nothing
+// else reads, so the description of the question before is overwritten in its own file rather than
+// replaced by a new one: a file renamed over another is written out to disk at once by the file system,
+// which costs more than all the rest of the load's file work. The same question loaded again (an exam going
+// back to an entry, a learner repeating a question) finds its bytes in place and writes nothing. A failed
+// rewrite leaves the file damaged; the caller reports it and the question loader then removes the file, as
+// after a failed replacement. Only an existing plain file is rewritten so (NotInPlace otherwise).
+Rewrite rewriteInPlace(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly) || f.isSequential())
+        return Rewrite::NotInPlace;
+    if (f.size() == bytes.size() && f.readAll() == bytes)
+        return Rewrite::Done;
+    bool ok = f.seek(0) && f.write(bytes) == bytes.size() && f.resize(bytes.size());
+    f.close();
+    ok = ok && f.error() == QFileDevice::NoError;
+    return ok ? Rewrite::Done : Rewrite::Failed;
+}
+
 } // namespace
 
 // The whole archive, read at once. Not mapped: mapping, faulting in and unmapping every page of a
@@ -528,15 +549,25 @@ Q_ALWAYS_INLINE bool CExtractFiles::ExtractEntry(const Bytes& file, const QStrin
 }
 
 bool CExtractFiles::WriteDescription(const Bytes& file, const FileInfo& entry) {
-    const QByteArray bytes = file.view(entry.m_nOffset, entry.m_nSize);
-    // A handover file, rewritten at every question load: not synced, as that flush to disk would cost more
-    // than the whole rest of the extraction. A failed write leaves the description of the question before.
-    if (!textfile::replaceBytes(Globals::SkinPath(QStringLiteral(".course.dat")), toTextMode(bytes), false)) {
-        messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
-        return Fail(QStringLiteral("cannot write .course.dat"));
+    const QByteArray bytes = toTextMode(file.view(entry.m_nOffset, entry.m_nSize));
+    const QString path = Globals::SkinPath(QStringLiteral(".course.dat"));
+    switch (rewriteInPlace(path, bytes)) {
+    case Rewrite::Done:
+        m_bWroteDescription = true;
+        return true;
+    case Rewrite::Failed:
+        break;
+    case Rewrite::NotInPlace:
+        // The first question of a run on a new skin folder, or something other than a plain file there:
+        // not synced, as that flush to disk would cost more than the whole rest of the extraction.
+        if (textfile::replaceBytes(path, bytes, false)) {
+            m_bWroteDescription = true;
+            return true;
+        }
+        break;
     }
-    m_bWroteDescription = true;
-    return true;
+    messageBox(nullptr, QStringLiteral("创建course.dat失败，请与技术支持联系！"));
+    return Fail(QStringLiteral("cannot write .course.dat"));
 }
 
 bool CExtractFiles::HandOverPicture(const Bytes& file, const FileInfo& entry) {

@@ -57,7 +57,8 @@ public:
 
     // Why the last call failed (for tests and the run log); empty after a success.
     const QString& lastError() const { return m_strError; }
-    // The last ExtractFiles() wrote the course description (it may have failed after that).
+    // The last ExtractFiles() put the course description in place: wrote it, or found those bytes there
+    // already (it may have failed after that).
     bool wroteDescription() const { return m_bWroteDescription; }
 
     // Nested directories deeper than this are refused.

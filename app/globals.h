@@ -140,8 +140,6 @@ public:
     // The largest paper id the learning records hold (random paper items, paper results and exam rows in
     // the database, and the paper status file), ids beyond the paper id range left out; 0 when none.
     static int largestStoredPaperId();
-    // Removes the temporary files a status save left when it was interrupted (".tm.st.XXXXXX" and the like).
-    static void removeUnfinishedStatusSaves();
 
     // --- Pictures ----------------------------------------------------------------------------
     // A new picture owned by the caller, or nullptr.

@@ -13,6 +13,7 @@
 #include "platform/textfile.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +22,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
-#if QT_CONFIG(sessionmanager)
-#include <QSessionManager>
-#endif
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -43,8 +41,8 @@ void removeUnfinishedFiles() {
     const QString program = Globals::s_strAppPath;
     auto folder = [&](const QString& name) { return paths::resolve(program, name).value_or(QString()); };
     const QString downloads = folder(QStringLiteral("update\\AutoUpdate"));
-    for (const QString& dir :
-         {program, folder(Globals::s_strSkin), folder(QStringLiteral("update")), downloads})
+    const QString skin = folder(Globals::s_strSkin);
+    for (const QString& dir : {program, skin, folder(QStringLiteral("update")), downloads})
         if (!dir.isEmpty())
             textfile::removeUnfinishedReplacements(dir);
 
@@ -56,8 +54,10 @@ void removeUnfinishedFiles() {
     const Shape shapes[] = {
         {downloads, QRegularExpression(QStringLiteral("^.+\\.part$")), false},
         {program, QRegularExpression(QStringLiteral("^oprecord\\.mdb\\.([0-9]+)\\.tmp(-journal)?$")), true},
-        // The kept-writes journal's new copy as builds before the one checked replace named it.
+        // The kept-writes journal's new copy and the status files' new copies as builds before the one
+        // checked replace named them.
         {program, QRegularExpression(QStringLiteral("^oprecord\\.mdb\\.pending\\.[A-Za-z0-9]{6}$")), false},
+        {skin, QRegularExpression(QStringLiteral("^\\.(tm|video|test)\\.st\\.[A-Za-z0-9]{6}$")), false},
     };
     for (const Shape& shape : shapes) {
         if (shape.dir.isEmpty())
@@ -90,6 +90,21 @@ void onEndSignal(int signo) {
 }
 
 } // namespace
+
+// Ends the run when the application is told to quit; the event goes no further.
+class CKorvelApp::QuitFilter : public QObject {
+public:
+    explicit QuitFilter(std::function<void()> onQuit) : m_onQuit(std::move(onQuit)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        m_onQuit();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onQuit;
+};
 
 // Qt ends the process with exit() when the display connection breaks, from the middle of the main
 // window's loop: the records are saved from here then, as the window's close would have.
@@ -152,7 +167,6 @@ bool CKorvelApp::InitInstance() {
     }
     Globals::WriteLog(QStringLiteral("isRunning()!"));
     // Only now: a running instance may be in the middle of a save of its own.
-    Globals::removeUnfinishedStatusSaves();
     removeUnfinishedFiles();
     // What an earlier run kept and could not write (it was killed, or the database stayed locked to its
     // end) is written before anything reads the records.
@@ -170,6 +184,7 @@ bool CKorvelApp::InitInstance() {
         std::unique_ptr<QDialog> dlg = m_fnMainWindow();
         if (dlg) {
             m_pMainWnd = dlg.get();
+            QObject::connect(dlg.get(), &QDialog::finished, dlg.get(), [this] { m_bWindowClosed = true; });
             static const bool exitHook = std::atexit(endAtProcessExit) == 0;
             Q_UNUSED(exitHook);
             m_bRunning = true;
@@ -266,16 +281,17 @@ void CKorvelApp::installEndHandlers() {
     for (int signo : kEndSignals)
         sigaction(signo, &action, nullptr);
 
-    // The session manager asks a program to save when the session ends; this one ends with it.
-    QCoreApplication* app = QCoreApplication::instance();
-#if QT_CONFIG(sessionmanager)
-    if (auto* gui = qobject_cast<QGuiApplication*>(app))
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, m_pEndNotifier.get(),
-                         [this](QSessionManager&) { requestEnd(QStringLiteral("the session ends")); });
-#endif
-    if (app)
-        QObject::connect(app, &QCoreApplication::aboutToQuit, m_pEndNotifier.get(),
-                         [this] { requestEnd(QStringLiteral("the application quits")); });
+    // The session manager's end (Die) reaches the application as its Quit event, sent from the middle of
+    // whatever loop runs. Qt's own handling would close the visible windows, which a box that is open
+    // refuses, and then end every loop of the program for good, the window's before its close has saved:
+    // the run ends here instead, as for the signals. The program never quits of itself (nor runs the
+    // application's loop, so aboutToQuit never comes). A SaveYourself alone is no end: a checkpoint of the
+    // session, or a logout another program cancels, leaves the program running.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        m_pQuitFilter =
+            std::make_unique<QuitFilter>([this] { requestEnd(QStringLiteral("the session ends")); });
+        app->installEventFilter(m_pQuitFilter.get());
+    }
 }
 
 void CKorvelApp::removeEndHandlers() {
@@ -288,6 +304,7 @@ void CKorvelApp::removeEndHandlers() {
         sigaction(signo, &action, nullptr);
     m_pEndTimer.reset();
     m_pEndNotifier.reset();
+    m_pQuitFilter.reset();
     const int fds[2] = {g_endPipe[0], g_endPipe[1]};
     g_endPipe[0] = g_endPipe[1] = -1;
     ::close(fds[0]);
@@ -341,8 +358,15 @@ void CKorvelApp::endWithoutEventLoop() {
     Globals::WriteLog(QStringLiteral("CKorvelApp: the run ends with the process"));
     if (Globals::s_pConnection)
         Globals::s_pConnection->setErrorBoxes(false);
-    if (m_pMainWnd && m_pMainWnd->isVisible())
-        m_pMainWnd->close();
+    // Also a window not shown yet, or shown halfway (the display went while the program started): its close
+    // saves the settings. The close event goes to it directly: close() sends none to a window the display
+    // never fully took.
+    if (m_pMainWnd && !m_bWindowClosed) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(m_pMainWnd, &close);
+    }
+    // The window is never destroyed now, which is what removes the instance row after a close.
+    DeleteInstanceRow();
     ExitInstance();
 }
 

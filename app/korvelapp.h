@@ -80,10 +80,13 @@ private:
     bool m_bHooked = false;
     std::unique_ptr<process::FileLock> m_pLock;
     std::unique_ptr<instance::RaiseServer> m_pServer;
-    bool m_bEnding = false;  // requestEnd() was called
-    bool m_bRunning = false; // the main window runs and the exit has not saved yet
+    bool m_bEnding = false;       // requestEnd() was called
+    bool m_bRunning = false;      // the main window runs and the exit has not saved yet
+    bool m_bWindowClosed = false; // the main window has been closed (its close has saved)
     std::unique_ptr<QSocketNotifier> m_pEndNotifier;
     std::unique_ptr<QTimer> m_pEndTimer;
+    class QuitFilter;
+    std::unique_ptr<QuitFilter> m_pQuitFilter;
 };
 
 // The one application object.

@@ -61,7 +61,8 @@ void textLoadVideo() {
 }
 
 void textLoadTM() {
-    const catalog::QuestionIds questions = catalog::QuestionIds::of(Globals::s_arrTM);
+    const catalog::QuestionIds questions =
+        catalog::QuestionIds::of(Globals::s_arrTM, catalog::QuestionIds::ById);
     for (const QByteArray& line : statusLines(QStringLiteral(".tm.st"))) {
         auto id = value(line, "<tmid:");
         auto status = value(line, "<status:");
@@ -218,7 +219,8 @@ void dbLoadVideo() {
 }
 
 void dbLoadTM() {
-    const catalog::QuestionIds questions = catalog::QuestionIds::of(Globals::s_arrTM);
+    const catalog::QuestionIds questions =
+        catalog::QuestionIds::of(Globals::s_arrTM, catalog::QuestionIds::BySubjectAndId);
     Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_id, f_status FROM tb_st_tm"));
     while (q.next()) {
         int kmid = 0, id = 0;
@@ -403,13 +405,4 @@ int Globals::largestStoredPaperId() {
     if (q.next())
         largest = std::max(largest, int(std::clamp<qint64>(q.getInt64("largest"), 0, kLargestPaperId)));
     return largest;
-}
-
-void Globals::removeUnfinishedStatusSaves() {
-    // A save writes a temporary file beside the status file and renames it over the status file.
-    const QDir skin(SkinPath(QString()));
-    const QStringList patterns = {QStringLiteral(".tm.st.??????"), QStringLiteral(".video.st.??????"),
-                                  QStringLiteral(".test.st.??????")};
-    for (const QString& name : skin.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(skin.filePath(name));
 }

@@ -159,15 +159,18 @@ Cost bareReadAndDecode(const QString& archivePath, const QByteArray& background)
 }
 
 // One question's load to first paint beside the bare read and decode, in interleaved pairs (bare, load,
-// bare, load, ...): the ratios pair by pair.
+// bare, load, ...): the ratios pair by pair, and the load's own CPU time. With `before`, that question is
+// loaded, shown and deleted before each measured load, unmeasured, as a player goes from one question to
+// the next; without it the same question is loaded again and again (its description is in place already).
 struct PairRatios {
     std::vector<double> cpu;
     std::vector<double> wall;
     std::vector<double> loadWall;
+    std::vector<double> loadCpu;
     bool ok = false;
 };
 
-PairRatios measurePairs(QuestionProgram& program, int id, int pairs) {
+PairRatios measurePairs(QuestionProgram& program, int id, int pairs, int before = 0) {
     PairRatios out;
     const QByteArray background = program.firstBackground(id);
     if (background.isEmpty())
@@ -178,6 +181,10 @@ PairRatios measurePairs(QuestionProgram& program, int id, int pairs) {
     program.loadAndPaint(id);
     program.unload();
     for (int k = 0; k < pairs; ++k) {
+        if (before) {
+            program.loadAndPaint(before);
+            program.unload();
+        }
         const Cost bare = bareReadAndDecode(archive, background);
         const Timer timer;
         CFrameMgr* tm = program.loadAndPaint(id);
@@ -188,6 +195,7 @@ PairRatios measurePairs(QuestionProgram& program, int id, int pairs) {
         out.cpu.push_back(load.cpu / bare.cpu);
         out.wall.push_back(load.wall / bare.wall);
         out.loadWall.push_back(load.wall);
+        out.loadCpu.push_back(load.cpu);
     }
     out.ok = true;
     return out;
@@ -236,9 +244,11 @@ void BM_QuestionLoadAllToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_QuestionLoadAllToFirstPaint)->Iterations(1)->Unit(benchmark::kSecond);
 
-// One question (the argument), from CreateTM to its first frame painted, for a profiler to look at. The
-// counters x_cpu and x_wall are the median ratios of twenty interleaved pairs beside the bare read and
-// decode, measured after the timed loop.
+// One question (the first argument), from CreateTM to its first frame painted, for a profiler to look at.
+// The counters x_cpu and x_wall (with their minimums x_cpu_min, x_wall_min) are the median ratios of
+// twenty interleaved pairs beside the bare read and decode, measured after the timed loop; cpu_ms is the
+// load's median CPU time there. The second argument 1 has another question loaded before each of those
+// loads (the one numbered next, or before it for the last), as when a learner goes on to the next one.
 void BM_QuestionCreateToFirstPaint(benchmark::State& state) {
     const int id = int(state.range(0));
     QuestionProgram program;
@@ -253,24 +263,25 @@ void BM_QuestionCreateToFirstPaint(benchmark::State& state) {
         state.SetIterationTime(load.wall);
         program.unload();
     }
-    const PairRatios r = measurePairs(program, id, 20);
+    int before = 0;
+    if (state.range(1) == 1) {
+        const auto at = std::find(program.ids().begin(), program.ids().end(), id);
+        before = at + 1 != program.ids().end() ? *(at + 1) : at != program.ids().begin() ? *(at - 1) : 0;
+    }
+    const PairRatios r = measurePairs(program, id, 20, before);
+    if (!r.ok)
+        return state.SkipWithError("the question does not load");
     state.counters["x_cpu"] = median(r.cpu);
     state.counters["x_wall"] = median(r.wall);
+    state.counters["x_cpu_min"] = *std::min_element(r.cpu.begin(), r.cpu.end());
+    state.counters["x_wall_min"] = *std::min_element(r.wall.begin(), r.wall.end());
+    state.counters["cpu_ms"] = median(r.loadCpu) * 1e3;
 }
 // The questions that paid most for their first paint, and two ordinary ones.
 BENCHMARK(BM_QuestionCreateToFirstPaint)
-    ->Arg(1001)
-    ->Arg(1002)
-    ->Arg(1005)
-    ->Arg(1080)
-    ->Arg(1126)
-    ->Arg(1133)
-    ->Arg(1010)
-    ->Arg(1200)
-    ->Arg(1243)
-    ->Arg(1238)
-    ->Arg(1098)
-    ->Arg(1083)
+    ->ArgsProduct({{1001, 1002, 1005, 1080, 1126, 1133, 1070, 1134, 1193, 1245, 1010, 1200, 1243, 1238, 1098,
+                    1083},
+                   {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -91,8 +91,7 @@ TMClassFn FindTMClass(int id) {
 
 void CFrameMgr::LoadArchive() {
     // The previous question's description must never stand in for a description this archive fails to give:
-    // it goes unless the archive wrote its own over it (rewritten in place, which costs less than a new
-    // file).
+    // it goes unless the archive put its own in place (or found it there already).
     bool wroteDescription = false;
     const auto dropStaleDescription = qScopeGuard([&wroteDescription] {
         if (!wroteDescription)

@@ -117,6 +117,11 @@ public:
     int OnUpdateError(quintptr wParam, qintptr lParam);
     bool m_hInternet = false;             // the update settings (hosts, updater key) are read
     std::atomic<bool> m_bUpdating{false}; // a check is running
+    // How long after the home strip has loaded the start-up check's worker starts.
+    static constexpr int kStartupCheckDelayMs = 1500;
+    // A worker of a check has been started in this window's life (the start-up check's only once the
+    // start has settled).
+    bool updateWorkerStarted() const;
 
 public slots:
     void reject() override;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 
 namespace updatecheck {
@@ -164,8 +165,9 @@ void CKorvelDlg::StartupCheck() {
     if (!readUpdateSettings(m_hInternet, cfgPath(), m_arrUpdateHost, m_updateKey))
         return;
     // The check is under way from now on (a click on the update button meanwhile does nothing), but its
-    // worker, which loads the HTTP library and its many dependencies, starts once the home strip has
-    // loaded and what its load set off has run: the first page never shares the processor with it.
+    // worker, which loads the HTTP library and its many dependencies, starts only a while after the home
+    // strip has loaded, once the strip is drawn and the start has settled: the learner's first screen
+    // never shares the processor with it, and a version notice a moment later loses nothing.
     bool idle = false;
     if (m_bUpdating.compare_exchange_strong(idle, true)) {
         auto launch = [this] {
@@ -174,13 +176,18 @@ void CKorvelDlg::StartupCheck() {
             else
                 launchUpdateWorker(&CKorvelDlg::StartupUpdateThread);
         };
+        auto settle = [this, launch] { QTimer::singleShot(kStartupCheckDelayMs, this, launch); };
         if (m_pHome->isLoaded())
-            launch();
+            settle();
         else
-            connect(m_pHome, &PageHost::pageLoaded, this, launch,
+            connect(m_pHome, &PageHost::pageLoaded, this, settle,
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     Globals::WriteLog(QStringLiteral("Globals::loadTestStatus();!"));
+}
+
+bool CKorvelDlg::updateWorkerStarted() const {
+    return m_updateWorker.joinable();
 }
 
 int CKorvelDlg::OnButtonUpdate(const PageElement*) {

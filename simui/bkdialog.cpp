@@ -30,6 +30,9 @@ void CBkDialog::init(int nIDTemplate) {
     m_nTemplate = nIDTemplate;
     // A press on a panel is the panel's own: it never reaches the frame under it.
     setAttribute(Qt::WA_NoMousePropagation);
+    // paintEvent() covers every pixel: what lies under a panel (a whole frame, at every first paint) is
+    // not painted first only to be painted over.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     hide();
     RegisterOwnedWindow(this);
@@ -208,8 +211,10 @@ void CBkDialog::paintEvent(QPaintEvent*) {
     }
     QPainter dc(this);
     const QColor face = colorFromRef(COLOR_BTNFACE);
-    if (m_hBitmap.isNull()) {
+    if (m_hBitmap.isNull() || m_hBitmap.hasAlphaChannel()) {
         dc.fillRect(rect(), face);
+        if (!m_hBitmap.isNull())
+            dc.drawPixmap(0, 0, m_hBitmap);
     } else {
         const QRegion outside = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), m_sizeBitmap));
         for (const QRect& r : outside)

@@ -39,7 +39,9 @@ QPixmap transparentCopy(const QPixmap& src) {
 
 } // namespace
 
-CButtonST::CButtonST() {
+CButtonST::CButtonST() : CButtonST(nullptr) {}
+
+CButtonST::CButtonST(QWidget* pParent) : QAbstractButton(pParent) {
     setAttribute(Qt::WA_NoMousePropagation);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -52,7 +54,8 @@ CButtonST::~CButtonST() = default;
 
 bool CButtonST::Create(const QString& caption, std::uint32_t dwStyle, const QRect& rect, QWidget* pParent,
                        unsigned nID) {
-    setParent(pParent);
+    if (parentWidget() != pParent)
+        setParent(pParent);
     setText(caption);
     m_nID = nID;
     const std::uint32_t type = dwStyle & 0x1F;

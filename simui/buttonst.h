@@ -17,8 +17,10 @@ constexpr COLORREF kTransparentKey = RGB(255, 238, 255);
 class CButtonST : public QAbstractButton {
     Q_OBJECT
 public:
-    // Registers the button with the loaded question, if one is loaded (which then deletes it).
+    // Registers the button with the loaded question, if one is loaded (which then deletes it). Made on
+    // the parent that Create() will be given, it is never a window of its own in between.
     CButtonST();
+    explicit CButtonST(QWidget* pParent);
     ~CButtonST() override;
 
     // Creates the button on pParent with its top-left corner at rect's; the size comes from

@@ -63,7 +63,7 @@ CBkDialog* makePanel(QWidget* parent, int nTemplate, const QString& background) 
 }
 
 CButtonST* makeItem(QWidget* parent, QPoint pos, unsigned id, const QString& pictureStem) {
-    auto* item = new CButtonST;
+    auto* item = new CButtonST(parent);
     item->Create(QString(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, QRect(pos, QSize(5, 5)), parent, id);
     item->SetStoreBitmaps(pictureStem + QStringLiteral("_in.jpg"), pictureStem + QStringLiteral("_out.jpg"));
     item->SizeToContent();

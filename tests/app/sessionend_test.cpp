@@ -3,6 +3,7 @@
 #include "app/records.h"
 #include "platform/textfile.h"
 #include "tests/app/appfixture.h"
+#include "tests/app/xsession.h"
 #include "tests/common/testsupport.h"
 
 #include <QDir>
@@ -10,7 +11,10 @@
 #include <QProcess>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <span>
 #include <sys/wait.h>
 
 namespace {
@@ -58,9 +62,13 @@ qint64 rows(const TempProgram& prog, const char* sql) {
     return apptest::scalar(prog.file(QStringLiteral("oprecord.mdb")), QLatin1String(sql));
 }
 
-// Starts the program installed in `prog` as a learner does and waits until its pages are made, after which
-// it waits for the learner.
-void startUntilWaiting(const TempProgram& prog, QProcess& plix) {
+// Starts the program installed in `prog` as a learner does and waits until `ready` holds, by default until
+// its pages are made, after which it waits for the learner. `desktop` sets what the desktop gives it
+// (display, session manager) over an offscreen screen; `meanwhile` is called while it starts.
+void startUntilWaiting(const TempProgram& prog, QProcess& plix, const QProcessEnvironment& desktop = {},
+                       const std::function<void()>& meanwhile = {}, std::function<bool()> ready = {}) {
+    if (!ready)
+        ready = [&prog] { return runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")); };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     env.remove(QStringLiteral("LC_ALL"));
@@ -72,6 +80,8 @@ void startUntilWaiting(const TempProgram& prog, QProcess& plix) {
         QStringLiteral("suppressions=" VELMORA_SOURCE_DIR "/tests/sanitizer/lsan.supp:print_suppressions=0"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
+    env.remove(QStringLiteral("SESSION_MANAGER"));
+    env.insert(desktop);
     plix.setProcessEnvironment(env);
     plix.setWorkingDirectory(prog.path());
     plix.start(prog.file(QStringLiteral("PLIX")), {});
@@ -79,11 +89,32 @@ void startUntilWaiting(const TempProgram& prog, QProcess& plix) {
 
     QElapsedTimer clock;
     clock.start();
-    while (plix.state() == QProcess::Running &&
-           !runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")) && clock.elapsed() < 120000)
-        plix.waitForFinished(100);
+    while (plix.state() == QProcess::Running && !ready() && clock.elapsed() < 120000) {
+        if (meanwhile)
+            meanwhile();
+        plix.waitForFinished(50);
+    }
     ASSERT_EQ(plix.state(), QProcess::Running) << plix.readAllStandardError().right(600).toStdString();
-    ASSERT_TRUE(runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")));
+    ASSERT_TRUE(ready());
+}
+
+// The records a first run leaves when its window is closed.
+void expectTheRecordsOfAClose(const TempProgram& prog, bool database) {
+    const QString cfg = textfile::fromDisk(prog.readBytes(QStringLiteral("cfg.ini")));
+    for (const char* key : {"AutoNext=0", "AutoHelp=0", "NeedLogin=0", "ShowHelp=0"})
+        EXPECT_TRUE(cfg.contains(QLatin1String(key))) << key << " in\n" << cfg.toStdString();
+    if (database) {
+        EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
+        // The first close writes a status row for every question.
+        EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm"), 255);
+        EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_rawdata WHERE f_id = 0"), 0);
+    } else {
+        const QString statuses = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.tm.st")));
+        EXPECT_EQ(statuses.count(QStringLiteral("<tmid:")), 255);
+        EXPECT_TRUE(statuses.contains(QStringLiteral("<tmid:1001><status:0>")));
+        EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.test.st"))));
+        EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.video.st"))));
+    }
 }
 
 TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
@@ -125,21 +156,7 @@ TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
         EXPECT_TRUE(log.contains(QStringLiteral("the run ends: signal %1").arg(c.signo)))
             << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("box not shown"))) << log.toStdString();
-        const QString cfg = textfile::fromDisk(prog.readBytes(QStringLiteral("cfg.ini")));
-        for (const char* key : {"AutoNext=0", "AutoHelp=0", "NeedLogin=0", "ShowHelp=0"})
-            EXPECT_TRUE(cfg.contains(QLatin1String(key))) << key;
-        if (c.database) {
-            EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
-            // The first close writes a status row for every question.
-            EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm"), 255);
-            EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_rawdata WHERE f_id = 0"), 0);
-        } else {
-            const QString statuses = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.tm.st")));
-            EXPECT_EQ(statuses.count(QStringLiteral("<tmid:")), 255);
-            EXPECT_TRUE(statuses.contains(QStringLiteral("<tmid:1001><status:0>")));
-            EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.test.st"))));
-            EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.video.st"))));
-        }
+        expectTheRecordsOfAClose(prog, c.database);
     }
 }
 
@@ -225,5 +242,156 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
         }
     }
 }
+
+// The desktop's own ends, on the program with the real X platform: the session manager ends the session
+// (a logout: SaveYourself for a shutdown, then Die; or Die alone), or the X server goes away with the
+// session. In each storage mode, and with the database's lock held by another program through the whole
+// run, when what the run writes is kept for the next start. A checkpoint of the session is no end.
+enum class DesktopEnd { SaveYourselfThenDie, Die, DisplayGone };
+
+class DesktopSessionEnd : public ::testing::TestWithParam<DesktopEnd> {};
+
+TEST_P(DesktopSessionEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
+    if (xsession::serverProgram().isEmpty())
+        GTEST_SKIP() << "no X server for tests: Xvfb (Debian package xvfb) is not installed";
+    using End = DesktopEnd;
+    enum class Records { Database, DatabaseLocked, StatusFiles };
+    const struct {
+        Records records;
+        // A screen below 1024 x 600: the start-up warns in a box, which nobody answers before the end.
+        bool boxOpen = false;
+    } allCases[] = {
+        {Records::Database},
+        {Records::StatusFiles},
+        {Records::DatabaseLocked},
+        {GetParam() == End::SaveYourselfThenDie ? Records::StatusFiles : Records::Database, true},
+    };
+    // With the display gone during the box, nothing is loaded yet that a close would save.
+    const auto cases = std::span(allCases).first(GetParam() == End::DisplayGone ? 3 : 4);
+    const End end = GetParam();
+    for (const auto& c : cases) {
+        const bool database = c.records != Records::StatusFiles;
+        SCOPED_TRACE(QStringLiteral("records %1%2")
+                         .arg(int(c.records))
+                         .arg(c.boxOpen ? ", a box open" : "")
+                         .toStdString());
+        TempProgram prog;
+        ASSERT_NO_FATAL_FAILURE(installProgram(prog, database));
+        const QString db = prog.file(QStringLiteral("oprecord.mdb"));
+        const QString journal = db + QStringLiteral(".pending");
+        std::unique_ptr<testsupport::DatabaseLock> other;
+        if (c.records == Records::DatabaseLocked) {
+            ASSERT_TRUE(QFile::copy(prog.file(QStringLiteral("dat/tmdb/0001.dat")), db));
+            other = std::make_unique<testsupport::DatabaseLock>(db);
+            ASSERT_TRUE(other->held());
+        }
+
+        xsession::VirtualDisplay display(c.boxOpen ? 1024 : 1280, c.boxOpen ? 580 : 1024);
+        ASSERT_TRUE(display.started()) << display.error().toStdString();
+        xsession::SessionManager manager;
+        ASSERT_TRUE(manager.listening()) << manager.error().toStdString();
+        QProcessEnvironment desktop;
+        desktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        desktop.insert(QStringLiteral("DISPLAY"), display.display());
+        desktop.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
+        QProcess plix;
+        std::function<bool()> ready;
+        if (c.boxOpen)
+            ready = [&display] { return display.showsWindowTitled(QStringLiteral("PLIX")); };
+        ASSERT_NO_FATAL_FAILURE(startUntilWaiting(
+            prog, plix, desktop, [&] { manager.pump(50); }, ready));
+        // The program registers at its start and answers the first save of a new client.
+        ASSERT_TRUE(manager.waitFor([](const xsession::ClientNews& n) { return n.settled >= 1; }, 30000));
+        EXPECT_EQ(manager.news().registered, 1);
+
+        const auto saveDone = [&](int count) {
+            return manager.waitFor(
+                [count](const xsession::ClientNews& n) { return n.saveDone >= count || n.connected == 0; },
+                20000);
+        };
+        QElapsedTimer clock;
+        switch (end) {
+        case End::SaveYourselfThenDie:
+            // A checkpoint: the program saves with the session and goes on, answering the next request.
+            manager.saveYourself(SmSaveBoth, false, SmInteractStyleNone, false);
+            ASSERT_TRUE(saveDone(1));
+            clock.start();
+            manager.saveYourself(SmSaveBoth, true, SmInteractStyleAny, false);
+            ASSERT_TRUE(saveDone(2));
+            EXPECT_EQ(manager.news().saveDone, 2) << "the program ended at a checkpoint of the session";
+            EXPECT_EQ(manager.news().saveFailed, 0);
+            EXPECT_EQ(manager.news().shutdownVetoed, 0);
+            manager.die();
+            break;
+        case End::Die:
+            clock.start();
+            manager.die();
+            break;
+        case End::DisplayGone:
+            clock.start();
+            EXPECT_TRUE(display.end());
+            break;
+        }
+        bool ended = false;
+        while (!ended && clock.elapsed() < 20000) {
+            manager.pump(20);
+            ended = plix.waitForFinished(30);
+        }
+        const qint64 endTime = clock.elapsed();
+        if (!ended) {
+            plix.kill();
+            plix.waitForFinished(10000);
+        }
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
+        if (end == End::DisplayGone) {
+            // Qt ends the process with exit(1) when its display connection breaks (a sanitizer build's leak
+            // check may give its own code at that exit).
+            EXPECT_TRUE(plix.exitCode() == 1 || plix.exitCode() == 23) << plix.exitCode();
+        } else {
+            EXPECT_EQ(plix.exitCode(), 0);
+        }
+        // The run waits up to 3 s for another program's lock before it keeps its writes for the next start.
+        EXPECT_LT(endTime, 10000);
+        RecordProperty(
+            QStringLiteral("end_ms_%1%2").arg(int(c.records)).arg(c.boxOpen ? "_box" : "").toStdString(),
+            int(endTime));
+        EXPECT_TRUE(display.end());
+
+        const QString log = runLog(prog);
+        EXPECT_TRUE(log.contains(end == End::DisplayGone ? QStringLiteral("the run ends with the process")
+                                                         : QStringLiteral("the run ends: the session ends")))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("box not shown"))) << log.toStdString();
+        if (c.records == Records::DatabaseLocked) {
+            // Nothing reached the database past the lock: it is all kept, and the next start writes it.
+            EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 0);
+            EXPECT_TRUE(log.contains(QStringLiteral("learning records kept for the next start")))
+                << log.toStdString();
+            ASSERT_TRUE(QFile::exists(journal));
+            other->letGo();
+            Db next;
+            ASSERT_TRUE(next.open(db));
+            next.setJournal(journal);
+            EXPECT_TRUE(next.replayJournal());
+        }
+        expectTheRecordsOfAClose(prog, database);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DesktopSessionEnd,
+                         ::testing::Values(DesktopEnd::SaveYourselfThenDie, DesktopEnd::Die,
+                                           DesktopEnd::DisplayGone),
+                         [](const ::testing::TestParamInfo<DesktopEnd>& info) {
+                             switch (info.param) {
+                             case DesktopEnd::SaveYourselfThenDie:
+                                 return "SaveYourselfThenDie";
+                             case DesktopEnd::Die:
+                                 return "Die";
+                             case DesktopEnd::DisplayGone:
+                                 return "DisplayGone";
+                             }
+                             return "";
+                         });
 
 } // namespace

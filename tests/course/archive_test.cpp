@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using coursetest::Course;
 using testsupport::ScriptedMessageBoxes;
@@ -368,6 +369,79 @@ TEST(Archive, QuestionArchiveWritesTheDescriptionAndHandsPicturesOverInListOrder
     EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.course.dat")),
               QByteArray("[Course]\r\nbackG_1=a\r\nfocus_1=b"));
     EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST(Archive, QuestionDescriptionReplacesWhatTheQuestionBeforeLeft) {
+    // What a question load finds in the skin folder: the description of the question before (longer,
+    // shorter, of the same size, or the very same), nothing, or something that is no plain file.
+    const QByteArray description = "[Course]\nbackG_1=bk_01.jpg\nTISHI_1_LC=1\n";
+    const QByteArray onDisk = "[Course]\r\nbackG_1=bk_01.jpg\r\nTISHI_1_LC=1\r\n";
+    struct Case {
+        const char* name;
+        QByteArray before; // left in .course.dat by hand; empty: nothing there
+        bool fifo = false;
+        bool link = false; // .course.dat links to another file of the skin folder
+    };
+    const Case cases[] = {
+        {"nothing there", {}},
+        {"a longer description",
+         "[Course]\r\nbackG_1=a_much_longer_name_than_the_new_one.jpg\r\nTISHI_1_LC=3\r\n"
+         "TISHI_1_LINE_1=(0,0,0),x\r\n"},
+        {"a shorter description", "[Course]\r\nbackG_1=b.jpg\r\n"},
+        {"one of the same size", QByteArray(onDisk).replace("bk_01", "bk_02")},
+        {"this very description", onDisk},
+        {"an empty file", QByteArray("")},
+        {"a pipe", {}, true},
+        {"a link to a longer file",
+         "[Course]\r\nbackG_1=linked_and_longer.jpg\r\nfocus_1=<(1,2,3),4,1,2,3,4>\r\n", false, true},
+    };
+    for (const Case& t : cases) {
+        Course c;
+        ScriptedMessageBoxes boxes;
+        ArchiveWriter w;
+        w.addFile(QStringLiteral("course.ini"), description);
+        c.prog.writeBytes(QStringLiteral("dat/tmdb/1001.dat"), w.build());
+        const QString file = c.prog.file(QStringLiteral("pf_blue/.course.dat"));
+        const QString target = c.prog.file(QStringLiteral("pf_blue/linked.dat"));
+        if (t.fifo) {
+            ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0644), 0) << t.name;
+        } else if (t.link) {
+            c.prog.writeBytes(QStringLiteral("pf_blue/linked.dat"), t.before);
+            ASSERT_TRUE(QFile::link(target, file)) << t.name;
+        } else if (!t.before.isNull()) {
+            c.prog.writeBytes(QStringLiteral("pf_blue/.course.dat"), t.before);
+            // A mode of its own, which the file keeps.
+            ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner)) << t.name;
+        }
+        CExtractFiles reader(c.prog.file(QStringLiteral("dat/tmdb/1001.dat")));
+        std::vector<FileInfo> list;
+        ASSERT_TRUE(reader.ReadFileList(list)) << t.name;
+        ASSERT_TRUE(reader.ExtractFiles(list, QStringLiteral("notused"))) << t.name;
+        EXPECT_TRUE(reader.wroteDescription()) << t.name;
+        EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.course.dat")), onDisk) << t.name;
+        const QFileInfo info(file);
+        if (t.link) {
+            EXPECT_TRUE(info.isSymLink()) << t.name;
+            EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/linked.dat")), onDisk) << t.name;
+        } else {
+            EXPECT_TRUE(info.isFile() && !info.isSymLink()) << t.name;
+        }
+        if (!t.before.isNull() && !t.link) {
+            EXPECT_EQ(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                      QFile::ReadOwner | QFile::WriteOwner)
+                << t.name;
+        }
+        EXPECT_TRUE(boxes.calls().empty()) << t.name;
+        // Nothing else is left in the skin folder.
+        QStringList expected{QStringLiteral(".course.dat")};
+        if (t.link)
+            expected << QStringLiteral("linked.dat");
+        EXPECT_EQ(
+            QDir(c.prog.file(QStringLiteral("pf_blue")))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            expected)
+            << t.name;
+    }
 }
 
 TEST(Archive, QuestionArchiveFailuresAreReported) {

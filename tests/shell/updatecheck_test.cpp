@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <memory>
 #include <openssl/evp.h>
 
@@ -346,7 +347,8 @@ TEST_F(UpdateCheckTest, HostsAreTriedInTurn) {
 }
 
 // The start-up check is under way from the window's start (a click finds it busy), but it loads the HTTP
-// library and asks its first question only once the home strip has loaded.
+// library and asks its first question only once the home strip has loaded and what the load set off has
+// run: its worker is not there yet when the events queued by the load have been handled.
 TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
     TestServer server;
     server.set(kProgramVersion, "20120303");
@@ -354,15 +356,24 @@ TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
     dlg = std::make_unique<CKorvelDlg>();
     CKorvelDlg& w = *dlg;
     int askedAtLoad = -1;
+    int startedAfterLoad = -1;
     QObject::connect(w.homePage(), &PageHost::pageLoaded, &w, [&] {
-        if (askedAtLoad < 0)
-            askedAtLoad = int(server.paths.size());
+        if (askedAtLoad >= 0)
+            return;
+        askedAtLoad = int(server.paths.size());
+        // Queued twice: after whatever the load itself queued.
+        QTimer::singleShot(0, &w, [&] {
+            QTimer::singleShot(0, &w, [&] { startedAfterLoad = w.updateWorkerStarted() ? 1 : 0; });
+        });
     });
     w.OnInitDialog();
     EXPECT_TRUE(w.m_bUpdating);
+    EXPECT_FALSE(w.updateWorkerStarted());
     w.OnButtonUpdate();
     finish(w);
     EXPECT_EQ(askedAtLoad, 0);
+    EXPECT_EQ(startedAfterLoad, 0);
+    EXPECT_TRUE(w.updateWorkerStarted());
     EXPECT_EQ(server.paths, QStringList({kProgramVersion}));
     EXPECT_EQ(shown, QStringList({kNotice}));
 }
