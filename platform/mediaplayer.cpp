@@ -5,22 +5,27 @@
 
 #include <cmath>
 
+int MediaPlayer::s_nLoadWaitMs = 10000;
+
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {}
 
 MediaPlayer::~MediaPlayer() {
     close();
 }
 
-bool MediaPlayer::render(const QString& path, QWidget* videoArea, int timeoutMs) {
+bool MediaPlayer::render(const QString& path, QWidget* videoArea) {
     close();
     if (!m_graph)
         m_graph.reset(createMediaBackend());
     if (!m_graph)
         return false;
-    return m_graph->render(path, videoArea, timeoutMs, [this] {
-        m_events.push_back(EC_COMPLETE);
-        emit eventsWaiting();
-    });
+    auto report = [this](int code) {
+        return [this, code] {
+            m_events.push_back(code);
+            emit eventsWaiting();
+        };
+    };
+    return m_graph->render(path, videoArea, s_nLoadWaitMs, report(EC_COMPLETE), report(EC_LENGTH_CHANGED));
 }
 
 void MediaPlayer::close() {
@@ -108,6 +113,6 @@ bool MediaPlayer::getEvent(int& code) {
     return true;
 }
 
-void MediaPlayer::discardEvents() {
-    m_events.clear();
+void MediaPlayer::discardEnds() {
+    std::erase(m_events, EC_COMPLETE);
 }

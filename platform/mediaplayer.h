@@ -16,15 +16,20 @@ class MediaPlayer : public QObject {
 public:
     // Event codes, as the player's window receives them.
     static constexpr int EC_COMPLETE = 1;
+    static constexpr int EC_LENGTH_CHANGED = 31;
     // States: stopped, paused, running.
     enum State { Stopped = 0, Paused = 1, Running = 2 };
 
     explicit MediaPlayer(QObject* parent = nullptr);
     ~MediaPlayer() override;
 
+    // How long render waits for a file to be read, in milliseconds. A file read later still plays; its
+    // length is reported as it becomes known. Tests shorten the wait to play a file read slowly.
+    static int s_nLoadWaitMs;
+
     // Loads `path` and draws its video over the whole of `videoArea`. Waits until the file is read (at
-    // most `timeoutMs`); false when it cannot be played. The player stays stopped.
-    bool render(const QString& path, QWidget* videoArea, int timeoutMs = 10000);
+    // most s_nLoadWaitMs); false when it cannot be played. The player stays stopped.
+    bool render(const QString& path, QWidget* videoArea);
     // Releases the file and the video drawing; nothing is reported afterwards.
     void close();
     bool isOpen() const;
@@ -48,8 +53,9 @@ public:
 
     // Takes the oldest waiting event; false when none waits.
     bool getEvent(int& code);
-    // Forgets the events waiting to be taken: what the file reported before is over.
-    void discardEvents();
+    // Forgets the ends of the file waiting to be taken: what the file reported before is over. A new
+    // length still holds and stays to be taken.
+    void discardEnds();
 
 signals:
     // Events wait to be taken; emitted on the user-interface thread.

@@ -290,9 +290,7 @@ int CVideoPlayDlg::PlayFile(const QString& name) {
         return 0;
     update();
 
-    m_pGraph->duration(m_llDuration);
-    if (m_pVideo)
-        m_pVideo->m_nLength = int(m_llDuration / kUnitsPerSecond);
+    TakeLength();
 
     int volume = 0;
     m_pGraph->volume(volume);
@@ -360,13 +358,31 @@ void CVideoPlayDlg::UpdatePosition() {
         return;
     if (m_pVideo) {
         m_pVideo->m_nEndPos = int(p / kUnitsPerSecond);
-        m_pVideo->m_nStatus = StatusAt(m_pVideo->m_nEndPos, m_pVideo->m_nLength);
+        // Until its length is known nobody can tell how much of the lesson is left: it is not watched yet.
+        m_pVideo->m_nStatus = m_llDuration > 0 ? StatusAt(m_pVideo->m_nEndPos, m_pVideo->m_nLength) : -1;
         m_pVideo->m_bDirty = true;
     }
     ShowPosition(p);
     if (m_pVideo) {
         m_pVideo->m_tEnd = clockservice::now();
         m_pVideo->m_tLastChange = m_pVideo->m_tEnd;
+    }
+}
+
+void CVideoPlayDlg::TakeLength() {
+    qint64 length = 0;
+    if (!m_pGraph || !m_pGraph->duration(length) || length <= 0 || length == m_llDuration)
+        return;
+    m_llDuration = length;
+    if (m_pVideo)
+        m_pVideo->m_nLength = int(length / kUnitsPerSecond);
+    // A length that arrives while the lesson plays: the position, status and time text follow at once.
+    if (m_bLoaded && m_bPlaying) {
+        UpdatePosition();
+    } else if (m_bLoaded) {
+        qint64 p = 0;
+        if (m_pGraph->currentPosition(p))
+            ShowPosition(p);
     }
 }
 
@@ -410,8 +426,12 @@ void CVideoPlayDlg::OnGraphNotify() {
         return;
     int code = 0;
     while (m_pGraph->isOpen() && m_pGraph->getEvent(code)) {
+        if (code == MediaPlayer::EC_LENGTH_CHANGED)
+            TakeLength();
         if (code != MediaPlayer::EC_COMPLETE)
             continue;
+        // A length still on its way is known at the end at the latest.
+        TakeLength();
         StopGraph();
         m_bPlaying = false;
         UpdateData(true);
@@ -467,7 +487,7 @@ void CVideoPlayDlg::StopPlayback() {
     // An end of the file reported before the stop and not yet handled is over with it: it must not
     // start the next lesson or report the end of a lesson rewound to its start.
     if (m_pGraph)
-        m_pGraph->discardEvents();
+        m_pGraph->discardEnds();
     if (m_pGraph && m_pGraph->isOpen()) {
         m_pGraph->setPosition(0);
         ShowPosition(0);

@@ -47,6 +47,9 @@ public:
     void StopGraph();
     void CloseGraph();
     void UpdatePosition();
+    // Takes the loaded file's length when the media stack knows it and it is new: at load, or later for a
+    // file read slowly. Until then the length is 0 and the lesson keeps the length it had.
+    void TakeLength();
     void ShowPlayTime(qint64 p);
     void OnGraphNotify();
     void OnTimer(int nIDEvent);

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVideoWidget>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -16,8 +17,8 @@ class QtMediaBackend final : public MediaBackend {
 public:
     ~QtMediaBackend() override { close(); }
 
-    bool render(const QString& path, QWidget* videoArea, int timeoutMs,
-                std::function<void()> onEnd) override {
+    bool render(const QString& path, QWidget* videoArea, int timeoutMs, std::function<void()> onEnd,
+                std::function<void()> onLength) override {
         close();
         m_player = std::make_unique<QMediaPlayer>();
         m_audio = std::make_unique<QAudioOutput>();
@@ -34,6 +35,11 @@ public:
                          [onEnd = std::move(onEnd)](QMediaPlayer::MediaStatus s) {
                              if (s == QMediaPlayer::EndOfMedia && onEnd)
                                  onEnd();
+                         });
+        QObject::connect(player, &QMediaPlayer::durationChanged, player,
+                         [onLength = std::move(onLength)](qint64) {
+                             if (onLength)
+                                 onLength();
                          });
 
         // Reading the file finishes on the media stack's own schedule; the caller goes on only once the
@@ -55,9 +61,16 @@ public:
         QObject::connect(player, &QMediaPlayer::durationChanged, &loop, check);
         QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, check);
         player->setSource(QUrl::fromLocalFile(path));
-        if (!settled()) {
+        if (!settled() && timeoutMs > 0) {
+            // The wait runs the event loop: a lesson chosen meanwhile closes this file and loads its own,
+            // which ends this wait and leaves that one playing.
+            QPointer<QMediaPlayer> waitedFor(player);
+            QEventLoop* outer = std::exchange(m_loading, &loop);
             timeout.start(timeoutMs);
             loop.exec();
+            m_loading = outer;
+            if (!waitedFor)
+                return false;
         }
         return player->error() == QMediaPlayer::NoError &&
                player->mediaStatus() != QMediaPlayer::InvalidMedia &&
@@ -65,6 +78,8 @@ public:
     }
 
     void close() override {
+        if (m_loading)
+            m_loading->quit();
         if (m_player) {
             m_player->disconnect();
             m_player->stop();
@@ -150,7 +165,8 @@ public:
 private:
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
-    QPointer<QVideoWidget> m_video; // child of the video area
+    QPointer<QVideoWidget> m_video;  // child of the video area
+    QEventLoop* m_loading = nullptr; // the wait for the file being read, while it runs
 };
 
 } // namespace

@@ -15,10 +15,11 @@ public:
     virtual ~MediaBackend() = default;
 
     // Loads `path`, drawing its video over the whole of `videoArea` (when given), and waits until the file is
-    // read (at most `timeoutMs`); false when it cannot be played. `onEnd` is called on this thread each time
-    // the file has played to its end. A file loaded before is closed first.
-    virtual bool render(const QString& path, QWidget* videoArea, int timeoutMs,
-                        std::function<void()> onEnd) = 0;
+    // read (at most `timeoutMs`); false when it cannot be played. On this thread, `onEnd` is called each time
+    // the file has played to its end and `onLength` each time its length changes (a file read slowly tells
+    // it after the wait). A file loaded before is closed first.
+    virtual bool render(const QString& path, QWidget* videoArea, int timeoutMs, std::function<void()> onEnd,
+                        std::function<void()> onLength) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

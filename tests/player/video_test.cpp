@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -69,6 +70,10 @@ protected:
                     QStringLiteral("pf_blue/img/%1%2.jpg").arg(QLatin1String(stem), QLatin1String(state)),
                     pagetest::picture({80, 30}, Qt::gray, "JPG"));
         openDatabase();
+    }
+    void TearDown() override {
+        MediaPlayer::s_nLoadWaitMs = 10000;
+        PlayerTest::TearDown();
     }
 
     CVideoPlayDlg& vplayer() const { return *dlg->m_pVideoPlayDlg; }
@@ -366,6 +371,80 @@ TEST_F(VideoTest, AutoNextPlaysTheNextLessonAndTheOpenViewingIsLoggedAtExit) {
     EXPECT_EQ(rows[2].filename, QStringLiteral("v.1-2.avi"));
     EXPECT_EQ(rows[2].end, at(3 + 4));
     EXPECT_EQ(lesson(1).m_nTimeUsed, 4);
+}
+
+TEST_F(VideoTest, ALengthKnownOnlyAfterTheLoadIsTakenAndTheLessonIsNotWatchedBeforeItIs) {
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    // The player does not wait for the file to be read, as when reading takes longer than the wait.
+    MediaPlayer::s_nLoadWaitMs = 0;
+    auto lengthText = [](int seconds) {
+        return QStringLiteral("%1:%2")
+            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    };
+
+    // Paused at once: the length arrives while the lesson waits at its start.
+    startList(1, QStringLiteral("2"));
+    ASSERT_TRUE(p.m_bLoaded);
+    ASSERT_EQ(p.m_llDuration, 0) << "the file was read within the load";
+    CVideoPlayDlg::OnPauseButton();
+    EXPECT_EQ(lesson(1).m_nStatus, -1);
+    EXPECT_EQ(lesson(1).m_nLength, 99);
+    ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_llDuration > 0; }, 30000));
+    EXPECT_NEAR(double(p.m_llDuration) / 1e7, 5.0, 0.3);
+    const int length = int(p.m_llDuration / 10000000);
+    EXPECT_EQ(lesson(1).m_nLength, length);
+    EXPECT_EQ(lesson(1).m_nStatus, -1);
+    EXPECT_TRUE(p.m_staticTime->GetWindowText().endsWith(QLatin1Char('/') + lengthText(length)))
+        << p.m_staticTime->GetWindowText().toStdString();
+    s_now += 1;
+    CVideoPlayDlg::OnReturn();
+    ASSERT_EQ(viewings().size(), 1u);
+    EXPECT_EQ(viewings()[0].result, -1);
+    EXPECT_TRUE(
+        listPage().contains(QStringLiteral("img/img_hr.png\"></th><td align=center width=\"64\">1-2<")));
+    EXPECT_TRUE(listPage().contains(QStringLiteral("第二课</td><td align=center width=\"64\">") +
+                                    lengthText(length)));
+
+    // Played to its end: the end is the length that arrived.
+    startList(1, QStringLiteral("1"));
+    ASSERT_EQ(p.m_llDuration, 0) << "the file was read within the load";
+    ASSERT_TRUE(boxShown(QStringLiteral("文件v.1-1.avi播放完毕！")));
+    EXPECT_NEAR(double(p.m_llDuration) / 1e7, 2.0, 0.3);
+    EXPECT_EQ(lesson(0).m_nLength, int(p.m_llDuration / 10000000));
+    EXPECT_EQ(lesson(0).m_nEndPos, lesson(0).m_nLength);
+    EXPECT_EQ(lesson(0).m_nStatus, 1);
+    ASSERT_EQ(viewings().size(), 2u);
+    EXPECT_EQ(viewings()[1].endpos, lesson(0).m_nLength);
+}
+
+TEST_F(VideoTest, ALessonChosenWhileTheLastOneIsStillBeingReadIsTheOneThatPlays) {
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    // The learner clicks next as soon as the first lesson's video appears, while its file is still read.
+    struct NextWhileReading : QObject {
+        bool clicked = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (!clicked && e->type() == QEvent::ChildAdded) {
+                clicked = true;
+                QTimer::singleShot(0, [] { CVideoPlayDlg::OnNextSection(); });
+            }
+            return false;
+        }
+    } next;
+    p.m_pPlayer->installEventFilter(&next);
+    startList(1, QStringLiteral("1"));
+    p.m_pPlayer->removeEventFilter(&next);
+    ASSERT_TRUE(next.clicked);
+    EXPECT_EQ(p.m_nCur, 2);
+    EXPECT_EQ(p.m_pVideo, &lesson(1));
+    EXPECT_EQ(p.m_staticDesc->GetWindowText(), QStringLiteral("第二课"));
+    ASSERT_TRUE(p.m_bLoaded);
+    EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
+    EXPECT_NEAR(double(p.m_llDuration) / 1e7, 5.0, 0.3);
+    EXPECT_EQ(lesson(1).m_nLength, int(p.m_llDuration / 10000000));
+    EXPECT_EQ(boxTexts(), QStringList());
 }
 
 TEST_F(VideoTest, AnEndReportedJustBeforeTheLearnerStopsIsOverWithTheStop) {
