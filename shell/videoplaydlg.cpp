@@ -279,8 +279,13 @@ int CVideoPlayDlg::PlayFile(const QString& name) {
         m_pVideo->m_tStart = clockservice::now();
     CloseGraph();
 
-    // A file the media stack cannot play shows nothing, without a message.
-    if (!m_pGraph->render(*path, m_pPlayer))
+    // A file the media stack cannot play shows nothing, without a message. The read runs the event loop:
+    // a pause or stop clicked meanwhile is held until the lesson is loaded.
+    m_heldAction = HeldAction::None;
+    m_bReading = true;
+    const bool rendered = m_pGraph->render(*path, m_pPlayer);
+    m_bReading = false;
+    if (!rendered)
         return 0;
     if (m_pPlayer) {
         m_pPlayer->show();
@@ -305,6 +310,11 @@ int CVideoPlayDlg::PlayFile(const QString& name) {
     if (m_nTimer)
         killTimer(m_nTimer);
     m_nTimer = startTimer(100);
+    const HeldAction held = std::exchange(m_heldAction, HeldAction::None);
+    if (held == HeldAction::Stop)
+        StopPlayback();
+    else if (held == HeldAction::Pause)
+        PausePlayback();
     return 0;
 }
 
@@ -472,6 +482,11 @@ void CVideoPlayDlg::StartPlayback() {
 }
 
 void CVideoPlayDlg::PausePlayback() {
+    if (m_bReading) {
+        if (m_heldAction == HeldAction::None)
+            m_heldAction = HeldAction::Pause;
+        return;
+    }
     if (m_pVideo && m_pVideo->m_tStart > 0)
         m_pVideo->m_tEnd = clockservice::now();
     PauseGraph();
@@ -479,6 +494,10 @@ void CVideoPlayDlg::PausePlayback() {
 }
 
 void CVideoPlayDlg::StopPlayback() {
+    if (m_bReading) {
+        m_heldAction = HeldAction::Stop;
+        return;
+    }
     if (m_nTimer) {
         killTimer(m_nTimer);
         m_nTimer = 0;

@@ -96,6 +96,11 @@ public:
     QString m_strFileName;
     bool m_bPlaying = false;
     bool m_bLoaded = false;
+    // While a lesson's file is read, a pause or stop the learner asks for waits until it is loaded, then
+    // acts on it, as it would on a file loaded at once.
+    enum class HeldAction { None, Pause, Stop };
+    bool m_bReading = false;
+    HeldAction m_heldAction = HeldAction::None;
     bool m_bAutoNext = false;
     int m_nTimer = 0;
     bool m_bResume = false;

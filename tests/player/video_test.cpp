@@ -447,6 +447,57 @@ TEST_F(VideoTest, ALessonChosenWhileTheLastOneIsStillBeingReadIsTheOneThatPlays)
     EXPECT_EQ(boxTexts(), QStringList());
 }
 
+TEST_F(VideoTest, APauseStopOrReturnClickedWhileTheFileIsStillReadActsOnceItIsLoaded) {
+    startShown();
+    // In the player, the learner goes on to the next lesson and clicks as soon as its video appears, while
+    // its file is still read.
+    struct ClickWhileReading : QObject {
+        CButtonST* button = nullptr;
+        bool clicked = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (!clicked && e->type() == QEvent::ChildAdded) {
+                clicked = true;
+                QTimer::singleShot(0, [b = button] { QTest::mouseClick(b, Qt::LeftButton); });
+            }
+            return false;
+        }
+    };
+    enum Button { Pause, Stop, Return };
+    const struct {
+        const char* name;
+        Button button;
+        MediaPlayer::State state;
+    } cases[] = {{"pause", Pause, MediaPlayer::Paused},
+                 {"stop", Stop, MediaPlayer::Stopped},
+                 {"return", Return, MediaPlayer::Stopped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVideoPlayDlg& p = vplayer();
+        ClickWhileReading click;
+        click.button = c.button == Pause ? p.m_pBtnPause : c.button == Stop ? p.m_pBtnStop : p.m_pBtnReturn;
+        startList(1, QStringLiteral("1"));
+        ASSERT_TRUE(p.isVisible());
+        ASSERT_TRUE(p.m_bPlaying);
+        p.m_pPlayer->installEventFilter(&click);
+        QTest::mouseClick(p.m_pBtnNext, Qt::LeftButton);
+        p.m_pPlayer->removeEventFilter(&click);
+        ASSERT_TRUE(click.clicked);
+        ASSERT_EQ(p.m_pVideo, &lesson(1));
+        ASSERT_TRUE(p.m_bLoaded);
+        EXPECT_FALSE(p.m_bPlaying);
+        EXPECT_EQ(p.m_pGraph->state(), c.state);
+        EXPECT_EQ(p.isVisible(), c.button != Return);
+        EXPECT_EQ(vlist().isVisible(), c.button == Return);
+        // Nothing plays on afterwards, seen or unseen.
+        qint64 at = -1, later = -1;
+        ASSERT_TRUE(p.m_pGraph->currentPosition(at));
+        pagetest::pause(500);
+        ASSERT_TRUE(p.m_pGraph->currentPosition(later));
+        EXPECT_EQ(later, at);
+        EXPECT_EQ(boxTexts(), QStringList());
+    }
+}
+
 TEST_F(VideoTest, AnEndReportedJustBeforeTheLearnerStopsIsOverWithTheStop) {
     startShown();
     // The media stack reports the end of the file, and the learner's click on stop or return is handled
