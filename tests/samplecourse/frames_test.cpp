@@ -1,7 +1,7 @@
 // What the sample questions' frames show: every name a step or hint quotes is on the frame it speaks of,
 // no frame writes a picture's resource name, every dialog frame shows its body with a caption for each box
-// the question creates there, and the task pane, the sort dialog's labels, the border tab's line styles
-// and the filter arrow stand where the questions take them.
+// the question creates there, the task pane, the sort dialog's labels, the border tab's line styles and
+// the filter arrow stand where the questions take them, and the step note hides none of them.
 #include "res/popupmenus.h"
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
@@ -27,6 +27,7 @@ QString sourceText(const char* rel) {
 struct DrawnQuestion {
     std::vector<samplecourse::SampleFrame> frames;
     std::vector<QImage> images;
+    std::vector<samplecourse::FrameRecord> records;
     std::vector<QStringList> texts;
 };
 
@@ -44,7 +45,9 @@ const std::map<int, DrawnQuestion>& drawnCourse() {
             d.frames = q.frames;
             const auto in = inputs.byQuestion.find(q.id);
             d.images = samplecourse::frameBackgrounds(
-                q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second, &d.texts);
+                q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second, &d.records);
+            for (const samplecourse::FrameRecord& r : d.records)
+                d.texts.push_back(r.texts);
             if (qEnvironmentVariableIsSet("VELMORA_DUMP_FRAMES"))
                 for (size_t k = 0; k < d.images.size(); ++k)
                     d.images[k].save(QStringLiteral("%1/%2_%3.png")
@@ -772,4 +775,51 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
             }
         }
     }
+}
+
+// The step note says what to do; it must not hide what the step does it on: it stands beside a dialog
+// (its shadow included), never over a thing the frame draws (a tab row, a label, a list, a task pane, a
+// table on the sheet), nor over the cells the frame's text names.
+TEST(CourseFrameTexts, StepNoteLeavesTheDialogAndEverythingDrawnClear) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    int dialogs = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.records.size(); ++k) {
+            const samplecourse::FrameRecord& r = q.records[k];
+            if (r.note.isNull())
+                continue;
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(k + 1).toStdString());
+            const QRect seen = stepNote(q.images[k]).adjusted(3, 3, -3, -3);
+            EXPECT_TRUE(std::abs(seen.left() - r.note.left()) <= 3 &&
+                        std::abs(seen.top() - r.note.top()) <= 3 &&
+                        std::abs(seen.right() - r.note.right()) <= 3 &&
+                        std::abs(seen.bottom() - r.note.bottom()) <= 3)
+                << "the note is drawn where its record says";
+            if (!r.dialog.isNull()) {
+                ++dialogs;
+                EXPECT_FALSE(r.note.intersects(r.dialog.adjusted(0, 0, 4, 4)))
+                    << "the note lies on the dialog";
+            }
+            for (const samplecourse::ContentItem* item : contents.on(id, int(k) + 1)) {
+                QRect place = item->rect;
+                if (item->kind == QLatin1String("format"))
+                    continue;
+                if (item->kind == QLatin1String("cells")) {
+                    const QStringList rows = item->text.split(QLatin1Char('|'));
+                    qsizetype columns = 1;
+                    for (const QString& row : rows)
+                        columns = std::max(columns, row.split(QLatin1Char(';')).size());
+                    place.setSize(QSize(72 * int(columns), 19 * int(rows.size())));
+                }
+                EXPECT_FALSE(r.note.intersects(place))
+                    << "the note lies over frame_contents.tsv line " << item->line << " ("
+                    << item->kind.toStdString() << ")";
+            }
+            if (r.dialog.isNull()) {
+                for (const auto& [name, cells] : samplecourse::cellReferences(q.frames[k].label))
+                    EXPECT_FALSE(r.note.intersects(cells)) << "the note lies over " << name.toStdString();
+            }
+        }
+    EXPECT_GE(dialogs, 200);
 }
