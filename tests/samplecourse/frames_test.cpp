@@ -823,3 +823,82 @@ TEST(CourseFrameTexts, StepNoteLeavesTheDialogAndEverythingDrawnClear) {
         }
     EXPECT_GE(dialogs, 200);
 }
+
+namespace {
+
+// The points of the controls each frame's question creates, as any row of the play table (accepted or
+// ignored) takes them, with the verb that takes each: "check" (a check box or radio button), "type",
+// "combo" or "spin".
+std::map<std::pair<int, int>, std::vector<std::pair<QString, QPoint>>> createdControls() {
+    static const QRegularExpression row(QStringLiteral("^(\\d+)\\s+(\\d+)\\s+(?:\\d+|-)\\s+(.*)$"));
+    static const QRegularExpression control(QStringLiteral("\\b(type|check|combo|spin) (\\d+),(\\d+)"));
+    std::map<std::pair<int, int>, std::vector<std::pair<QString, QPoint>>> out;
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = row.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        auto& controls = out[{m.captured(1).toInt(), m.captured(2).toInt()}];
+        for (auto it = control.globalMatch(m.captured(3)); it.hasNext();) {
+            const QRegularExpressionMatch c = it.next();
+            const std::pair<QString, QPoint> found(c.captured(1),
+                                                   QPoint(c.captured(2).toInt(), c.captured(3).toInt()));
+            if (std::find(controls.begin(), controls.end(), found) == controls.end())
+                controls.push_back(found);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A check box or radio button the question creates shows its own box: the frame draws only its caption,
+// to the right of it, and no second box under or beside it; every box the frame draws has a caption.
+TEST(CourseFrameTexts, CheckBoxesAndRadioButtonsShowOneBoxAndTheirCaption) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    const auto controls = createdControls();
+    int created = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const int frame = int(k) + 1;
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(frame).toStdString());
+            const std::vector<const samplecourse::ContentItem*> items = contents.on(id, frame);
+            const auto own = controls.find({id, frame});
+            const std::vector<std::pair<QString, QPoint>> none;
+            for (const samplecourse::ContentItem* item : items) {
+                if (item->kind != QLatin1String("check") && item->kind != QLatin1String("radio"))
+                    continue;
+                const QString caption =
+                    item->text.startsWith(QLatin1Char('*')) ? item->text.mid(1) : item->text;
+                EXPECT_FALSE(caption.isEmpty() || caption == QLatin1String("-"))
+                    << "frame_contents.tsv line " << item->line << ": a box without a caption";
+                // The drawn box, with the few pixels by which a created control's own box may stand off it.
+                const QRect box(item->rect.left(), item->rect.center().y() - 6, 13, 13);
+                for (const auto& [verb, p] : own == controls.end() ? none : own->second)
+                    EXPECT_FALSE(box.adjusted(-8, -8, 8, 8).contains(p) || item->rect.contains(p))
+                        << "frame_contents.tsv line " << item->line << " draws a " << item->kind.toStdString()
+                        << " under the question's " << verb.toStdString() << " at " << p.x() << "," << p.y();
+            }
+            for (const auto& [verb, p] : own == controls.end() ? none : own->second) {
+                if (verb != QLatin1String("check"))
+                    continue;
+                ++created;
+                // A caption starting just right of the box, on its line.
+                const bool captioned =
+                    std::any_of(items.begin(), items.end(), [&](const samplecourse::ContentItem* item) {
+                        const bool caption =
+                            item->kind == QLatin1String("label") || item->kind == QLatin1String("text") ||
+                            item->kind == QLatin1String("check") || item->kind == QLatin1String("radio");
+                        const int left =
+                            item->kind == QLatin1String("check") || item->kind == QLatin1String("radio")
+                                ? item->rect.left() + 18
+                                : item->rect.left();
+                        return caption && !item->text.isEmpty() && item->rect.top() <= p.y() + 4 &&
+                               item->rect.bottom() >= p.y() - 4 && left > p.x() && left <= p.x() + 24;
+                    });
+                EXPECT_TRUE(captioned)
+                    << "the box at " << p.x() << "," << p.y() << " has no caption right of it";
+            }
+        }
+    EXPECT_GE(created, 60);
+}
