@@ -902,3 +902,57 @@ TEST(CourseFrameTexts, CheckBoxesAndRadioButtonsShowOneBoxAndTheirCaption) {
         }
     EXPECT_GE(created, 60);
 }
+
+// The hint window stands over the frame where the course places it: it must hide nothing the step is done
+// on (a click area, a button, a box the question creates, a target outline) nor anything the frame draws
+// to be read (a caption, a list, a task pane, a preview), only the sheet's cells and the dialog's face.
+TEST(CourseFrameTexts, HintWindowHidesNothingTheStepNeeds) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    const samplecourse::PlayInputs& inputs = samplecourse::playInputs();
+    ASSERT_TRUE(inputs.error.isEmpty()) << inputs.error.toStdString();
+    static const QRegularExpression outline(
+        QStringLiteral("<\\(\\d+,\\d+,\\d+\\),4,(\\d+),(\\d+),(\\d+),(\\d+)>"));
+    static const QStringList ground = {QStringLiteral("cells"), QStringLiteral("format"),
+                                       QStringLiteral("group")};
+    int boxes = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const int frame = int(k) + 1;
+            const QStringList b = q.frames[k].hintBox.split(QLatin1Char(','));
+            if (b.size() != 4)
+                continue;
+            ++boxes;
+            const QRect hint(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2, hint window %3")
+                             .arg(id)
+                             .arg(frame)
+                             .arg(q.frames[k].hintBox)
+                             .toStdString());
+            for (const samplecourse::ContentItem* item : contents.on(id, frame))
+                EXPECT_TRUE(ground.contains(item->kind) || !hint.intersects(item->rect))
+                    << "over frame_contents.tsv line " << item->line << " (" << item->kind.toStdString()
+                    << ")";
+            const auto in = inputs.byQuestion.find(id);
+            if (in != inputs.byQuestion.end() && in->second.count(frame)) {
+                const samplecourse::FrameInputs& f = in->second.at(frame);
+                // A click anywhere on the sheet or the frame is not hidden by a window beside it.
+                for (const QRect& a : f.areas)
+                    EXPECT_TRUE(a.width() >= 400 || !hint.intersects(a))
+                        << "over the click area " << a.left() << "," << a.top();
+                for (const QRect& button : f.buttons)
+                    EXPECT_FALSE(hint.intersects(button))
+                        << "over the button at " << button.left() << "," << button.top();
+                for (const QPoint& c : f.controls)
+                    EXPECT_FALSE(hint.contains(c)) << "over the box at " << c.x() << "," << c.y();
+            }
+            for (auto it = outline.globalMatch(q.frames[k].focus); it.hasNext();) {
+                const QRegularExpressionMatch o = it.next();
+                const QRect target(QPoint(o.captured(1).toInt(), o.captured(2).toInt()),
+                                   QPoint(o.captured(3).toInt(), o.captured(4).toInt()));
+                EXPECT_FALSE(hint.intersects(target))
+                    << "over the outline at " << target.left() << "," << target.top();
+            }
+        }
+    EXPECT_GE(boxes, 800);
+}
