@@ -334,7 +334,7 @@ void drawDesktop(Sketch& p) {
     p.write(QRect(720, 570, 76, 30), Qt::AlignCenter, QStringLiteral("10:08"));
 }
 
-// A button face with its caption.
+// A button face with its caption, in two lines when it is wider than the face and the face is tall enough.
 void drawButtonFace(Sketch& p, const QRect& r, const QString& caption) {
     p.fillRect(r, QColor(0xf4, 0xf3, 0xee));
     p.setPen(QColor(0x00, 0x3c, 0x74));
@@ -342,7 +342,16 @@ void drawButtonFace(Sketch& p, const QRect& r, const QString& caption) {
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     p.setPen(Qt::black);
     p.setFont(uiFont(12));
-    p.write(r, Qt::AlignCenter, caption);
+    const QRect room = r.adjusted(2, 0, -2, 0);
+    if (p.fontMetrics().horizontalAdvance(caption) > room.width() &&
+        r.height() >= 2 * p.fontMetrics().height() + 4) {
+        // Two lines of even length read better than a last word left alone.
+        const qsizetype half = (caption.size() + 1) / 2;
+        p.drawText(room, Qt::AlignCenter, caption.left(half) + QLatin1Char('\n') + caption.mid(half));
+        p.texts << caption;
+        return;
+    }
+    p.write(room, Qt::AlignCenter, caption);
 }
 
 // A dialog's shadow, face, border and title bar (of `titleHeight`), the pen left white for the title's

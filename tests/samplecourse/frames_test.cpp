@@ -760,6 +760,14 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
                             << "lies over line " << items[b]->line;
                     }
                 }
+                if (x.kind == QLatin1String("button") && x.text != QLatin1String("-")) {
+                    // A caption wider than its face wraps when the face holds two lines.
+                    const int room = x.rect.width() - (x.rect.width() < 30 ? 2 : 4);
+                    const int lines = x.rect.height() >= 2 * metrics.height() + 4 ? 2 : 1;
+                    EXPECT_LE(metrics.horizontalAdvance(x.text),
+                              room * lines - (lines > 1 ? metrics.averageCharWidth() : 0))
+                        << "the button's caption is cut: " << x.text.toStdString();
+                }
                 const bool boxed = x.kind == QLatin1String("check") || x.kind == QLatin1String("radio");
                 const QString caption = x.text.startsWith(QLatin1Char('*')) ? x.text.mid(1) : x.text;
                 if (x.kind == QLatin1String("label") || x.kind == QLatin1String("tab") || boxed) {
@@ -955,4 +963,33 @@ TEST(CourseFrameTexts, HintWindowHidesNothingTheStepNeeds) {
             }
         }
     EXPECT_GE(boxes, 800);
+}
+
+// A button's caption stays clear of its face's edges: one too wide for a line wraps onto a second where
+// the face is tall enough.
+TEST(CourseFrameTexts, ButtonCaptionsKeepClearOfTheirFacesEdges) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    int buttons = 0;
+    for (const auto& [id, items] : contents.byQuestion)
+        for (const samplecourse::ContentItem& item : items) {
+            if (item.kind != QLatin1String("button") || item.text == QLatin1String("-") ||
+                item.rect.width() < 30)
+                continue;
+            for (const int frame : item.frames) {
+                const QImage& image = frameOf(id, frame);
+                if (image.isNull())
+                    continue;
+                ++buttons;
+                const QRect& r = item.rect;
+                int touching = 0;
+                for (const int x : {r.left() + 1, r.left() + 2, r.right() - 2, r.right() - 1})
+                    for (int y = r.top() + 3; y <= r.bottom() - 3; ++y)
+                        touching += qGray(image.pixel(x, y)) < 110;
+                EXPECT_EQ(touching, 0)
+                    << "question " << id << " frame " << frame << ": " << item.text.toStdString()
+                    << " touches its face's edge (frame_contents.tsv line " << item.line << ")";
+            }
+        }
+    EXPECT_GE(buttons, 100);
 }
