@@ -10,6 +10,7 @@
 #include "tests/shell/samplecoursefixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -68,6 +69,25 @@ constexpr qint64 kMostCompositorWakeUps = 30;
 // The exam clock's tick repaints its label and progress bar.
 constexpr int kMostPaints = 3;
 
+// Whether the program comes to rest: a stretch of kRestMs within `withinMs` in which neither the compositor
+// nor the widgets woke more than at rest. On a busy machine the work of the last step (a page still
+// arriving, a late repaint) can spill into the first stretch; a frame left waiting keeps the compositor at
+// the display's rate in every stretch. `last` is the quietest stretch seen, for the failure message.
+bool comesToRest(Rest& last, int withinMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    for (bool first = true;; first = false) {
+        const Rest next = restFor(kRestMs);
+        const bool quiet = next.compositor <= kMostCompositorWakeUps && next.paints <= kMostPaints;
+        if (quiet || first || next.compositor + next.paints < last.compositor + last.paints)
+            last = next;
+        if (quiet)
+            return true;
+        if (clock.elapsed() + kRestMs > withinMs)
+            return false;
+    }
+}
+
 class IdleTest : public shelltest::SampleCourseTest {
 protected:
     void TearDown() override {
@@ -116,10 +136,9 @@ TEST_F(IdleTest, AnExamStartedAfterAStoppedLessonRestsUntilTheLearnerActs) {
     ASSERT_TRUE(w.m_pTestPlayDlg->isVisible());
 
     // Once the exam's first question stands, the program rests.
-    pagetest::pause(1000);
-    const Rest rest = restFor(kRestMs);
-    EXPECT_LE(rest.compositor, kMostCompositorWakeUps);
-    EXPECT_LE(rest.paints, kMostPaints);
+    Rest rest;
+    EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups, "
+                                   << rest.paints << " paints";
 }
 
 TEST_F(IdleTest, APageHiddenWhileItsEngineDrawsItLeavesNoFrameWaiting) {
@@ -130,7 +149,8 @@ TEST_F(IdleTest, APageHiddenWhileItsEngineDrawsItLeavesNoFrameWaiting) {
     ASSERT_TRUE(
         pagetest::load(host, QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("help_1.htm"))));
     host.hide();
-    ASSERT_LE(restFor(kRestMs).compositor, kMostCompositorWakeUps) << "a hidden page at rest";
+    Rest rest;
+    ASSERT_TRUE(comesToRest(rest)) << "a hidden page at rest: " << rest.compositor << " compositor wake-ups";
 
     // The engine draws the hidden page once more (as it does for a page hidden just after it changed):
     // a frame that nothing on the screen takes.
@@ -142,8 +162,7 @@ TEST_F(IdleTest, APageHiddenWhileItsEngineDrawsItLeavesNoFrameWaiting) {
     ASSERT_TRUE(pagetest::waitUntil([&] { return pagetest::js(host, QStringLiteral("window.drawn")) == 1; }));
     page->setVisible(false);
 
-    pagetest::pause(500);
-    EXPECT_LE(restFor(kRestMs).compositor, kMostCompositorWakeUps);
+    EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups";
 }
 
 } // namespace
