@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace samplecourse {
@@ -203,20 +204,67 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox) {
             QStringLiteral("Orvane 2005 - 成绩表"));
 }
 
-// The step text: a note where the hint window does not lie, over as little of the targets as may be.
-void drawStepNote(Sketch& p, const QString& text, const QRect& hint, const std::vector<QRect>& targets) {
-    const QRect places[] = {QRect(40, 150, 350, 56),  QRect(420, 150, 350, 56), QRect(40, 430, 350, 56),
-                            QRect(420, 430, 350, 56), QRect(40, 290, 350, 56),  QRect(420, 290, 350, 56),
-                            QRect(240, 523, 540, 45), QRect(490, 523, 300, 45)};
+// Where a step note may stand beside a dialog `box`, in the window's margins around it (its shadow kept
+// clear): below or above it as wide as the usual notes, left or right of it as wide as the margin. A note
+// needs `height(width)` pixels for its text at a width.
+std::vector<QRect> placesBeside(const QRect& box, const std::function<int(int)>& height) {
+    // Below the menu bar and above the task bar.
+    const int top = 49, bottom = 567, left = 4, right = 796;
+    const int gap = 8;
+    std::vector<QRect> places;
+    const int below = box.bottom() + gap;
+    const int above = box.top() - gap;
+    for (const int x : {40, 420}) {
+        const int h = std::max(45, height(350));
+        if (bottom - below + 1 >= h)
+            places.emplace_back(x, below, 350, h);
+        if (above - top + 1 >= h)
+            places.emplace_back(x, above - h + 1, 350, h);
+    }
+    const int besideRight = box.right() + gap;
+    const int besideLeft = box.left() - gap;
+    for (const auto& [x, width] :
+         {std::pair(besideRight, right - besideRight + 1), std::pair(left, besideLeft - left + 1)}) {
+        if (width < 150)
+            continue;
+        const int w = std::min(width, 350);
+        const int h = std::max(45, height(w));
+        for (const int y : {150, 290, 430})
+            if (y + h - 1 <= bottom)
+                places.emplace_back(x, y, w, h);
+    }
+    return places;
+}
+
+// The step text: a note where the hint window does not lie, with room for its text, beside the frame's
+// dialog rather than on it, and over as little of the targets as may be.
+QRect drawStepNote(Sketch& p, const QString& text, const QRect& hint, const QRect& dialog,
+                   const std::vector<QRect>& targets) {
+    const QFont font = uiFont(13);
+    const QFontMetrics metrics(font);
+    const auto height = [&](int width) {
+        return metrics.boundingRect(QRect(0, 0, width - 16, 1000), Qt::TextWordWrap, text).height() + 8;
+    };
+    std::vector<QRect> places = {QRect(40, 150, 350, 56),  QRect(420, 150, 350, 56), QRect(40, 430, 350, 56),
+                                 QRect(420, 430, 350, 56), QRect(40, 290, 350, 56),  QRect(420, 290, 350, 56),
+                                 QRect(240, 523, 540, 45), QRect(490, 523, 300, 45)};
+    if (!dialog.isNull()) {
+        const std::vector<QRect> beside = placesBeside(dialog.adjusted(0, 0, 4, 4), height);
+        places.insert(places.end(), beside.begin(), beside.end());
+    }
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
     QRect note = places[0];
     qint64 best = -1;
     for (const QRect& place : places) {
-        const QRect underHint = place.intersected(hint);
-        qint64 cost = qint64(underHint.width()) * underHint.height() * 1000;
-        for (const QRect& t : targets) {
-            const QRect under = place.intersected(t.adjusted(-4, -4, 4, 4));
-            cost += qint64(under.width()) * under.height();
-        }
+        // A hint window over the note hides it, a text cut off is unread, a note on the dialog hides what
+        // the step names there.
+        qint64 cost = area(place.intersected(hint)) * 1000;
+        if (height(place.width()) > place.height())
+            cost += area(place) * 1000;
+        if (!dialog.isNull())
+            cost += area(place.intersected(dialog.adjusted(-4, -4, 8, 8))) * 50;
+        for (const QRect& t : targets)
+            cost += area(place.intersected(t.adjusted(-4, -4, 4, 4)));
         if (best < 0 || cost < best) {
             best = cost;
             note = place;
@@ -226,8 +274,9 @@ void drawStepNote(Sketch& p, const QString& text, const QRect& hint, const std::
     p.setPen(QColor(0xb0, 0x98, 0x40));
     p.drawRect(note.adjusted(0, 0, -1, -1));
     p.setPen(QColor(0x20, 0x20, 0x20));
-    p.setFont(uiFont(13));
+    p.setFont(font);
     p.write(note.adjusted(8, 4, -8, -4), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
+    return note;
 }
 
 // A small tag naming a shape, at its top-left corner.
@@ -336,7 +385,7 @@ void drawDesktop(Sketch& p) {
     p.write(QRect(720, 570, 76, 30), Qt::AlignCenter, QStringLiteral("10:08"));
 }
 
-// A button face with its caption.
+// A button face with its caption, in two lines when it is wider than the face and the face is tall enough.
 void drawButtonFace(Sketch& p, const QRect& r, const QString& caption) {
     p.fillRect(r, QColor(0xf4, 0xf3, 0xee));
     p.setPen(QColor(0x00, 0x3c, 0x74));
@@ -344,7 +393,16 @@ void drawButtonFace(Sketch& p, const QRect& r, const QString& caption) {
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     p.setPen(Qt::black);
     p.setFont(uiFont(12));
-    p.write(r, Qt::AlignCenter, caption);
+    const QRect room = r.adjusted(2, 0, -2, 0);
+    if (p.fontMetrics().horizontalAdvance(caption) > room.width() &&
+        r.height() >= 2 * p.fontMetrics().height() + 4) {
+        // Two lines of even length read better than a last word left alone.
+        const qsizetype half = (caption.size() + 1) / 2;
+        p.drawText(room, Qt::AlignCenter, caption.left(half) + QLatin1Char('\n') + caption.mid(half));
+        p.texts << caption;
+        return;
+    }
+    p.write(room, Qt::AlignCenter, caption);
 }
 
 // A dialog's shadow, face, border and title bar (of `titleHeight`), the pen left white for the title's
@@ -1156,10 +1214,10 @@ std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {
 
 std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& frames,
                                      const std::map<int, FrameInputs>& inputs,
-                                     std::vector<QStringList>* texts) {
+                                     std::vector<FrameRecord>* records) {
     const FrameContents& contents = frameContents();
-    if (texts)
-        texts->assign(frames.size(), QStringList());
+    if (records)
+        records->assign(frames.size(), FrameRecord());
     static const FrameInputs none;
     const auto inputsOf = [&](size_t k) -> const FrameInputs& {
         const auto it = inputs.find(int(k) + 1);
@@ -1209,8 +1267,8 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         // A demonstration's picture is the player's, shown only while it plays.
         if (view == View::Other && first.contains(QStringLiteral("演示"))) {
             images.push_back(placeholder(kFrameSize, f.label, QColor(0xee, 0xf0, 0xf4)));
-            if (texts)
-                (*texts)[k] = f.label.split(QLatin1Char('\n'));
+            if (records)
+                (*records)[k].texts = f.label.split(QLatin1Char('\n'));
             continue;
         }
         QImage image(kFrameSize, QImage::Format_RGB32);
@@ -1237,10 +1295,10 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         for (const ContentItem* item : items)
             (view == View::Dialog && inDialog(*item) ? inBox : onWindow).push_back(item);
         drawContents(p, onWindow);
+        QRect box;
         if (view == View::Dialog) {
-            const QRect box = dialogBox(dialogBounds[names[k].title]);
+            box = dialogBox(dialogBounds[names[k].title]);
             drawDialog(p, box, names[k], inputsOf(k), f, inBox);
-            keepClear.push_back(box);
         }
         drawContents(p, inBox);
         for (const ContentItem* item : items)
@@ -1248,12 +1306,16 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
                 keepClear.push_back(cellsExtent(*item));
             else if (item->kind == QLatin1String("format"))
                 keepClear.push_back(rangeRect(item->range));
-            else if (!inDialog(*item))
+            else if (view != View::Dialog || !inDialog(*item))
                 keepClear.push_back(item->rect);
-        drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), keepClear);
+        if (view == View::Worksheet)
+            for (const auto& [name, cells] : cellReferences(f.label))
+                keepClear.push_back(cells.adjusted(0, -15, 0, 0)); // with its tag above
+        const QRect note =
+            drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), box, keepClear);
         p.end();
-        if (texts)
-            (*texts)[k] = p.texts;
+        if (records)
+            (*records)[k] = {p.texts, note, box};
         images.push_back(image);
     }
     return images;

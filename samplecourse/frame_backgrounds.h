@@ -34,12 +34,19 @@ PlayInputs parsePlayInputs(const QString& text);
 // Those of the questions' play table, read once.
 const PlayInputs& playInputs();
 
-// The 800 x 600 background of every frame of question `id`, without its target outlines. `texts`, when
-// given, receives per frame every text written on it (titles, captions, labels, list rows, cells, the
-// step note), in drawing order.
+// What a frame was drawn with: every text written on it (titles, captions, labels, list rows, cells, the
+// step note) in drawing order, where its step note stands, and its dialog's box (null on a frame without).
+struct FrameRecord {
+    QStringList texts;
+    QRect note;
+    QRect dialog;
+};
+
+// The 800 x 600 background of every frame of question `id`, without its target outlines; `records`, when
+// given, receives each frame's record.
 std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& frames,
                                      const std::map<int, FrameInputs>& inputs,
-                                     std::vector<QStringList>* texts = nullptr);
+                                     std::vector<FrameRecord>* records = nullptr);
 
 // Whether a frame whose label's first line is `first` shows a dialog, drawn over the window it stands on.
 bool showsDialog(const QString& first);

@@ -1,7 +1,7 @@
 // What the sample questions' frames show: every name a step or hint quotes is on the frame it speaks of,
 // no frame writes a picture's resource name, every dialog frame shows its body with a caption for each box
-// the question creates there, and the task pane, the sort dialog's labels, the border tab's line styles
-// and the filter arrow stand where the questions take them.
+// the question creates there, the task pane, the sort dialog's labels, the border tab's line styles and
+// the filter arrow stand where the questions take them, and the step note hides none of them.
 #include "res/popupmenus.h"
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
@@ -27,6 +27,7 @@ QString sourceText(const char* rel) {
 struct DrawnQuestion {
     std::vector<samplecourse::SampleFrame> frames;
     std::vector<QImage> images;
+    std::vector<samplecourse::FrameRecord> records;
     std::vector<QStringList> texts;
 };
 
@@ -44,7 +45,9 @@ const std::map<int, DrawnQuestion>& drawnCourse() {
             d.frames = q.frames;
             const auto in = inputs.byQuestion.find(q.id);
             d.images = samplecourse::frameBackgrounds(
-                q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second, &d.texts);
+                q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second, &d.records);
+            for (const samplecourse::FrameRecord& r : d.records)
+                d.texts.push_back(r.texts);
             if (qEnvironmentVariableIsSet("VELMORA_DUMP_FRAMES"))
                 for (size_t k = 0; k < d.images.size(); ++k)
                     d.images[k].save(QStringLiteral("%1/%2_%3.png")
@@ -836,6 +839,14 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
                             << "lies over line " << items[b]->line;
                     }
                 }
+                if (x.kind == QLatin1String("button") && x.text != QLatin1String("-")) {
+                    // A caption wider than its face wraps when the face holds two lines.
+                    const int room = x.rect.width() - (x.rect.width() < 30 ? 2 : 4);
+                    const int lines = x.rect.height() >= 2 * metrics.height() + 4 ? 2 : 1;
+                    EXPECT_LE(metrics.horizontalAdvance(x.text),
+                              room * lines - (lines > 1 ? metrics.averageCharWidth() : 0))
+                        << "the button's caption is cut: " << x.text.toStdString();
+                }
                 const bool boxed = x.kind == QLatin1String("check") || x.kind == QLatin1String("radio");
                 const QString caption = x.text.startsWith(QLatin1Char('*')) ? x.text.mid(1) : x.text;
                 if (x.kind == QLatin1String("label") || x.kind == QLatin1String("tab") || boxed) {
@@ -851,4 +862,213 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
             }
         }
     }
+}
+
+// The step note says what to do; it must not hide what the step does it on: it stands beside a dialog
+// (its shadow included), never over a thing the frame draws (a tab row, a label, a list, a task pane, a
+// table on the sheet), nor over the cells the frame's text names.
+TEST(CourseFrameTexts, StepNoteLeavesTheDialogAndEverythingDrawnClear) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    int dialogs = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.records.size(); ++k) {
+            const samplecourse::FrameRecord& r = q.records[k];
+            if (r.note.isNull())
+                continue;
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(k + 1).toStdString());
+            const QRect seen = stepNote(q.images[k]).adjusted(3, 3, -3, -3);
+            EXPECT_TRUE(std::abs(seen.left() - r.note.left()) <= 3 &&
+                        std::abs(seen.top() - r.note.top()) <= 3 &&
+                        std::abs(seen.right() - r.note.right()) <= 3 &&
+                        std::abs(seen.bottom() - r.note.bottom()) <= 3)
+                << "the note is drawn where its record says";
+            if (!r.dialog.isNull()) {
+                ++dialogs;
+                EXPECT_FALSE(r.note.intersects(r.dialog.adjusted(0, 0, 4, 4)))
+                    << "the note lies on the dialog";
+            }
+            for (const samplecourse::ContentItem* item : contents.on(id, int(k) + 1)) {
+                QRect place = item->rect;
+                if (item->kind == QLatin1String("format"))
+                    continue;
+                if (item->kind == QLatin1String("cells")) {
+                    const QStringList rows = item->text.split(QLatin1Char('|'));
+                    qsizetype columns = 1;
+                    for (const QString& row : rows)
+                        columns = std::max(columns, row.split(QLatin1Char(';')).size());
+                    place.setSize(QSize(72 * int(columns), 19 * int(rows.size())));
+                }
+                EXPECT_FALSE(r.note.intersects(place))
+                    << "the note lies over frame_contents.tsv line " << item->line << " ("
+                    << item->kind.toStdString() << ")";
+            }
+            if (r.dialog.isNull()) {
+                for (const auto& [name, cells] : samplecourse::cellReferences(q.frames[k].label))
+                    EXPECT_FALSE(r.note.intersects(cells)) << "the note lies over " << name.toStdString();
+            }
+        }
+    EXPECT_GE(dialogs, 200);
+}
+
+namespace {
+
+// The points of the controls each frame's question creates, as any row of the play table (accepted or
+// ignored) takes them, with the verb that takes each: "check" (a check box or radio button), "type",
+// "combo" or "spin".
+std::map<std::pair<int, int>, std::vector<std::pair<QString, QPoint>>> createdControls() {
+    static const QRegularExpression row(QStringLiteral("^(\\d+)\\s+(\\d+)\\s+(?:\\d+|-)\\s+(.*)$"));
+    static const QRegularExpression control(QStringLiteral("\\b(type|check|combo|spin) (\\d+),(\\d+)"));
+    std::map<std::pair<int, int>, std::vector<std::pair<QString, QPoint>>> out;
+    for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = row.match(line.trimmed());
+        if (!m.hasMatch())
+            continue;
+        auto& controls = out[{m.captured(1).toInt(), m.captured(2).toInt()}];
+        for (auto it = control.globalMatch(m.captured(3)); it.hasNext();) {
+            const QRegularExpressionMatch c = it.next();
+            const std::pair<QString, QPoint> found(c.captured(1),
+                                                   QPoint(c.captured(2).toInt(), c.captured(3).toInt()));
+            if (std::find(controls.begin(), controls.end(), found) == controls.end())
+                controls.push_back(found);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A check box or radio button the question creates shows its own box: the frame draws only its caption,
+// to the right of it, and no second box under or beside it; every box the frame draws has a caption.
+TEST(CourseFrameTexts, CheckBoxesAndRadioButtonsShowOneBoxAndTheirCaption) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    const auto controls = createdControls();
+    int created = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const int frame = int(k) + 1;
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(frame).toStdString());
+            const std::vector<const samplecourse::ContentItem*> items = contents.on(id, frame);
+            const auto own = controls.find({id, frame});
+            const std::vector<std::pair<QString, QPoint>> none;
+            for (const samplecourse::ContentItem* item : items) {
+                if (item->kind != QLatin1String("check") && item->kind != QLatin1String("radio"))
+                    continue;
+                const QString caption =
+                    item->text.startsWith(QLatin1Char('*')) ? item->text.mid(1) : item->text;
+                EXPECT_FALSE(caption.isEmpty() || caption == QLatin1String("-"))
+                    << "frame_contents.tsv line " << item->line << ": a box without a caption";
+                // The drawn box, with the few pixels by which a created control's own box may stand off it.
+                const QRect box(item->rect.left(), item->rect.center().y() - 6, 13, 13);
+                for (const auto& [verb, p] : own == controls.end() ? none : own->second)
+                    EXPECT_FALSE(box.adjusted(-8, -8, 8, 8).contains(p) || item->rect.contains(p))
+                        << "frame_contents.tsv line " << item->line << " draws a " << item->kind.toStdString()
+                        << " under the question's " << verb.toStdString() << " at " << p.x() << "," << p.y();
+            }
+            for (const auto& [verb, p] : own == controls.end() ? none : own->second) {
+                if (verb != QLatin1String("check"))
+                    continue;
+                ++created;
+                // A caption starting just right of the box, on its line.
+                const bool captioned =
+                    std::any_of(items.begin(), items.end(), [&](const samplecourse::ContentItem* item) {
+                        const bool caption =
+                            item->kind == QLatin1String("label") || item->kind == QLatin1String("text") ||
+                            item->kind == QLatin1String("check") || item->kind == QLatin1String("radio");
+                        const int left =
+                            item->kind == QLatin1String("check") || item->kind == QLatin1String("radio")
+                                ? item->rect.left() + 18
+                                : item->rect.left();
+                        return caption && !item->text.isEmpty() && item->rect.top() <= p.y() + 4 &&
+                               item->rect.bottom() >= p.y() - 4 && left > p.x() && left <= p.x() + 24;
+                    });
+                EXPECT_TRUE(captioned)
+                    << "the box at " << p.x() << "," << p.y() << " has no caption right of it";
+            }
+        }
+    EXPECT_GE(created, 60);
+}
+
+// The hint window stands over the frame where the course places it: it must hide nothing the step is done
+// on (a click area, a button, a box the question creates, a target outline) nor anything the frame draws
+// to be read (a caption, a list, a task pane, a preview), only the sheet's cells and the dialog's face.
+TEST(CourseFrameTexts, HintWindowHidesNothingTheStepNeeds) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    const samplecourse::PlayInputs& inputs = samplecourse::playInputs();
+    ASSERT_TRUE(inputs.error.isEmpty()) << inputs.error.toStdString();
+    static const QRegularExpression outline(
+        QStringLiteral("<\\(\\d+,\\d+,\\d+\\),4,(\\d+),(\\d+),(\\d+),(\\d+)>"));
+    static const QStringList ground = {QStringLiteral("cells"), QStringLiteral("format"),
+                                       QStringLiteral("group")};
+    int boxes = 0;
+    for (const auto& [id, q] : drawnCourse())
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const int frame = int(k) + 1;
+            const QStringList b = q.frames[k].hintBox.split(QLatin1Char(','));
+            if (b.size() != 4)
+                continue;
+            ++boxes;
+            const QRect hint(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2, hint window %3")
+                             .arg(id)
+                             .arg(frame)
+                             .arg(q.frames[k].hintBox)
+                             .toStdString());
+            for (const samplecourse::ContentItem* item : contents.on(id, frame))
+                EXPECT_TRUE(ground.contains(item->kind) || !hint.intersects(item->rect))
+                    << "over frame_contents.tsv line " << item->line << " (" << item->kind.toStdString()
+                    << ")";
+            const auto in = inputs.byQuestion.find(id);
+            if (in != inputs.byQuestion.end() && in->second.count(frame)) {
+                const samplecourse::FrameInputs& f = in->second.at(frame);
+                // A click anywhere on the sheet or the frame is not hidden by a window beside it.
+                for (const QRect& a : f.areas)
+                    EXPECT_TRUE(a.width() >= 400 || !hint.intersects(a))
+                        << "over the click area " << a.left() << "," << a.top();
+                for (const QRect& button : f.buttons)
+                    EXPECT_FALSE(hint.intersects(button))
+                        << "over the button at " << button.left() << "," << button.top();
+                for (const QPoint& c : f.controls)
+                    EXPECT_FALSE(hint.contains(c)) << "over the box at " << c.x() << "," << c.y();
+            }
+            for (auto it = outline.globalMatch(q.frames[k].focus); it.hasNext();) {
+                const QRegularExpressionMatch o = it.next();
+                const QRect target(QPoint(o.captured(1).toInt(), o.captured(2).toInt()),
+                                   QPoint(o.captured(3).toInt(), o.captured(4).toInt()));
+                EXPECT_FALSE(hint.intersects(target))
+                    << "over the outline at " << target.left() << "," << target.top();
+            }
+        }
+    EXPECT_GE(boxes, 800);
+}
+
+// A button's caption stays clear of its face's edges: one too wide for a line wraps onto a second where
+// the face is tall enough.
+TEST(CourseFrameTexts, ButtonCaptionsKeepClearOfTheirFacesEdges) {
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
+    int buttons = 0;
+    for (const auto& [id, items] : contents.byQuestion)
+        for (const samplecourse::ContentItem& item : items) {
+            if (item.kind != QLatin1String("button") || item.text == QLatin1String("-") ||
+                item.rect.width() < 30)
+                continue;
+            for (const int frame : item.frames) {
+                const QImage& image = frameOf(id, frame);
+                if (image.isNull())
+                    continue;
+                ++buttons;
+                const QRect& r = item.rect;
+                int touching = 0;
+                for (const int x : {r.left() + 1, r.left() + 2, r.right() - 2, r.right() - 1})
+                    for (int y = r.top() + 3; y <= r.bottom() - 3; ++y)
+                        touching += qGray(image.pixel(x, y)) < 110;
+                EXPECT_EQ(touching, 0)
+                    << "question " << id << " frame " << frame << ": " << item.text.toStdString()
+                    << " touches its face's edge (frame_contents.tsv line " << item.line << ")";
+            }
+        }
+    EXPECT_GE(buttons, 100);
 }
