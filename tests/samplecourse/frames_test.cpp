@@ -893,11 +893,16 @@ TEST(CourseFrameTexts, StepNoteLeavesTheDialogAndEverythingDrawnClear) {
                 if (item->kind == QLatin1String("format"))
                     continue;
                 if (item->kind == QLatin1String("cells")) {
+                    // A table stands from its first cell on.
+                    const auto first = samplecourse::cellReferences(item->cell);
+                    if (first.empty())
+                        continue;
                     const QStringList rows = item->text.split(QLatin1Char('|'));
                     qsizetype columns = 1;
                     for (const QString& row : rows)
                         columns = std::max(columns, row.split(QLatin1Char(';')).size());
-                    place.setSize(QSize(72 * int(columns), 19 * int(rows.size())));
+                    place = QRect(first.front().second.topLeft(),
+                                  QSize(72 * int(columns), 19 * int(rows.size())));
                 }
                 EXPECT_FALSE(r.note.intersects(place))
                     << "the note lies over frame_contents.tsv line " << item->line << " ("
