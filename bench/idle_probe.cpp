@@ -12,6 +12,7 @@
 // event loop delivered, by receiver class and event type.
 #include "app/globals.h"
 #include "app/korvelapp.h"
+#include "bench/probeprogram.h"
 #include "platform/input.h"
 #include "platform/mediaplayer.h"
 #include "platform/module.h"
@@ -243,15 +244,7 @@ bool startAnExam(CKorvelDlg& w) {
 int runProgram(int argc, char** argv, State state, int seconds, int settleMs) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     input::Application qapp(argc, argv);
-    paths::setProgramDir(QString::fromLocal8Bit(argv[2]));
-    module::setFolder(QStringLiteral(VELMORA_BIN_DIR));
-    systeminfo::setScreenSize(QSize(1280, 1024));
-    systeminfo::setSystemLocale(QLocale(QLocale::Chinese, QLocale::China));
-    // Any box would wait for a click: it is reported and answered at once.
-    setMessageBoxHandler([](const MessageBoxCall& call) {
-        std::fprintf(stderr, "message box: %s\n", qUtf8Printable(call.text));
-        return IDOK;
-    });
+    setUpProbeProgram(argv[2]);
     CKorvelApp& app = theApp();
     app.SetMainWindowFactory([state, seconds, settleMs] {
         auto dlg = std::make_unique<CKorvelDlg>();

@@ -4,6 +4,7 @@
 // main window as the quit button does.
 //   velmora_startup_probe <program folder> [exercise]
 #include "app/korvelapp.h"
+#include "bench/probeprogram.h"
 #include "platform/input.h"
 #include "platform/module.h"
 #include "platform/msgbox.h"
@@ -25,16 +26,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     input::Application qapp(argc, argv);
-    paths::setProgramDir(QString::fromLocal8Bit(argv[1]));
-    // The modules the program loads beside itself (the start-up update check loads one).
-    module::setFolder(QStringLiteral(VELMORA_BIN_DIR));
-    systeminfo::setScreenSize(QSize(1280, 1024));
-    systeminfo::setSystemLocale(QLocale(QLocale::Chinese, QLocale::China));
-    // Any other box would wait for a click: it is reported and answered at once.
-    setMessageBoxHandler([](const MessageBoxCall& call) {
-        std::fprintf(stderr, "message box: %s\n", qUtf8Printable(call.text));
-        return IDOK;
-    });
+    setUpProbeProgram(argv[1]);
     const bool exercise = argc > 2 && qstrcmp(argv[2], "exercise") == 0;
     CKorvelApp& app = theApp();
     app.SetMainWindowFactory([exercise] {

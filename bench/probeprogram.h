@@ -1,0 +1,26 @@
+// The set-up the probes that run the whole program share: its folder, its modules, and a screen and
+// system language as the course expects, so that no warning box waits for a click.
+#pragma once
+
+#include "platform/module.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "shell/systeminfo.h"
+
+#include <QLocale>
+#include <QSize>
+#include <QString>
+#include <cstdio>
+
+inline void setUpProbeProgram(const char* programFolder) {
+    paths::setProgramDir(QString::fromLocal8Bit(programFolder));
+    // The modules the program loads beside itself (the start-up update check loads one).
+    module::setFolder(QStringLiteral(VELMORA_BIN_DIR));
+    systeminfo::setScreenSize(QSize(1280, 1024));
+    systeminfo::setSystemLocale(QLocale(QLocale::Chinese, QLocale::China));
+    // Any other box would wait for a click: it is reported and answered at once.
+    setMessageBoxHandler([](const MessageBoxCall& call) {
+        std::fprintf(stderr, "message box: %s\n", qUtf8Printable(call.text));
+        return IDOK;
+    });
+}
