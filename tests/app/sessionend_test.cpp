@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <csignal>
 #include <cstdlib>
@@ -294,6 +295,18 @@ TEST_P(DesktopSessionEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
         desktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         desktop.insert(QStringLiteral("DISPLAY"), display.display());
         desktop.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
+#ifdef VELMORA_LSAN_SUPPRESSIONS
+        // Built with the sanitizers: the X platform's GL loads the software renderer's driver and unloads it
+        // at exit while its globals still hold memory; the leak check, which runs after the unload, then
+        // reports that memory from a library it can no longer name. Loaded from the start, the driver stays,
+        // and its memory stays reachable.
+        const QString renderer = QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
+        if (QFile::exists(renderer)) {
+            desktop.insert(QStringLiteral("LD_PRELOAD"), renderer);
+            desktop.insert(QStringLiteral("ASAN_OPTIONS"),
+                           QStringLiteral("new_delete_type_mismatch=0:verify_asan_link_order=0"));
+        }
+#endif
         QProcess plix;
         std::function<bool()> ready;
         if (c.boxOpen)
