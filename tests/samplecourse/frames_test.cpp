@@ -393,6 +393,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         int before = 1;     // the frame the last one is compared with
         bool blank = false; // the task writes its data onto an empty sheet
         bool bar = false;   // the task changes the outline bar beside the rows of `cells`
+        bool tabs = false;  // the task changes the sheet tabs under the grid; `cells` is not read
     };
     const Case cases[] = {
         // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
@@ -503,6 +504,18 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1196, "A2:G18"},
         {1197, "A2:F18"},
         {1198, "A2:F18"},
+        // Sheets inserted, deleted, moved, renamed, copied, ungrouped, coloured, hidden and shown again.
+        {.id = 1126, .cells = "A1", .tabs = true},
+        {.id = 1127, .cells = "A1", .tabs = true},
+        {.id = 1128, .cells = "A1", .tabs = true},
+        {.id = 1129, .cells = "A1", .tabs = true},
+        {.id = 1130, .cells = "A1", .tabs = true},
+        {.id = 1131, .cells = "A1", .tabs = true},
+        {.id = 1132, .cells = "A1", .tabs = true},
+        {.id = 1136, .cells = "A1", .tabs = true},
+        {.id = 1137, .cells = "A1", .tabs = true},
+        {.id = 1138, .cells = "A1", .tabs = true},
+        {.id = 1143, .cells = "A1", .tabs = true},
     };
     const auto& course = drawnCourse();
     for (const Case& c : cases) {
@@ -512,8 +525,9 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         ASSERT_LT(c.before, int(q.images.size()));
         const QImage& first = q.images[size_t(c.before) - 1];
         const QImage& last = q.images.back();
-        const QRect area =
-            c.bar ? QRect(0, 144, 35, 356) & cellsRect(c.cells).adjusted(-800, 0, 0, 0) : cellsRect(c.cells);
+        const QRect area = c.tabs  ? QRect(60, 501, 400, 20)
+                           : c.bar ? QRect(0, 144, 35, 356) & cellsRect(c.cells).adjusted(-800, 0, 0, 0)
+                                   : cellsRect(c.cells);
         // A cell the frame's step names is drawn selected there (a neighbour's border shares the grid line):
         // a difference of its own, unless the last frame names it too.
         const auto named = samplecourse::cellReferences(q.frames.back().label);
@@ -522,7 +536,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
                 ASSERT_FALSE(rect.adjusted(1, 1, -1, -1).intersects(area.adjusted(1, 1, -1, -1)))
                     << "the first frame selects " << name.toStdString();
             }
-        if (!c.blank) {
+        if (!c.blank && !c.tabs) {
             EXPECT_GT(changedPixels(first, nullptr, cellsRect(c.table ? c.table : c.cells)), 10)
                 << "the first frame shows the table";
         }
