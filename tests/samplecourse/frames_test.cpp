@@ -697,6 +697,10 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
         {"1066\t7\tformat\tA1\tcolour=p61", "format setting"},
         {"1066\t7\tformat\tA1\talign=middle", "format setting"},
         {"1066\t7\tformat\tA1\t-", "unknown format setting"},
+        {"1131\t4\ttabs\t69,502,166,18\tSheet1;Sheet2", "0 active sheets"},
+        {"1131\t4\ttabs\t69,502,166,18\t*Sheet1;*Sheet2", "2 active sheets"},
+        {"1131\t4\ttabs\t69,502,166,18\t*Sheet1;;Sheet2", "empty sheet name"},
+        {"1138\t3\ttabs\t69,502,166,18\t*Sheet1=p66", "tab colour \"p66\""},
     };
     for (const Case& c : cases) {
         const samplecourse::FrameContents contents =
@@ -735,6 +739,20 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
     EXPECT_FALSE(condition.below.has_value());
     EXPECT_EQ(condition.colour, samplecourse::paletteColour(3, 6));
     EXPECT_FALSE(condition.bold);
+
+    const samplecourse::FrameContents tabs = samplecourse::parseFrameContents(
+        QStringLiteral("1138\t3\ttabs\t69,502,166,18\t成绩统计;*Sheet2=p26;+Sheet3=#102030\n"),
+        QStringLiteral("t.tsv"));
+    ASSERT_TRUE(tabs.error.isEmpty()) << tabs.error.toStdString();
+    const std::vector<samplecourse::SheetTab>& row = tabs.byQuestion.at(1138).front().tabs;
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[0].name, QStringLiteral("成绩统计"));
+    EXPECT_FALSE(row[0].selected || row[0].active || row[0].colour.isValid());
+    EXPECT_EQ(row[1].name, QStringLiteral("Sheet2"));
+    EXPECT_TRUE(row[1].active && row[1].selected);
+    EXPECT_EQ(row[1].colour, samplecourse::paletteColour(2, 6));
+    EXPECT_TRUE(row[2].selected && !row[2].active);
+    EXPECT_EQ(row[2].colour, QColor(0x10, 0x20, 0x30));
 }
 
 namespace {
