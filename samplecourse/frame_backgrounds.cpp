@@ -1130,6 +1130,17 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             p.drawRect(r.adjusted(0, 0, -1, -1));
             p.setPen(Qt::black);
             p.write(r.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+        } else if (kind == QLatin1String("break")) {
+            // Along the rectangle's longer side, through its middle.
+            const bool across = r.width() >= r.height();
+            const QLine line = across ? QLine(r.left(), r.center().y(), r.right(), r.center().y())
+                                      : QLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+            if (text.isEmpty()) {
+                p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1, Qt::DashLine));
+            } else {
+                p.setPen(QPen(QColor(0x20, 0x40, 0xe0), 3));
+            }
+            p.drawLine(line);
         } else if (kind == QLatin1String("mark")) {
             // A point the pointer goes to: a ring with a dot, and its name beside it.
             p.setRenderHint(QPainter::Antialiasing);
@@ -1149,10 +1160,10 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
 // Whether an item belongs to the dialog it stands in (and so widens it) rather than to the window.
 bool inDialog(const ContentItem& item) {
     static const QStringList window = {
-        QStringLiteral("cells"),   QStringLiteral("format"),  QStringLiteral("arrow"),
-        QStringLiteral("pane"),    QStringLiteral("link"),    QStringLiteral("comment"),
-        QStringLiteral("mark"),    QStringLiteral("bar"),     QStringLiteral("rows"),
-        QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs")};
+        QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"),   QStringLiteral("pane"),
+        QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),    QStringLiteral("bar"),
+        QStringLiteral("rows"),  QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
+        QStringLiteral("break")};
     return !window.contains(item.kind);
 }
 

@@ -21,7 +21,8 @@ const QStringList& contentKinds() {
         QStringLiteral("comment"),  QStringLiteral("mark"),    QStringLiteral("text"),
         QStringLiteral("format"),   QStringLiteral("fold"),    QStringLiteral("bar"),
         QStringLiteral("patterns"), QStringLiteral("checks"),  QStringLiteral("rows"),
-        QStringLiteral("columns"),  QStringLiteral("outline"), QStringLiteral("tabs")};
+        QStringLiteral("columns"),  QStringLiteral("outline"), QStringLiteral("tabs"),
+        QStringLiteral("break")};
     return kinds;
 }
 

@@ -516,6 +516,11 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {.id = 1137, .cells = "A1", .tabs = true},
         {.id = 1138, .cells = "A1", .tabs = true},
         {.id = 1143, .cells = "A1", .tabs = true},
+        // Page breaks inserted, moved and taken away.
+        {.id = 1249, .cells = "A8:K8", .blank = true},
+        {.id = 1250, .cells = "A8:K8", .blank = true},
+        {.id = 1251, .cells = "A4:F6", .blank = true},
+        {.id = 1252, .cells = "D1:E19", .before = 3, .blank = true},
     };
     const auto& course = drawnCourse();
     for (const Case& c : cases) {
@@ -866,7 +871,10 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
                 if (holders.contains(x.kind))
                     continue;
                 for (size_t b = a + 1; b < items.size(); ++b) {
-                    if (!holders.contains(items[b]->kind)) {
+                    // The page breaks across and down from one cell cross at its corner.
+                    const bool crossingBreaks =
+                        x.kind == QLatin1String("break") && items[b]->kind == QLatin1String("break");
+                    if (!holders.contains(items[b]->kind) && !crossingBreaks) {
                         EXPECT_FALSE(x.rect.intersects(items[b]->rect))
                             << "lies over line " << items[b]->line;
                     }
