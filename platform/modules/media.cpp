@@ -36,12 +36,6 @@ public:
                              if (s == QMediaPlayer::EndOfMedia && onEnd)
                                  onEnd();
                          });
-        QObject::connect(player, &QMediaPlayer::durationChanged, player,
-                         [onLength = std::move(onLength)](qint64) {
-                             if (onLength)
-                                 onLength();
-                         });
-
         // Reading the file finishes on the media stack's own schedule; the caller goes on only once the
         // length is known, as with a graph that is rendered before it runs.
         QEventLoop loop;
@@ -72,6 +66,13 @@ public:
             if (!waitedFor)
                 return false;
         }
+        // A length the caller reads now is no change; one the stack finds later (after the wait ran out, or
+        // a better one) is reported as a change.
+        QObject::connect(player, &QMediaPlayer::durationChanged, player,
+                         [onLength = std::move(onLength)](qint64) {
+                             if (onLength)
+                                 onLength();
+                         });
         return player->error() == QMediaPlayer::NoError &&
                player->mediaStatus() != QMediaPlayer::InvalidMedia &&
                player->mediaStatus() != QMediaPlayer::NoMedia;

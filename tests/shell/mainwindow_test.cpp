@@ -22,6 +22,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -363,20 +364,31 @@ TEST_F(MainWindowTest, MinimiseWithoutAWindowManagerLeavesTheWindowDrawn) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
-    pagetest::pause(300);
     auto composed = [&] {
         QWindow* handle = w.windowHandle();
         return handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
-    const QImage before = composed();
+    // The window as drawn once nothing is left to draw: the same in two grabs a moment apart (on a busy
+    // machine the home page can still be on its way to the screen some time after it has loaded).
+    auto drawn = [&] {
+        QImage last = composed(), now;
+        pagetest::waitUntil(
+            [&] {
+                pagetest::pause(150);
+                now = composed();
+                return std::exchange(last, now) == now;
+            },
+            30000);
+        return now;
+    };
+    const QImage before = drawn();
     QWidget* minimise = w.childAt(QPoint(1017 - 4 - 40 - 38 + 10, 4 + 3 + 10));
     ASSERT_NE(minimise, nullptr);
     QTest::mouseClick(minimise, Qt::LeftButton);
     // Whatever the click set going has been drawn.
-    pagetest::pause(300);
+    const QImage after = drawn();
     EXPECT_FALSE(w.isMinimized());
     EXPECT_TRUE(w.homePage()->isVisible());
-    const QImage after = composed();
     ASSERT_EQ(after.size(), before.size());
     int changed = 0;
     for (int y = 50; y < after.height(); y += 2)
