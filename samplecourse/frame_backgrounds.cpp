@@ -96,14 +96,23 @@ QStringList headerLabels(const QString& text, int first, int count, bool letters
     return labels;
 }
 
-// The column letters over the grid from column `from` (0 for the first): one label per grid column.
+// The column letters over the grid from column `from` (0 for the first): one label per grid column. An
+// empty label makes the column left of it one grid column wider, so the sheet's line between them goes.
 void drawColumnHeaders(Sketch& p, int from, const QStringList& labels) {
     p.setFont(uiFont(11));
     for (int k = 0; k < labels.size(); ++k) {
         const int x = kGridLeft + kColumnWidth * (from + k);
         if (x >= 800)
             break;
-        const QRect head(x, 125, kColumnWidth, kGridTop - 125);
+        if (labels[k].isEmpty()) {
+            for (int y = kGridTop; y < kGridBottom; y += kRowHeight)
+                p.fillRect(QRect(x, y + 1, 1, std::min(kRowHeight, kGridBottom - y) - 1), Qt::white);
+            continue;
+        }
+        int span = 1;
+        while (k + span < labels.size() && labels[k + span].isEmpty())
+            ++span;
+        const QRect head(x, 125, kColumnWidth * span, kGridTop - 125);
         p.fillRect(head, kHeaderFace);
         p.setPen(QColor(0x9a, 0x98, 0x8c));
         p.drawLine(x, 125, x, kGridTop - 1);

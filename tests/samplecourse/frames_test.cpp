@@ -464,6 +464,9 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1079, "A2:D4"},
         {1080, "A3:D6"},
         {1081, "A1:G9"},
+        {.id = 1094, .cells = "A2:K7", .blank = true},
+        {1095, "A2:C5"},
+        {1096, "B2:C4"},
         // Copies, replacements, averages, sorts and filters.
         {1082, "B11:F11", "A1:F9"},
         {1118, "A2"},
