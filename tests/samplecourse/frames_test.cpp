@@ -552,6 +552,27 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
     }
 }
 
+// A frame after a step that changes sheets shows the tab of the sheet it draws white, the others not.
+TEST(CourseFrameTexts, FramesOnAnotherSheetShowItsTab) {
+    struct Case {
+        int id;
+        int frame;
+        int tab; // from 0, each 55 pixels right of the one before
+    };
+    const Case cases[] = {
+        {1098, 3, 2},  {1098, 6, 2},  {1102, 1, 1},  {1102, 4, 0}, {1192, 5, 1}, {1192, 9, 2},
+        {1192, 14, 0}, {1193, 11, 1}, {1193, 16, 0}, {1131, 2, 1}, {1143, 3, 1}, {1129, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(c.id).arg(c.frame).toStdString());
+        const QImage& image = frameOf(c.id, c.frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        for (int tab = 0; tab < 3; ++tab)
+            EXPECT_EQ(near(image.pixel(69 + 55 * tab + 12, 504), Qt::white, 4), tab == c.tab)
+                << "tab " << tab;
+    }
+}
+
 // The border the steps of 1066 set: a thick pink outline around the score table on the frames after OK,
 // the cells inside as they were.
 TEST(CourseFrameTexts, BorderQuestionEndsWithThePinkOutline) {
