@@ -96,14 +96,23 @@ QStringList headerLabels(const QString& text, int first, int count, bool letters
     return labels;
 }
 
-// The column letters over the grid from column `from` (0 for the first): one label per grid column.
+// The column letters over the grid from column `from` (0 for the first): one label per grid column. An
+// empty label makes the column left of it one grid column wider, so the sheet's line between them goes.
 void drawColumnHeaders(Sketch& p, int from, const QStringList& labels) {
     p.setFont(uiFont(11));
     for (int k = 0; k < labels.size(); ++k) {
         const int x = kGridLeft + kColumnWidth * (from + k);
         if (x >= 800)
             break;
-        const QRect head(x, 125, kColumnWidth, kGridTop - 125);
+        if (labels[k].isEmpty()) {
+            for (int y = kGridTop; y < kGridBottom; y += kRowHeight)
+                p.fillRect(QRect(x, y + 1, 1, std::min(kRowHeight, kGridBottom - y) - 1), Qt::white);
+            continue;
+        }
+        int span = 1;
+        while (k + span < labels.size() && labels[k + span].isEmpty())
+            ++span;
+        const QRect head(x, 125, kColumnWidth * span, kGridTop - 125);
         p.fillRect(head, kHeaderFace);
         p.setPen(QColor(0x9a, 0x98, 0x8c));
         p.drawLine(x, 125, x, kGridTop - 1);
@@ -143,7 +152,7 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
-void drawWorksheetWindow(Sketch& p, const QString& nameBox) {
+void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs) {
     drawWindowFrame(p, QStringLiteral("Orvane 2005 - 成绩表.xls"));
     // Menu bar titles, as the menu bar draws them where a step builds one.
     p.setFont(uiFont(12));
@@ -181,16 +190,42 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox) {
     drawRowHeaders(p, 1, headerLabels(QString(), 1, kGridRows, false));
     // Sheet tabs (y 502..520 from x 69), status bar and task bar with the program's button (x 190..350).
     p.fillRect(QRect(0, 500, 800, 22), QColor(0xec, 0xe9, 0xd8));
-    static const char* const sheets[] = {"Sheet1", "Sheet2", "Sheet3"};
-    for (int k = 0; k < 3; ++k) {
-        const int x = 69 + 55 * k;
-        p.setBrush(k == 0 ? QColor(Qt::white) : QColor(0xd8, 0xd4, 0xc4));
+    static const std::vector<SheetTab> plain = {{QStringLiteral("Sheet1"), true, true, {}},
+                                                {QStringLiteral("Sheet2"), false, false, {}},
+                                                {QStringLiteral("Sheet3"), false, false, {}}};
+    const std::vector<SheetTab>& sheets = tabs.empty() ? plain : tabs;
+    // A tab is 56 pixels wide, sharing its edge with the next, unless its name needs more; the active one
+    // is white and lies over its neighbours.
+    p.setFont(uiFont(12));
+    std::vector<QRect> places;
+    std::vector<size_t> order;
+    for (int x = 69; const SheetTab& tab : sheets) {
+        const int width = std::max(56, p.fontMetrics().horizontalAdvance(tab.name) + 20);
+        places.emplace_back(x, 502, width, 17);
+        x += width - 1;
+    }
+    for (const bool active : {false, true})
+        for (size_t k = 0; k < sheets.size(); ++k)
+            if (sheets[k].active == active)
+                order.push_back(k);
+    for (const size_t k : order) {
+        const SheetTab& tab = sheets[k];
+        const QRect& r = places[k];
+        // A coloured tab shows its colour while not selected, a line of it under the name while selected.
+        QColor ground = tab.selected ? QColor(Qt::white) : QColor(0xd8, 0xd4, 0xc4);
+        if (tab.colour.isValid() && !tab.selected)
+            ground = tab.colour;
+        p.setBrush(ground);
         p.setPen(QColor(0x60, 0x60, 0x60));
         p.drawPolygon(
-            QPolygon({QPoint(x, 502), QPoint(x + 56, 502), QPoint(x + 50, 519), QPoint(x + 6, 519)}));
+            QPolygon({r.topLeft(), QPoint(r.right() + 1, r.top()), QPoint(r.right() - 5, r.bottom() + 1),
+                      QPoint(r.left() + 6, r.bottom() + 1)}));
+        if (tab.colour.isValid() && tab.selected)
+            p.fillRect(QRect(r.left() + 8, r.bottom() - 2, r.width() - 15, 3), tab.colour);
         p.setPen(QColor(0x10, 0x10, 0x10));
-        p.write(QRect(x, 502, 56, 17), Qt::AlignCenter, QString::fromUtf8(sheets[k]));
+        p.write(r, Qt::AlignCenter, tab.name);
     }
+    p.setFont(uiFont(12));
     p.setBrush(Qt::NoBrush);
     p.write(QRect(6, 523, 200, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("就绪"));
     p.fillRect(QRect(0, 570, 800, 30), QColor(0x24, 0x5e, 0xdc));
@@ -1104,6 +1139,17 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             p.drawRect(r.adjusted(0, 0, -1, -1));
             p.setPen(Qt::black);
             p.write(r.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+        } else if (kind == QLatin1String("break")) {
+            // Along the rectangle's longer side, through its middle.
+            const bool across = r.width() >= r.height();
+            const QLine line = across ? QLine(r.left(), r.center().y(), r.right(), r.center().y())
+                                      : QLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+            if (text.isEmpty()) {
+                p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1, Qt::DashLine));
+            } else {
+                p.setPen(QPen(QColor(0x20, 0x40, 0xe0), 3));
+            }
+            p.drawLine(line);
         } else if (kind == QLatin1String("mark")) {
             // A point the pointer goes to: a ring with a dot, and its name beside it.
             p.setRenderHint(QPainter::Antialiasing);
@@ -1123,9 +1169,10 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
 // Whether an item belongs to the dialog it stands in (and so widens it) rather than to the window.
 bool inDialog(const ContentItem& item) {
     static const QStringList window = {
-        QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"),  QStringLiteral("pane"),
-        QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),   QStringLiteral("bar"),
-        QStringLiteral("rows"),  QStringLiteral("columns"), QStringLiteral("outline")};
+        QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"),   QStringLiteral("pane"),
+        QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),    QStringLiteral("bar"),
+        QStringLiteral("rows"),  QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
+        QStringLiteral("break")};
     return !window.contains(item.kind);
 }
 
@@ -1282,8 +1329,13 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
             drawDesktop(p);
         } else {
             const auto refs = cellReferences(f.label);
-            drawWorksheetWindow(p, refs.empty() ? QStringLiteral("A1")
-                                                : refs.front().first.section(QLatin1Char(':'), 0, 0));
+            std::vector<SheetTab> tabs;
+            for (const ContentItem* item : contents.on(id, int(k) + 1))
+                if (item->kind == QLatin1String("tabs"))
+                    tabs = item->tabs;
+            drawWorksheetWindow(
+                p, refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0),
+                tabs);
             if (chart)
                 drawChart(p, *chart);
             if (view == View::Worksheet)

@@ -12,16 +12,17 @@ namespace samplecourse {
 
 const QStringList& contentKinds() {
     static const QStringList kinds = {
-        QStringLiteral("label"),    QStringLiteral("tab"),    QStringLiteral("field"),
-        QStringLiteral("combo"),    QStringLiteral("list"),   QStringLiteral("check"),
-        QStringLiteral("radio"),    QStringLiteral("spin"),   QStringLiteral("button"),
-        QStringLiteral("group"),    QStringLiteral("lines"),  QStringLiteral("palette"),
-        QStringLiteral("preview"),  QStringLiteral("icon"),   QStringLiteral("arrow"),
-        QStringLiteral("pane"),     QStringLiteral("link"),   QStringLiteral("cells"),
-        QStringLiteral("comment"),  QStringLiteral("mark"),   QStringLiteral("text"),
-        QStringLiteral("format"),   QStringLiteral("fold"),   QStringLiteral("bar"),
-        QStringLiteral("patterns"), QStringLiteral("checks"), QStringLiteral("rows"),
-        QStringLiteral("columns"),  QStringLiteral("outline")};
+        QStringLiteral("label"),    QStringLiteral("tab"),     QStringLiteral("field"),
+        QStringLiteral("combo"),    QStringLiteral("list"),    QStringLiteral("check"),
+        QStringLiteral("radio"),    QStringLiteral("spin"),    QStringLiteral("button"),
+        QStringLiteral("group"),    QStringLiteral("lines"),   QStringLiteral("palette"),
+        QStringLiteral("preview"),  QStringLiteral("icon"),    QStringLiteral("arrow"),
+        QStringLiteral("pane"),     QStringLiteral("link"),    QStringLiteral("cells"),
+        QStringLiteral("comment"),  QStringLiteral("mark"),    QStringLiteral("text"),
+        QStringLiteral("format"),   QStringLiteral("fold"),    QStringLiteral("bar"),
+        QStringLiteral("patterns"), QStringLiteral("checks"),  QStringLiteral("rows"),
+        QStringLiteral("columns"),  QStringLiteral("outline"), QStringLiteral("tabs"),
+        QStringLiteral("break")};
     return kinds;
 }
 
@@ -196,6 +197,32 @@ FrameContents parseFrameContents(const QString& text, const QString& fileName) {
             if (item.rect.isEmpty() || !QRect(0, 0, 800, 600).contains(item.rect))
                 return fail(row.line,
                             QStringLiteral("rectangle \"%1\" leaves the 800 x 600 frame").arg(cells[3]));
+        }
+        if (item.kind == QLatin1String("tabs")) {
+            // "Sheet1;*成绩统计;+Sheet3=p26": "*" the active sheet, "+" one grouped with it, "=C" a colour.
+            int active = 0;
+            for (QString name : cells[4].split(QLatin1Char(';'))) {
+                SheetTab tab;
+                tab.active = name.startsWith(QLatin1Char('*'));
+                tab.selected = tab.active || name.startsWith(QLatin1Char('+'));
+                if (tab.selected)
+                    name.remove(0, 1);
+                if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
+                    tab.colour = parseColour(name.mid(eq + 1));
+                    if (!tab.colour.isValid())
+                        return fail(row.line, QStringLiteral("tab colour \"%1\"").arg(name.mid(eq + 1)));
+                    name.truncate(eq);
+                }
+                if (name.isEmpty())
+                    return fail(row.line, QStringLiteral("empty sheet name in \"%1\"").arg(cells[4]));
+                tab.name = name;
+                active += tab.active;
+                item.tabs.push_back(tab);
+            }
+            if (active != 1)
+                return fail(row.line, QStringLiteral("%1 active sheets in \"%2\" where one is needed")
+                                          .arg(active)
+                                          .arg(cells[4]));
         }
         item.text = cells[4] == QLatin1String("-")
                         ? QString()

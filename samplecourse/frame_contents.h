@@ -34,6 +34,14 @@ struct CellFormat {
     std::optional<double> below;
 };
 
+// One sheet tab of a `tabs` row.
+struct SheetTab {
+    QString name;
+    bool active = false;   // the sheet shown, its name in bold
+    bool selected = false; // grouped with the active one: white like it
+    QColor colour;         // of the tab's ground when set; invalid for none
+};
+
 // One thing drawn on some frames of a question. For `cells`, `rows`, `columns` and `outline`, `cell` is
 // the reference of the grid cell it starts from ("A1") and `rect` stays empty; for `format`, `cell` and
 // `range` name its cells; for every other kind `rect` is the frame rectangle it fills.
@@ -46,6 +54,7 @@ struct ContentItem {
     QString cell;
     QRect range;
     CellFormat format;
+    std::vector<SheetTab> tabs; // for `tabs`
     QString text;
 };
 

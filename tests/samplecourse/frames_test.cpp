@@ -393,6 +393,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         int before = 1;     // the frame the last one is compared with
         bool blank = false; // the task writes its data onto an empty sheet
         bool bar = false;   // the task changes the outline bar beside the rows of `cells`
+        bool tabs = false;  // the task changes the sheet tabs under the grid; `cells` is not read
     };
     const Case cases[] = {
         // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
@@ -463,6 +464,9 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1079, "A2:D4"},
         {1080, "A3:D6"},
         {1081, "A1:G9"},
+        {.id = 1094, .cells = "A2:K7", .blank = true},
+        {1095, "A2:C5"},
+        {1096, "B2:C4"},
         // Copies, replacements, averages, sorts and filters.
         {1082, "B11:F11", "A1:F9"},
         {1118, "A2"},
@@ -503,6 +507,23 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1196, "A2:G18"},
         {1197, "A2:F18"},
         {1198, "A2:F18"},
+        // Sheets inserted, deleted, moved, renamed, copied, ungrouped, coloured, hidden and shown again.
+        {.id = 1126, .cells = "A1", .tabs = true},
+        {.id = 1127, .cells = "A1", .tabs = true},
+        {.id = 1128, .cells = "A1", .tabs = true},
+        {.id = 1129, .cells = "A1", .tabs = true},
+        {.id = 1130, .cells = "A1", .tabs = true},
+        {.id = 1131, .cells = "A1", .tabs = true},
+        {.id = 1132, .cells = "A1", .tabs = true},
+        {.id = 1136, .cells = "A1", .tabs = true},
+        {.id = 1137, .cells = "A1", .tabs = true},
+        {.id = 1138, .cells = "A1", .tabs = true},
+        {.id = 1143, .cells = "A1", .tabs = true},
+        // Page breaks inserted, moved and taken away.
+        {.id = 1249, .cells = "A8:K8", .blank = true},
+        {.id = 1250, .cells = "A8:K8", .blank = true},
+        {.id = 1251, .cells = "A4:F6", .blank = true},
+        {.id = 1252, .cells = "D1:E19", .before = 3, .blank = true},
     };
     const auto& course = drawnCourse();
     for (const Case& c : cases) {
@@ -512,8 +533,9 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         ASSERT_LT(c.before, int(q.images.size()));
         const QImage& first = q.images[size_t(c.before) - 1];
         const QImage& last = q.images.back();
-        const QRect area =
-            c.bar ? QRect(0, 144, 35, 356) & cellsRect(c.cells).adjusted(-800, 0, 0, 0) : cellsRect(c.cells);
+        const QRect area = c.tabs  ? QRect(60, 501, 400, 20)
+                           : c.bar ? QRect(0, 144, 35, 356) & cellsRect(c.cells).adjusted(-800, 0, 0, 0)
+                                   : cellsRect(c.cells);
         // A cell the frame's step names is drawn selected there (a neighbour's border shares the grid line):
         // a difference of its own, unless the last frame names it too.
         const auto named = samplecourse::cellReferences(q.frames.back().label);
@@ -522,11 +544,32 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
                 ASSERT_FALSE(rect.adjusted(1, 1, -1, -1).intersects(area.adjusted(1, 1, -1, -1)))
                     << "the first frame selects " << name.toStdString();
             }
-        if (!c.blank) {
+        if (!c.blank && !c.tabs) {
             EXPECT_GT(changedPixels(first, nullptr, cellsRect(c.table ? c.table : c.cells)), 10)
                 << "the first frame shows the table";
         }
         EXPECT_GT(changedPixels(first, &last, area), 40) << "the last frame shows the cells changed";
+    }
+}
+
+// A frame after a step that changes sheets shows the tab of the sheet it draws white, the others not.
+TEST(CourseFrameTexts, FramesOnAnotherSheetShowItsTab) {
+    struct Case {
+        int id;
+        int frame;
+        int tab; // from 0, each 55 pixels right of the one before
+    };
+    const Case cases[] = {
+        {1098, 3, 2},  {1098, 6, 2},  {1102, 1, 1},  {1102, 4, 0}, {1192, 5, 1}, {1192, 9, 2},
+        {1192, 14, 0}, {1193, 11, 1}, {1193, 16, 0}, {1131, 2, 1}, {1143, 3, 1}, {1129, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(c.id).arg(c.frame).toStdString());
+        const QImage& image = frameOf(c.id, c.frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        for (int tab = 0; tab < 3; ++tab)
+            EXPECT_EQ(near(image.pixel(69 + 55 * tab + 12, 504), Qt::white, 4), tab == c.tab)
+                << "tab " << tab;
     }
 }
 
@@ -683,6 +726,10 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
         {"1066\t7\tformat\tA1\tcolour=p61", "format setting"},
         {"1066\t7\tformat\tA1\talign=middle", "format setting"},
         {"1066\t7\tformat\tA1\t-", "unknown format setting"},
+        {"1131\t4\ttabs\t69,502,166,18\tSheet1;Sheet2", "0 active sheets"},
+        {"1131\t4\ttabs\t69,502,166,18\t*Sheet1;*Sheet2", "2 active sheets"},
+        {"1131\t4\ttabs\t69,502,166,18\t*Sheet1;;Sheet2", "empty sheet name"},
+        {"1138\t3\ttabs\t69,502,166,18\t*Sheet1=p66", "tab colour \"p66\""},
     };
     for (const Case& c : cases) {
         const samplecourse::FrameContents contents =
@@ -721,6 +768,20 @@ TEST(FrameContentsTable, MalformedRowsAreRefusedNamingTheLine) {
     EXPECT_FALSE(condition.below.has_value());
     EXPECT_EQ(condition.colour, samplecourse::paletteColour(3, 6));
     EXPECT_FALSE(condition.bold);
+
+    const samplecourse::FrameContents tabs = samplecourse::parseFrameContents(
+        QStringLiteral("1138\t3\ttabs\t69,502,166,18\t成绩统计;*Sheet2=p26;+Sheet3=#102030\n"),
+        QStringLiteral("t.tsv"));
+    ASSERT_TRUE(tabs.error.isEmpty()) << tabs.error.toStdString();
+    const std::vector<samplecourse::SheetTab>& row = tabs.byQuestion.at(1138).front().tabs;
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[0].name, QStringLiteral("成绩统计"));
+    EXPECT_FALSE(row[0].selected || row[0].active || row[0].colour.isValid());
+    EXPECT_EQ(row[1].name, QStringLiteral("Sheet2"));
+    EXPECT_TRUE(row[1].active && row[1].selected);
+    EXPECT_EQ(row[1].colour, samplecourse::paletteColour(2, 6));
+    EXPECT_TRUE(row[2].selected && !row[2].active);
+    EXPECT_EQ(row[2].colour, QColor(0x10, 0x20, 0x30));
 }
 
 namespace {
@@ -834,7 +895,10 @@ TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestions
                 if (holders.contains(x.kind))
                     continue;
                 for (size_t b = a + 1; b < items.size(); ++b) {
-                    if (!holders.contains(items[b]->kind)) {
+                    // The page breaks across and down from one cell cross at its corner.
+                    const bool crossingBreaks =
+                        x.kind == QLatin1String("break") && items[b]->kind == QLatin1String("break");
+                    if (!holders.contains(items[b]->kind) && !crossingBreaks) {
                         EXPECT_FALSE(x.rect.intersects(items[b]->rect))
                             << "lies over line " << items[b]->line;
                     }
