@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,6 +62,24 @@ QString runLog(const TempProgram& prog) {
 
 qint64 rows(const TempProgram& prog, const char* sql) {
     return apptest::scalar(prog.file(QStringLiteral("oprecord.mdb")), QLatin1String(sql));
+}
+
+// Waits until the program ends, at most 20 s after `clock` started, calling `meanwhile` (when given)
+// between looks; `endTime` is when it ended. A program still running then is killed: false.
+bool endsIn20s(QProcess& plix, const QElapsedTimer& clock, qint64& endTime,
+               const std::function<void()>& meanwhile = {}) {
+    bool ended = false;
+    while (!ended && clock.elapsed() < 20000) {
+        if (meanwhile)
+            meanwhile();
+        ended = plix.waitForFinished(meanwhile ? 30 : int(std::max<qint64>(1, 20000 - clock.elapsed())));
+    }
+    endTime = clock.elapsed();
+    if (!ended) {
+        plix.kill();
+        plix.waitForFinished(10000);
+    }
+    return ended;
 }
 
 // Starts the program installed in `prog` as a learner does and waits until `ready` holds, by default until
@@ -139,13 +158,8 @@ TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
         QElapsedTimer clock;
         clock.start();
         ::kill(pid_t(plix.processId()), c.signo);
-        const bool ended = plix.waitForFinished(20000);
-        const qint64 endTime = clock.elapsed();
-        if (!ended) {
-            plix.kill();
-            plix.waitForFinished(10000);
-        }
-        ASSERT_TRUE(ended) << "the program did not end";
+        qint64 endTime = 0;
+        ASSERT_TRUE(endsIn20s(plix, clock, endTime)) << "the program did not end";
         EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(plix.exitCode(), 0);
         EXPECT_LT(endTime, 10000);
@@ -345,17 +359,8 @@ TEST_P(DesktopSessionEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
             EXPECT_TRUE(display.end());
             break;
         }
-        bool ended = false;
-        while (!ended && clock.elapsed() < 20000) {
-            manager.pump(20);
-            ended = plix.waitForFinished(30);
-        }
-        const qint64 endTime = clock.elapsed();
-        if (!ended) {
-            plix.kill();
-            plix.waitForFinished(10000);
-        }
-        ASSERT_TRUE(ended) << "the program did not end";
+        qint64 endTime = 0;
+        ASSERT_TRUE(endsIn20s(plix, clock, endTime, [&] { manager.pump(20); })) << "the program did not end";
         EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
         if (end == End::DisplayGone) {
             // Qt ends the process with exit(1) when its display connection breaks (a sanitizer build's leak
