@@ -15,6 +15,9 @@ public:
 
     // Registers the control with the loaded question, which deletes it.
     CComboBox_Ex();
+    // Made on the window that Create() will place it on, so that it does not take that window's font and
+    // palette a second time there.
+    explicit CComboBox_Ex(QWidget* pParent);
 
     // `rc` includes the dropped list; the box itself is as high as its font needs.
     bool Create(std::uint32_t style, const QRect& rc, QWidget* parent, unsigned id);
@@ -32,10 +35,28 @@ public:
 
     unsigned GetDlgCtrlID() const { return m_id; }
 
+    void showPopup() override;
+
+protected:
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     // Shows as many rows in the dropped list as its height holds.
     void fitList();
+    // Gives the box the selection it was set up with, as the learner first turns to it (see m_bSetUp).
+    void finishSetUp();
+    bool viewMade() const;
 
     unsigned m_id = 0;
     int m_nListHeight = 0; // the height below the box that the dropped list may fill
+    // Most boxes of a question are never opened, and a box makes its dropped list (a popup window with a
+    // view and a selection model) as soon as its current item changes. While the question sets the box up,
+    // its items go into the model unannounced and its selection is only remembered, with the item's text
+    // in the edit field: the box draws from the edit field alone, so it looks the same. Its completer, which
+    // only acts on what the learner types, is made then too. The first event of the learner's on the box
+    // or its edit field, or the list being dropped, ends this.
+    bool m_bSetUp = true;
+    int m_nSetUpSel = -1;
 };

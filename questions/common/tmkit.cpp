@@ -260,7 +260,7 @@ bool onlyChecked(std::span<CButtonEx* const> radios, size_t which) {
 
 CComboBox_Ex* comboBox(CFrame* frame, const QRect& rc, const QStringList& items, int selection,
                        SlotFn selChange) {
-    auto* combo = new CComboBox_Ex;
+    auto* combo = new CComboBox_Ex(frame);
     combo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN, rc, frame, 1005);
     for (const QString& item : items)
         combo->AddString(item);
