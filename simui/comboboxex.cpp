@@ -127,13 +127,21 @@ void CComboBox_Ex::finishSetUp() {
 }
 
 bool CComboBox_Ex::event(QEvent* e) {
+    if (m_bSetUp && e->type() == QEvent::FocusIn) {
+        // The edit field takes the focus from the box first: a completer made before that would be tied to
+        // the field twice.
+        const bool done = QComboBox::event(e);
+        finishSetUp();
+        return done;
+    }
     if (m_bSetUp && learnerEvent(e->type()))
         finishSetUp();
     return QComboBox::event(e);
 }
 
 bool CComboBox_Ex::eventFilter(QObject* watched, QEvent* e) {
-    if (m_bSetUp && watched == lineEdit() && learnerEvent(e->type()))
+    // The field gets its focus through the box, which has seen it first.
+    if (m_bSetUp && watched == lineEdit() && e->type() != QEvent::FocusIn && learnerEvent(e->type()))
         finishSetUp();
     return QComboBox::eventFilter(watched, e);
 }

@@ -5,6 +5,7 @@
 #include "runtime/framemgr.h"
 #include "simui/buttonex.h"
 #include "simui/comboboxex.h"
+#include "simui/componentkit.h"
 #include "simui/editex.h"
 #include "simui/scrollbarex.h"
 #include "simui/spinbuttonctrlex.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -461,6 +463,119 @@ TEST(ComboBox_Ex, AddingAfterAChoiceKeepsItAndTheText) {
     EXPECT_EQ(combo->GetCurSel(), 0);
     EXPECT_EQ(combo->GetWindowText(), QStringLiteral("a"));
     EXPECT_EQ(combo->GetCount(), 2);
+}
+
+namespace {
+
+const QStringList kZoom = {QStringLiteral("200%"), QStringLiteral("100%"), QStringLiteral("75%"),
+                           QStringLiteral("50%"),  QStringLiteral("25%"),  QStringLiteral("选定区域")};
+constexpr std::uint32_t kComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN;
+
+// A combo box as the questions set one up.
+CComboBox_Ex* questionCombo(Stage& stage, QPoint at, int selection) {
+    auto* combo = new CComboBox_Ex(stage.frame());
+    combo->Create(kComboStyle, QRect(at, QSize(90, 150)), stage.frame(), 1005);
+    for (const QString& item : kZoom)
+        combo->AddString(item);
+    combo->SetCurSel(selection);
+    combo->m_pfnSelChange = &onSelChange;
+    combo->m_pfnSelEndOk = &onSelEndOk;
+    return combo;
+}
+
+// What the platform shows of `w`'s rectangle in its window.
+QImage shownPixels(QWidget* w) {
+    QWidget* top = w->window();
+    QWindow* handle = top->windowHandle();
+    const QImage shot =
+        handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    return shot.copy(QRect((r.topLeft() * ratio), r.size() * ratio));
+}
+
+} // namespace
+
+// The box puts off making its list and completer until the learner turns to it: until then it shows what a
+// box made editable, filled and given its selection at once shows, and answers as such a box does.
+TEST(ComboBox_Ex, ShowsAndAnswersAsABoxSetUpAtOnce) {
+    struct Case {
+        int selection;
+        const char* textAfter; // given by the program after the selection, or null
+        const char* shown;
+    };
+    for (const Case c : {Case{1, nullptr, "100%"}, Case{-1, nullptr, ""}, Case{5, nullptr, "选定区域"},
+                         Case{3, "33%", "33%"}, Case{9, nullptr, ""}}) {
+        SCOPED_TRACE(c.selection);
+        Stage stage;
+        CComboBox_Ex* combo = questionCombo(stage, QPoint(20, 40), c.selection);
+        // The same box made editable, filled and given its selection straight away.
+        auto* plain = new QComboBox;
+        plain->setEditable(true);
+        plain->setInsertPolicy(QComboBox::NoInsert);
+        simui::placeControl(plain, kComboStyle, QRect(QPoint(300, 40), QSize(90, 150)), stage.frame());
+        plain->resize(90, plain->sizeHint().height());
+        plain->addItems(kZoom);
+        plain->setCurrentIndex(c.selection < int(kZoom.size()) ? c.selection : -1);
+        if (c.textAfter) {
+            combo->SetWindowText(QString::fromUtf8(c.textAfter));
+            plain->lineEdit()->setText(QString::fromUtf8(c.textAfter));
+        }
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(combo->size(), plain->size());
+        EXPECT_EQ(combo->GetCurSel(), plain->currentIndex());
+        EXPECT_EQ(combo->GetCount(), 6);
+        EXPECT_EQ(combo->findText(QStringLiteral("50%")), 3);
+        EXPECT_EQ(combo->GetWindowText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(shownPixels(combo), shownPixels(plain));
+
+        // The learner drops the list: it holds the items with the selection current, and the text stays.
+        g_selChange = g_selEndOk = 0;
+        click(combo, QPoint(combo->width() - 8, combo->height() / 2));
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+        EXPECT_EQ(view->model()->rowCount(), 6);
+        plain->showPopup();
+        EXPECT_EQ(view->currentIndex().row(), plain->view()->currentIndex().row());
+        plain->hidePopup();
+        EXPECT_EQ(combo->GetCurSel(), plain->currentIndex());
+        EXPECT_EQ(combo->GetWindowText(), QString::fromUtf8(c.shown));
+        combo->hidePopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+        EXPECT_EQ(g_selChange + g_selEndOk, 0);
+        EXPECT_EQ(combo->GetCurSel(), plain->currentIndex());
+    }
+}
+
+// The edit field completes what the learner types to the first item it begins (in any case), and Enter
+// then chooses that item as a click in the list does; text no item begins chooses nothing.
+TEST(ComboBox_Ex, TypedTextCompletesToAnItemThatEnterChooses) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int chosen;
+    };
+    for (const Case c :
+         {Case{"5", "50%", 3}, Case{"选", "选定区域", 5}, Case{"20", "200%", 0}, Case{"9", "9", 1}}) {
+        SCOPED_TRACE(c.typed);
+        Stage stage;
+        CComboBox_Ex* combo = questionCombo(stage, QPoint(20, 40), 1);
+        g_selChange = g_selEndOk = 0;
+        click(combo->lineEdit(), combo->lineEdit()->rect().center());
+        ASSERT_TRUE(combo->hasFocus());
+        combo->lineEdit()->selectAll();
+        // As a keyboard or an input method types them, Chinese characters as well.
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, combo, ch.isDigit() ? Qt::Key(ch.unicode()) : Qt::Key_unknown,
+                                QString(ch), Qt::NoModifier);
+        EXPECT_EQ(combo->GetWindowText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(combo->GetCurSel(), 1);
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_EQ(combo->GetCurSel(), c.chosen);
+        EXPECT_EQ(g_selChange, c.chosen == 1 ? 0 : 1);
+        EXPECT_EQ(g_selEndOk, c.chosen == 1 ? 0 : 1);
+    }
 }
 
 // ---- Edit box -----------------------------------------------------------------------------------------
