@@ -16,6 +16,9 @@
 #include <QPixmap>
 #include <QScopeGuard>
 #include <array>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -38,6 +41,22 @@ QSize imageSize(const CFrameMgr& tm, const QString& name) {
     if (!image)
         return QSize();
     return image->m_hBitmap ? image->m_hBitmap->size() : image->m_size;
+}
+
+// A question load allocates a few megabytes in large blocks (its archive, each background decoded) and
+// frees them with the question. glibc's sliding thresholds may leave those blocks at the top of the heap
+// and hand them back to the system when the question goes, to fault every page in again at the next load:
+// with the program's threads that costs more than the rest of a large question's load. Fixed thresholds
+// keep such blocks on the heap and still give back any free top beyond a few questions' worth.
+void keepQuestionBlocksOnTheHeap() {
+#if defined(__GLIBC__)
+    static const bool set = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(set);
+#endif
 }
 
 // Reads the frames of the course description into `tm`, up to the first background the archive lacks.
@@ -193,6 +212,7 @@ CFrameMgr* CreateTM(QWidget* pOwner, int x, int y, int id) {
     if (Globals::s_pCurTM)
         Globals::WriteLog(QStringLiteral("CreateTM %1: the previous question is still loaded").arg(id));
 
+    keepQuestionBlocksOnTheHeap();
     CFrameMgr* tm = make();
     Globals::s_pCurTM = tm;
     tm->m_nTMID = id;
