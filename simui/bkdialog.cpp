@@ -201,7 +201,7 @@ QPointer<QVariantAnimation> CBkDialog::SlideIn(int durationMs, std::function<voi
     return guard;
 }
 
-void CBkDialog::paintEvent(QPaintEvent*) {
+void CBkDialog::paintEvent(QPaintEvent* e) {
     if (!m_strStoreBitmap.isEmpty()) {
         const QPixmap* picture = Globals::s_pCurKM ? Globals::s_pCurKM->GetImage(m_strStoreBitmap) : nullptr;
         m_strStoreBitmap.clear();
@@ -219,7 +219,14 @@ void CBkDialog::paintEvent(QPaintEvent*) {
         const QRegion outside = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), m_sizeBitmap));
         for (const QRect& r : outside)
             dc.fillRect(r, face);
-        dc.drawPixmap(0, 0, m_hBitmap);
+        // One rectangle of what is to be painted at a time: through the clip of a window with panels over
+        // it (many rectangles) the painter blends the picture row by row, handing the rows to other
+        // threads, where within one rectangle it copies them.
+        for (const QRect& r : e->region()) {
+            dc.setClipRect(r);
+            dc.drawPixmap(0, 0, m_hBitmap);
+        }
+        dc.setClipping(false);
     }
     if (m_bBlinkOn)
         DrawFigures(dc);

@@ -8,7 +8,10 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -70,6 +73,67 @@ TEST(Panel, PaintsItsPictureAndOutlinesOnlyInTheBlinkPhase) {
         EXPECT_EQ(pixel(panel, QPoint(20, 35)), s.onRect) << s.phase;
         EXPECT_EQ(pixel(panel, QPoint(80, 10)), s.onLine) << s.phase;
     }
+}
+
+// A frame's picture shows around the panels over it as the picture itself, however the window under the
+// panels is cut up, after a whole repaint and after a repaint of a strip between panels.
+TEST(Panel, PictureShowsWholeAroundThePanelsOverIt) {
+    LoadedQuestion q;
+    Host host;
+    QImage picture(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256 + y / 256) * 40));
+    auto* frame = new CFrame;
+    frame->Create(IDD_CHILDPANEL, &host);
+    const QPixmap bg = QPixmap::fromImage(picture);
+    frame->SetBitmap(&bg);
+    frame->SizeToBitmap();
+    frame->move(10, 10);
+    frame->show();
+    // Panels in a row and a column, as toolbars and menus lie over a frame.
+    std::vector<QRect> panels;
+    for (int k = 0; k < 12; ++k)
+        panels.push_back(QRect(40 + 60 * k, 50, 50, 22));
+    for (int k = 0; k < 6; ++k)
+        panels.push_back(QRect(300, 120 + 70 * k, 120, 40));
+    for (const QRect& r : panels) {
+        auto* panel = new CBkDialog;
+        panel->Create(IDD_CHILDPANEL, frame);
+        QPixmap face(r.size());
+        face.fill(QColor(200, 30, 30));
+        panel->SetBitmap(&face);
+        panel->setGeometry(r);
+        panel->show();
+    }
+    const auto shown = [&] {
+        QWindow* handle = host.windowHandle();
+        return handle->screen()
+            ->grabWindow(handle->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(frame->geometry());
+    };
+    const auto compare = [&](const char* when) {
+        const QImage now = shown();
+        int wrong = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool covered = std::any_of(panels.begin(), panels.end(),
+                                                 [&](const QRect& r) { return r.contains(x, y); });
+                const QRgb expected = covered ? qRgb(200, 30, 30) : picture.pixel(x, y);
+                wrong += qRed(now.pixel(x, y)) != qRed(expected) ||
+                         qGreen(now.pixel(x, y)) != qGreen(expected) ||
+                         qBlue(now.pixel(x, y)) != qBlue(expected);
+            }
+        EXPECT_EQ(wrong, 0) << when;
+    };
+    // The panels' own first paint, which their showing has asked for.
+    QCoreApplication::processEvents();
+    frame->repaint();
+    compare("whole");
+    frame->repaint(QRect(0, 40, 800, 300));
+    compare("strip");
 }
 
 TEST(Panel, BlinkTickSetsEveryListedButtonAndSkipsDeadOnes) {
