@@ -156,11 +156,20 @@ TEST_F(MainWindowTest, StartUpLogsItsStepsAndPlacesThePagesHiddenInOrder) {
 // the statuses and builds the pages once the home strip has loaded. What needs the course before then (a
 // click, the window's close) has it read at once; it is read once either way.
 TEST_F(MainWindowTest, TheCourseIsReadOnceTheHomeStripHasLoadedOrWhenSomethingNeedsItFirst) {
-    enum First { Nothing, Click, Close };
-    for (First first : {Nothing, Click, Close}) {
-        SCOPED_TRACE(first == Nothing ? "nothing first" : first == Click ? "a click first" : "closed first");
+    enum First { Nothing, Click, Close, NoHomeStrip };
+    for (First first : {Nothing, Click, Close, NoHomeStrip}) {
+        SCOPED_TRACE(first == Nothing ? "nothing first"
+                     : first == Click ? "a click first"
+                     : first == Close ? "closed first"
+                                      : "no home strip to wait for");
         clearCatalogue();
+        boxes.clear();
         QFile::remove(prog.file(QStringLiteral("pf_blue/vlmtest.txt")));
+        // A folder in the home strip's place: the strip cannot be written, so no load ever comes.
+        const QString home = prog.file(QStringLiteral("pf_blue/.home.htm"));
+        QFile::remove(home);
+        if (first == NoHomeStrip)
+            ASSERT_TRUE(QDir().mkpath(home));
         dlg = std::make_unique<CKorvelDlg>();
         CKorvelDlg& w = *dlg;
         int loads = 0;
@@ -187,7 +196,12 @@ TEST_F(MainWindowTest, TheCourseIsReadOnceTheHomeStripHasLoadedOrWhenSomethingNe
             EXPECT_NE(Globals::s_pCurKM, nullptr);
             EXPECT_EQ(w.m_pExerDlg, nullptr);
         }
-        ASSERT_TRUE(pagetest::waitUntil([&] { return loads > 0; }, 60000));
+        if (first == NoHomeStrip) {
+            EXPECT_EQ(boxTexts(), QStringList({QStringLiteral("文件创建失败!")}));
+        } else {
+            ASSERT_TRUE(pagetest::waitUntil([&] { return loads > 0; }, 60000));
+            EXPECT_TRUE(boxTexts().isEmpty());
+        }
         if (first == Nothing) {
             EXPECT_FALSE(readAtLoad);
             EXPECT_FALSE(pagesAtLoad);
@@ -203,6 +217,8 @@ TEST_F(MainWindowTest, TheCourseIsReadOnceTheHomeStripHasLoadedOrWhenSomethingNe
         EXPECT_LT(log.indexOf(QStringLiteral("Refresh();!")),
                   log.indexOf(QStringLiteral("Globals::LoadKMFromXML();!")));
         dlg.reset();
+        if (first == NoHomeStrip)
+            QDir(home).removeRecursively();
     }
 }
 
