@@ -218,4 +218,24 @@ TEST_F(IdleTest, APageHiddenWhileItsEngineDrawsItLeavesNoFrameWaiting) {
     EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups";
 }
 
+TEST_F(IdleTest, APageNavigatedAndHiddenAtOnceLeavesNoFrameWaiting) {
+    // The engine puts a new inner view in place for the next document: here it arrives after the host was
+    // hidden, as the exam's start hides pages whose last navigation is still on its way.
+    CHtmlDlg host(nullptr, true);
+    host.resize(400, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(
+        pagetest::load(host, QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("help_1.htm"))));
+    const QWidget* shownView = host.view()->focusProxy();
+    ASSERT_TRUE(host.navigate(QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("help_2.htm"))));
+    host.hide();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return host.isLoaded(); }, 60000));
+    // Without a new inner view this would test nothing.
+    ASSERT_NE(host.view()->focusProxy(), shownView);
+
+    Rest rest;
+    EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups";
+}
+
 } // namespace
