@@ -21,7 +21,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <csignal>
-#include <optional>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -208,13 +207,16 @@ protected:
                 return login && login->isLoaded();
             },
             60000));
-        ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#Login")));
-        {
-            std::optional<StalledEngine> busy;
-            if (engineLags) {
-                busy.emplace();
-                ASSERT_TRUE(busy->stalled());
-            }
+        if (engineLags) {
+            // A click reaches the program through the engine, which a stall right after it may hold before
+            // the click has gone through: the login's handler runs as the click runs it, with the engine
+            // already held.
+            StalledEngine busy;
+            ASSERT_TRUE(busy.stalled());
+            login->OnLogin();
+            ASSERT_TRUE(pagetest::waitUntil([] { return Globals::s_pTest4Dlg != nullptr; }, 60000));
+        } else {
+            ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#Login")));
             ASSERT_TRUE(pagetest::waitUntil([] { return Globals::s_pTest4Dlg != nullptr; }, 60000));
         }
         ASSERT_TRUE(w.m_pTestPlayDlg->isVisible());
