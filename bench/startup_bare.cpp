@@ -1,5 +1,9 @@
 // The yardstick of start-up: a bare browser program that loads one page and reports when it has loaded.
+// It runs the engine with the program's own switches, so that the two differ only in what the program
+// does besides.
 //   velmora_startup_bare <page file>
+#include "platform/pagehost.h"
+
 #include <QApplication>
 #include <QUrl>
 #include <QWebEngineView>
@@ -12,6 +16,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    setPageEngineSwitches();
     QWebEngineView view;
     view.resize(1009, 633);
     QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&app](bool ok) {

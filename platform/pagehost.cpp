@@ -229,21 +229,6 @@ const QString& bridgeScriptSource() {
     return source;
 }
 
-// The engine's switches the page host relies on; it reads them once, when the first profile is made.
-// - Every page of the program shares one renderer process: they are all the program's own files, and a
-//   process per page costs its start and its memory each.
-// - That renderer keeps its priority while no page of it is on screen: a page is hidden while a large
-//   document arrives, and the engine would otherwise lower the renderer's priority just when the learner
-//   waits for it, so that on a busy machine the page takes many times longer to appear.
-void setEngineSwitches() {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--renderer-process-limit"))
-        flags += " --renderer-process-limit=1";
-    if (!flags.contains("--disable-renderer-backgrounding"))
-        flags += " --disable-renderer-backgrounding";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-}
-
 // The keys a page that reserves them never acts on: F1 to F12 and anything pressed with Ctrl. They still
 // reach the application's key relay, which sees every press before any widget.
 bool isReservedKey(const QKeyEvent* ke) {
@@ -274,7 +259,7 @@ QWebEngineProfile* PageHost::profile() {
     static QPointer<QWebEngineProfile> shared;
     if (!shared) {
         skinscheme::registerScheme();
-        setEngineSwitches();
+        setPageEngineSwitches();
         shared = new QWebEngineProfile(qApp); // no storage name: nothing is kept on disk
         shared->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         shared->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

@@ -1,6 +1,7 @@
 // A page of the skin folder in an embedded browser: navigation, click and change maps, bound values.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -14,6 +15,22 @@ class QLabel;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWebChannel;
+
+// The engine's switches the page host relies on; the engine reads them once, when the first profile is
+// made. Inline, so that the start-up benchmark's bare browser program runs with them too.
+// - Every page of the program shares one renderer process: they are all the program's own files, and a
+//   process per page costs its start and its memory each.
+// - That renderer keeps its priority while no page of it is on screen: a page is hidden while a large
+//   document arrives, and the engine would otherwise lower the renderer's priority just when the learner
+//   waits for it, so that on a busy machine the page takes many times longer to appear.
+inline void setPageEngineSwitches() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--renderer-process-limit"))
+        flags += " --renderer-process-limit=1";
+    if (!flags.contains("--disable-renderer-backgrounding"))
+        flags += " --disable-renderer-backgrounding";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
 
 // A value from the learning records, a status file or the catalogue as it is written into a generated
 // page, as element text or as a quoted attribute value: it shows as written and is never read as markup.
@@ -162,6 +179,6 @@ private:
     QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
     // The page last asked for: the engine forgets a navigation its renderer ended before it took effect.
     QUrl m_askedUrl;
-    QUrl m_heldFor;    // the large document the view is hidden for while it loads
+    QUrl m_heldFor; // the large document the view is hidden for while it loads
     bool m_heldViewHadFocus = false;
 };
