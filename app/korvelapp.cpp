@@ -7,6 +7,7 @@
 #include "app/splash.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "platform/pagehost.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -461,15 +462,22 @@ bool CKorvelApp::isRunning() {
 }
 
 void CKorvelApp::SaveInstanceWindow() {
-    DeleteInstanceRow();
     m_pServer = std::make_unique<instance::RaiseServer>([this] { raiseMainWindow(); });
     m_pServer->listen(instance::serverName(Globals::s_strAppPath));
     if (!Globals::s_pConnection)
         return;
-    QByteArray pid(4, '\0');
-    qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
-    // Like every other write: one the database refuses for now is kept and written later, without a word.
-    Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"), {pid});
+    // The row is the run's first write to the database, and that one waits for the disk (the journal's
+    // new header is synced): it is written once the first page is on the screen, and goes with the raise
+    // server when the window closes first. Until then the lock file and the server guard the folder alone,
+    // as they do without a database.
+    PageHost::afterFirstPage(m_pServer.get(), [] {
+        Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
+        QByteArray pid(4, '\0');
+        qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
+        // Like every other write: one the database refuses for now is kept and written later, without a
+        // word.
+        Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"), {pid});
+    });
 }
 
 void CKorvelApp::DeleteInstanceRow() {

@@ -278,11 +278,67 @@ QWebEngineProfile* PageHost::profile() {
     return shared;
 }
 
+namespace {
+
+// Work waiting for the first page of one of `hosts`.
+struct FirstPageWait {
+    QPointer<QObject> context;
+    std::function<void()> work;
+    QList<QPointer<PageHost>> hosts;
+};
+
+std::vector<FirstPageWait>& firstPageWaits() {
+    static std::vector<FirstPageWait> waits;
+    return waits;
+}
+
+QList<PageHost*>& liveHosts() {
+    static QList<PageHost*> hosts;
+    return hosts;
+}
+
+} // namespace
+
+void PageHost::afterFirstPage(QObject* context, std::function<void()> work) {
+    QList<QPointer<PageHost>> awaited;
+    for (PageHost* host : std::as_const(liveHosts()))
+        if (!host->m_firstLoadDone && !host->m_loadWhenShown)
+            awaited.append(host);
+    if (awaited.isEmpty()) {
+        work();
+        return;
+    }
+    firstPageWaits().push_back({context, std::move(work), std::move(awaited)});
+}
+
+void PageHost::releaseFirstPageWaits(PageHost* host, bool going) {
+    std::vector<FirstPageWait>& waits = firstPageWaits();
+    for (auto it = waits.begin(); it != waits.end();) {
+        const bool awaited = it->hosts.removeAll(host) > 0;
+        it->hosts.removeAll(nullptr);
+        if ((awaited && !going) || it->hosts.isEmpty()) {
+            FirstPageWait wait = std::move(*it);
+            it = waits.erase(it);
+            if (wait.context)
+                QTimer::singleShot(0, wait.context.data(), std::move(wait.work));
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PageHost::reportLoaded(bool ok) {
+    if (!std::exchange(m_firstLoadDone, true))
+        releaseFirstPageWaits(this, false);
+    emit pageLoaded(ok);
+}
+
 bool PageHost::isReturnedKey(const QObject* target) {
     return qobject_cast<const PageHost*>(target) != nullptr;
 }
 
 PageHost::PageHost(QWidget* parent) : QWidget(parent) {
+    liveHosts().append(this);
     m_view = new QWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     auto* page = new HostPage(profile(), m_view);
@@ -340,6 +396,9 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
 }
 
 PageHost::~PageHost() {
+    liveHosts().removeAll(this);
+    if (!m_firstLoadDone)
+        releaseFirstPageWaits(this, true);
     // The engine answers pending set-up requests while its page goes: let it go while this host is whole.
     m_bridgeWatch.stop();
     // Pending requests are answered with nothing while the view goes: they find no view to act on.
@@ -570,7 +629,7 @@ void PageHost::onLoadFinished(bool ok) {
     if (!ok || !skinPage) {
         // No bridge runs there: blank pages, and loads cut short by another navigation.
         m_silentReloads = 0;
-        emit pageLoaded(false);
+        reportLoaded(false);
         return;
     }
     bindPage();
@@ -603,7 +662,7 @@ void PageHost::bindPage() {
         self->m_silentReloads = 0;
         self->m_rendererRestarts = 0;
         self->m_bridgeWatch.stop();
-        emit self->pageLoaded(true);
+        self->reportLoaded(true);
     });
 }
 
@@ -625,7 +684,7 @@ void PageHost::onRendererGone() {
         m_rendererRestarts = 0;
         // What the dead renderer leaves in the view is not the page: the learner sees why instead.
         showFailure(true);
-        emit pageLoaded(false);
+        reportLoaded(false);
         return;
     }
     ++m_rendererRestarts;
