@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
             [w, exercise, report](bool ok) {
                 if (!exercise || !ok)
                     return report(ok);
+                w->ensureCourseLoaded();
                 QObject::connect(w->m_pExerDlg, &PageHost::pageLoaded, w, report);
                 w->OnButtonExer();
             },

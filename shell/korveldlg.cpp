@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 #include <type_traits>
 
@@ -162,6 +163,41 @@ void CKorvelDlg::OnInitDialog() {
     Refresh();
     Globals::WriteLog(QStringLiteral("Refresh();!"));
 
+    // The rest of the start reads the catalogue and the learning records and builds the pages: work that
+    // grows with the course and that the home strip does not show. It goes on once the strip has loaded,
+    // so that the learner's first screen does not wait for it, or earlier when something needs the course
+    // (a click, the window's close).
+    m_eStart = Start::WaitingForHome;
+    if (m_pHome->isLoaded() || m_pHome->requestedUrl().isEmpty())
+        QTimer::singleShot(0, this, [this] { ensureCourseLoaded(); });
+    else
+        connect(
+            m_pHome, &PageHost::pageLoaded, this, [this] { ensureCourseLoaded(); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void CKorvelDlg::ensureCourseLoaded() {
+    if (m_eStart != Start::WaitingForHome)
+        return;
+    m_eStart = Start::Loading;
+    loadCourseRecords();
+    createPages();
+
+    // The program reads and writes the course's Chinese code page itself, whatever the locale: what the
+    // learner needs is a font that draws the Chinese texts.
+    if (!systeminfo::hasChineseFont())
+        messageBox(
+            nullptr,
+            QStringLiteral(
+                "本机没有安装能显示中文的字体，题目要求和页面上的中文将无法显示。请安装中文字体"
+                "（例如 fonts-wqy-zenhei 软件包：sudo apt-get install fonts-wqy-zenhei）后再启动本程序！"),
+            QString(), MB_OK | MB_ICONWARNING);
+    StartupCheck();
+    if (m_eStart == Start::Loading)
+        m_eStart = Start::Done;
+}
+
+void CKorvelDlg::loadCourseRecords() {
     Globals::LoadKMFromXML();
     Globals::WriteLog(QStringLiteral("Globals::LoadKMFromXML();!"));
     Globals::loadVideoStatus();
@@ -180,19 +216,6 @@ void CKorvelDlg::OnInitDialog() {
         if (!m_pKM)
             messageBox(nullptr, QStringLiteral("没有找到指定的科目"));
     }
-
-    createPages();
-
-    // The program reads and writes the course's Chinese code page itself, whatever the locale: what the
-    // learner needs is a font that draws the Chinese texts.
-    if (!systeminfo::hasChineseFont())
-        messageBox(
-            nullptr,
-            QStringLiteral(
-                "本机没有安装能显示中文的字体，题目要求和页面上的中文将无法显示。请安装中文字体"
-                "（例如 fonts-wqy-zenhei 软件包：sudo apt-get install fonts-wqy-zenhei）后再启动本程序！"),
-            QString(), MB_OK | MB_ICONWARNING);
-    StartupCheck();
 }
 
 template <class Page>
@@ -374,6 +397,7 @@ void CKorvelDlg::showLeftPane() {
 }
 
 int CKorvelDlg::OnButtonKSDG(const PageElement*) {
+    ensureCourseLoaded();
     ShowPage(m_pRightHtmlDlg);
     showLeftPane();
     if (m_pRightHtmlDlg)
@@ -383,6 +407,7 @@ int CKorvelDlg::OnButtonKSDG(const PageElement*) {
 }
 
 int CKorvelDlg::OnButtonPlan(const PageElement*) {
+    ensureCourseLoaded();
     ShowPage(m_pPlanDlg);
     if (m_pPlanDlg)
         m_pPlanDlg->navigate(QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("plan.htm")));
@@ -390,12 +415,14 @@ int CKorvelDlg::OnButtonPlan(const PageElement*) {
 }
 
 int CKorvelDlg::OnButtonVideo(const PageElement*) {
+    ensureCourseLoaded();
     ShowPage(m_pVideoDlg);
     showLeftPane();
     return writeLeftPane(navpages::leftList(navpages::LeftList::Video, m_pKM)) ? 0 : 1;
 }
 
 int CKorvelDlg::OnButtonExer(const PageElement*) {
+    ensureCourseLoaded();
     ShowPage(m_pExerDlg);
     showLeftPane();
     if (!writeLeftPane(navpages::leftList(navpages::LeftList::Exer, m_pKM)))
@@ -406,6 +433,7 @@ int CKorvelDlg::OnButtonExer(const PageElement*) {
 }
 
 int CKorvelDlg::OnButtonTest(const PageElement*) {
+    ensureCourseLoaded();
     ShowPage(m_pExamDlg);
     if (m_pExamDlg)
         m_pExamDlg->MakeExamPage();
@@ -414,6 +442,7 @@ int CKorvelDlg::OnButtonTest(const PageElement*) {
 }
 
 int CKorvelDlg::OnButtonErrors(const PageElement*) {
+    ensureCourseLoaded();
     ShowPage(m_pErrorDlg);
     if (m_pErrorDlg)
         m_pErrorDlg->MakeErrorPage();
@@ -421,6 +450,7 @@ int CKorvelDlg::OnButtonErrors(const PageElement*) {
 }
 
 int CKorvelDlg::OnButtonStat(const PageElement*) {
+    ensureCourseLoaded();
     if (m_pStatDlg)
         m_pStatDlg->ShowStatPage();
     ShowPage(m_pStatDlg);
@@ -428,6 +458,7 @@ int CKorvelDlg::OnButtonStat(const PageElement*) {
 }
 
 int CKorvelDlg::OnButtonHelp(const PageElement*) {
+    ensureCourseLoaded();
     ShowPage(m_pRightHtmlDlg);
     showLeftPane();
     if (!writeLeftPane(navpages::leftList(navpages::LeftList::Help, m_pKM)))
@@ -440,6 +471,7 @@ int CKorvelDlg::OnButtonHelp(const PageElement*) {
 }
 
 int CKorvelDlg::OnCategoryChange(const PageElement*) {
+    ensureCourseLoaded();
     m_pHome->readFromPage();
     m_nKMID = tagline::toInt(m_strCategory.toUtf8());
     m_pKM = findSubject(m_nKMID);
@@ -449,6 +481,13 @@ int CKorvelDlg::OnCategoryChange(const PageElement*) {
 }
 
 void CKorvelDlg::OnClose() {
+    // A window closed before its start went on to the course still reads the records, so that the run is
+    // logged under its subject and the statuses saved at the end are the learner's; it builds no pages.
+    if (m_eStart == Start::WaitingForHome) {
+        m_eStart = Start::Loading;
+        loadCourseRecords();
+    }
+    m_eStart = Start::Closed;
     // A lesson still playing is logged now: the statuses are saved after the window has gone.
     if (m_pVideoPlayDlg)
         m_pVideoPlayDlg->CloseViewingAtExit();

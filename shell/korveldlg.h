@@ -46,9 +46,14 @@ public:
     // The main window while one exists (other pages reach the main window and its pages through it).
     static CKorvelDlg* mainWindow();
 
-    // The start-up sequence that continues the application's: size, home strip, catalogue and status,
-    // subject, pages, language check.
+    // The start-up sequence that continues the application's: size, home strip; then, once the home strip
+    // has loaded, catalogue and status, subject, pages, language check and the start-up update check.
     void OnInitDialog();
+    // Goes on with the start at once where it still waits for the home strip (a no-op otherwise): what
+    // needs the course, the pages or the subject calls this first.
+    void ensureCourseLoaded();
+    // The start has read the course and built the pages.
+    bool courseLoaded() const { return m_eStart == Start::Done; }
 
     // Shows one page, hiding the other eleven (never the left pane); a null page hides them all.
     void ShowPage(QWidget* page);
@@ -137,6 +142,8 @@ protected:
 
 private:
     QString cfgPath() const;
+    // Catalogue, statuses and subject: the start's steps that read the course.
+    void loadCourseRecords();
     void createPages();
     // Lays out the client area and the title buttons for the current layout.
     void layoutChrome();
@@ -172,6 +179,9 @@ private:
     TitleButton* m_pQuit = nullptr;      // children
     TitleButton* m_pMin = nullptr;
     bool m_bFullScreen = false;
+    // How far the start has come (see OnInitDialog).
+    enum class Start { Initialising, WaitingForHome, Loading, Done, Closed };
+    Start m_eStart = Start::Initialising;
 };
 
 // Makes start-up build and run this main window.

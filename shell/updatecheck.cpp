@@ -191,6 +191,8 @@ bool CKorvelDlg::updateWorkerStarted() const {
 }
 
 int CKorvelDlg::OnButtonUpdate(const PageElement*) {
+    // A click before the start has gone on to the course finds the start-up check under way, as after it.
+    ensureCourseLoaded();
     if (OpenInternetSession() != 0) {
         messageBox(this, QStringLiteral("更新初始化失败，请与技术支持联系!"));
         return 0;

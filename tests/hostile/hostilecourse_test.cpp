@@ -64,6 +64,8 @@ protected:
             dlg->OnInitDialog();
             CKorvelDlg* w = dlg.get();
             QTimer::singleShot(0, w, [w, &script] {
+                // As a click that comes before the home strip has loaded.
+                w->ensureCourseLoaded();
                 if (script)
                     script(*w);
                 w->close();

@@ -191,6 +191,76 @@ TEST_F(MainWindowTest, InstanceRowIsWrittenOnceTheHomeStripHasLoaded) {
     EXPECT_EQ(instanceRows().first, 0);
 }
 
+// The first screen does not wait for work that grows with the course: the start reads the catalogue and
+// the statuses and builds the pages once the home strip has loaded. What needs the course before then (a
+// click, the window's close) has it read at once; it is read once either way.
+TEST_F(MainWindowTest, TheCourseIsReadOnceTheHomeStripHasLoadedOrWhenSomethingNeedsItFirst) {
+    enum First { Nothing, Click, Close, NoHomeStrip };
+    for (First first : {Nothing, Click, Close, NoHomeStrip}) {
+        SCOPED_TRACE(first == Nothing ? "nothing first"
+                     : first == Click ? "a click first"
+                     : first == Close ? "closed first"
+                                      : "no home strip to wait for");
+        clearCatalogue();
+        boxes.clear();
+        QFile::remove(prog.file(QStringLiteral("pf_blue/vlmtest.txt")));
+        // A folder in the home strip's place: the strip cannot be written, so no load ever comes.
+        const QString home = prog.file(QStringLiteral("pf_blue/.home.htm"));
+        QFile::remove(home);
+        if (first == NoHomeStrip)
+            ASSERT_TRUE(QDir().mkpath(home));
+        dlg = std::make_unique<CKorvelDlg>();
+        CKorvelDlg& w = *dlg;
+        int loads = 0;
+        bool readAtLoad = true;
+        bool pagesAtLoad = true;
+        QObject::connect(w.homePage(), &PageHost::pageLoaded, &w, [&] {
+            ++loads;
+            readAtLoad = Globals::s_pCurKM != nullptr;
+            pagesAtLoad = w.m_pExerDlg != nullptr;
+        });
+        w.OnInitDialog();
+        w.show();
+        EXPECT_EQ(Globals::s_pCurKM, nullptr);
+        EXPECT_EQ(w.m_pExerDlg, nullptr);
+        if (first == Click) {
+            w.OnButtonExer();
+            EXPECT_NE(Globals::s_pCurKM, nullptr);
+            ASSERT_NE(w.m_pExerDlg, nullptr);
+            EXPECT_TRUE(w.m_pExerDlg->isVisible());
+        } else if (first == Close) {
+            w.close();
+            // The run is logged under its subject and the statuses saved are the learner's, but a window
+            // that has gone builds no pages.
+            EXPECT_NE(Globals::s_pCurKM, nullptr);
+            EXPECT_EQ(w.m_pExerDlg, nullptr);
+        }
+        if (first == NoHomeStrip) {
+            EXPECT_EQ(boxTexts(), QStringList({QStringLiteral("文件创建失败!")}));
+        } else {
+            ASSERT_TRUE(pagetest::waitUntil([&] { return loads > 0; }, 60000));
+            EXPECT_TRUE(boxTexts().isEmpty());
+        }
+        if (first == Nothing) {
+            EXPECT_FALSE(readAtLoad);
+            EXPECT_FALSE(pagesAtLoad);
+        }
+        // What the load set off has run.
+        ASSERT_TRUE(pagetest::waitUntil([&] { return first == Close || w.courseLoaded(); }, 60000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.m_pExerDlg != nullptr, first != Close);
+        EXPECT_EQ(w.m_pKM, Globals::s_pCurKM);
+        const QStringList log = logLines();
+        EXPECT_EQ(log.count(QStringLiteral("Globals::LoadKMFromXML();!")), 1);
+        EXPECT_LT(log.indexOf(QStringLiteral("Refresh();!")),
+                  log.indexOf(QStringLiteral("Globals::LoadKMFromXML();!")));
+        dlg.reset();
+        if (first == NoHomeStrip)
+            QDir(home).removeRecursively();
+    }
+}
+
 TEST_F(MainWindowTest, CfgIniIsReadAtStartAndWrittenBackOnEveryClose) {
     struct Case {
         const char* file; // nullptr: no cfg.ini

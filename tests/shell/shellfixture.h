@@ -136,6 +136,9 @@ protected:
     CKorvelDlg& start() {
         dlg = std::make_unique<CKorvelDlg>();
         dlg->OnInitDialog();
+        // The pages are there at once, as when the learner's first click comes before the home strip has
+        // loaded.
+        dlg->ensureCourseLoaded();
         return *dlg;
     }
 

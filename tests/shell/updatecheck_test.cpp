@@ -346,7 +346,7 @@ TEST_F(UpdateCheckTest, HostsAreTriedInTurn) {
     EXPECT_TRUE(server.paths.isEmpty());
 }
 
-// The start-up check is under way from the window's start (a click finds it busy), but it loads the HTTP
+// The start-up check is under way from the start's end (a click finds it busy), but it loads the HTTP
 // library and asks its first question only once the home strip has loaded and what the load set off has
 // run: its worker is not there yet when the events queued by the load have been handled.
 TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
@@ -367,9 +367,11 @@ TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
         });
     });
     w.OnInitDialog();
+    EXPECT_FALSE(w.updateWorkerStarted());
+    // A click before the start has gone on to the course finds the check under way.
+    w.OnButtonUpdate();
     EXPECT_TRUE(w.m_bUpdating);
     EXPECT_FALSE(w.updateWorkerStarted());
-    w.OnButtonUpdate();
     finish(w);
     EXPECT_EQ(askedAtLoad, 0);
     EXPECT_EQ(startedAfterLoad, 0);
