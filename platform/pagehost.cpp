@@ -309,6 +309,13 @@ void PageHost::afterFirstPage(QObject* context, std::function<void()> work) {
         return;
     }
     firstPageWaits().push_back({context, std::move(work), std::move(awaited)});
+    // A host that has still not been asked for a page once its maker's current work is done (its page
+    // could not be written, say) brings none: the work does not wait for it.
+    QTimer::singleShot(0, context, [] {
+        for (PageHost* host : std::as_const(liveHosts()))
+            if (!host->m_firstLoadDone && host->requestedUrl().isEmpty())
+                releaseFirstPageWaits(host, true);
+    });
 }
 
 void PageHost::releaseFirstPageWaits(PageHost* host, bool going) {

@@ -126,7 +126,8 @@ public:
     // Runs `work` once one of the page hosts that have not finished a load yet, and load when asked, has
     // finished its first load or given up on it: work the first screen does not need waits until the first
     // page is there. Then it runs queued, and only while `context` lives; it runs at once, before this
-    // returns, when no such host exists (no page is on its way), and queued when they all go without a page.
+    // returns, when no such host exists (no page is on its way), and queued when they all go without a page
+    // or have not been asked for one by the time the caller's current work is done.
     static void afterFirstPage(QObject* context, std::function<void()> work);
 
 signals:
