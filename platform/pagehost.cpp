@@ -340,6 +340,14 @@ void PageHost::reportLoaded(bool ok) {
     emit pageLoaded(ok);
 }
 
+// Draws a scene that the learner cannot see off screen, once the event at hand is done.
+static void drawHiddenScene(QQuickWidget* scene) {
+    QTimer::singleShot(0, scene, [scene] {
+        if (!scene->isVisible())
+            scene->grabFramebuffer();
+    });
+}
+
 bool PageHost::isReturnedKey(const QObject* target) {
     return qobject_cast<const PageHost*>(target) != nullptr;
 }
@@ -764,10 +772,16 @@ bool PageHost::eventFilter(QObject* watched, QEvent* event) {
     // hidden scene is then drawn once off screen, which takes it.
     if (event->type() == QEvent::Timer && !m_view->isVisible())
         if (auto* scene = qobject_cast<QQuickWidget*>(watched))
-            QTimer::singleShot(0, scene, [scene] {
-                if (!scene->isVisible())
-                    scene->grabFramebuffer();
-            });
+            drawHiddenScene(scene);
+    // A navigation may put a new inner widget in the view's place. One that arrives while the page is
+    // hidden has never been drawn, so its frame timer never runs, and the compositor waits for its first
+    // frame in the same way: it is drawn once off screen, after which its timer runs as any other's.
+    if (watched == m_view && event->type() == QEvent::ChildPolished)
+        if (auto* scene = qobject_cast<QQuickWidget*>(static_cast<QChildEvent*>(event)->child())) {
+            scene->installEventFilter(this);
+            if (!m_view->isVisible())
+                drawHiddenScene(scene);
+        }
     if (m_bReserveKeys && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         if (watched != m_view && isReservedKey(static_cast<QKeyEvent*>(event)))
             return true; // the engine neither prepares an editing command nor acts on the key

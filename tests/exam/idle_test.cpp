@@ -1,6 +1,7 @@
-// The program at rest: in an exam started after a video lesson was played and stopped, with a lesson
-// paused, and with a page hidden while its engine was still drawing it, nothing keeps waking the program
-// or the page compositor.
+// The program at rest: in an exam started after a video lesson was played and stopped (also when the
+// engine lags behind the exam's start), with a lesson paused, and with a page hidden while its engine was
+// still drawing it or before its next document arrived, nothing keeps waking the program or the page
+// compositor.
 #include "platform/mediaplayer.h"
 #include "shell/htmldlg.h"
 #include "shell/test4dlg.h"
@@ -15,9 +16,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <csignal>
+#include <optional>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,6 +45,51 @@ qint64 wakeUps(const QString& prefix) {
     }
     return sum;
 }
+
+// The processes this one started, and theirs: the browser engine's helpers.
+std::vector<pid_t> helperProcesses() {
+    QHash<pid_t, pid_t> parent;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(name.toInt(&number));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the command name, which is in parentheses and may hold blanks.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parent.insert(pid, pid_t(fields[1].toInt()));
+    }
+    std::vector<pid_t> helpers;
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it)
+        for (pid_t p = parent.value(it.key(), 0); p > 1; p = parent.value(p, 0))
+            if (p == getpid()) {
+                helpers.push_back(it.key());
+                break;
+            }
+    return helpers;
+}
+
+// A machine so busy that the browser engine's helper processes get no time at all while this lives: what
+// the program asks of its pages meanwhile is done only afterwards.
+class StalledEngine {
+public:
+    StalledEngine() : m_stopped(helperProcesses()) {
+        for (pid_t pid : m_stopped)
+            kill(pid, SIGSTOP);
+    }
+    ~StalledEngine() {
+        for (pid_t pid : m_stopped)
+            kill(pid, SIGCONT);
+    }
+    StalledEngine(const StalledEngine&) = delete;
+    StalledEngine& operator=(const StalledEngine&) = delete;
+    bool stalled() const { return !m_stopped.empty(); }
+
+private:
+    std::vector<pid_t> m_stopped;
+};
 
 // What woke the program while it was left alone.
 struct Rest {
@@ -132,35 +184,58 @@ protected:
             60000);
         return played ? &player : nullptr;
     }
+
+    // A lesson is played for a second, stopped, and the learner returns to the list and goes straight on
+    // to the exam through the login page. With `engineLags`, the engine's helper processes get no time
+    // from the login until the exam has started.
+    void startAnExamAfterAStoppedLesson(bool engineLags) {
+        CVideoPlayDlg* played = playALesson();
+        ASSERT_TRUE(played);
+        CVideoPlayDlg& player = *played;
+        CKorvelDlg& w = *CKorvelDlg::mainWindow();
+        PageHost& home = *w.homePage();
+        QTest::mouseClick(player.m_pBtnStop, Qt::LeftButton);
+        QTest::mouseClick(player.m_pBtnReturn, Qt::LeftButton);
+        ASSERT_TRUE(w.m_pVideoDlg->isVisible());
+        ASSERT_TRUE(pagetest::click(home, QStringLiteral("#ButtonTest")));
+        ASSERT_TRUE(pagetest::waitUntil([&] { return w.m_pExamDlg->isVisible() && w.m_pExamDlg->isLoaded(); },
+                                        60000));
+        ASSERT_TRUE(pagetest::click(*w.m_pExamDlg, QStringLiteral("#btnStart")));
+        CHtmlDlg* login = nullptr;
+        ASSERT_TRUE(pagetest::waitUntil(
+            [&] {
+                login = w.m_pExamDlg->loginPage();
+                return login && login->isLoaded();
+            },
+            60000));
+        ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#Login")));
+        {
+            std::optional<StalledEngine> busy;
+            if (engineLags) {
+                busy.emplace();
+                ASSERT_TRUE(busy->stalled());
+            }
+            ASSERT_TRUE(pagetest::waitUntil([] { return Globals::s_pTest4Dlg != nullptr; }, 60000));
+        }
+        ASSERT_TRUE(w.m_pTestPlayDlg->isVisible());
+    }
 };
 
 TEST_F(IdleTest, AnExamStartedAfterAStoppedLessonRestsUntilTheLearnerActs) {
-    // A lesson is played for a second, stopped, and the learner returns to the list and goes straight on
-    // to the exam.
-    CVideoPlayDlg* played = playALesson();
-    ASSERT_TRUE(played);
-    CVideoPlayDlg& player = *played;
-    CKorvelDlg& w = *CKorvelDlg::mainWindow();
-    PageHost& home = *w.homePage();
-    QTest::mouseClick(player.m_pBtnStop, Qt::LeftButton);
-    QTest::mouseClick(player.m_pBtnReturn, Qt::LeftButton);
-    ASSERT_TRUE(w.m_pVideoDlg->isVisible());
-    ASSERT_TRUE(pagetest::click(home, QStringLiteral("#ButtonTest")));
-    ASSERT_TRUE(
-        pagetest::waitUntil([&] { return w.m_pExamDlg->isVisible() && w.m_pExamDlg->isLoaded(); }, 60000));
-    ASSERT_TRUE(pagetest::click(*w.m_pExamDlg, QStringLiteral("#btnStart")));
-    CHtmlDlg* login = nullptr;
-    ASSERT_TRUE(pagetest::waitUntil(
-        [&] {
-            login = w.m_pExamDlg->loginPage();
-            return login && login->isLoaded();
-        },
-        60000));
-    ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#Login")));
-    ASSERT_TRUE(pagetest::waitUntil([] { return Globals::s_pTest4Dlg != nullptr; }, 60000));
-    ASSERT_TRUE(w.m_pTestPlayDlg->isVisible());
-
+    startAnExamAfterAStoppedLesson(false);
+    if (HasFatalFailure())
+        return;
     // Once the exam's first question stands, the program rests.
+    Rest rest;
+    EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups, "
+                                   << rest.paints << " paints";
+}
+
+TEST_F(IdleTest, AnExamStartedWhileTheEngineLagsBehindRestsUntilTheLearnerActs) {
+    // The pages the login and the exam's start ask for arrive after the exam has hidden the login page.
+    startAnExamAfterAStoppedLesson(true);
+    if (HasFatalFailure())
+        return;
     Rest rest;
     EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups, "
                                    << rest.paints << " paints";
@@ -215,6 +290,26 @@ TEST_F(IdleTest, APageHiddenWhileItsEngineDrawsItLeavesNoFrameWaiting) {
     ASSERT_TRUE(pagetest::waitUntil([&] { return pagetest::js(host, QStringLiteral("window.drawn")) == 1; }));
     page->setVisible(false);
 
+    EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups";
+}
+
+TEST_F(IdleTest, APageNavigatedAndHiddenAtOnceLeavesNoFrameWaiting) {
+    // The engine puts a new inner view in place for the next document: here it arrives after the host was
+    // hidden, as the exam's start hides pages whose last navigation is still on its way.
+    CHtmlDlg host(nullptr, true);
+    host.resize(400, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(
+        pagetest::load(host, QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("help_1.htm"))));
+    const QWidget* shownView = host.view()->focusProxy();
+    ASSERT_TRUE(host.navigate(QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("help_2.htm"))));
+    host.hide();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return host.isLoaded(); }, 60000));
+    // Without a new inner view this would test nothing.
+    ASSERT_NE(host.view()->focusProxy(), shownView);
+
+    Rest rest;
     EXPECT_TRUE(comesToRest(rest)) << "quietest stretch: " << rest.compositor << " compositor wake-ups";
 }
 

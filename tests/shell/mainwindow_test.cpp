@@ -220,8 +220,9 @@ TEST_F(MainWindowTest, TheCourseIsReadOnceTheHomeStripHasLoadedOrWhenSomethingNe
         // A folder in the home strip's place: the strip cannot be written, so no load ever comes.
         const QString home = prog.file(QStringLiteral("pf_blue/.home.htm"));
         QFile::remove(home);
-        if (first == NoHomeStrip)
+        if (first == NoHomeStrip) {
             ASSERT_TRUE(QDir().mkpath(home));
+        }
         dlg = std::make_unique<CKorvelDlg>();
         CKorvelDlg& w = *dlg;
         int loads = 0;

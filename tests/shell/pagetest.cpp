@@ -5,12 +5,14 @@
 #include "tests/common/testsupport.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace pagetest {
@@ -69,11 +71,11 @@ bool loadsAfter(PageHost& host, const std::function<void()>& action, int timeout
         timeoutMs);
 }
 
-QVariant js(PageHost& host, const QString& script, int timeoutMs) {
+static QVariant runIn(PageHost& host, quint32 world, const QString& script, int timeoutMs) {
     QVariant result;
     bool done = false;
     QEventLoop loop;
-    host.view()->page()->runJavaScript(script, [&](const QVariant& v) {
+    host.view()->page()->runJavaScript(script, world, [&](const QVariant& v) {
         result = v;
         done = true;
         loop.quit();
@@ -82,6 +84,29 @@ QVariant js(PageHost& host, const QString& script, int timeoutMs) {
     if (!done)
         loop.exec();
     return result;
+}
+
+QVariant js(PageHost& host, const QString& script, int timeoutMs) {
+    return runIn(host, QWebEngineScript::MainWorld, script, timeoutMs);
+}
+
+// Waits until the page has drawn a frame since the call: the second animation frame from now starts
+// after the first one was drawn. Run in a world of the helper's own, out of the page's sight.
+static bool frameDrawn(PageHost& host, int timeoutMs) {
+    static int serial = 0;
+    const int n = ++serial;
+    runIn(host, QWebEngineScript::UserWorld,
+          QStringLiteral("requestAnimationFrame(function(){requestAnimationFrame(function(){"
+                         "window.__pagetestFrame=%1;});});")
+              .arg(n),
+          timeoutMs);
+    return waitUntil(
+        [&] {
+            return runIn(host, QWebEngineScript::UserWorld, QStringLiteral("window.__pagetestFrame"),
+                         timeoutMs)
+                       .toInt() == n;
+        },
+        timeoutMs);
 }
 
 QPoint centreOf(PageHost& host, const QString& selector) {
@@ -129,9 +154,32 @@ bool click(PageHost& host, const QString& selector) {
     // A click on a page whose event map is not connected yet goes nowhere, as it would for the learner
     // on a page still loading.
     waitUntil([&] { return host.isLoaded(); }, 60000);
-    QPoint at = centreOf(host, selector);
-    if (at.x() < 0)
+    // The learner clicks what the page shows. The engine drops clicks on a document it has not painted
+    // yet (after a navigation within the skin folder it keeps showing the previous one meanwhile). And a
+    // loaded page may still move: on a page loaded again, an image input gets its picture from the
+    // engine's cache only after the document's load, laid out without it until then, so everything
+    // below it is higher by the picture's height. The point is taken from a painted page, once two
+    // drawn frames in a row show the element at the same place.
+    const auto painted = [&] {
+        return runIn(host, QWebEngineScript::UserWorld,
+                     QStringLiteral("performance.getEntriesByType('paint').length"), 30000)
+                   .toInt() > 0;
+    };
+    if (!waitUntil(painted, 30000))
         return false;
+    QElapsedTimer settling;
+    settling.start();
+    QPoint at(-1, -1);
+    for (;;) {
+        if (settling.hasExpired(30000) || !frameDrawn(host, 30000))
+            return false;
+        const QPoint now = centreOf(host, selector);
+        if (now.x() < 0)
+            return false;
+        if (now == at)
+            break;
+        at = now;
+    }
     QWidget* w = inputWidget(host);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     return true;
