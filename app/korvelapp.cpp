@@ -7,6 +7,7 @@
 #include "app/splash.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "platform/pagehost.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -18,19 +19,37 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
 namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The six letters and digits a replacement's new copy is named with.
+bool isRandomTag(QStringView tag) {
+    return tag.size() == 6 && std::all_of(tag.begin(), tag.end(), [](QChar c) {
+               return isAsciiDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+           });
+}
+
+// Files a killed run leaves in `dir`, told by their names.
+struct Shape {
+    QString dir;
+    std::function<bool(QStringView name)> leftover;
+};
 
 // What a killed run leaves behind, found by the shapes of the names its unfinished work makes and nothing
 // else does: new files of replacements (in each folder the program replaces files in), the updater
@@ -46,29 +65,48 @@ void removeUnfinishedFiles() {
         if (!dir.isEmpty())
             textfile::removeUnfinishedReplacements(dir);
 
-    struct Shape {
-        QString dir;
-        QRegularExpression name;
-        bool maker; // the first capture is the id of the process that made it
-    };
+    // Checked by hand, not by patterns: compiling those costs more than the whole check, at every start.
     const Shape shapes[] = {
-        {downloads, QRegularExpression(QStringLiteral("^.+\\.part$")), false},
-        {program, QRegularExpression(QStringLiteral("^oprecord\\.mdb\\.([0-9]+)\\.tmp(-journal)?$")), true},
+        {downloads, [](QStringView name) { return name.size() > 5 && name.endsWith(u".part"); }},
+        {program,
+         [](QStringView name) {
+             // oprecord.mdb.<process id>.tmp, and SQLite's journal of it: only once its maker has ended.
+             constexpr QStringView head = u"oprecord.mdb.";
+             if (!name.startsWith(head))
+                 return false;
+             QStringView rest = name.mid(head.size());
+             if (rest.endsWith(u"-journal"))
+                 rest.chop(8);
+             if (!rest.endsWith(u".tmp"))
+                 return false;
+             rest.chop(4);
+             bool number = !rest.isEmpty() &&
+                           std::all_of(rest.begin(), rest.end(), [](QChar c) { return isAsciiDigit(c); });
+             return number && !instance::processAlive(rest.toLongLong());
+         }},
         // The kept-writes journal's new copy and the status files' new copies as builds before the one
         // checked replace named them.
-        {program, QRegularExpression(QStringLiteral("^oprecord\\.mdb\\.pending\\.[A-Za-z0-9]{6}$")), false},
-        {skin, QRegularExpression(QStringLiteral("^\\.(tm|video|test)\\.st\\.[A-Za-z0-9]{6}$")), false},
+        {program,
+         [](QStringView name) {
+             constexpr QStringView head = u"oprecord.mdb.pending.";
+             return name.startsWith(head) && isRandomTag(name.mid(head.size()));
+         }},
+        {skin,
+         [](QStringView name) {
+             for (QStringView head : {u".tm.st.", u".video.st.", u".test.st."})
+                 if (name.startsWith(head))
+                     return isRandomTag(name.mid(head.size()));
+             return false;
+         }},
     };
     for (const Shape& shape : shapes) {
         if (shape.dir.isEmpty())
             continue;
         const QDir dir(shape.dir);
         for (const QString& name :
-             dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-            const QRegularExpressionMatch match = shape.name.match(name);
-            if (match.hasMatch() && !(shape.maker && instance::processAlive(match.captured(1).toLongLong())))
+             dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+            if (shape.leftover(name))
                 QFile::remove(dir.filePath(name));
-        }
     }
 }
 
@@ -461,15 +499,22 @@ bool CKorvelApp::isRunning() {
 }
 
 void CKorvelApp::SaveInstanceWindow() {
-    DeleteInstanceRow();
     m_pServer = std::make_unique<instance::RaiseServer>([this] { raiseMainWindow(); });
     m_pServer->listen(instance::serverName(Globals::s_strAppPath));
     if (!Globals::s_pConnection)
         return;
-    QByteArray pid(4, '\0');
-    qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
-    // Like every other write: one the database refuses for now is kept and written later, without a word.
-    Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"), {pid});
+    // The row is the run's first write to the database, and that one waits for the disk (the journal's
+    // new header is synced): it is written once the first page is on the screen, and goes with the raise
+    // server when the window closes first. Until then the lock file and the server guard the folder alone,
+    // as they do without a database.
+    PageHost::afterFirstPage(m_pServer.get(), [] {
+        Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
+        QByteArray pid(4, '\0');
+        qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
+        // Like every other write: one the database refuses for now is kept and written later, without a
+        // word.
+        Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"), {pid});
+    });
 }
 
 void CKorvelApp::DeleteInstanceRow() {

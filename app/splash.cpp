@@ -5,6 +5,7 @@
 #include "app/korvelapp.h"
 #include "platform/paths.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,6 +86,10 @@ void CSplashWnd::HideSplash() {
         // The press that hides it may be on its way to this very window.
         w->deleteLater();
     }
+    // What the splash covered is the window system's to show again: a window it uncovers gets an expose of
+    // that part, which Qt serves from the window's backing store. Only the main window's own pending updates
+    // are drawn now; marking the whole window for drawing again would repaint its page for nothing, in the
+    // middle of the start when the start takes longer than the splash shows.
     if (CKorvelApp::s_pApp && CKorvelApp::s_pApp->m_pMainWnd)
-        CKorvelApp::s_pApp->m_pMainWnd->update();
+        QCoreApplication::sendPostedEvents(CKorvelApp::s_pApp->m_pMainWnd, QEvent::UpdateRequest);
 }

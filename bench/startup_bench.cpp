@@ -108,6 +108,9 @@ ProbeRun runToLoaded(const QString& program, const QStringList& args) {
             break;
         }
     }
+    // The figures are read: the probe may end (see bench/startup_measured.h).
+    proc.write("\n");
+    proc.closeWriteChannel();
     if (!proc.waitForFinished(30000)) {
         proc.kill();
         proc.waitForFinished();

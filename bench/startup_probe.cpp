@@ -1,10 +1,11 @@
 // The program's own start-up, as the program runs it, on a given program folder and a screen and system
 // language set up as the course expects (no warning boxes); reports on standard output when the home
-// strip has loaded (with "exercise": when the exercise list, opened then, has loaded), then closes the
-// main window as the quit button does.
+// strip has loaded (with "exercise": when the exercise list, opened then, has loaded), then, once the
+// benchmark has read its figures, closes the main window as the quit button does.
 //   velmora_startup_probe <program folder> [exercise]
 #include "app/korvelapp.h"
 #include "bench/probeprogram.h"
+#include "bench/startup_measured.h"
 #include "platform/input.h"
 #include "platform/module.h"
 #include "platform/msgbox.h"
@@ -15,7 +16,6 @@
 #include "shell/systeminfo.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         auto report = [w](bool ok) {
             std::printf("loaded %d\n", ok ? 1 : 0);
             std::fflush(stdout);
-            QTimer::singleShot(0, w, [w] { w->close(); });
+            afterFiguresRead(w, [w] { w->close(); });
         };
         QObject::connect(
             w->homePage(), &PageHost::pageLoaded, w,

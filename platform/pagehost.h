@@ -1,6 +1,7 @@
 // A page of the skin folder in an embedded browser: navigation, click and change maps, bound values.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -14,6 +15,22 @@ class QLabel;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWebChannel;
+
+// The engine's switches the page host relies on; the engine reads them once, when the first profile is
+// made. Inline, so that the start-up benchmark's bare browser program runs with them too.
+// - Every page of the program shares one renderer process: they are all the program's own files, and a
+//   process per page costs its start and its memory each.
+// - That renderer keeps its priority while no page of it is on screen: a page is hidden while a large
+//   document arrives, and the engine would otherwise lower the renderer's priority just when the learner
+//   waits for it, so that on a busy machine the page takes many times longer to appear.
+inline void setPageEngineSwitches() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--renderer-process-limit"))
+        flags += " --renderer-process-limit=1";
+    if (!flags.contains("--disable-renderer-backgrounding"))
+        flags += " --disable-renderer-backgrounding";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
 
 // A value from the learning records, a status file or the catalogue as it is written into a generated
 // page, as element text or as a quoted attribute value: it shows as written and is never read as markup.
@@ -106,6 +123,13 @@ public:
     // The profile every page shares (created on first use).
     static QWebEngineProfile* profile();
 
+    // Runs `work` once one of the page hosts that have not finished a load yet, and load when asked, has
+    // finished its first load or given up on it: work the first screen does not need waits until the first
+    // page is there. Then it runs queued, and only while `context` lives; it runs at once, before this
+    // returns, when no such host exists (no page is on its way), and queued when they all go without a page
+    // or have not been asked for one by the time the caller's current work is done.
+    static void afterFirstPage(QObject* context, std::function<void()> work);
+
 signals:
     // The current document has loaded and its event map is connected (ok false: it failed to load).
     void pageLoaded(bool ok);
@@ -124,6 +148,10 @@ private:
     };
 
     void load(QUrl url);
+    // Emits pageLoaded; the first time, lets the work waiting for a first page go.
+    void reportLoaded(bool ok);
+    // Lets go the work that waits for `host`'s first page (`going`: the host goes without one).
+    static void releaseFirstPageWaits(PageHost* host, bool going);
     // While a large document loads the view is kept hidden (see the constructor); `hold` false shows it
     // again with the focus it had.
     void holdView(bool hold);
@@ -159,9 +187,10 @@ private:
     int m_silentReloads = 0;    // reloads in a row of a document whose bridge stayed silent
     int m_rendererRestarts = 0; // loads in a row whose renderer ended
     bool m_loadWhenShown = false;
-    QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
+    bool m_firstLoadDone = false; // a load has finished, or given up, since the host was made
+    QUrl m_pendingUrl;            // noted while hidden, see setLoadWhenShown
     // The page last asked for: the engine forgets a navigation its renderer ended before it took effect.
     QUrl m_askedUrl;
-    QUrl m_heldFor;    // the large document the view is hidden for while it loads
+    QUrl m_heldFor; // the large document the view is hidden for while it loads
     bool m_heldViewHadFocus = false;
 };

@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <array>
 #include <gtest/gtest.h>
@@ -133,6 +136,19 @@ TEST(KeyRelay, SystemKeysReachTheQuestionOnceAndOtherKeysTheNearestWindow) {
     EXPECT_TRUE(g_hookCalls.empty());
 }
 
+// Counts the paints of the whole of a widget.
+struct WholeRepaints : QObject {
+    explicit WholeRepaints(QWidget& w) : widget(w) { w.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &widget && event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(event)->rect() == widget.rect())
+            ++count;
+        return false;
+    }
+    QWidget& widget;
+    int count = 0;
+};
+
 TEST(Splash, APressWhileItIsUpHidesItAndDoesNothingElse) {
     apptest::CleanState clean;
     TempProgram prog;
@@ -172,10 +188,17 @@ TEST(Splash, APressWhileItIsUpHidesItAndDoesNothingElse) {
         QTest::mouseClick(w.button, Qt::LeftButton);
         EXPECT_EQ(w.clicks, 1);
 
-        // Left alone, it goes by itself.
+        // Left alone, it goes by itself; the window it lay over is not drawn again for it (which in the
+        // middle of a slow start would draw the page again), and what that window shows stays on the screen.
+        QCoreApplication::sendPostedEvents();
+        const QImage shown = w.screen()->grabWindow(w.winId()).toImage();
+        WholeRepaints repaints(w);
         CSplashWnd::ShowSplash(nullptr);
         ASSERT_NE(CSplashWnd::s_pSplash, nullptr);
         EXPECT_TRUE(apptest::waitUntil([] { return CSplashWnd::s_pSplash == nullptr; }, 3000));
+        QTest::qWait(100);
+        EXPECT_EQ(repaints.count, 0);
+        EXPECT_EQ(w.screen()->grabWindow(w.winId()).toImage(), shown);
 
         // No picture, no splash.
         QFile::remove(prog.file("pf_blue/img/prepare.bmp"));

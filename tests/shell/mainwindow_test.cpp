@@ -152,6 +152,58 @@ TEST_F(MainWindowTest, StartUpLogsItsStepsAndPlacesThePagesHiddenInOrder) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Velmora"));
 }
 
+// The row that names the running instance is the run's first write to the database, which waits for the
+// disk: it is written once the home strip has loaded, never before (or at once when no strip can load);
+// and it goes with the window.
+TEST_F(MainWindowTest, InstanceRowIsWrittenOnceTheHomeStripHasLoaded) {
+    openRecords();
+    // An earlier run's row, left by a crash: it goes when the new row is written, not before.
+    const QByteArray stale("\x01\x00\x00\x00", 4);
+    // The rows with id 0, and how many of them are the stale one.
+    auto instanceRows = [&] {
+        Db::Query q(Globals::s_pConnection,
+                    QStringLiteral("SELECT count(*), total(f_data = ?) FROM tb_rawdata WHERE f_id = 0"),
+                    {stale});
+        return q.next() ? std::pair(q.getInt64(0), q.getInt64(1)) : std::pair(qint64(-1), qint64(-1));
+    };
+    const std::pair<qint64, qint64> onlyTheStale(1, 1), onlyTheNew(1, 0);
+
+    for (const bool homeStrip : {true, false}) {
+        SCOPED_TRACE(homeStrip ? "the home strip loads" : "no home strip can be written");
+        ASSERT_TRUE(Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"),
+                                        {stale}));
+        // A folder in the home strip's place: it cannot be written, so no load ever comes.
+        const QString home = prog.file(QStringLiteral("pf_blue/.home.htm"));
+        QFile::remove(home);
+        if (!homeStrip)
+            ASSERT_TRUE(QDir().mkpath(home));
+        dlg = std::make_unique<CKorvelDlg>();
+        CKorvelDlg& w = *dlg;
+        std::pair<qint64, qint64> atLoad(-1, -1);
+        bool loadedOk = false;
+        QObject::connect(
+            w.homePage(), &PageHost::pageLoaded, &w,
+            [&](bool ok) {
+                loadedOk = ok;
+                atLoad = instanceRows();
+            },
+            Qt::SingleShotConnection);
+        w.OnInitDialog();
+        EXPECT_EQ(instanceRows(), onlyTheStale);
+        w.show();
+        if (homeStrip) {
+            ASSERT_TRUE(pagetest::waitUntil([&] { return atLoad.first >= 0; }, 60000));
+            EXPECT_TRUE(loadedOk);
+            EXPECT_EQ(atLoad, onlyTheStale);
+        }
+        ASSERT_TRUE(pagetest::waitUntil([&] { return instanceRows() == onlyTheNew; }, 60000));
+        dlg.reset();
+        EXPECT_EQ(instanceRows().first, 0);
+        QDir(home).removeRecursively();
+        boxes.clear();
+    }
+}
+
 // The first screen does not wait for work that grows with the course: the start reads the catalogue and
 // the statuses and builds the pages once the home strip has loaded. What needs the course before then (a
 // click, the window's close) has it read at once; it is read once either way.

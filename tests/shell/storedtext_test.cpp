@@ -318,6 +318,8 @@ TEST_F(CourseTextTest, HostileCourseTextsRunNothingAndFetchNothing) {
 
     CKorvelDlg& w = start();
     const std::unique_ptr<CTest5Dlg> result = showWithTexts(w, hostile);
+    // The start has settled: once the home strip has loaded it writes the row naming the running instance.
+    ASSERT_TRUE(pagetest::waitUntil([] { return records().contains(QStringLiteral("tb_rawdata:1")); }));
     const QStringList before = records();
 
     for (const Page& p : pages(w, *result)) {
