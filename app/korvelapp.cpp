@@ -7,7 +7,6 @@
 #include "app/splash.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
-#include "platform/pagehost.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -29,6 +28,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
+#include <utility>
 
 CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
@@ -501,24 +501,26 @@ bool CKorvelApp::isRunning() {
 void CKorvelApp::SaveInstanceWindow() {
     m_pServer = std::make_unique<instance::RaiseServer>([this] { raiseMainWindow(); });
     m_pServer->listen(instance::serverName(Globals::s_strAppPath));
-    if (!Globals::s_pConnection)
+    // The row is the run's first write to the database, and that one waits for the disk (the journal's new
+    // header is synced): the main window has it written once its first screen is there
+    // (WriteInstanceRow). Until then the lock file and the server guard the folder alone, as they do
+    // without a database.
+    m_bInstanceRowPending = Globals::s_pConnection != nullptr;
+}
+
+void CKorvelApp::WriteInstanceRow() {
+    if (!std::exchange(m_bInstanceRowPending, false) || !Globals::s_pConnection)
         return;
-    // The row is the run's first write to the database, and that one waits for the disk (the journal's
-    // new header is synced): it is written once the first page is on the screen, and goes with the raise
-    // server when the window closes first. Until then the lock file and the server guard the folder alone,
-    // as they do without a database.
-    PageHost::afterFirstPage(m_pServer.get(), [] {
-        Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
-        QByteArray pid(4, '\0');
-        qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
-        // Like every other write: one the database refuses for now is kept and written later, without a
-        // word.
-        Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"), {pid});
-    });
+    Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
+    QByteArray pid(4, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
+    // Like every other write: one the database refuses for now is kept and written later, without a word.
+    Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"), {pid});
 }
 
 void CKorvelApp::DeleteInstanceRow() {
     m_pServer.reset();
+    m_bInstanceRowPending = false;
     Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
 }
 

@@ -43,6 +43,8 @@ public:
     // Single-instance guard.
     bool isRunning();
     void SaveInstanceWindow();
+    // Writes the row naming the running instance that SaveInstanceWindow noted, once.
+    void WriteInstanceRow();
     void DeleteInstanceRow();
 
     void SetMainWindowFactory(MainWindowFactory factory);
@@ -80,9 +82,10 @@ private:
     bool m_bHooked = false;
     std::unique_ptr<process::FileLock> m_pLock;
     std::unique_ptr<instance::RaiseServer> m_pServer;
-    bool m_bEnding = false;       // requestEnd() was called
-    bool m_bRunning = false;      // the main window runs and the exit has not saved yet
-    bool m_bWindowClosed = false; // the main window has been closed (its close has saved)
+    bool m_bInstanceRowPending = false; // SaveInstanceWindow has run; WriteInstanceRow has not
+    bool m_bEnding = false;             // requestEnd() was called
+    bool m_bRunning = false;            // the main window runs and the exit has not saved yet
+    bool m_bWindowClosed = false;       // the main window has been closed (its close has saved)
     std::unique_ptr<QSocketNotifier> m_pEndNotifier;
     std::unique_ptr<QTimer> m_pEndTimer;
     class QuitFilter;

@@ -278,68 +278,6 @@ QWebEngineProfile* PageHost::profile() {
     return shared;
 }
 
-namespace {
-
-// Work waiting for the first page of one of `hosts`.
-struct FirstPageWait {
-    QPointer<QObject> context;
-    std::function<void()> work;
-    QList<QPointer<PageHost>> hosts;
-};
-
-std::vector<FirstPageWait>& firstPageWaits() {
-    static std::vector<FirstPageWait> waits;
-    return waits;
-}
-
-QList<PageHost*>& liveHosts() {
-    static QList<PageHost*> hosts;
-    return hosts;
-}
-
-} // namespace
-
-void PageHost::afterFirstPage(QObject* context, std::function<void()> work) {
-    QList<QPointer<PageHost>> awaited;
-    for (PageHost* host : std::as_const(liveHosts()))
-        if (!host->m_firstLoadDone && !host->m_loadWhenShown)
-            awaited.append(host);
-    if (awaited.isEmpty()) {
-        work();
-        return;
-    }
-    firstPageWaits().push_back({context, std::move(work), std::move(awaited)});
-    // A host that has still not been asked for a page once its maker's current work is done (its page
-    // could not be written, say) brings none: the work does not wait for it.
-    QTimer::singleShot(0, context, [] {
-        for (PageHost* host : std::as_const(liveHosts()))
-            if (!host->m_firstLoadDone && host->requestedUrl().isEmpty())
-                releaseFirstPageWaits(host, true);
-    });
-}
-
-void PageHost::releaseFirstPageWaits(PageHost* host, bool going) {
-    std::vector<FirstPageWait>& waits = firstPageWaits();
-    for (auto it = waits.begin(); it != waits.end();) {
-        const bool awaited = it->hosts.removeAll(host) > 0;
-        it->hosts.removeAll(nullptr);
-        if ((awaited && !going) || it->hosts.isEmpty()) {
-            FirstPageWait wait = std::move(*it);
-            it = waits.erase(it);
-            if (wait.context)
-                QTimer::singleShot(0, wait.context.data(), std::move(wait.work));
-        } else {
-            ++it;
-        }
-    }
-}
-
-void PageHost::reportLoaded(bool ok) {
-    if (!std::exchange(m_firstLoadDone, true))
-        releaseFirstPageWaits(this, false);
-    emit pageLoaded(ok);
-}
-
 // Draws a scene that the learner cannot see off screen, once the event at hand is done.
 static void drawHiddenScene(QQuickWidget* scene) {
     QTimer::singleShot(0, scene, [scene] {
@@ -353,7 +291,6 @@ bool PageHost::isReturnedKey(const QObject* target) {
 }
 
 PageHost::PageHost(QWidget* parent) : QWidget(parent) {
-    liveHosts().append(this);
     m_view = new QWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     auto* page = new HostPage(profile(), m_view);
@@ -411,9 +348,6 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
 }
 
 PageHost::~PageHost() {
-    liveHosts().removeAll(this);
-    if (!m_firstLoadDone)
-        releaseFirstPageWaits(this, true);
     // The engine answers pending set-up requests while its page goes: let it go while this host is whole.
     m_bridgeWatch.stop();
     // Pending requests are answered with nothing while the view goes: they find no view to act on.
@@ -644,7 +578,7 @@ void PageHost::onLoadFinished(bool ok) {
     if (!ok || !skinPage) {
         // No bridge runs there: blank pages, and loads cut short by another navigation.
         m_silentReloads = 0;
-        reportLoaded(false);
+        emit pageLoaded(false);
         return;
     }
     bindPage();
@@ -677,7 +611,7 @@ void PageHost::bindPage() {
         self->m_silentReloads = 0;
         self->m_rendererRestarts = 0;
         self->m_bridgeWatch.stop();
-        self->reportLoaded(true);
+        emit self->pageLoaded(true);
     });
 }
 
@@ -699,7 +633,7 @@ void PageHost::onRendererGone() {
         m_rendererRestarts = 0;
         // What the dead renderer leaves in the view is not the page: the learner sees why instead.
         showFailure(true);
-        reportLoaded(false);
+        emit pageLoaded(false);
         return;
     }
     ++m_rendererRestarts;

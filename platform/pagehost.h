@@ -123,13 +123,6 @@ public:
     // The profile every page shares (created on first use).
     static QWebEngineProfile* profile();
 
-    // Runs `work` once one of the page hosts that have not finished a load yet, and load when asked, has
-    // finished its first load or given up on it: work the first screen does not need waits until the first
-    // page is there. Then it runs queued, and only while `context` lives; it runs at once, before this
-    // returns, when no such host exists (no page is on its way), and queued when they all go without a page
-    // or have not been asked for one by the time the caller's current work is done.
-    static void afterFirstPage(QObject* context, std::function<void()> work);
-
 signals:
     // The current document has loaded and its event map is connected (ok false: it failed to load).
     void pageLoaded(bool ok);
@@ -148,10 +141,6 @@ private:
     };
 
     void load(QUrl url);
-    // Emits pageLoaded; the first time, lets the work waiting for a first page go.
-    void reportLoaded(bool ok);
-    // Lets go the work that waits for `host`'s first page (`going`: the host goes without one).
-    static void releaseFirstPageWaits(PageHost* host, bool going);
     // While a large document loads the view is kept hidden (see the constructor); `hold` false shows it
     // again with the focus it had.
     void holdView(bool hold);
@@ -187,8 +176,7 @@ private:
     int m_silentReloads = 0;    // reloads in a row of a document whose bridge stayed silent
     int m_rendererRestarts = 0; // loads in a row whose renderer ended
     bool m_loadWhenShown = false;
-    bool m_firstLoadDone = false; // a load has finished, or given up, since the host was made
-    QUrl m_pendingUrl;            // noted while hidden, see setLoadWhenShown
+    QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
     // The page last asked for: the engine forgets a navigation its renderer ended before it took effect.
     QUrl m_askedUrl;
     QUrl m_heldFor; // the large document the view is hidden for while it loads

@@ -180,6 +180,8 @@ void CKorvelDlg::ensureCourseLoaded() {
     if (m_eStart != Start::WaitingForHome)
         return;
     m_eStart = Start::Loading;
+    if (CKorvelApp::s_pApp)
+        CKorvelApp::s_pApp->WriteInstanceRow();
     loadCourseRecords();
     createPages();
 

@@ -175,8 +175,9 @@ TEST_F(MainWindowTest, InstanceRowIsWrittenOnceTheHomeStripHasLoaded) {
         // A folder in the home strip's place: it cannot be written, so no load ever comes.
         const QString home = prog.file(QStringLiteral("pf_blue/.home.htm"));
         QFile::remove(home);
-        if (!homeStrip)
+        if (!homeStrip) {
             ASSERT_TRUE(QDir().mkpath(home));
+        }
         dlg = std::make_unique<CKorvelDlg>();
         CKorvelDlg& w = *dlg;
         std::pair<qint64, qint64> atLoad(-1, -1);

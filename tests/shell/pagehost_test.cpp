@@ -593,53 +593,6 @@ TEST_F(PageHostTest, AHiddenPageThatLoadsWhenShownLoadsOnlyThePageItIsShowing) {
     EXPECT_TRUE(pagetest::load(page, skin(QStringLiteral("page.htm"))));
 }
 
-// Work that waits for the first page runs once a host that had none has finished one, or once every such
-// host has gone without one or was not asked for one; at once when no host is waiting for a page (hidden
-// hosts that load when shown are not); never once its context has gone.
-TEST_F(PageHostTest, WorkWaitingForTheFirstPageRunsOnceThereIsOne) {
-    int ran = 0;
-    QObject context;
-    auto count = [&] { ++ran; };
-
-    PageHost::afterFirstPage(&context, count);
-    ASSERT_TRUE(host->navigate(skin(QStringLiteral("page.htm"))));
-    EXPECT_EQ(ran, 0);
-    bool loadedFirst = false;
-    QObject::connect(host.get(), &PageHost::pageLoaded, &context, [&] { loadedFirst = ran == 0; });
-    ASSERT_TRUE(pagetest::waitUntil([&] { return ran == 1; }));
-    EXPECT_TRUE(loadedFirst) << "the page's own handlers come first";
-
-    PageHost::afterFirstPage(&context, count);
-    EXPECT_EQ(ran, 2);
-
-    PageHost lazy;
-    lazy.setLoadWhenShown(true);
-    lazy.hide();
-    PageHost::afterFirstPage(&context, count);
-    EXPECT_EQ(ran, 3);
-
-    // One never asked for a page, and one that goes before its page has come.
-    PageHost idle;
-    auto going = std::make_unique<PageHost>();
-    ASSERT_TRUE(going->navigate(skin(QStringLiteral("page.htm"))));
-    PageHost::afterFirstPage(&context, count);
-    EXPECT_EQ(ran, 3);
-    going.reset();
-    ASSERT_TRUE(pagetest::waitUntil([&] { return ran == 4; }));
-
-    PageHost fresh;
-    fresh.resize(400, 300);
-    fresh.show();
-    {
-        QObject gone;
-        PageHost::afterFirstPage(&gone, count);
-        ASSERT_TRUE(fresh.navigate(skin(QStringLiteral("page.htm"))));
-    }
-    ASSERT_TRUE(pagetest::waitUntil([&] { return fresh.isLoaded(); }));
-    pagetest::pause(300);
-    EXPECT_EQ(ran, 4);
-}
-
 namespace {
 
 // A page of `rows` table rows on a plain background of `colour`, whose own script counts how often the
