@@ -117,6 +117,9 @@ TEST(InstanceGuard, SecondStartRaisesTheFirstAndEndsWithoutTouchingItsRecords) {
     window.showMinimized();
     first.m_pMainWnd = &window;
     first.SaveInstanceWindow();
+    // The window's start writes the row once its first screen is there.
+    EXPECT_EQ(instanceRows(prog), 2);
+    first.WriteInstanceRow();
     EXPECT_EQ(instanceRows(prog), 1);
     EXPECT_EQ(apptest::scalar(prog.file("oprecord.mdb"),
                               "SELECT count(*) FROM tb_rawdata WHERE f_id = 0 AND f_data = ?",
@@ -243,6 +246,7 @@ TEST(InstanceGuard, ACopyOfARunningProgramsFolderStartsAndAFolderHeldWithoutAnsw
     QWidget window;
     running.m_pMainWnd = &window;
     running.SaveInstanceWindow();
+    running.WriteInstanceRow();
     Globals::CloseConnection();
 
     // The copy holds the running program's lock file and its database row, both naming a live process.
@@ -327,6 +331,7 @@ TEST(InstanceGuard, TheRowRefusedAtStartIsKeptLikeAnyWriteWithoutABox) {
     qint64 rowsOnceLetGo = -1;
     apptest::useStandIn(app, [&](StandInMainWindow&) {
         app.SaveInstanceWindow();
+        app.WriteInstanceRow();
         EXPECT_EQ(instanceRows(prog), 0);
         other.letGo();
         apptest::waitUntil([&] { return instanceRows(prog) == 1; });
