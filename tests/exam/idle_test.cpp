@@ -271,13 +271,17 @@ TEST_F(IdleTest, APausedLessonLeavesThePlayerAtRestUntilPlayedAgain) {
         << qUtf8Printable(player.m_staticTime->GetWindowText());
 }
 
-TEST_F(IdleTest, APageHiddenWhileItsEngineDrawsItLeavesNoFrameWaiting) {
-    CHtmlDlg host(nullptr, true);
+// A page window on the screen with a page of the course's skin loaded.
+bool showWithPage(CHtmlDlg& host, const char* page) {
     host.resize(400, 300);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_TRUE(
-        pagetest::load(host, QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("help_1.htm"))));
+    return QTest::qWaitForWindowExposed(&host) &&
+           pagetest::load(host, QStringLiteral("file://") + Globals::SkinPath(QLatin1String(page)));
+}
+
+TEST_F(IdleTest, APageHiddenWhileItsEngineDrawsItLeavesNoFrameWaiting) {
+    CHtmlDlg host(nullptr, true);
+    ASSERT_TRUE(showWithPage(host, "help_1.htm"));
     host.hide();
     Rest rest;
     ASSERT_TRUE(comesToRest(rest)) << "a hidden page at rest: " << rest.compositor << " compositor wake-ups";
@@ -299,11 +303,7 @@ TEST_F(IdleTest, APageNavigatedAndHiddenAtOnceLeavesNoFrameWaiting) {
     // The engine puts a new inner view in place for the next document: here it arrives after the host was
     // hidden, as the exam's start hides pages whose last navigation is still on its way.
     CHtmlDlg host(nullptr, true);
-    host.resize(400, 300);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_TRUE(
-        pagetest::load(host, QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("help_1.htm"))));
+    ASSERT_TRUE(showWithPage(host, "help_1.htm"));
     const QWidget* shownView = host.view()->focusProxy();
     ASSERT_TRUE(host.navigate(QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("help_2.htm"))));
     host.hide();
