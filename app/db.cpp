@@ -17,7 +17,6 @@
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 
 namespace {
 
@@ -27,14 +26,28 @@ constexpr char kJournalMagic[] = "velmora kept writes 1";
 // transaction that writes them, so that a journal left behind by a stop right after it is not written twice.
 constexpr int kJournalMarkRow = -1;
 
-// Builds a complete new database at `path` from the schema.
-bool writeSchemaDatabase(const QString& path, QString* error) {
-    return sqlite::createFile(path, {Db::schemaSql(), Db::indexSql()}, error);
-}
-
-// A temporary name beside `path`, for a file that is renamed into place once complete.
-QString scratchName(const QString& path) {
-    return path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+// Fills the new file of `file` with a database: the built-in tables, or a copy of an SQLite template.
+bool fillDatabase(textfile::Replacement& file, const QString& templatePath, QString* error) {
+    if (!file.isOpen()) {
+        if (error)
+            *error = QStringLiteral("no new file can be made beside it");
+        return false;
+    }
+    if (templatePath.isEmpty())
+        return sqlite::createFile(file.newFileName(), {Db::schemaSql(), Db::indexSql()}, error);
+    QFile from(templatePath);
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = from.read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!file.write(buffer, n))
+            return false;
+    }
 }
 
 // Creates the program's database at `dbPath` from the course template: a copy of an SQLite template, the
@@ -42,23 +55,10 @@ QString scratchName(const QString& path) {
 bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
     if (!paths::fileExists(templatePath))
         return false;
-    const QString tmp = scratchName(dbPath);
-    QFile::remove(tmp);
-    bool ok;
-    if (Db::isSQLiteFile(templatePath)) {
-        ok = QFile::copy(templatePath, tmp);
-        // A template installed read-only would make every later write fail silently.
-        ok = ok && QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::ReadOwner |
-                                                  QFileDevice::WriteOwner);
-    } else {
-        ok = writeSchemaDatabase(tmp, nullptr);
-    }
-    ok = ok && QFile::rename(tmp, dbPath);
-    if (!ok)
-        QFile::remove(tmp);
-    else
-        paths::giveToFolderOwner(dbPath);
-    return ok;
+    textfile::Replacement file(dbPath, true);
+    file.setCreateOnly();
+    return fillDatabase(file, Db::isSQLiteFile(templatePath) ? templatePath : QString(), nullptr) &&
+           file.commit();
 }
 
 // Kept writes are tried again from a timer of the user-interface thread, one try at a time, none of which
@@ -390,21 +390,14 @@ bool Db::isSQLiteFile(const QString& path) {
 
 bool Db::createTemplate(const QString& path, QString* error) {
     QDir().mkpath(QFileInfo(path).path());
-    const QString tmp = scratchName(path);
-    QFile::remove(tmp);
-    if (!writeSchemaDatabase(tmp, error)) {
-        QFile::remove(tmp);
+    textfile::Replacement file(path, true);
+    if (!fillDatabase(file, QString(), error))
         return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tmp).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec) {
-        if (error)
-            *error = QString::fromStdString(ec.message());
-        QFile::remove(tmp);
-        return false;
-    }
-    return true;
+    if (file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 could not be replaced").arg(path);
+    return false;
 }
 
 QString Db::sqlText(const QString& statement, const QVariantList& values) {

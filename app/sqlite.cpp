@@ -139,7 +139,10 @@ bool createFile(const QString& path, std::initializer_list<const char*> scripts,
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // One transaction: one sync for all the tables instead of one each.
+    // No rollback journal beside it, which a kill would leave behind. One transaction: one sync for all the
+    // tables instead of one each.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const char* script : scripts)

@@ -28,7 +28,8 @@ bool isDatabaseFile(const QString& path);
 sqlite3* openFile(const QString& path, QString* error);
 // Closes `db` once its last statement is finished.
 void closeFile(sqlite3* db);
-// Builds a complete new database at `path` from the statements of `scripts`, in one transaction.
+// Builds a complete new database at `path` (an empty file or none) from the statements of `scripts`, in one
+// transaction, without a rollback journal: the file is a new one, used only once it is complete.
 bool createFile(const QString& path, std::initializer_list<const char*> scripts, QString* error);
 
 // The file of `db`; empty when it has none.
