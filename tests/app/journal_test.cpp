@@ -199,40 +199,59 @@ TEST(KeptWritesJournal, AnUnreadableJournalIsMovedAsideNeverOverwrittenAndTheLea
 }
 
 TEST(KeptWritesJournal, AStartThatCannotReadTheMarkWritesNothingTwice) {
-    JournalProgram jp;
-    // A run keeps a write while another program holds the lock, writes it once the lock goes, and stops
-    // before it can remove its journal.
-    QByteArray left;
-    {
-        Db db;
-        ASSERT_TRUE(db.open(jp.db()));
-        db.setJournal(jp.journal());
+    const struct {
+        const char* name;
+        bool killedAfterAKeep; // the run keeps a write of its own while it cannot tell, and is killed
+    } cases[] = {
+        {"the retry writes what is left", false},
+        {"a write kept meanwhile, then the run killed", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalProgram jp;
+        // A run keeps a write while another program holds the lock, writes it once the lock goes, and
+        // stops before it can remove its journal.
+        QByteArray left;
         {
-            testsupport::DatabaseLock other(jp.db());
-            ASSERT_TRUE(other.held());
-            ASSERT_TRUE(apptest::logAttempt(&db, "once", 1001));
-            left = jp.prog.readBytes("oprecord.mdb.pending");
+            Db db;
+            ASSERT_TRUE(db.open(jp.db()));
+            db.setJournal(jp.journal());
+            {
+                testsupport::DatabaseLock other(jp.db());
+                ASSERT_TRUE(other.held());
+                ASSERT_TRUE(apptest::logAttempt(&db, "once", 1001));
+                left = jp.prog.readBytes("oprecord.mdb.pending");
+            }
+            ASSERT_TRUE(db.writePending());
         }
-        ASSERT_TRUE(db.writePending());
+        ASSERT_FALSE(left.isEmpty());
+        ASSERT_EQ(jp.count("SELECT count(*) FROM tb_op_tm"), 1);
+        jp.prog.writeBytes("oprecord.mdb.pending", left);
+
+        // The next start: the mark cannot be read while the journal is replayed (the system has no memory
+        // to give for a moment).
+        Globals::OpenConnection();
+        Db* db = Globals::s_pConnection;
+        ASSERT_NE(db, nullptr);
+        sqlite3_hard_heap_limit64(sqlite3_memory_used());
+        db->replayJournal();
+        sqlite3_hard_heap_limit64(0);
+        if (c.killedAfterAKeep) {
+            ASSERT_TRUE(apptest::logAttempt(db, "meanwhile", 1002));
+            // Nothing more of this run reaches the disk; the next start finds its journal.
+            Globals::CloseConnection();
+            ASSERT_NE(jp.start(), nullptr);
+        }
+        EXPECT_TRUE(apptest::waitUntil([&] { return !Globals::s_pConnection->hasPending(); }));
+        jp.stop();
+
+        EXPECT_EQ(jp.count("SELECT count(*) FROM tb_op_tm WHERE f_opid = 'once'"), 1);
+        EXPECT_EQ(jp.count("SELECT count(*) FROM tb_op_tm WHERE f_opid = 'meanwhile'"),
+                  c.killedAfterAKeep ? 1 : 0);
+        EXPECT_FALSE(QFileInfo::exists(jp.journal()));
+        EXPECT_EQ(jp.log().filter("not known whether it wrote").size(), 1)
+            << jp.log().join('\n').toStdString();
     }
-    ASSERT_FALSE(left.isEmpty());
-    ASSERT_EQ(jp.count("SELECT count(*) FROM tb_op_tm"), 1);
-    jp.prog.writeBytes("oprecord.mdb.pending", left);
-
-    // The next start: the mark cannot be read while the journal is replayed (the system has no memory to
-    // give for a moment).
-    Globals::OpenConnection();
-    Db* db = Globals::s_pConnection;
-    ASSERT_NE(db, nullptr);
-    sqlite3_hard_heap_limit64(sqlite3_memory_used());
-    db->replayJournal();
-    sqlite3_hard_heap_limit64(0);
-    EXPECT_TRUE(apptest::waitUntil([&] { return !db->hasPending(); }));
-    jp.stop();
-
-    EXPECT_EQ(jp.count("SELECT count(*) FROM tb_op_tm"), 1);
-    EXPECT_FALSE(QFileInfo::exists(jp.journal()));
-    EXPECT_EQ(jp.log().filter("not known whether it wrote").size(), 1) << jp.log().join('\n').toStdString();
 }
 
 TEST(KeptWritesJournal, AUnitTheDatabaseNeverTakesIsDroppedAfterItsTriesAndTheLearnerToldOnce) {
