@@ -85,6 +85,12 @@ qsizetype valueCount(const Known& k) {
 // Values as Qt streams a QVariant (type number, null flag, value), read by hand: only the kinds the program
 // binds are taken, so that no other type's reader (a container that reserves what its count claims, a
 // picture) ever runs on the file's bytes. False when the value is of another kind or the bytes end.
+template <typename T> QVariant take(QDataStream& in) {
+    T v{};
+    in >> v;
+    return QVariant::fromValue(v);
+}
+
 bool readValue(QDataStream& in, QVariant* value) {
     quint32 type = 0;
     qint8 isNull = 0;
@@ -93,54 +99,30 @@ bool readValue(QDataStream& in, QVariant* value) {
     case QMetaType::UnknownType:
         *value = QVariant();
         break;
-    case QMetaType::Bool: {
-        bool b = false;
-        in >> b;
-        *value = b;
+    case QMetaType::Bool:
+        *value = take<bool>(in);
         break;
-    }
-    case QMetaType::Int: {
-        qint32 v = 0;
-        in >> v;
-        *value = v;
+    case QMetaType::Int:
+        *value = take<qint32>(in);
         break;
-    }
-    case QMetaType::UInt: {
-        quint32 v = 0;
-        in >> v;
-        *value = v;
+    case QMetaType::UInt:
+        *value = take<quint32>(in);
         break;
-    }
-    case QMetaType::LongLong: {
-        qint64 v = 0;
-        in >> v;
-        *value = v;
+    case QMetaType::LongLong:
+        *value = take<qint64>(in);
         break;
-    }
-    case QMetaType::ULongLong: {
-        quint64 v = 0;
-        in >> v;
-        *value = v;
+    case QMetaType::ULongLong:
+        *value = take<quint64>(in);
         break;
-    }
-    case QMetaType::Double: {
-        double v = 0;
-        in >> v;
-        *value = v;
+    case QMetaType::Double:
+        *value = take<double>(in);
         break;
-    }
-    case QMetaType::QString: {
-        QString v;
-        in >> v;
-        *value = v;
+    case QMetaType::QString:
+        *value = take<QString>(in);
         break;
-    }
-    case QMetaType::QByteArray: {
-        QByteArray v;
-        in >> v;
-        *value = v;
+    case QMetaType::QByteArray:
+        *value = take<QByteArray>(in);
         break;
-    }
     default:
         return false;
     }
