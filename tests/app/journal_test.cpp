@@ -154,6 +154,13 @@ TEST(KeptWritesJournal, AnUnreadableJournalIsMovedAsideNeverOverwrittenAndTheLea
             << quint32(1) << quint32(0) << QByteArray() << attemptId()
             << QVariantList{QVariant(QStringList{"a", "b"}), 1, 2, 3, 4, 5, 6, 7, 8, 9};
     }
+    QByteArray hugeCount;
+    {
+        QDataStream out(&hugeCount, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QByteArray("velmora kept writes 1") << QUuid::createUuid().toRfc4122() << quint32(1)
+            << quint32(1) << apptest::kAttemptSql << quint32(0xFFFFFFF0);
+    }
     const struct {
         const char* name;
         QByteArray journal;
@@ -163,6 +170,7 @@ TEST(KeptWritesJournal, AnUnreadableJournalIsMovedAsideNeverOverwrittenAndTheLea
         {"an empty file", "", true},
         {"a journal cut short", whole.left(whole.size() - 7), false},
         {"a value of a kind the program never binds", foreignKind, false},
+        {"a count of values far beyond its bytes", hugeCount, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
