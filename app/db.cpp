@@ -5,36 +5,58 @@
 
 #include "app/globals.h"
 #include "app/sqlite.h"
+#include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUuid>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
+#include <limits>
+#include <utility>
 
 namespace {
 
-// The journal of kept writes: a header, the journal's id, then the units.
-constexpr char kJournalMagic[] = "velmora kept writes 1";
-// The tb_rawdata row that names the last journal whose writes the database holds: written in the
-// transaction that writes them, so that a journal left behind by a stop right after it is not written twice.
+// The tb_rawdata row that names the last journal whose writes the database holds, and how many of its
+// units (from the first): written in the transaction that writes them, so that a journal left behind by a
+// stop right after it is not written twice. A mark of the id alone (earlier builds) holds all its units.
 constexpr int kJournalMarkRow = -1;
+constexpr qsizetype kJournalIdSize = 16;
 
-// Builds a complete new database at `path` from the schema.
-bool writeSchemaDatabase(const QString& path, QString* error) {
-    return sqlite::createFile(path, {Db::schemaSql(), Db::indexSql()}, error);
+QByteArray journalMark(const QByteArray& id, quint32 written) {
+    QByteArray mark = id;
+    mark.resize(kJournalIdSize + 4);
+    qToLittleEndian<quint32>(written, mark.data() + kJournalIdSize);
+    return mark;
 }
 
-// A temporary name beside `path`, for a file that is renamed into place once complete.
-QString scratchName(const QString& path) {
-    return path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+// Fills the new file of `file` with a database: the built-in tables, or a copy of an SQLite template.
+bool fillDatabase(textfile::Replacement& file, const QString& templatePath, QString* error) {
+    if (!file.isOpen()) {
+        if (error)
+            *error = QStringLiteral("no new file can be made beside it");
+        return false;
+    }
+    if (templatePath.isEmpty())
+        return sqlite::createFile(file.newFileName(), {Db::schemaSql(), Db::indexSql()}, error);
+    QFile from(templatePath);
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = from.read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!file.write(buffer, n))
+            return false;
+    }
 }
 
 // Creates the program's database at `dbPath` from the course template: a copy of an SQLite template, the
@@ -42,23 +64,10 @@ QString scratchName(const QString& path) {
 bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
     if (!paths::fileExists(templatePath))
         return false;
-    const QString tmp = scratchName(dbPath);
-    QFile::remove(tmp);
-    bool ok;
-    if (Db::isSQLiteFile(templatePath)) {
-        ok = QFile::copy(templatePath, tmp);
-        // A template installed read-only would make every later write fail silently.
-        ok = ok && QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::ReadOwner |
-                                                  QFileDevice::WriteOwner);
-    } else {
-        ok = writeSchemaDatabase(tmp, nullptr);
-    }
-    ok = ok && QFile::rename(tmp, dbPath);
-    if (!ok)
-        QFile::remove(tmp);
-    else
-        paths::giveToFolderOwner(dbPath);
-    return ok;
+    textfile::Replacement file(dbPath, true);
+    file.setCreateOnly();
+    return fillDatabase(file, Db::isSQLiteFile(templatePath) ? templatePath : QString(), nullptr) &&
+           file.commit();
 }
 
 // Kept writes are tried again from a timer of the user-interface thread, one try at a time, none of which
@@ -94,6 +103,20 @@ void retryPendingWrites() {
     scheduleRetry();
 }
 
+// Tells the learner on the user-interface thread, once the statement that found it is done (at an end
+// nobody may be there for, the box service only logs it).
+void tellLearner(Db::Notice notice, const QString& detail) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const QString text =
+        notice == Db::Notice::UnitsDropped
+            ? QStringLiteral("有一部分学习记录多次写入数据库均未成功，已无法保存。详见运行日志。")
+            : QStringLiteral("上次运行未能写入数据库的学习记录无法读取，已另存为：\n%1").arg(detail);
+    QMetaObject::invokeMethod(
+        app, [text] { messageBox(nullptr, text, QString(), MB_OK | MB_ICONWARNING); }, Qt::QueuedConnection);
+}
+
 // The program's one connection. It outlives every user: closing only drops its handle.
 Db& connection() {
     static Db db;
@@ -121,8 +144,9 @@ void Db::close() {
     std::lock_guard lock(m_mutex);
     // What is still kept stays in the journal, for the next start.
     m_pending.clear();
-    m_journal.clear();
-    m_journalId.clear();
+    m_journal = Journal();
+    m_journalWritten = 0;
+    m_told[0] = m_told[1] = false;
     if (m_db) {
         sqlite::closeFile(m_db);
         m_db = nullptr;
@@ -180,82 +204,163 @@ bool Db::write(const QString& statement, const QVariantList& values) {
     if (m_tx)
         return m_tx->add(statement, values);
     // Kept writes go first, and the retry writes them; trying this one now would only be refused again.
-    if (!m_pending.empty()) {
-        keep({{statement, values}});
-        return true;
-    }
+    if (!m_pending.empty())
+        return keep({{statement, values}}, Outcome::Busy);
     const sqlite::BusyWait wait(m_db, m_writeWaitMs);
-    switch (run(statement, values)) {
+    const Outcome done = run(statement, values);
+    switch (done) {
     case Outcome::Done:
         return true;
+    case Outcome::Busy:
     case Outcome::Refused:
-        keep({{statement, values}});
-        return true;
+        return keep({{statement, values}}, done);
     case Outcome::Failed:
         break;
     }
     return false;
 }
 
-bool Db::writePending() {
+bool Db::writePending(Tries tries) {
     std::lock_guard lock(m_mutex);
     if (m_pending.empty())
         return true;
     if (!m_db || m_tx || sqlite::inTransaction(m_db))
         return false;
     const sqlite::BusyWait wait(m_db, m_writeWaitMs);
-    if (run(QStringLiteral("BEGIN IMMEDIATE")) != Outcome::Done)
+    if (!confirmUnwritten())
         return false;
+    bool dropped = false;
+    Outcome done = m_pending.empty() ? Outcome::Done : writeFront(m_pending.size());
+    if (done == Outcome::Refused) {
+        // Refused for another reason than a lock: unit by unit, the unit refused is found, and the ones
+        // before it are written.
+        while (!m_pending.empty()) {
+            done = writeFront(1);
+            if (done == Outcome::Done || done == Outcome::Failed)
+                continue;
+            if (done == Outcome::Busy)
+                break;
+            Journal::Unit& unit = m_pending.front();
+            if (tries == Tries::Counted && !std::exchange(unit.triedThisRun, true)) {
+                ++unit.tries;
+                saveJournal();
+            }
+            if (tries == Tries::NotCounted || unit.tries < kMostTries)
+                break;
+            const QString what = Journal::describe(unit);
+            Globals::WriteLog(QStringLiteral("Kept learning records dropped, refused in %1 runs: %2")
+                                  .arg(unit.tries)
+                                  .arg(what));
+            m_pending.erase(m_pending.begin());
+            saveJournal();
+            notify(Notice::UnitsDropped, what);
+            dropped = true;
+        }
+    }
+    if (m_pending.empty()) {
+        m_journal.remove();
+        m_journalWritten = 0;
+    }
+    return m_pending.empty() && (done == Outcome::Done || dropped);
+}
+
+bool Db::confirmUnwritten() {
+    if (std::none_of(m_pending.begin(), m_pending.end(),
+                     [](const Journal::Unit& u) { return !u.origin.isEmpty(); }))
+        return true;
+    QByteArray mark;
+    {
+        // A read of the program's own: a failure is logged, not shown.
+        const bool boxes = std::exchange(m_errorBoxes, false);
+        Db::Query read(this, QStringLiteral("SELECT f_data FROM tb_rawdata WHERE f_id = ?"),
+                       {kJournalMarkRow});
+        const bool found = read.next();
+        m_errorBoxes = boxes;
+        if (read.failed()) {
+            Globals::WriteLog(
+                QStringLiteral(
+                    "Kept learning records of an earlier run wait: it is not known whether it wrote "
+                    "them (%1)")
+                    .arg(read.error()));
+            return false;
+        }
+        if (found)
+            mark = read.getBlob(0);
+    }
+    const QByteArray markId = mark.left(kJournalIdSize);
+    quint32 written = mark.size() >= kJournalIdSize + 4
+                          ? qFromLittleEndian<quint32>(mark.constData() + kJournalIdSize)
+                          : std::numeric_limits<quint32>::max();
+    size_t removed = 0;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!markId.isEmpty() && it->origin == markId && written > 0) {
+            --written;
+            ++removed;
+            it = m_pending.erase(it);
+            continue;
+        }
+        it->origin.clear();
+        ++it;
+    }
+    if (removed > 0) {
+        Globals::WriteLog(
+            QStringLiteral("%1 kept units of learning records of an earlier run were written by it")
+                .arg(removed));
+        // They head the file on disk as they headed the list, until the file is rewritten without them.
+        m_journalWritten += quint32(removed);
+        saveJournal();
+    }
+    return true;
+}
+
+Db::Outcome Db::writeFront(size_t count) {
+    if (run(QStringLiteral("BEGIN IMMEDIATE")) != Outcome::Done)
+        return Outcome::Busy;
     // Each unit between a savepoint and its release: a statement that fails for good takes its whole unit
     // back, and the others go on.
     QStringList dropped;
-    for (const Unit& unit : m_pending) {
+    for (size_t u = 0; u < count; ++u) {
+        const Journal::Unit& unit = m_pending[u];
         run(QStringLiteral("SAVEPOINT kept_unit"));
-        for (const Statement& st : unit) {
+        for (const Journal::Statement& st : unit.statements) {
             QString why;
-            const Outcome done = run(st.sql, st.values, &why);
-            if (done == Outcome::Refused) {
+            const Outcome done = run(Journal::sqlOf(st.id), st.values, &why);
+            if (done == Outcome::Busy || done == Outcome::Refused) {
                 exec(QStringLiteral("ROLLBACK"));
-                return false;
+                return done;
             }
             if (done == Outcome::Failed) {
                 exec(QStringLiteral("ROLLBACK TO kept_unit"));
-                QStringList texts;
-                for (const Statement& each : unit)
-                    texts << sqlText(each.sql, each.values);
-                dropped << QStringLiteral("%1 (%2)").arg(texts.join(QStringLiteral("; ")), why);
+                dropped << QStringLiteral("%1 (%2)").arg(Journal::describe(unit), why);
                 break;
             }
         }
         run(QStringLiteral("RELEASE kept_unit"));
     }
-    // The journal these writes came from is marked written with them.
-    if (!m_journalId.isEmpty()) {
+    // The journal these writes came from is marked written with them, as far as they go.
+    if (!m_journal.id().isEmpty()) {
         run(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = ?"), {kJournalMarkRow});
         run(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (?, ?)"),
-            {kJournalMarkRow, m_journalId});
+            {kJournalMarkRow, journalMark(m_journal.id(), m_journalWritten + quint32(count))});
     }
     QString why;
     const Outcome committed = run(QStringLiteral("COMMIT"), {}, &why);
     if (committed != Outcome::Done)
         exec(QStringLiteral("ROLLBACK"));
+    if (committed == Outcome::Busy || committed == Outcome::Refused)
+        return committed;
     // A commit that can never succeed must not hold back every later write.
-    if (committed == Outcome::Refused)
-        return false;
     if (committed == Outcome::Failed) {
         dropped.clear();
-        for (const Unit& unit : m_pending)
-            for (const Statement& each : unit)
-                dropped << QStringLiteral("%1 (%2)").arg(sqlText(each.sql, each.values), why);
+        for (size_t u = 0; u < count; ++u)
+            dropped << QStringLiteral("%1 (%2)").arg(Journal::describe(m_pending[u]), why);
     }
     for (const QString& text : dropped)
         Globals::WriteLog(
             QStringLiteral("Kept learning records dropped, they can never be written: %1").arg(text));
-    m_pending.clear();
-    if (!m_journalId.isEmpty())
-        QFile::remove(m_journal);
-    m_journalId.clear();
-    return committed == Outcome::Done;
+    m_pending.erase(m_pending.begin(), m_pending.begin() + qsizetype(count));
+    m_journalWritten += quint32(count);
+    return committed;
 }
 
 bool Db::hasPending() const {
@@ -273,114 +378,112 @@ void Db::setWriteWait(int ms) {
     m_writeWaitMs = ms;
 }
 
-void Db::keep(Unit unit) {
+bool Db::keep(const Unit& unit, Outcome refusal) {
     if (unit.empty())
-        return;
-    m_pending.push_back(std::move(unit));
+        return true;
+    Journal::Unit kept;
+    for (const Statement& st : unit) {
+        const std::optional<quint32> id = Journal::idOf(st.sql);
+        if (!id) {
+            Globals::WriteLog(
+                QStringLiteral("Learning records not kept, not one of the program's statements: %1")
+                    .arg(sqlText(st.sql, st.values)));
+            return false;
+        }
+        kept.statements.push_back({*id, st.values});
+    }
+    // Refused for another reason than a lock: this run's first try.
+    if (refusal == Outcome::Refused) {
+        kept.tries = 1;
+        kept.triedThisRun = true;
+    }
+    m_pending.push_back(std::move(kept));
     saveJournal();
     if (m_onPending)
         m_onPending();
+    return true;
 }
 
 void Db::setJournal(const QString& path) {
     std::lock_guard lock(m_mutex);
-    m_journal = path;
-    m_journalId.clear();
-    m_journalComplete = true;
+    m_journal = Journal(path);
+    m_journalWritten = 0;
+    m_journalLogged = false;
+}
+
+void Db::setNoticeHandler(std::function<void(Notice, const QString&)> handler) {
+    std::lock_guard lock(m_mutex);
+    m_onNotice = std::move(handler);
+}
+
+void Db::notify(Notice notice, const QString& detail) {
+    if (std::exchange(m_told[int(notice)], true) || !m_onNotice)
+        return;
+    m_onNotice(notice, detail);
 }
 
 bool Db::pendingInJournal() const {
     std::lock_guard lock(m_mutex);
-    return m_pending.empty() || (!m_journal.isEmpty() && !m_journalId.isEmpty() && m_journalComplete);
+    return m_pending.empty() || (m_journal.isSet() && !m_journal.id().isEmpty() && m_journal.isCurrent());
 }
 
 void Db::saveJournal() {
-    if (m_journal.isEmpty() || m_pending.empty())
+    if (!m_journal.isSet())
         return;
-    // A new id for every state of the list: the mark of an earlier state must not pass for this one.
-    const QByteArray id = QUuid::createUuid().toRfc4122();
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_4);
-        out << QByteArray(kJournalMagic) << id << quint32(m_pending.size());
-        for (const Unit& unit : m_pending) {
-            out << quint32(unit.size());
-            for (const Statement& st : unit)
-                out << st.sql << st.values;
-        }
-    }
-    if (textfile::replaceBytes(m_journal, bytes, true)) {
-        m_journalId = id;
-        m_journalComplete = true;
+    if (m_journal.save(m_pending)) {
+        m_journalWritten = 0;
+        m_journalLogged = false;
         return;
     }
     // The journal on disk, if any, still holds the earlier units under its own id.
-    if (m_journalComplete)
+    if (!std::exchange(m_journalLogged, true))
         Globals::WriteLog(QStringLiteral("Kept learning records not written to %1: they live in memory only")
-                              .arg(m_journal));
-    m_journalComplete = false;
+                              .arg(m_journal.path()));
 }
 
 bool Db::replayJournal() {
     std::lock_guard lock(m_mutex);
-    if (m_journal.isEmpty() || !m_db || !QFileInfo::exists(m_journal))
+    if (!m_journal.isSet() || !m_db)
         return true;
-    const std::optional<QByteArray> bytes = textfile::readBytes(m_journal);
-    QByteArray magic, id;
-    quint32 units = 0;
-    std::vector<Unit> read;
-    bool ok = bytes.has_value();
-    if (ok) {
-        QDataStream in(*bytes);
-        in.setVersion(QDataStream::Qt_6_4);
-        in >> magic >> id >> units;
-        ok = in.status() == QDataStream::Ok && magic == kJournalMagic && !id.isEmpty();
-        for (quint32 u = 0; ok && u < units; ++u) {
-            quint32 count = 0;
-            in >> count;
-            Unit unit;
-            for (quint32 i = 0; in.status() == QDataStream::Ok && i < count; ++i) {
-                Statement st;
-                in >> st.sql >> st.values;
-                unit.push_back(std::move(st));
-            }
-            ok = in.status() == QDataStream::Ok;
-            read.push_back(std::move(unit));
-        }
-    }
-    if (!ok) {
-        // Left in place: nothing of it can be told apart, and nothing of it is lost by waiting.
+    Journal::Contents read = m_journal.read();
+    switch (read.state) {
+    case Journal::Contents::State::None:
+        return true;
+    case Journal::Contents::State::Unusable:
         Globals::WriteLog(
-            QStringLiteral("Kept learning records of an earlier run unreadable in %1").arg(m_journal));
+            QStringLiteral("Kept learning records of an earlier run unreadable in %1, left there: no journal "
+                           "is kept this run")
+                .arg(m_journal.path()));
+        m_journal = Journal();
         return false;
+    case Journal::Contents::State::SetAside:
+        Globals::WriteLog(
+            QStringLiteral("Kept learning records of an earlier run unreadable in %1, moved to %2")
+                .arg(m_journal.path(), read.setAsideAs));
+        notify(Notice::JournalSetAside, read.setAsideAs);
+        return true;
+    case Journal::Contents::State::Read:
+        break;
     }
-    {
-        Db::Query mark(this, QStringLiteral("SELECT f_data FROM tb_rawdata WHERE f_id = ?"),
-                       {kJournalMarkRow});
-        if (mark.next() && mark.getBlob(0) == id) {
-            // Written by the run that kept them, which stopped before it could remove the journal.
-            QFile::remove(m_journal);
-            return true;
-        }
-    }
+    for (const QString& text : read.refused)
+        Globals::WriteLog(
+            QStringLiteral("Kept learning records refused, not the program's own statements: %1").arg(text));
     Globals::WriteLog(
-        QStringLiteral("Writing %1 kept units of learning records of an earlier run").arg(read.size()));
-    m_pending.insert(m_pending.begin(), std::make_move_iterator(read.begin()),
-                     std::make_move_iterator(read.end()));
-    m_journalId = id;
-    m_journalComplete = m_pending.size() == read.size();
+        QStringLiteral("Writing %1 kept units of learning records of an earlier run").arg(read.units.size()));
+    const bool holdsAll = m_pending.empty() && read.refused.isEmpty();
+    m_pending.insert(m_pending.begin(), std::make_move_iterator(read.units.begin()),
+                     std::make_move_iterator(read.units.end()));
+    m_journalWritten = 0;
+    // The file is rewritten unless it holds exactly the kept units (it may still be written whole below).
+    if (!holdsAll)
+        saveJournal();
     // No window waits yet: another program's lock is given the time a start gives it.
     const int wait = m_writeWaitMs;
     m_writeWaitMs = sqlite::kOpenBusyWaitMs;
     const bool written = writePending();
     m_writeWaitMs = wait;
-    if (!written) {
-        if (!m_journalComplete)
-            saveJournal();
-        if (m_onPending)
-            m_onPending();
-    }
+    if (!written && m_onPending)
+        m_onPending();
     return written;
 }
 
@@ -390,21 +493,14 @@ bool Db::isSQLiteFile(const QString& path) {
 
 bool Db::createTemplate(const QString& path, QString* error) {
     QDir().mkpath(QFileInfo(path).path());
-    const QString tmp = scratchName(path);
-    QFile::remove(tmp);
-    if (!writeSchemaDatabase(tmp, error)) {
-        QFile::remove(tmp);
+    textfile::Replacement file(path, true);
+    if (!fillDatabase(file, QString(), error))
         return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tmp).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec) {
-        if (error)
-            *error = QString::fromStdString(ec.message());
-        QFile::remove(tmp);
-        return false;
-    }
-    return true;
+    if (file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 could not be replaced").arg(path);
+    return false;
 }
 
 QString Db::sqlText(const QString& statement, const QVariantList& values) {
@@ -456,6 +552,7 @@ Db::Transaction::Transaction(Db* db) : m_db(db) {
         return;
     // Writes kept from before go first: while there are any, this unit is only collected and kept after
     // them. IMMEDIATE takes the write lock now, so a refusal comes before any statement has run.
+    m_refusal = Outcome::Busy;
     if (db->m_pending.empty()) {
         const sqlite::BusyWait wait(db->m_db, db->m_writeWaitMs);
         const Outcome begun = db->run(QStringLiteral("BEGIN IMMEDIATE"));
@@ -482,15 +579,18 @@ void Db::Transaction::end() {
 
 bool Db::Transaction::add(const QString& statement, const QVariantList& values) {
     if (m_live) {
-        switch (m_db->run(statement, values)) {
+        const Outcome done = m_db->run(statement, values);
+        switch (done) {
         case Outcome::Done:
             break;
         case Outcome::Failed:
             return false;
+        case Outcome::Busy:
         case Outcome::Refused:
             // What ran so far is undone and the whole unit is written later.
             m_db->exec(QStringLiteral("ROLLBACK"));
             m_live = false;
+            m_refusal = done;
             break;
         }
     }
@@ -505,14 +605,14 @@ bool Db::Transaction::commit() {
         const Outcome committed = m_db->run(QStringLiteral("COMMIT"));
         if (committed != Outcome::Done)
             m_db->exec(QStringLiteral("ROLLBACK"));
-        if (committed != Outcome::Refused) {
+        if (committed == Outcome::Done || committed == Outcome::Failed) {
             end();
             return committed == Outcome::Done;
         }
+        m_refusal = committed;
     }
     end();
-    m_db->keep(std::move(m_unit));
-    return true;
+    return m_db->keep(m_unit, m_refusal);
 }
 
 // --- Globals ---------------------------------------------------------------------------------------------
@@ -538,6 +638,7 @@ void Globals::OpenConnection() {
         return;
     }
     connection().setPendingHandler(scheduleRetry);
+    connection().setNoticeHandler(tellLearner);
     connection().setJournal(dbPath + QStringLiteral(".pending"));
     s_pConnection = &connection();
 }
@@ -558,7 +659,7 @@ bool Globals::WritePendingRecords() {
         return true;
     // The window is gone by now: waiting a little for another program to let go costs the learner nothing.
     db->setWriteWait(kExitBusyWaitMs);
-    const bool written = db->writePending();
+    const bool written = db->writePending(Db::Tries::NotCounted);
     db->setWriteWait(0);
     return written;
 }

@@ -2,6 +2,8 @@
 // worker.
 #pragma once
 
+#include "app/journal.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -25,10 +27,13 @@ enum class Outcome;
 // that holds it may still run statements of its own.
 //
 // Writes the database refuses for the moment (another program holds its lock, the disk is full) are kept,
-// in order, and written before any later write once the database takes them (writePending()). A write
-// does not wait for another program's lock (setWriteWait()): the thread that writes is the one that draws
-// the window. With a journal (setJournal()) the kept writes also survive the process: they are written to
-// a file beside the database each time they change, and a later start writes them (replayJournal()).
+// in order, and written before any later write once the database takes them (writePending()). Only the
+// program's own statements can be kept (see Journal). A write does not wait for another program's lock
+// (setWriteWait()): the thread that writes is the one that draws the window. With a journal (setJournal())
+// the kept writes also survive the process: they are written to a file beside the database each time they
+// change, and a later start writes them (replayJournal()). A unit the database refuses in kMostTries runs,
+// for another reason than another program's lock, is dropped whole, so that it cannot hold back every
+// later write for good.
 class Db {
 public:
     class Query;
@@ -58,12 +63,21 @@ public:
     // Runs one statement that returns no rows, or keeps it when the database refuses it for the moment;
     // while statements are kept, later ones are kept after them. Inside a Transaction the statement is part
     // of it. True when the statement ran or was kept; false when it failed for good (a wrong statement, a
-    // broken constraint) or the connection is closed.
+    // broken constraint), when it would have to be kept but is not one of the program's statements (the
+    // run log says so), or when the connection is closed.
     bool write(const QString& statement, const QVariantList& values = {});
-    // Writes the kept units, in order, in one transaction; true when none are left. A unit with a
+
+    // A unit is dropped once the database has refused it in this many runs (the one that wrote it, then
+    // each start), another program's lock aside.
+    static constexpr quint32 kMostTries = 3;
+    // Whether a refusal counts as one of a unit's tries: not at the exit's last try, after which nobody is
+    // there to be told of a unit dropped.
+    enum class Tries { Counted, NotCounted };
+    // Writes the kept units, in order, in one transaction (unit by unit when the database refuses it for
+    // another reason than a lock, to find the unit it refuses); true when none are left. A unit with a
     // statement that fails for good is dropped whole (the run log names its statements), as it would have
-    // been when it first ran.
-    bool writePending();
+    // been when it first ran; so is a unit past its tries, and the learner is told.
+    bool writePending(Tries tries = Tries::Counted);
     bool hasPending() const;
     // Called, under the connection's lock, each time statements are kept.
     void setPendingHandler(std::function<void()> handler);
@@ -72,14 +86,25 @@ public:
     void setWriteWait(int ms);
 
     // Keeps the kept writes in `path` too (written with the checked replace, synced), so that a kill or a
-    // crash loses none of them. Set before the first write.
+    // crash loses none of them. Set before the first write; a file already there is replaced only once
+    // replayJournal() has read it.
     void setJournal(const QString& path);
-    // Writes what the journal of an earlier run holds, before anything else reads: once (a journal whose
-    // writes the database already holds is only removed), whole units or nothing of a unit. What the
-    // database refuses now stays kept, in the journal as well. True when the journal is gone.
+    // Writes what the journal of an earlier run holds, before anything else reads: once (units the
+    // database already holds, as its mark says, are only removed; while the mark cannot be read, nothing
+    // is written), whole units or nothing of a unit. Units that are not the program's own statements are
+    // refused and logged. What the database refuses now stays kept, in the journal as well. An unreadable
+    // journal is moved aside and the learner told. True when the journal is gone.
     bool replayJournal();
     // True when every kept write is also in the journal.
     bool pendingInJournal() const;
+
+    // What the learner is told of, once per kind while the connection is open.
+    enum class Notice {
+        UnitsDropped,   // kept records dropped after their tries; `detail` names them
+        JournalSetAside // an unreadable journal was moved; `detail` is its new name
+    };
+    // Called under the connection's lock: the handler must not run statements or nested event loops.
+    void setNoticeHandler(std::function<void(Notice, const QString& detail)> handler);
 
     // True when the file starts with the 16-byte SQLite header.
     static bool isSQLiteFile(const QString& path);
@@ -109,22 +134,33 @@ private:
     // Statements written together or not at all: a transaction's, or a single write's.
     using Unit = std::vector<Statement>;
     using Outcome = sqlite::Outcome;
-    // Runs one statement; Refused when the database could take it later (locked, full, an I/O error).
+    // Runs one statement; Busy or Refused when the database could take it later.
     Outcome run(const QString& statement, const QVariantList& values = {}, QString* error = nullptr);
-    void keep(Unit unit);
+    // Keeps a unit the database refused (`refusal`: Busy or Refused); false when it cannot be kept.
+    bool keep(const Unit& unit, Outcome refusal);
     // Rewrites the journal from the kept units (removes it when there are none).
     void saveJournal();
+    // Drops the units of earlier runs' journals that the database holds already (its mark says so); false
+    // when the mark cannot be read, and nothing may be written yet.
+    bool confirmUnwritten();
+    // Writes the first `count` kept units in one transaction. Busy: nothing attributable (the lock, or the
+    // transaction could not begin); Refused: a unit or the commit was refused; Failed: the commit failed for
+    // good and the units are dropped; Done: the units are written (or dropped for failing for good).
+    Outcome writeFront(size_t count);
+    void notify(Notice notice, const QString& detail);
 
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     bool m_errorBoxes = true;
-    std::vector<Unit> m_pending; // refused writes, oldest first
-    Transaction* m_tx = nullptr; // the outermost open transaction
+    std::vector<Journal::Unit> m_pending; // refused writes, oldest first
+    Transaction* m_tx = nullptr;          // the outermost open transaction
     std::function<void()> m_onPending;
+    std::function<void(Notice, const QString&)> m_onNotice;
+    bool m_told[2] = {false, false};
     int m_writeWaitMs = 0;
-    QString m_journal;             // empty: kept writes live in memory only
-    QByteArray m_journalId;        // of the journal on disk that holds m_pending; empty when none does
-    bool m_journalComplete = true; // the journal holds every kept unit
+    Journal m_journal;            // not set: kept writes live in memory only
+    quint32 m_journalWritten = 0; // units at the head of the journal on disk that the database holds
+    bool m_journalLogged = false;
 };
 
 // A forward-only read of the rows of one statement. Columns are found by name (case-insensitive, as the
@@ -199,4 +235,5 @@ private:
     bool m_active = false; // the outermost transaction, which decides
     bool m_live = false;   // running in the database (not only collected for later)
     Unit m_unit;
+    Outcome m_refusal{}; // why it is only collected (set when it is)
 };

@@ -14,21 +14,23 @@ namespace {
 
 constexpr char kSQLiteHeader[] = "SQLite format 3"; // followed by a NUL: 16 bytes in all
 
-// Results after which the same statement may well succeed later: another connection holds the lock, the
-// disk is full, the file could not be read or written, or it was made read-only.
-bool refusedForNow(int rc) {
+// What a result says of the statement's chances later: another connection holds the lock (it will let go);
+// the disk is full, the file could not be read or written, or was made read-only (it may clear, or not);
+// or the statement itself is at fault.
+Outcome outcomeOf(int rc) {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return Outcome::Busy;
     case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-    case SQLITE_PROTOCOL:
     case SQLITE_READONLY:
     case SQLITE_NOMEM:
-        return true;
+        return Outcome::Refused;
     default:
-        return false;
+        return Outcome::Failed;
     }
 }
 
@@ -139,7 +141,10 @@ bool createFile(const QString& path, std::initializer_list<const char*> scripts,
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // One transaction: one sync for all the tables instead of one each.
+    // No rollback journal beside it, which a kill would leave behind. One transaction: one sync for all the
+    // tables instead of one each.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const char* script : scripts)
@@ -199,7 +204,7 @@ Outcome run(sqlite3* db, const QString& statement, const QVariantList& values, Q
         return Outcome::Done;
     if (error)
         *error = why;
-    return db && refusedForNow(rc) ? Outcome::Refused : Outcome::Failed;
+    return db ? outcomeOf(rc) : Outcome::Failed;
 }
 
 BusyWait::BusyWait(sqlite3* db, int ms) : m_db(db) {

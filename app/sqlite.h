@@ -17,9 +17,10 @@ namespace sqlite {
 constexpr int kBusyWaitMs = 100;
 constexpr int kOpenBusyWaitMs = 2000;
 
-// What became of a statement. Refused: the same statement may well succeed later (another connection
-// holds the lock, the disk is full, the file could not be read or written, or it was made read-only).
-enum class Outcome { Done, Refused, Failed };
+// What became of a statement. Busy: another connection holds the lock, and the statement will run once it
+// lets go. Refused: the same statement may succeed later, or never (the disk is full, the file could not be
+// read or written, or it was made read-only). Failed: it never will (a wrong statement, a broken constraint).
+enum class Outcome { Done, Busy, Refused, Failed };
 
 // True when the file starts with the 16-byte SQLite header.
 bool isDatabaseFile(const QString& path);
@@ -28,7 +29,8 @@ bool isDatabaseFile(const QString& path);
 sqlite3* openFile(const QString& path, QString* error);
 // Closes `db` once its last statement is finished.
 void closeFile(sqlite3* db);
-// Builds a complete new database at `path` from the statements of `scripts`, in one transaction.
+// Builds a complete new database at `path` (an empty file or none) from the statements of `scripts`, in one
+// transaction, without a rollback journal: the file is a new one, used only once it is complete.
 bool createFile(const QString& path, std::initializer_list<const char*> scripts, QString* error);
 
 // The file of `db`; empty when it has none.

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -243,7 +244,8 @@ bool Replacement::commit() {
     // Network file systems report a failed write only when the file is closed.
     ok = ::close(m_fd) == 0 && ok;
     m_fd = -1;
-    ok = ok && ::rename(m_temp.constData(), m_target.constData()) == 0;
+    ok = ok && (m_createOnly ? renameWithoutReplacing(QFile::decodeName(m_temp), QFile::decodeName(m_target))
+                             : ::rename(m_temp.constData(), m_target.constData()) == 0);
     if (!ok) {
         ::unlink(m_temp.constData());
         m_temp.clear();
@@ -264,6 +266,25 @@ void Replacement::discard() {
         ::unlink(m_temp.constData());
         m_temp.clear();
     }
+}
+
+QString Replacement::newFileName() const {
+    return QFile::decodeName(m_temp);
+}
+
+bool renameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the kernel's no-replace rename: a second name, which is never made over an
+    // existing one, then the first name removed.
+    if (::link(src.constData(), dst.constData()) != 0)
+        return false;
+    ::unlink(src.constData());
+    return true;
 }
 
 bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync) {

@@ -48,6 +48,10 @@ public:
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
     // The result may be run by its owner.
     void setExecutable() { m_executable = true; }
+    // commit() puts the new file in place only where no file is by then: it never replaces one.
+    void setCreateOnly() { m_createOnly = true; }
+    // The new file, for a writer that fills it by name (a database engine) before commit().
+    QString newFileName() const;
     // Puts the new content in place; false (and the old content kept) on any failure.
     bool commit();
     // Drops the new content; the old file stays as it was.
@@ -60,12 +64,16 @@ private:
     bool m_ok = true;
     bool m_sync;
     bool m_executable = false;
+    bool m_createOnly = false;
     bool m_exists = false;
     unsigned m_uid = 0, m_gid = 0, m_mode = 0;
 };
 
 // Replaces a file's bytes at once, as Replacement does.
 bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync);
+
+// Renames `from` to `to` unless a file (or anything else) is there already: never replaces one.
+bool renameWithoutReplacing(const QString& from, const QString& to);
 
 // Removes from `dir` the new files of replacements that never finished (a run that was killed or lost its
 // power); call it only while no other run can be writing there.

@@ -603,16 +603,13 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
             apptest::WindowPace pace(10);
             // Attempts at questions, then an exam with its result as one unit.
             for (const char* op : {"op1", "op2", "op3"}) {
-                EXPECT_TRUE(
-                    Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES (?, 1001)", {op}));
+                EXPECT_TRUE(apptest::logAttempt(Globals::s_pConnection, op, 1001));
                 QCoreApplication::processEvents();
             }
             {
                 Db::Transaction exam(Globals::s_pConnection);
-                EXPECT_TRUE(Globals::ExecuteSQL(
-                    "INSERT INTO tb_op_test (f_opid, f_id, f_score) VALUES ('t', 9, 50)"));
-                EXPECT_TRUE(Globals::ExecuteSQL(
-                    "INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_score) VALUES ('default', 1, 9, 50)"));
+                EXPECT_TRUE(apptest::logExam(Globals::s_pConnection, "t", 9, 50));
+                EXPECT_TRUE(apptest::storePaperResult(Globals::s_pConnection, 1, 9, 50));
                 EXPECT_TRUE(exam.commit());
             }
             // A try of the retry timer at least.
@@ -687,14 +684,14 @@ TEST(Database, WritesKeptByAKilledProgramArriveAtTheNextStartOnce) {
         if (!db.open(lp.db()))
             _exit(1);
         db.setJournal(journal);
-        db.write("INSERT INTO tb_op_tm (f_opid, f_id) VALUES ('op1', 1001)");
+        apptest::logAttempt(&db, "op1", 1001);
         {
             Db::Transaction exam(&db);
-            db.write("INSERT INTO tb_op_test (f_opid, f_id, f_score) VALUES ('t', 9, 50)");
-            db.write("INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_score) VALUES ('default', 1, 9, 50)");
+            apptest::logExam(&db, "t", 9, 50);
+            apptest::storePaperResult(&db, 1, 9, 50);
             exam.commit();
         }
-        db.write("INSERT INTO tb_op_tm (f_opid, f_id) VALUES ('op2', 1002)");
+        apptest::logAttempt(&db, "op2", 1002);
         const char kept = db.hasPending() ? 'k' : 'w';
         if (write(acks[1], &kept, 1) != 1)
             _exit(2);
@@ -735,12 +732,16 @@ TEST(Database, WritesKeptByAKilledProgramArriveAtTheNextStartOnce) {
 }
 
 TEST(Database, AKeptUnitWithAStatementThatCanNeverBeWrittenGoesWholeAndTheLogNamesIt) {
-    // The unit of an exam: its row, a statement that fails for good when it is written, the paper result;
-    // the statement that fails comes first, in the middle or last.
-    const QStringList unit = {
-        "INSERT INTO tb_op_test (f_opid, f_id, f_score) VALUES ('t', 9, 50)",
-        "INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_score) VALUES ('default', 1, 9, 50)"};
-    const QString never = QStringLiteral("INSERT INTO tb_gone (f_id) VALUES (7)");
+    // The unit of an exam: its row, a statement that fails for good when it is written (its table is gone by
+    // then), the paper result; the statement that fails comes first, in the middle or last.
+    const std::function<bool()> unit[] = {
+        [] { return apptest::logExam(Globals::s_pConnection, "t", 9, 50); },
+        [] { return apptest::storePaperResult(Globals::s_pConnection, 1, 9, 50); }};
+    const std::function<bool()> never = [] {
+        return Globals::ExecuteSQL("INSERT INTO tb_randomtest (f_kmid, f_testid, f_tmindex, f_tmid, f_jifen) "
+                                   "VALUES (?, ?, ?, ?, 1)",
+                                   {1, 9, 1, 1001});
+    };
     for (int at = 0; at <= 2; ++at) {
         SCOPED_TRACE(at);
         LoggedProgram lp;
@@ -749,23 +750,28 @@ TEST(Database, AKeptUnitWithAStatementThatCanNeverBeWrittenGoesWholeAndTheLogNam
         ASSERT_NE(Globals::s_pConnection, nullptr);
         auto other = std::make_unique<testsupport::DatabaseLock>(lp.db());
         ASSERT_TRUE(other->held());
-        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES ('before', 1001)"));
+        ASSERT_TRUE(apptest::logAttempt(Globals::s_pConnection, "before", 1001));
         {
-            QStringList statements = unit;
-            statements.insert(at, never);
+            std::vector<std::function<bool()>> statements(std::begin(unit), std::end(unit));
+            statements.insert(statements.begin() + at, never);
             Db::Transaction exam(Globals::s_pConnection);
-            for (const QString& sql : statements)
-                ASSERT_TRUE(Globals::ExecuteSQL(sql));
+            for (const auto& write : statements)
+                ASSERT_TRUE(write());
             EXPECT_TRUE(exam.commit());
         }
-        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES ('after', 1002)"));
+        ASSERT_TRUE(apptest::logAttempt(Globals::s_pConnection, "after", 1002));
         other.reset();
+        {
+            Db gone;
+            ASSERT_TRUE(gone.open(lp.db()));
+            ASSERT_TRUE(gone.exec("DROP TABLE tb_randomtest"));
+        }
         EXPECT_TRUE(Globals::WritePendingRecords());
         Globals::CloseConnection();
 
         EXPECT_EQ(recordCounts(lp.db()),
                   (QStringList{"tb_op_tm:2", "tb_op_test:0", "tb_st_test:0", "tb_st_tm:0", "tb_op_login:0"}));
-        const QStringList dropped = lp.log().filter(QStringLiteral("tb_gone"));
+        const QStringList dropped = lp.log().filter(QStringLiteral("tb_randomtest"));
         ASSERT_EQ(dropped.size(), 1) << lp.log().join('\n').toStdString();
         EXPECT_TRUE(dropped[0].contains(QStringLiteral("tb_op_test"))) << dropped[0].toStdString();
         EXPECT_TRUE(dropped[0].contains(QStringLiteral("tb_st_test"))) << dropped[0].toStdString();
@@ -795,13 +801,12 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
         };
         timed([] {
             Db::Transaction exam(Globals::s_pConnection);
-            Globals::ExecuteSQL("INSERT INTO tb_op_test (f_opid, f_id, f_score) VALUES ('t', 9, 50)");
-            Globals::ExecuteSQL(
-                "INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_score) VALUES ('default', 1, 9, 50)");
+            apptest::logExam(Globals::s_pConnection, "t", 9, 50);
+            apptest::storePaperResult(Globals::s_pConnection, 1, 9, 50);
             exam.commit();
         });
         for (int i = 0; i < 5; ++i) {
-            timed([i] { Globals::ExecuteSQL("INSERT INTO tb_op_tm (f_opid, f_id) VALUES (?, 1001)", {i}); });
+            timed([i] { apptest::logAttempt(Globals::s_pConnection, QString::number(i), 1001); });
             apptest::waitUntil([&] { return pace.elapsed() > (i + 1) * 500; }, 5000);
         }
         sleepsWhileLocked = sleeps.count();
