@@ -59,7 +59,8 @@ void keepQuestionBlocksOnTheHeap() {
 #endif
 }
 
-// A frame's step note "x,y,<picture>", kept only when the archive holds the picture.
+// A frame's step note "x,y,<picture>", kept only when the archive holds the picture and its corner lies in
+// the 800 x 600 frame (the course file is outside input: its numbers are bounded before any arithmetic).
 void readNote(const CFrameMgr& tm, CFrameInfo& info, const QString& value) {
     const QStringList parts = value.split(QLatin1Char(','));
     if (parts.size() != 3)
@@ -67,7 +68,8 @@ void readNote(const CFrameMgr& tm, CFrameInfo& info, const QString& value) {
     bool okX = false, okY = false;
     const QPoint at(parts[0].trimmed().toInt(&okX), parts[1].trimmed().toInt(&okY));
     const QString name = QStringLiteral("%1\\%2").arg(QString::number(tm.m_nTMID), parts[2].trimmed());
-    if (!okX || !okY || !tm.m_mapImage.contains(codepage::asciiLower(name)))
+    if (!okX || !okY || at.x() < 0 || at.x() >= 800 || at.y() < 0 || at.y() >= 600 ||
+        !tm.m_mapImage.contains(codepage::asciiLower(name)))
         return;
     info.m_strNote = name;
     info.m_ptNote = at;

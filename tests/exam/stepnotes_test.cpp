@@ -8,6 +8,7 @@
 #include "shell/exerdlg.h"
 #include "shell/korveldlg.h"
 #include "shell/test4dlg.h"
+#include "tests/engine/questionfixture.h"
 #include "tests/shell/samplecoursefixture.h"
 
 #include <QScreen>
@@ -123,6 +124,49 @@ TEST_F(StepNoteTest, AnExamShowsTheStepNotesOnlyWhenItsHintsMayBeSeen) {
         delete Globals::s_pTest4Dlg;
         Globals::s_pTest4Dlg = nullptr;
         dlg->RestoreWindow();
+    }
+}
+
+// A course's note entry "x,y,<picture>" is outside input: a note is kept only with its picture in the
+// question's archive and its corner in the frame.
+class StepNoteReading : public enginetest::QuestionTest {};
+
+TEST_F(StepNoteReading, ANoteIsKeptOnlyWithItsPictureAndItsCornerInTheFrame) {
+    const struct {
+        const char* value;
+        bool kept;
+        QPoint at;
+    } cases[] = {
+        {"40,150,note_01.jpg", true, {40, 150}},
+        {" 0 , 0 , NOTE_01.JPG", true, {0, 0}},
+        {"799,599,note_01.jpg", true, {799, 599}},
+        {"800,10,note_01.jpg", false, {}},
+        {"10,600,note_01.jpg", false, {}},
+        {"-1,10,note_01.jpg", false, {}},
+        {"2147483647,0,note_01.jpg", false, {}},
+        {"40,150,note_02.jpg", false, {}},
+        {"40,150", false, {}},
+        {"x,150,note_01.jpg", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto pictures = enginetest::backgrounds(2);
+        pictures.emplace_back(QStringLiteral("note_01.jpg"), enginetest::jpeg(QSize(100, 40), Qt::yellow));
+        enginetest::writeArchive(
+            prog, 1001,
+            enginetest::courseIni({1, 0}, QStringLiteral("note_1=%1\n").arg(QLatin1String(c.value))),
+            pictures);
+        CFrameMgr* tm = load(1001);
+        ASSERT_NE(tm, nullptr);
+        ASSERT_EQ(tm->m_nFrameCount, 2);
+        const CFrameInfo& info = *tm->m_arrFrame[0];
+        EXPECT_EQ(!info.m_strNote.isEmpty(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(info.m_ptNote, c.at);
+        }
+        EXPECT_TRUE(tm->m_arrFrame[1]->m_strNote.isEmpty());
+        unload();
     }
 }
 
