@@ -1,5 +1,6 @@
 // Program entry: the Qt application object, then the application object's start-up and shut-down.
 #include "app/korvelapp.h"
+#include "app/terminaloutput.h"
 #include "shell/korveldlg.h"
 
 #include "platform/input.h"
@@ -24,6 +25,7 @@ void allowBrowserEngineAsRoot() {
 } // namespace
 
 int main(int argc, char** argv) {
+    routeTerminalOutput();
     allowBrowserEngineAsRoot();
     // The other media backend of this Qt version ends the program on a machine without a sound device.
     setenv("QT_MEDIA_BACKEND", "gstreamer", 0);

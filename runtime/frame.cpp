@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVariantAnimation>
@@ -91,6 +93,28 @@ CFrame::CFrame(QWidget* pParent) : CBkDialog(pParent) {
 }
 
 void CFrame::PrepareHelp() {}
+
+const QPixmap* CFrame::ShownNote() const {
+    if (!m_pMgr || !m_pMgr->m_bShowNotes || !m_pInfo || m_pInfo->m_strNote.isEmpty())
+        return nullptr;
+    return m_pMgr->GetImage(m_pInfo->m_strNote);
+}
+
+// The note lies over the background as if drawn on it: under the question's controls and the outlines.
+void CFrame::paintEvent(QPaintEvent* e) {
+    CBkDialog::paintEvent(e);
+    const QPixmap* note = ShownNote();
+    if (!note)
+        return;
+    const QRect at(m_pInfo->m_ptNote, note->size());
+    if (!e->region().intersects(at))
+        return;
+    QPainter dc(this);
+    dc.setClipRect(at);
+    dc.drawPixmap(at.topLeft(), *note);
+    if (m_bBlinkOn)
+        DrawFigures(dc);
+}
 
 void CFrame::RepositionPopups() {
     // Floating popups lie over the frame, as the windows they stand for lie over their owner.

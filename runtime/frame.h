@@ -64,7 +64,11 @@ public:
     void OnHScroll();
     void OnVScroll();
 
+    // The course's step note as the frame shows it now, or nullptr: none, or hidden in this question.
+    const QPixmap* ShownNote() const;
+
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

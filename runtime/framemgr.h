@@ -76,6 +76,10 @@ public:
 
     QString m_strBackground; // picture name in the question's image map: "<id>\<file>"
     QString m_strFocus;      // outline groups as written in the course file
+    // The course's step note, drawn over the background where hints may be seen: picture name in the
+    // question's image map ("<id>\<file>", empty for none) and its top-left corner.
+    QString m_strNote;
+    QPoint m_ptNote;
     CHelpInfo m_helpInfo;
     int m_nIndex = 0;        // frame number, from 1
     bool m_bVisited = false; // InitFrame has run for this frame
@@ -116,6 +120,8 @@ public:
     qint64 m_tStart = 0;
     qint64 m_tEnd = 0;
     bool m_bAutoHelp = false;
+    // The frames show the course's step notes; an exam that keeps its hints to itself turns them off.
+    bool m_bShowNotes = true;
     KeyHookFn m_pfnKeyDown = nullptr;
 
     void SetOwner(QWidget* pOwner);

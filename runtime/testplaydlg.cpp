@@ -53,6 +53,7 @@ void CTestPlayDlg::ShowTM(int n) {
         tm->m_pTestTM = entry;
         tm->SetOwner(this);
         tm->m_bTestMode = true;
+        tm->m_bShowNotes = m_bShowHelp;
         tm->FirstFrame();
     }
 }

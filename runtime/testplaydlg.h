@@ -20,6 +20,9 @@ public:
     explicit CTestPlayDlg(QWidget* parent = nullptr);
 
     CTest* m_pTest = nullptr; // the paper being taken; null until an exam starts
+    // The exam list's "hints in the exam" setting at the start: without it the questions' step notes stay
+    // off the frames.
+    bool m_bShowHelp = false;
 
     // Shows the page.
     void OnInitDialog();

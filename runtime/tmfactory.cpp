@@ -59,6 +59,22 @@ void keepQuestionBlocksOnTheHeap() {
 #endif
 }
 
+// A frame's step note "x,y,<picture>", kept only when the archive holds the picture and its corner lies in
+// the 800 x 600 frame (the course file is outside input: its numbers are bounded before any arithmetic).
+void readNote(const CFrameMgr& tm, CFrameInfo& info, const QString& value) {
+    const QStringList parts = value.split(QLatin1Char(','));
+    if (parts.size() != 3)
+        return;
+    bool okX = false, okY = false;
+    const QPoint at(parts[0].trimmed().toInt(&okX), parts[1].trimmed().toInt(&okY));
+    const QString name = QStringLiteral("%1\\%2").arg(QString::number(tm.m_nTMID), parts[2].trimmed());
+    if (!okX || !okY || at.x() < 0 || at.x() >= 800 || at.y() < 0 || at.y() >= 600 ||
+        !tm.m_mapImage.contains(codepage::asciiLower(name)))
+        return;
+    info.m_strNote = name;
+    info.m_ptNote = at;
+}
+
 // Reads the frames of the course description into `tm`, up to the first background the archive lacks.
 void readFrames(CFrameMgr& tm) {
     // Read once: a 30-frame description has some two hundred values.
@@ -74,6 +90,7 @@ void readFrames(CFrameMgr& tm) {
             break;
         ++tm.m_nFrameCount;
         info->m_strFocus = coursedesc::readValue(QStringLiteral("focus_%1").arg(n), description);
+        readNote(tm, *info, coursedesc::readValue(QStringLiteral("note_%1").arg(n), description));
         const coursedesc::HintBox box =
             coursedesc::parseHintBox(coursedesc::readValue(QStringLiteral("TISHI_%1").arg(n), description));
         CHelpInfo& help = info->m_helpInfo;

@@ -272,9 +272,10 @@ std::vector<QRect> placesBeside(const QRect& box, const std::function<int(int)>&
 }
 
 // The step text: a note where the hint window does not lie, with room for its text, beside the frame's
-// dialog rather than on it, and over as little of the targets as may be.
+// dialog rather than on it, and over as little of the targets as may be. With `apart`, the note is drawn
+// into that picture of its own size instead of onto the frame (its texts still count as the frame's).
 QRect drawStepNote(Sketch& p, const QString& text, const QRect& hint, const QRect& dialog,
-                   const std::vector<QRect>& targets) {
+                   const std::vector<QRect>& targets, QImage* apart = nullptr) {
     const QFont font = uiFont(13);
     const QFontMetrics metrics(font);
     const auto height = [&](int width) {
@@ -305,12 +306,21 @@ QRect drawStepNote(Sketch& p, const QString& text, const QRect& hint, const QRec
             note = place;
         }
     }
-    p.fillRect(note, QColor(0xff, 0xfb, 0xd6));
-    p.setPen(QColor(0xb0, 0x98, 0x40));
-    p.drawRect(note.adjusted(0, 0, -1, -1));
-    p.setPen(QColor(0x20, 0x20, 0x20));
-    p.setFont(font);
-    p.write(note.adjusted(8, 4, -8, -4), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
+    std::optional<Sketch> own;
+    if (apart) {
+        *apart = QImage(note.size(), QImage::Format_RGB32);
+        own.emplace(apart);
+        own->translate(-note.topLeft());
+    }
+    Sketch& s = own ? *own : p;
+    s.fillRect(note, QColor(0xff, 0xfb, 0xd6));
+    s.setPen(QColor(0xb0, 0x98, 0x40));
+    s.drawRect(note.adjusted(0, 0, -1, -1));
+    s.setPen(QColor(0x20, 0x20, 0x20));
+    s.setFont(font);
+    s.write(note.adjusted(8, 4, -8, -4), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
+    if (own)
+        p.texts << own->texts;
     return note;
 }
 
@@ -1261,10 +1271,12 @@ std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {
 
 std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& frames,
                                      const std::map<int, FrameInputs>& inputs,
-                                     std::vector<FrameRecord>* records) {
+                                     std::vector<FrameRecord>* records, std::vector<QImage>* notes) {
     const FrameContents& contents = frameContents();
     if (records)
         records->assign(frames.size(), FrameRecord());
+    if (notes)
+        notes->assign(frames.size(), QImage());
     static const FrameInputs none;
     const auto inputsOf = [&](size_t k) -> const FrameInputs& {
         const auto it = inputs.find(int(k) + 1);
@@ -1363,8 +1375,8 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         if (view == View::Worksheet)
             for (const auto& [name, cells] : cellReferences(f.label))
                 keepClear.push_back(cells.adjusted(0, -15, 0, 0)); // with its tag above
-        const QRect note =
-            drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), box, keepClear);
+        const QRect note = drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), box,
+                                        keepClear, notes ? &(*notes)[k] : nullptr);
         p.end();
         if (records)
             (*records)[k] = {p.texts, note, box};

@@ -43,10 +43,12 @@ struct FrameRecord {
 };
 
 // The 800 x 600 background of every frame of question `id`, without its target outlines; `records`, when
-// given, receives each frame's record.
+// given, receives each frame's record. With `notes`, the step notes are left off the backgrounds and each
+// is drawn into a picture of its own (null for a frame without one), to stand at its record's note.
 std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& frames,
                                      const std::map<int, FrameInputs>& inputs,
-                                     std::vector<FrameRecord>* records = nullptr);
+                                     std::vector<FrameRecord>* records = nullptr,
+                                     std::vector<QImage>* notes = nullptr);
 
 // Whether a frame whose label's first line is `first` shows a dialog, drawn over the window it stands on.
 bool showsDialog(const QString& first);

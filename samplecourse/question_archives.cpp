@@ -63,7 +63,11 @@ void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>
                           const std::map<int, FrameInputs>& inputs,
                           const std::vector<std::pair<QString, QImage>>& pictures) {
     ArchiveWriter archive;
-    std::vector<QImage> backgrounds = frameBackgrounds(id, frames, inputs);
+    // The step notes say how to take each step: they are pictures of their own, which the program shows
+    // over the frames only where hints may be seen (not in an exam that keeps them to itself).
+    std::vector<FrameRecord> records;
+    std::vector<QImage> notes;
+    std::vector<QImage> backgrounds = frameBackgrounds(id, frames, inputs, &records, &notes);
     QString ini = QStringLiteral("[Course]\n");
     for (size_t k = 0; k < frames.size(); ++k) {
         const SampleFrame& f = frames[k];
@@ -77,6 +81,16 @@ void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>
         ini += QStringLiteral("TISHI_%1_LC=%2\n").arg(n).arg(f.hintLines.size());
         for (qsizetype m = 0; m < f.hintLines.size(); ++m)
             ini += QStringLiteral("TISHI_%1_LINE_%2=%3\n").arg(n).arg(m + 1).arg(f.hintLines[m]);
+
+        if (!notes[k].isNull()) {
+            const QString note = QStringLiteral("note_%1.jpg").arg(n, 2, 10, QLatin1Char('0'));
+            ini += QStringLiteral("note_%1=%2,%3,%4\n")
+                       .arg(n)
+                       .arg(records[k].note.x())
+                       .arg(records[k].note.y())
+                       .arg(note);
+            archive.addFile(note, toJpeg(notes[k]));
+        }
 
         QImage& image = backgrounds[k];
         drawTargets(image, f.focus);

@@ -145,6 +145,7 @@ bool CExamDlg::StartExam(CTest* pTest) {
         return false;
     }
     host->m_pTest = pTest;
+    host->m_bShowHelp = m_bShowHelp != 0;
     main->ShowFullScreen();
     const QSize screen = systeminfo::screenSize();
     const int sw = screen.width();
