@@ -58,6 +58,18 @@ TEST_P(QuestionPlay, OtherItemsOfThePanelsAndStripsAStepUsesAndCellsBesideATyped
     report(player);
 }
 
+TEST_P(QuestionPlay, WrongFormulasAndNumbersDerivedFromTheAnswerRecordNothing) {
+    Player player(GetParam());
+    checkWrongAnswers(player);
+    report(player);
+}
+
+TEST_P(QuestionPlay, TheOtherMouseButtonWhereAClickIsAcceptedDoesNothing) {
+    Player player(GetParam());
+    checkOtherButton(player);
+    report(player);
+}
+
 TEST_P(QuestionPlay, SpaceTabAndEnterAfterATypedStepStayWithTheQuestion) {
     Player player(GetParam());
     checkKeysAfterTypedSteps(player);
