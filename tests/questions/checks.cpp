@@ -789,7 +789,8 @@ QString inCaseOf(const QString& name, const QString& as) {
 
 // Formulas (and typed references or ranges) a learner could type for the accepted one: its references all
 // absolute, or absolute in column or in row only (all relative when they are absolute already); each
-// reference or range one row down and one column right; each function swapped for one of its family.
+// reference or range, and each range's end, one row down and one column right; each function swapped for
+// one of its family.
 QStringList wrongFormulas(const QString& text) {
     static const QRegularExpression bare(QStringLiteral("^[A-Za-z0-9$:!,，]+$"));
     if (!text.startsWith(QLatin1Char('=')) && !bare.match(text).hasMatch())
@@ -811,16 +812,19 @@ QStringList wrongFormulas(const QString& text) {
             break;
     }
     for (size_t i = 0; i < refs.size(); ++i) {
+        // A range is moved whole, and its end alone is moved too.
         const size_t end = refs[i].rangeStart ? i + 1 : i;
-        for (const bool down : {true, false}) {
-            std::vector<CellRef> changed = refs;
-            for (size_t k = i; k <= end; ++k) {
-                if (down)
-                    ++changed[k].row;
-                else
-                    changed[k].col = shiftedColumn(changed[k].col, 1);
+        for (const size_t from : {i, end}) {
+            for (const bool down : {true, false}) {
+                std::vector<CellRef> changed = refs;
+                for (size_t k = from; k <= end; ++k) {
+                    if (down)
+                        ++changed[k].row;
+                    else
+                        changed[k].col = shiftedColumn(changed[k].col, 1);
+                }
+                out << withRefs(text, refs, changed);
             }
-            out << withRefs(text, refs, changed);
         }
         i = end;
     }
