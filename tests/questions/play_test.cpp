@@ -1,5 +1,7 @@
 // Every question of the play table played end to end on the sample course: accepted inputs, ignored
-// inputs, keys on other frames, the limits of every area, a demonstration, and mastery.
+// inputs, keys on other frames, the limits of every area, a demonstration, and mastery; and the wrong
+// inputs derived from the accepted ones: other items, other frames, the other mouse button, wrong
+// formulas and numbers.
 #include "tests/questions/player.h"
 
 #include <gtest/gtest.h>

@@ -220,7 +220,8 @@ void checkDemonstration(Player& player);
 // done on that frame.
 void checkMouseOnOtherFrames(Player& player);
 // Derived from each accepted input: every other item of each panel its last action opens (menu, sub-menu,
-// popup, toolbar drop-down, start menu), every other button of the toolbar strip it clicks, and every cell
+// popup, toolbar drop-down, start menu), every other button of the toolbar strip it clicks (and, for a
+// drop-down's item, the strip's other buttons and the items of its other drop-downs), and every cell
 // beside a typed one-cell reference record nothing.
 void checkOtherItems(Player& player);
 // Derived from each accepted input: wrong formulas (references absolute or mixed, a reference or range one
