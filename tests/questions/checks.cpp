@@ -1340,9 +1340,12 @@ void checkKeysAfterTypedSteps(Player& player) {
                 continue; // the accepted check reports it
             const size_t before = player.stepCount();
             CFrame* frame = player.frameWindow(row.then);
+            const std::vector<QWidget*> open = player.openOverFrame();
             QTest::keyClick(frame->window()->windowHandle(), key);
             QWidget* focus = QApplication::focusWidget();
             const QString name = QKeySequence(key).toString();
+            if (player.currentFrame() == row.then)
+                player.faultIfOpened(open, where, QStringLiteral("%1 after the typed step").arg(name));
             if (player.stepCount() != before || player.currentFrame() != row.then)
                 player.fault(where, QStringLiteral("%1 after the typed step took a step").arg(name));
             if (!player.host().isVisible() || !frame->isVisible())

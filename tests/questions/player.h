@@ -231,8 +231,8 @@ void checkWrongAnswers(Player& player);
 // The other mouse button at the point of each accepted click or right click, after what comes before it in
 // its row, records nothing and opens nothing (unless the frame takes that button there too).
 void checkOtherButton(Player& player);
-// After each typed step, Space, Tab and Enter (where the next frame takes none of them) record nothing,
-// and the question stays shown with the keys.
+// After each typed step, Space, Tab and Enter (where the next frame takes none of them) record nothing and
+// open nothing, and the question stays shown with the keys.
 void checkKeysAfterTypedSteps(Player& player);
 // Each blink row names exactly the image buttons that blink on its frame.
 void checkBlinkLists(Player& player);
