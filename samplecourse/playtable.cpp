@@ -159,7 +159,8 @@ Action parseAction(const QString& source, int line) {
         a.verb = Verb::Key;
         a.key = keyNamed(w[1], line);
     } else if (verb == QLatin1String("type")) {
-        expect(3);
+        a.anyText = w.size() == 4 && w[3] == QLatin1String("any");
+        expect(a.anyText ? 4 : 3);
         if (!w[2].startsWith(QLatin1Char('"')))
             fail(line, QStringLiteral("type needs a text in double quotes"));
         a.verb = Verb::Type;

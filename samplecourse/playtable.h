@@ -60,6 +60,7 @@ struct Action {
     std::optional<int> pick;      // a system popup menu opens: the command chosen (0 dismisses it)
     std::optional<QPoint> pickAt; // where that menu's top-left corner lies; else one pixel below the press
     std::optional<QPoint> on;     // button: the frame point on it where the click lands; else its middle
+    bool anyText = false;         // type: the step is taken whatever the box holds (no wrong text exists)
 
     // A mouse action on the frame surface, which the boundary sweep can move.
     bool onSurface() const {

@@ -300,18 +300,73 @@ void checkAcceptedInputs(Player& player) {
     }
 }
 
-void checkIgnoredInputs(Player& player) {
+namespace {
+
+// Plays the ignored rows (of `frame` only, when given).
+void playIgnoredRows(Player& player, int frame = 0) {
     // Rows of mouse actions on the frame's surface share a showing of it; a row with keys, typing or
     // controls starts on a fresh question.
     SharedShowing showing(player);
     for (const Row& row : player.rows()) {
-        if (row.accepted())
+        if (row.accepted() || (frame && row.frame != frame))
             continue;
         const bool mouseOnly = std::all_of(row.actions.begin(), row.actions.end(),
                                            [](const Action& a) { return a.onSurface(); });
         if (!(mouseOnly ? showing.reach(row.frame) : showing.alone(row.frame)))
             continue;
         playIgnored(player, row, Mode::Ignored);
+    }
+}
+
+// What an accepted row leaves the question as: its kinds of action with their keys, buttons, items and
+// menu commands, but not the points or texts that vary within one kind.
+QString routeKind(const Row& row) {
+    QString kind = QString::number(row.frame);
+    for (const Action& a : row.actions)
+        kind += QStringLiteral(";%1 %2 %3 %4 %5#%6 %7")
+                    .arg(int(a.verb))
+                    .arg(int(a.modifiers))
+                    .arg(int(a.key))
+                    .arg(a.verb == Verb::Spin || a.verb == Verb::Scroll ? a.text : QString())
+                    .arg(a.target)
+                    .arg(a.item)
+                    .arg(a.pick.value_or(-1));
+    return kind;
+}
+
+// The accepted rows that lead into a frame in another way than reach() takes: each the last step of a
+// route that reach() takes up to its frame. One row of each kind (routeKind).
+std::vector<const Row*> otherRoutes(const Player& player) {
+    std::map<int, const Row*> firstOf;
+    for (const Row& r : player.rows())
+        if (r.accepted() && !firstOf.count(r.frame))
+            firstOf[r.frame] = &r;
+    // The frames that reach() passes, and the row it leaves each by.
+    std::set<QString> kinds;
+    std::set<int> passed;
+    for (int f = 1; firstOf.count(f) && !passed.count(f); f = firstOf[f]->then) {
+        passed.insert(f);
+        kinds.insert(routeKind(*firstOf[f]));
+    }
+    std::vector<const Row*> routes;
+    for (const Row& r : player.rows())
+        if (r.accepted() && passed.count(r.frame) && kinds.insert(routeKind(r)).second)
+            routes.push_back(&r);
+    return routes;
+}
+
+} // namespace
+
+void checkIgnoredInputs(Player& player) {
+    playIgnoredRows(player);
+    // Each other way into a frame may leave it otherwise: its ignored rows are played after each.
+    for (const Row* via : otherRoutes(player)) {
+        if (std::none_of(player.rows().begin(), player.rows().end(),
+                         [via](const Row& r) { return !r.accepted() && r.frame == via->then; }))
+            continue;
+        player.setRoute(via);
+        playIgnoredRows(player, via->then);
+        player.setRoute(nullptr);
     }
 }
 
@@ -550,6 +605,25 @@ const auto kCascadePanels = Panels{kCascades, [](const std::pair<int, int>& slot
 template <class Panel> constexpr int kItems = int(std::tuple_size_v<decltype(Panel::m_items)>);
 constexpr int kStartItems = kItems<CTbXPSMenu>;
 
+// The buttons of a toolbar strip, its drop-downs and their items (one on top, then the cells).
+int stripSize(const QString& strip) {
+    return strip == QLatin1String("general")  ? int(std::tuple_size_v<decltype(CTbPlixGeneral::m_buttons)>)
+           : strip == QLatin1String("format") ? int(std::tuple_size_v<decltype(CTbPlixFormat::m_buttons)>)
+                                              : int(std::tuple_size_v<decltype(CTbPlixChart::m_buttons)>);
+}
+QStringList dropDownsOf(const QString& strip) {
+    if (strip == QLatin1String("format"))
+        return {QStringLiteral("format_15"), QStringLiteral("format_16"), QStringLiteral("format_17")};
+    if (strip == QLatin1String("chart"))
+        return {QStringLiteral("chart_03")};
+    return {};
+}
+int dropDownSize(const QString& dropDown) {
+    return dropDown == QLatin1String("chart_03") ? int(std::tuple_size_v<decltype(CTbPlixChart::m_dropItems)>)
+           : dropDown == QLatin1String("format_15") ? 12
+                                                    : 41;
+}
+
 // The items of every panel that `a` opens on its road, other than the one it goes on by: each as the
 // action that clicks it.
 std::vector<Action> otherItemsOf(const Action& a) {
@@ -587,19 +661,18 @@ std::vector<Action> otherItemsOf(const Action& a) {
         if (subMenu)
             panel(t, int(std::tuple_size_v<decltype(CPopPlixSheet::m_subItems)>), a.item);
     } else if (a.verb == Verb::Tb && t.contains(QLatin1Char('_'))) {
-        // A drop-down's items.
-        const int size = t == QLatin1String("chart_03")
-                             ? int(std::tuple_size_v<decltype(CTbPlixChart::m_dropItems)>)
-                         : t == QLatin1String("format_15") ? 12
-                                                           : 41;
-        panel(t, size, a.item);
+        // A drop-down's items; and the strip it drops from, with its other drop-downs (the palettes beside
+        // it), lies as close at hand.
+        const QString strip = t.section(QLatin1Char('_'), 0, 0);
+        const int opener = t.section(QLatin1Char('_'), 1).toInt();
+        panel(t, dropDownSize(t), a.item);
+        panel(strip, stripSize(strip), opener);
+        for (const QString& other : dropDownsOf(strip))
+            if (other != t)
+                panel(other, dropDownSize(other), 0);
     } else if (a.verb == Verb::Tb) {
         // A strip is shown all the time rather than opened, but its other buttons lie as close at hand.
-        const int size =
-            t == QLatin1String("general")  ? int(std::tuple_size_v<decltype(CTbPlixGeneral::m_buttons)>)
-            : t == QLatin1String("format") ? int(std::tuple_size_v<decltype(CTbPlixFormat::m_buttons)>)
-                                           : int(std::tuple_size_v<decltype(CTbPlixChart::m_buttons)>);
-        panel(t, size, a.item);
+        panel(t, stripSize(t), a.item);
     } else if (a.verb == Verb::Xps && a.item > 0) {
         // "prog_06_02#3" opens the start panel (gone on by item 7), prog (by 6), prog_06 (by 2), prog_06_02.
         QStringList road;
@@ -646,6 +719,159 @@ QStringList neighbourReferences(const QString& text) {
     return out;
 }
 
+// A cell reference of a typed text ("C2", "$F$13"), outside its quoted strings.
+struct CellRef {
+    qsizetype pos = 0, len = 0;
+    bool colAbs = false, rowAbs = false;
+    QString col;
+    int row = 0;
+    bool rangeStart = false; // the next reference ends the range this one starts ("C2:F2")
+
+    QString text() const {
+        return (colAbs ? QStringLiteral("$") : QString()) + col + (rowAbs ? QStringLiteral("$") : QString()) +
+               QString::number(row);
+    }
+};
+
+std::vector<CellRef> cellRefs(const QString& text) {
+    // Not inside a name ("Sheet2", "LOG10") nor a number, and not a function's name.
+    static const QRegularExpression ref(
+        QStringLiteral("(?<![A-Za-z0-9_.$])(\\$?)([A-Za-z]{1,2})(\\$?)([0-9]{1,5})(?![A-Za-z0-9_(])"));
+    std::vector<CellRef> refs;
+    for (auto it = ref.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (text.left(m.capturedStart()).count(QLatin1Char('"')) % 2)
+            continue;
+        CellRef r;
+        r.pos = m.capturedStart();
+        r.len = m.capturedLength();
+        r.colAbs = !m.captured(1).isEmpty();
+        r.col = m.captured(2);
+        r.rowAbs = !m.captured(3).isEmpty();
+        r.row = m.captured(4).toInt();
+        if (!refs.empty() && refs.back().pos + refs.back().len + 1 == r.pos &&
+            text[r.pos - 1] == QLatin1Char(':'))
+            refs.back().rangeStart = true;
+        refs.push_back(r);
+    }
+    return refs;
+}
+
+// The column `by` columns on ("Z" + 1 is "AA"), in the same case.
+QString shiftedColumn(const QString& col, int by) {
+    const bool lower = col.at(0).isLower();
+    int n = 0;
+    for (const QChar c : col.toUpper())
+        n = n * 26 + (c.unicode() - 'A' + 1);
+    n += by;
+    QString out;
+    for (; n > 0; n = (n - 1) / 26)
+        out.prepend(QChar(char('A' + (n - 1) % 26)));
+    return lower ? out.toLower() : out;
+}
+
+QString withRefs(const QString& text, const std::vector<CellRef>& original,
+                 const std::vector<CellRef>& refs) {
+    QString out = text;
+    for (size_t i = refs.size(); i-- > 0;)
+        out.replace(original[i].pos, original[i].len, refs[i].text());
+    return out;
+}
+
+// A function name in the same case as `as` ("SUM", "sum", "Sum").
+QString inCaseOf(const QString& name, const QString& as) {
+    if (as == as.toUpper())
+        return name.toUpper();
+    if (as == as.toLower())
+        return name.toLower();
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+// Formulas (and typed references or ranges) a learner could type for the accepted one: its references all
+// absolute, or absolute in column or in row only (all relative when they are absolute already); each
+// reference or range, and each range's end, one row down and one column right; each function swapped for
+// one of its family.
+QStringList wrongFormulas(const QString& text) {
+    static const QRegularExpression bare(QStringLiteral("^[A-Za-z0-9$:!,，]+$"));
+    if (!text.startsWith(QLatin1Char('=')) && !bare.match(text).hasMatch())
+        return {};
+    const std::vector<CellRef> refs = cellRefs(text);
+    if (refs.empty())
+        return {};
+    QStringList out;
+    const bool allAbsolute =
+        std::all_of(refs.begin(), refs.end(), [](const CellRef& r) { return r.colAbs && r.rowAbs; });
+    for (const auto& [col, row] : {std::pair(true, true), std::pair(true, false), std::pair(false, true)}) {
+        std::vector<CellRef> changed = refs;
+        for (CellRef& r : changed) {
+            r.colAbs = allAbsolute ? false : col;
+            r.rowAbs = allAbsolute ? false : row;
+        }
+        out << withRefs(text, refs, changed);
+        if (allAbsolute)
+            break;
+    }
+    for (size_t i = 0; i < refs.size(); ++i) {
+        // A range is moved whole, and its end alone is moved too.
+        const size_t end = refs[i].rangeStart ? i + 1 : i;
+        for (const size_t from : {i, end}) {
+            for (const bool down : {true, false}) {
+                std::vector<CellRef> changed = refs;
+                for (size_t k = from; k <= end; ++k) {
+                    if (down)
+                        ++changed[k].row;
+                    else
+                        changed[k].col = shiftedColumn(changed[k].col, 1);
+                }
+                out << withRefs(text, refs, changed);
+            }
+        }
+        i = end;
+    }
+    static const std::map<QString, QStringList> family = {
+        {"SUM", {"AVERAGE"}},   {"AVERAGE", {"SUM"}},     {"MAX", {"MIN"}},
+        {"MIN", {"MAX"}},       {"COUNT", {"COUNTA"}},    {"COUNTA", {"COUNT"}},
+        {"COUNTIF", {"SUMIF"}}, {"SUMIF", {"COUNTIF"}},   {"ROUND", {"ROUNDUP", "ROUNDDOWN"}},
+        {"ROUNDUP", {"ROUND"}}, {"ROUNDDOWN", {"ROUND"}}, {"INT", {"TRUNC"}},
+        {"TRUNC", {"INT"}},     {"AND", {"OR"}},          {"OR", {"AND"}}};
+    static const QRegularExpression call(QStringLiteral("(?<![A-Za-z0-9_])([A-Za-z]+)\\("));
+    for (auto it = call.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const auto f = family.find(m.captured(1).toUpper());
+        if (f == family.end())
+            continue;
+        for (const QString& other : f->second)
+            out << QString(text).replace(m.capturedStart(1), m.capturedLength(1),
+                                         inCaseOf(other, m.captured(1)));
+    }
+    out.removeDuplicates();
+    out.removeAll(text);
+    return out;
+}
+
+// A typed number ("80", "-88", "01", "1.8", "80%"): its value one up and one down in its last digit, written
+// the same way.
+QStringList neighbourNumbers(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^([-+]?)([0-9]+)(?:\\.([0-9]+))?(%?)$"));
+    const auto m = number.match(text);
+    if (!m.hasMatch())
+        return {};
+    const QString digits = m.captured(2) + m.captured(3);
+    const qsizetype decimals = m.captured(3).size();
+    const qlonglong value = (m.captured(1) == QLatin1String("-") ? -1 : 1) * digits.toLongLong();
+    QStringList out;
+    for (const qlonglong v : {value - 1, value + 1}) {
+        QString d = QString::number(std::abs(v)).rightJustified(digits.size(), QLatin1Char('0'));
+        if (decimals)
+            d.insert(d.size() - decimals, QLatin1Char('.'));
+        const QString sign = v < 0                                 ? QStringLiteral("-")
+                             : m.captured(1) == QLatin1String("+") ? QStringLiteral("+")
+                                                                   : QString();
+        out << sign + d + m.captured(4);
+    }
+    return out;
+}
+
 // Plays `actions` in place of `row`'s on its frame, reached afresh: nothing may be recorded. Controls or
 // panels that are not there end the probe quietly.
 void probeIgnored(Player& player, const Row& row, int frame, const std::vector<Action>& actions,
@@ -659,9 +885,10 @@ void probeIgnored(Player& player, const Row& row, int frame, const std::vector<A
 }
 
 // On `frame`, reached afresh, plays what of `leadIn` can be done there (a box or control of another frame
-// may be missing), then `a`: nothing may be recorded.
+// may be missing; on the row's own frame, `leadInMode` Accepted finds them all), then `a`: nothing may be
+// recorded, and nothing may open.
 void probeAfterLeadIn(Player& player, const Row& row, int frame, const std::vector<Action>& leadIn,
-                      const Action& a, const QString& what) {
+                      const Action& a, const QString& what, Mode leadInMode = Mode::Outside) {
     if (!player.reach(frame))
         return;
     Row probe = row;
@@ -672,9 +899,13 @@ void probeAfterLeadIn(Player& player, const Row& row, int frame, const std::vect
     auto unchanged = [&] { return player.stepCount() == before && player.currentFrame() == frame; };
     for (const Action& l : leadIn)
         if (unchanged())
-            player.perform(l, Mode::Outside, where);
-    if (unchanged())
+            player.perform(l, leadInMode, where);
+    if (unchanged()) {
+        const std::vector<QWidget*> open = player.openOverFrame();
         player.perform(a, Mode::Outside, where);
+        if (unchanged())
+            player.faultIfOpened(open, where, QStringLiteral("it"));
+    }
     faultIfAnythingHappened(player, where, before, frame);
 }
 
@@ -833,6 +1064,265 @@ void checkOtherItems(Player& player) {
     }
 }
 
+namespace {
+
+bool sameAction(const Action& x, const Action& y) {
+    auto area = [](const Area& a) { return std::tuple(a.x1, a.x2, a.y1, a.y2); };
+    return x.verb == y.verb && area(x.at) == area(y.at) && area(x.to) == area(y.to) &&
+           x.modifiers == y.modifiers && x.key == y.key && x.text == y.text && x.target == y.target &&
+           x.item == y.item && x.pick == y.pick && x.pickAt == y.pickAt && x.on == y.on;
+}
+
+// Some accepted row of `frame` is made of exactly `actions`.
+bool acceptedAsIs(const Player& player, int frame, const std::vector<Action>& actions) {
+    for (const Row& r : player.rows())
+        if (r.accepted() && r.frame == frame && r.actions.size() == actions.size() &&
+            std::equal(actions.begin(), actions.end(), r.actions.begin(), sameAction))
+            return true;
+    return false;
+}
+
+// Some accepted row of `frame` types `text` (in any case) into the box at `at`.
+bool typedAccepted(const Player& player, int frame, const Area& at, const QString& text) {
+    for (const Row& r : player.rows())
+        for (const Action& t : r.actions)
+            if (r.accepted() && r.frame == frame && t.verb == Verb::Type && t.at.contains(at.centre()) &&
+                t.text.compare(text, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+// Typing `text` into the box at `at` passes a text that some accepted row of `frame` takes its step on as
+// it is typed (a minus sign that reads as 0).
+bool typedOnTheWay(const Player& player, int frame, const Area& at, const QString& text) {
+    for (const Row& r : player.rows()) {
+        if (!r.accepted() || r.frame != frame)
+            continue;
+        const Action& t = r.actions[stepActionOf(r)];
+        if (t.verb == Verb::Type && t.at.contains(at.centre()) && !t.text.isEmpty() &&
+            text.startsWith(t.text))
+            return true;
+    }
+    return false;
+}
+
+// A spin button of a frame: where it lies, its range, and the box holding its number.
+struct SpinBox {
+    QRect rect;
+    int lower = 0, upper = 0;
+    QRect buddy;
+};
+
+std::vector<SpinBox> spinsOf(const CFrame* frame) {
+    std::vector<SpinBox> spins;
+    if (!frame)
+        return spins;
+    // The control's class has no meta-object of its own, so findChildren cannot tell it.
+    for (const QWidget* w : frame->findChildren<QWidget*>()) {
+        const auto* spin = dynamic_cast<const CSpinButtonCtrlEx*>(w);
+        if (!spin)
+            continue;
+        SpinBox box;
+        box.rect = QRect(frame->mapFromGlobal(spin->mapToGlobal(QPoint(0, 0))), spin->size());
+        spin->GetRange(box.lower, box.upper);
+        if (const QWidget* buddy = spin->GetBuddy())
+            box.buddy = QRect(frame->mapFromGlobal(buddy->mapToGlobal(QPoint(0, 0))), buddy->size());
+        spins.push_back(box);
+    }
+    return spins;
+}
+
+Action spinAction(QPoint at, bool up) {
+    Action a;
+    a.verb = Verb::Spin;
+    a.at = Area::at(at);
+    a.text = up ? QStringLiteral("up") : QStringLiteral("down");
+    return a;
+}
+
+Action typeAction(QPoint at, const QString& text) {
+    Action a;
+    a.verb = Verb::Type;
+    a.at = Area::at(at);
+    a.text = text;
+    return a;
+}
+
+} // namespace
+
+void checkWrongAnswers(Player& player) {
+    // One probe of each wrong text per box and frame: the accepted rows often type one answer in several
+    // cases or confirm it in several ways.
+    std::set<std::tuple<int, int, int, QString>> typed; // frame, point, text in lower case
+    std::set<std::pair<int, QString>> seen;             // frame, the actions as written
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        const size_t last = stepActionOf(row);
+        std::vector<std::pair<std::vector<Action>, QString>> probes;
+        auto probe = [&](std::vector<Action> actions, const QString& what) {
+            QString written;
+            for (const Action& a : actions)
+                written += QStringLiteral("%1 %2 %3 %4;")
+                               .arg(int(a.verb))
+                               .arg(point(a.at.centre()), a.text)
+                               .arg(int(a.modifiers));
+            if (!acceptedAsIs(player, row.frame, actions) && seen.insert({row.frame, written}).second)
+                probes.emplace_back(std::move(actions), what);
+        };
+        // The spin buttons of the frame, read once it is shown.
+        std::optional<std::vector<SpinBox>> spins;
+        auto spinsHere = [&]() -> const std::vector<SpinBox>& {
+            if (!spins)
+                spins =
+                    player.reach(row.frame) ? spinsOf(player.frameWindow(row.frame)) : std::vector<SpinBox>();
+            return *spins;
+        };
+
+        for (size_t i = 0; i < row.actions.size(); ++i) {
+            const Action& a = row.actions[i];
+            if (a.verb != Verb::Type || a.anyText)
+                continue;
+            const QPoint at = a.at.centre();
+            // What a later action of the row types into the same box replaces this text.
+            if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
+                            [at](const Action& later) {
+                                return later.verb == Verb::Type && later.at.centre() == at;
+                            }))
+                continue;
+            QStringList texts;
+            // The cells beside a one-cell reference are probed with the other items.
+            for (const QString& t : wrongFormulas(a.text))
+                if (!typedAccepted(player, row.frame, a.at, t) && !neighbourReferences(a.text).contains(t))
+                    texts << t;
+            texts << neighbourNumbers(a.text);
+            // A number typed into a spin button's box: the ends of its range.
+            if (!neighbourNumbers(a.text).isEmpty())
+                for (const SpinBox& spin : spinsHere())
+                    if (spin.buddy.contains(at))
+                        for (const int edge : {spin.lower, spin.upper})
+                            if (edge != a.text.toInt())
+                                texts << QString::number(edge);
+            for (const QString& t : texts) {
+                if (typedOnTheWay(player, row.frame, a.at, t) ||
+                    !typed.insert({row.frame, at.x(), at.y(), t.toLower()}).second)
+                    continue;
+                std::vector<Action> actions = row.actions;
+                actions[i].text = t;
+                probe(actions, QStringLiteral("\"%1\" typed instead").arg(t));
+            }
+        }
+
+        // Spun numbers, where a later action confirms them: one step more either way, and each end of the
+        // range (its number typed one step off, then stepped onto, so that the spin reports it). A spin
+        // that takes the step itself passes its answer on the way to the numbers beside it.
+        std::map<std::pair<int, int>, size_t> lastSpin;
+        for (size_t i = 0; i < last; ++i)
+            if (row.actions[i].verb == Verb::Spin)
+                lastSpin[{row.actions[i].at.centre().x(), row.actions[i].at.centre().y()}] = i;
+        for (const auto& [point, i] : lastSpin) {
+            const QPoint at(point.first, point.second);
+            if (row.actions[last].verb == Verb::Spin && row.actions[last].at.centre() == at)
+                continue;
+            const SpinBox* spin = nullptr;
+            for (const SpinBox& s : spinsHere())
+                if (s.rect.contains(at))
+                    spin = &s;
+            // A number typed into its box later in the row replaces the spun one.
+            if (spin && std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
+                                    [spin](const Action& later) {
+                                        return later.verb == Verb::Type &&
+                                               spin->buddy.contains(later.at.centre());
+                                    }))
+                continue;
+            for (const bool up : {true, false}) {
+                std::vector<Action> actions = row.actions;
+                actions.insert(actions.begin() + qsizetype(i) + 1, spinAction(at, up));
+                probe(actions, QStringLiteral("one step %1 more").arg(up ? "up" : "down"));
+            }
+            if (!spin || spin->buddy.isEmpty() || spin->upper - spin->lower < 2)
+                continue;
+            // The number the row leaves in the box, to keep an end that is the answer itself.
+            int value = INT_MIN;
+            for (size_t k = 0; k <= i; ++k) {
+                const Action& s = row.actions[k];
+                if (s.verb == Verb::Type && spin->buddy.contains(s.at.centre()))
+                    value = s.text.toInt();
+                else if (s.verb == Verb::Spin && s.at.centre() == at && value != INT_MIN)
+                    value = std::clamp(value + (s.text == QLatin1String("up") ? 1 : -1), spin->lower,
+                                       spin->upper);
+            }
+            for (const bool up : {true, false}) {
+                const int edge = up ? spin->upper : spin->lower;
+                if (edge == value)
+                    continue;
+                std::vector<Action> actions;
+                for (size_t k = 0; k < row.actions.size(); ++k) {
+                    const Action& s = row.actions[k];
+                    if (k == i) {
+                        actions.push_back(
+                            typeAction(spin->buddy.center(), QString::number(up ? edge - 1 : edge + 1)));
+                        actions.push_back(spinAction(at, up));
+                    } else if (!(s.verb == Verb::Spin && s.at.centre() == at) &&
+                               !(s.verb == Verb::Type && spin->buddy.contains(s.at.centre()))) {
+                        actions.push_back(s);
+                    }
+                }
+                probe(actions, QStringLiteral("spun to %1").arg(edge));
+            }
+        }
+
+        for (const auto& [actions, what] : probes)
+            probeIgnored(player, row, row.frame, actions, what);
+    }
+}
+
+void checkOtherButton(Player& player) {
+    struct ButtonProbe {
+        const Row* row;
+        Action press;
+        QString what;
+    };
+    std::vector<ButtonProbe> alone;
+    std::set<std::tuple<int, int, int, int, int>> done; // frame, verb, modifiers, point
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        const size_t last = stepActionOf(row);
+        const Action& a = row.actions[last];
+        if (a.verb != Verb::Click && a.verb != Verb::RClick)
+            continue;
+        Action other = a;
+        other.verb = a.verb == Verb::Click ? Verb::RClick : Verb::Click;
+        other.pick.reset();
+        other.pickAt.reset();
+        other.at = Area::at(a.at.centre());
+        // A frame may take the other button there for a step of its own (a popup's road).
+        if (acceptedAlone(player, row.frame, other))
+            continue;
+        const QString what = other.verb == Verb::RClick ? QStringLiteral("the right button")
+                                                        : QStringLiteral("the left button");
+        if (last > 0) {
+            const std::vector<Action> leadIn(row.actions.begin(), row.actions.begin() + qsizetype(last));
+            probeAfterLeadIn(player, row, row.frame, leadIn, other, what, Mode::Accepted);
+        } else if (done.insert({row.frame, int(other.verb), int(other.modifiers), other.at.x1, other.at.y1})
+                       .second) {
+            alone.push_back({&row, other, what});
+        }
+    }
+    std::stable_sort(alone.begin(), alone.end(),
+                     [](const ButtonProbe& x, const ButtonProbe& y) { return x.row->frame < y.row->frame; });
+    SharedShowing showing(player);
+    for (const ButtonProbe& p : alone) {
+        if (!showing.reach(p.row->frame))
+            continue;
+        Row probe = *p.row;
+        probe.source += QStringLiteral(" (%1)").arg(p.what);
+        const std::vector<Action> press{p.press};
+        playIgnored(player, probe, Mode::Outside, &press);
+    }
+}
+
 void checkKeysAfterTypedSteps(Player& player) {
     for (const Row& row : player.rows()) {
         if (!row.accepted() || std::none_of(row.actions.begin(), row.actions.end(),
@@ -850,9 +1340,12 @@ void checkKeysAfterTypedSteps(Player& player) {
                 continue; // the accepted check reports it
             const size_t before = player.stepCount();
             CFrame* frame = player.frameWindow(row.then);
+            const std::vector<QWidget*> open = player.openOverFrame();
             QTest::keyClick(frame->window()->windowHandle(), key);
             QWidget* focus = QApplication::focusWidget();
             const QString name = QKeySequence(key).toString();
+            if (player.currentFrame() == row.then)
+                player.faultIfOpened(open, where, QStringLiteral("%1 after the typed step").arg(name));
             if (player.stepCount() != before || player.currentFrame() != row.then)
                 player.fault(where, QStringLiteral("%1 after the typed step took a step").arg(name));
             if (!player.host().isVisible() || !frame->isVisible())

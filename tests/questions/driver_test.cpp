@@ -461,13 +461,14 @@ public:
 
 constexpr tmkit::Rect kTab1130{122, 188, 501, 520};
 
-enum class PopupFault { None, FixedPoint, OnRelease };
+enum class PopupFault { None, FixedPoint, OnRelease, LeftButtonToo };
 
 template <PopupFault F> class CSheetPopup : public CFrameMgr {
 public:
     void InitFrame(int n) override {
-        CFrame* frame =
-            tmkit::beginFrame(this, n, {.rButtonDown = &OnRButtonDown, .rButtonUp = &OnRButtonUp});
+        CFrame* frame = tmkit::beginFrame(
+            this, n,
+            {.rButtonDown = &OnRButtonDown, .rButtonUp = &OnRButtonUp, .lButtonDown = &OnLButtonDown});
         if (!frame || n != 1)
             return;
         m_pSheet = tmkit::component<CPopPlixSheet>(frame, tmkit::kPopupAt, &GetPopSheet);
@@ -480,6 +481,11 @@ public:
     }
     static int OnRButtonUp() {
         if (F == PopupFault::OnRelease)
+            show();
+        return 0;
+    }
+    static int OnLButtonDown() {
+        if (F == PopupFault::LeftButtonToo)
             show();
         return 0;
     }
@@ -534,6 +540,126 @@ public:
         return 0;
     }
     CScrollBarEx* m_pBar = nullptr;
+};
+
+// --- A click on the icon of the taskbar (left button), or (a fault) either button.
+
+template <bool EitherButton> class CEitherButton : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        tmkit::beginFrame(this, n, {.rButtonDown = &OnRButtonDown, .lButtonDown = &OnLButtonDown});
+    }
+    static int OnLButtonDown() {
+        if (tmkit::onFrame(1) && kTarget1011.contains(tmkit::cursor()))
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnRButtonDown() {
+        if (EitherButton)
+            OnLButtonDown();
+        return 0;
+    }
+};
+
+// --- A formula typed into the cell and confirmed with Enter: =AVERAGE(C2:F2), or (a fault) its absolute
+// form as well.
+
+template <bool AlsoAbsolute> class CFormula : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown});
+        if (frame && n == 1)
+            m_pCell = tmkit::edit(frame, rectLTRB(480, 164, 560, 179), QString());
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        const CEditEx* cell = tmkit::member(&CFormula::m_pCell);
+        if (!tmkit::onFrame(1) || vk != VK_RETURN || !cell)
+            return;
+        const QString typed = tmkit::text(cell);
+        if (typed == QLatin1String("=AVERAGE(C2:F2)") ||
+            (AlsoAbsolute && typed == QLatin1String("=AVERAGE($C$2:$F$2)")))
+            tmkit::next(1);
+    }
+    CEditEx* m_pCell = nullptr;
+};
+
+// --- A number confirmed with Enter: 80 typed into a box (method 1), or the spin button (range 0-10, at 3)
+// stepped to 4 (method 2); or (faults) any number from 80 up, or the spin's top as well.
+
+enum class NumberFault { None, FromTheAnswerUp, SpinTop };
+
+template <NumberFault F> class CNumbers : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown});
+        if (!frame || n != 1)
+            return;
+        m_pBox = tmkit::edit(frame, rectLTRB(180, 182, 250, 198), QString());
+        m_pBuddy =
+            tmkit::edit(frame, rectLTRB(260, 100, 300, 122), QString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+        m_pSpin = tmkit::spinButton(frame, rectLTRB(300, 100, 316, 122), m_pBuddy, 0, 10, 3);
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        const CNumbers* q = tmkit::question<CNumbers>();
+        if (!q || !tmkit::onFrame(1) || vk != VK_RETURN)
+            return;
+        const int typed = tmkit::text(q->m_pBox).toInt();
+        const int spun = q->m_pSpin->GetPos();
+        if (typed == 80 || (F == NumberFault::FromTheAnswerUp && typed > 80))
+            tmkit::next(1);
+        else if (spun == 4 || (F == NumberFault::SpinTop && spun == 10))
+            tmkit::next(2);
+    }
+    CEditEx* m_pBox = nullptr;
+    CEditEx* m_pBuddy = nullptr;
+    CSpinButtonCtrlEx* m_pSpin = nullptr;
+};
+
+// --- Cell 0203 of the formatting toolbar's drop-down 16 (a colour palette), or (a fault) the same cell of
+// drop-down 17 beside it as well.
+
+template <bool AlsoNeighbour> class CPalette : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (!frame || n != 1)
+            return;
+        m_pFormat = tmkit::dropCellStep(frame, &GetTbFormat, 16, 2, 3, &OnTbFormatClick1);
+        if (AlsoNeighbour) {
+            m_pFormat->CreateDropDown17();
+            tmkit::dropCell(m_pFormat, 17, 2, 3)->m_pfnClick = &OnTbFormatClick1;
+        }
+    }
+    static int OnTbFormatClick1() { return tmkit::itemStep(GetTbFormat(), 1); }
+    static CTbPlixFormat* GetTbFormat() { return tmkit::member(&CPalette::m_pFormat); }
+    CTbPlixFormat* m_pFormat = nullptr;
+};
+
+// --- Frame 1 left by F5 (method 1) or by a click in an area (2), frame 2 by F6; (a fault) after the click,
+// frame 2 also takes a click anywhere.
+
+template <bool RouteFault> class CRoutes : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if ((tmkit::onFrame(1) && vk == VK_F5) || (tmkit::onFrame(2) && vk == VK_F6))
+            tmkit::next(1);
+    }
+    static int OnLButtonDown() {
+        CRoutes* q = tmkit::question<CRoutes>();
+        if (!q)
+            return 0;
+        if (tmkit::onFrame(1) && tmkit::Rect{500, 600, 100, 200}.contains(tmkit::cursor())) {
+            q->m_bByClick = true;
+            tmkit::next(2);
+        } else if (RouteFault && tmkit::onFrame(2) && q->m_bByClick) {
+            tmkit::next(1);
+        }
+        return 0;
+    }
+    bool m_bByClick = false;
 };
 
 } // namespace
@@ -886,4 +1012,103 @@ TEST(PlayDriver, PlaysAQuestionWithoutInputOnTheFramesThePlayersShow) {
     // The sample course's 1007 has five frames.
     faults = faultsOf(1007, "1007 6 - click 300,450\n", &checkIgnoredInputs);
     EXPECT_TRUE(found(faults, {"the course has no frame 6"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAClickTakenByEitherMouseButton) {
+    const char* table = "1011 1 1 click 49..64,506..521 -> 2\n";
+    {
+        StandIn<CEitherButton<false>> right(1011);
+        const std::vector<std::string> faults = faultsOf(1011, table, &checkOtherButton);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CEitherButton<true>> wrong(1011);
+    const std::vector<std::string> faults = faultsOf(1011, table, &checkOtherButton);
+    EXPECT_TRUE(found(faults, {"line 1", "(the right button)", "a step was recorded"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAPopupOpenedByIgnoredInput) {
+    // A right click on the tab opens its popup, which the row goes on to use or a click closes; a left click
+    // there must open nothing.
+    const char* table = "1130 1 1 rclick 122..188,501..520 ; pop sheet#4 -> 2\n"
+                        "1130 1 - rclick 155,511\n"
+                        "1130 1 - click 155,511\n";
+    {
+        StandIn<CSheetPopup<PopupFault::None>> right(1130);
+        const std::vector<std::string> faults = faultsOf(1130, table, &checkIgnoredInputs);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CSheetPopup<PopupFault::LeftButtonToo>> wrong(1130);
+    const std::vector<std::string> faults = faultsOf(1130, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 3", "action 1 left a panel at (155,", "open"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 2"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAWrongFormulaDerivedFromTheAcceptedOneAcceptedToo) {
+    const char* table = "1157 1 1 type 517,171 \"=AVERAGE(C2:F2)\" ; key Enter -> 2\n";
+    {
+        StandIn<CFormula<false>> right(1157);
+        const std::vector<std::string> faults = faultsOf(1157, table, &checkWrongAnswers);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CFormula<true>> wrong(1157);
+    const std::vector<std::string> faults = faultsOf(1157, table, &checkWrongAnswers);
+    EXPECT_TRUE(found(faults, {"line 1", "\"=AVERAGE($C$2:$F$2)\" typed instead", "a step was recorded"}))
+        << listed(faults);
+    // The table may accept a derived formula: it is then not probed.
+    const std::vector<std::string> accepted =
+        faultsOf(1157,
+                 "1157 1 1 type 517,171 \"=AVERAGE(C2:F2)\" ; key Enter -> 2\n"
+                 "1157 1 1 type 517,171 \"=average($c$2:$f$2)\" ; key Enter -> 2\n",
+                 &checkWrongAnswers);
+    EXPECT_FALSE(found(accepted, {"$C$2:$F$2"})) << listed(accepted);
+}
+
+TEST(PlayDriver, FindsANumberBesideTheAnswerOrAtTheEndOfTheSpinsRangeAcceptedToo) {
+    const char* table = "1044 1 1 type 215,190 \"80\" ; key Enter -> 2\n"
+                        "1044 1 2 spin 308,111 up ; key Enter -> 2\n";
+    {
+        StandIn<CNumbers<NumberFault::None>> right(1044);
+        const std::vector<std::string> faults = faultsOf(1044, table, &checkWrongAnswers);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    {
+        StandIn<CNumbers<NumberFault::FromTheAnswerUp>> wrong(1044);
+        const std::vector<std::string> faults = faultsOf(1044, table, &checkWrongAnswers);
+        EXPECT_TRUE(found(faults, {"line 1", "\"81\" typed instead", "a step was recorded"}))
+            << listed(faults);
+        EXPECT_FALSE(found(faults, {"\"79\""})) << listed(faults);
+    }
+    StandIn<CNumbers<NumberFault::SpinTop>> wrong(1044);
+    const std::vector<std::string> faults = faultsOf(1044, table, &checkWrongAnswers);
+    EXPECT_TRUE(found(faults, {"line 2", "spun to 10", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"spun to 0"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAnotherPaletteOfTheStripHookedToo) {
+    const char* table = "1005 1 1 tb format_16#4 -> 2\n";
+    {
+        StandIn<CPalette<false>> right(1005);
+        const std::vector<std::string> faults = faultsOf(1005, table, &checkOtherItems);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CPalette<true>> wrong(1005);
+    const std::vector<std::string> faults = faultsOf(1005, table, &checkOtherItems);
+    EXPECT_TRUE(found(faults, {"line 1", "format_17#4 instead", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"format_17#5 instead"})) << listed(faults);
+}
+
+TEST(PlayDriver, PlaysTheIgnoredRowsOfAFrameAfterEachKindOfInputThatLeadsIntoIt) {
+    const char* table = "1057 1 1 key F5 -> 2\n"
+                        "1057 1 2 click 500..600,100..200 -> 2\n"
+                        "1057 1 2 click 550,150 -> 2\n"
+                        "1057 2 1 key F6 -> 3\n"
+                        "1057 2 - click 300,300\n";
+    {
+        StandIn<CRoutes<false>> right(1057);
+        const std::vector<std::string> faults = faultsOf(1057, table, &checkIgnoredInputs);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CRoutes<true>> wrong(1057);
+    const std::vector<std::string> faults = faultsOf(1057, table, &checkIgnoredInputs);
+    EXPECT_TRUE(found(faults, {"line 5", "a step was recorded"})) << listed(faults);
 }

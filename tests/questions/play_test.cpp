@@ -1,5 +1,7 @@
 // Every question of the play table played end to end on the sample course: accepted inputs, ignored
-// inputs, keys on other frames, the limits of every area, a demonstration, and mastery.
+// inputs, keys on other frames, the limits of every area, a demonstration, and mastery; and the wrong
+// inputs derived from the accepted ones: other items, other frames, the other mouse button, wrong
+// formulas and numbers.
 #include "tests/questions/player.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,18 @@ TEST_P(QuestionPlay, OtherItemsOfThePanelsAndStripsAStepUsesAndCellsBesideATyped
     report(player);
 }
 
+TEST_P(QuestionPlay, WrongFormulasAndNumbersDerivedFromTheAnswerRecordNothing) {
+    Player player(GetParam());
+    checkWrongAnswers(player);
+    report(player);
+}
+
+TEST_P(QuestionPlay, TheOtherMouseButtonWhereAClickIsAcceptedDoesNothing) {
+    Player player(GetParam());
+    checkOtherButton(player);
+    report(player);
+}
+
 TEST_P(QuestionPlay, SpaceTabAndEnterAfterATypedStepStayWithTheQuestion) {
     Player player(GetParam());
     checkKeysAfterTypedSteps(player);
@@ -109,6 +123,7 @@ TEST(PlayTable, ReadsAndNamesTheLineOfAMalformedRow) {
         {"1004 1 - scroll 408,150 to", "line 1: \"scroll\" takes 3 argument(s)"},
         {"1004 1 blink menu 05#2, flag 3", "line 1: unknown blink control \"flag 3\""},
         {"1004 1 blink", "line 1: unknown blink control \"\""},
+        {"1134 2 1 type 429,349 \"75\" all -> 3", "line 1: \"type\" takes 2 argument(s)"},
     };
     for (const Case& c : cases) {
         try {
@@ -120,7 +135,7 @@ TEST(PlayTable, ReadsAndNamesTheLineOfAMalformedRow) {
     }
 }
 
-TEST(PlayTable, ReadsTextsWithQuotationMarksAndScrollBarActions) {
+TEST(PlayTable, ReadsTextsWithQuotationMarksScrollBarActionsAndTextsThatDoNotCount) {
     // A doubled quotation mark inside a text is one mark of the text, also at its ends.
     const std::vector<Row> rows = parseTable(
         QString::fromUtf8("1001 1 1 type 1,1 \"=IF(A1>=80,\"\"优\"\",\"\"良\"\")\" ; key Enter -> 2\n"
@@ -128,8 +143,12 @@ TEST(PlayTable, ReadsTextsWithQuotationMarksAndScrollBarActions) {
                           "1004 1 - scroll 408,150 pagedown ; scroll 408,150 pageup ; scroll 408,150 to 7\n"
                           "1004 1 1 scroll 408,150 bottom -> 2\n"
                           "1004 2 blink menu 05_02#1, title 5 , button 323,308\n"
-                          "1004 3 blink none\n"));
-    ASSERT_EQ(rows.size(), 6u);
+                          "1004 3 blink none\n"
+                          "1134 2 1 check 337,288 ; type 429,349 \"75\" any ; button 320,368 -> 3\n"));
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_TRUE(rows[6].actions[1].anyText);
+    EXPECT_EQ(rows[6].actions[1].text, QStringLiteral("75"));
+    EXPECT_FALSE(rows[0].actions[0].anyText);
     EXPECT_EQ(rows[3].actions[0].text, QStringLiteral("bottom"));
     EXPECT_FALSE(rows[2].blink);
     EXPECT_EQ(rows[4].blink, (QStringList{"button 323,308", "menu 05_02#1", "title 5"}));

@@ -553,6 +553,41 @@ std::vector<QWidget*> Player::openPopups() {
     return open;
 }
 
+bool Player::opensAPopupRoad(const Action& a) const {
+    for (const Row& r : m_rows)
+        for (size_t k = 0; r.accepted() && r.frame == currentFrame() && k + 1 < r.actions.size(); ++k) {
+            const Action& o = r.actions[k];
+            if (r.actions[k + 1].verb == Verb::Pop && o.verb == a.verb && o.modifiers == a.modifiers &&
+                o.at.contains(a.at.centre()))
+                return true;
+        }
+    return false;
+}
+
+std::vector<QWidget*> Player::openOverFrame() const {
+    std::vector<QWidget*> open = openPanels(frameWindow(currentFrame()));
+    for (QWidget* popup : openPopups())
+        if (std::find(open.begin(), open.end(), popup) == open.end())
+            open.push_back(popup);
+    if (QWidget* grab = QApplication::activePopupWidget())
+        open.push_back(grab);
+    return open;
+}
+
+void Player::faultIfOpened(const std::vector<QWidget*>& before, const QString& where, const QString& by) {
+    const CFrame* frame = frameWindow(currentFrame());
+    for (QWidget* w : openOverFrame()) {
+        if (std::find(before.begin(), before.end(), w) != before.end())
+            continue;
+        const QString what =
+            QApplication::activePopupWidget() == w
+                ? QStringLiteral("a %1").arg(QString::fromUtf8(w->metaObject()->className()))
+                : QStringLiteral("a panel at %1")
+                      .arg(point(frame ? frame->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))) : w->pos()));
+        fault(where, QStringLiteral("%1 left %2 open").arg(by, what));
+    }
+}
+
 void Player::checkPopupPlace(const CFrame* frame, const std::vector<QWidget*>& before,
                              const std::vector<QWidget*>& now, QPoint pressed, const QString& where) {
     for (QWidget* panel : now) {
@@ -874,8 +909,23 @@ bool Player::play(const Row& row, Mode mode, const std::vector<Action>* actions)
         m_openBefore.emplace_back(panel);
     std::optional<Phase> phase;
     for (size_t i = 0; i < list.size(); ++i) {
+        // Input that must be ignored opens nothing either: no popup, menu or dropped list, unless the row
+        // goes on to use what opened or to say what is open. The roads through components open their own
+        // panels.
+        const Action& a = list[i];
+        const bool watch = mode != Mode::Accepted && (a.onSurface() || a.verb == Verb::Key) &&
+                           std::none_of(list.begin() + qsizetype(i) + 1, list.end(),
+                                        [](const Action& later) {
+                                            return later.verb == Verb::Pop || later.verb == Verb::Closed ||
+                                                   later.verb == Verb::Open;
+                                        }) &&
+                           !opensAPopupRoad(a);
+        const int frameBefore = currentFrame();
+        const std::vector<QWidget*> openBefore = watch ? openOverFrame() : std::vector<QWidget*>();
         // An input that finished a step leaves the rest of a probe nothing to act on.
-        const bool done = perform(list[i], mode, where);
+        const bool done = perform(a, mode, where);
+        if (watch && currentFrame() == frameBefore)
+            faultIfOpened(openBefore, where, QStringLiteral("action %1").arg(i + 1));
         if (m_stepPhase && m_stepAction < 0) {
             m_stepAction = int(i);
             phase = m_stepPhase;
@@ -905,7 +955,7 @@ bool Player::reach(int frame, bool fresh) {
             question()->GotoFrame(currentFrame() + 1);
             continue;
         }
-        const Row* first = nullptr;
+        const Row* first = m_route && m_route->frame == currentFrame() ? m_route : nullptr;
         for (const Row& r : m_rows)
             if (r.accepted() && r.frame == currentFrame() && !first)
                 first = &r;

@@ -110,8 +110,10 @@ public:
     bool play(const Row& row, Mode mode, const std::vector<Action>* actions = nullptr);
     // Plays the first accepted input of each frame until frame `frame` shows, from frame 1 of a fresh
     // question (or from the frame shown); a question without accepted input has its frames shown in turn,
-    // as the players show them.
+    // as the players show them. The frame of the route's row is left by that row instead.
     bool reach(int frame, bool fresh = true);
+    // The accepted row that reach() plays on its frame in place of the frame's first one (none: the first).
+    void setRoute(const Row* via) { m_route = via; }
     // After play(): the index of the action during which a step was taken, and the event that took it.
     int stepAction() const { return m_stepAction; }
     std::optional<Phase> stepPhase() const { return m_stepPhase; }
@@ -144,6 +146,11 @@ public:
     std::vector<QWidget*> panelsLeftOpen(const CFrame* frame) const;
     // The simulated popups shown (their owners are those of the frame shown).
     static std::vector<QWidget*> openPopups();
+    // What a learner sees open over the frame shown: its panels, the simulated popups, and a window that
+    // holds the mouse (a dropped list, a menu).
+    std::vector<QWidget*> openOverFrame() const;
+    // A fault for each of them that `before` did not hold.
+    void faultIfOpened(const std::vector<QWidget*>& before, const QString& where, const QString& by);
 
 private:
     bool act(const Action& a, CFrame* frame, QWindow* win, Mode mode, const QString& where, QPoint& pressed);
@@ -160,6 +167,9 @@ private:
     bool missing(Mode mode, const QString& where, const QString& what);
     bool usable(const QWidget* w, Mode mode, const QString& where, const QString& what);
     void checkMenuPlace(QPoint expected, const CFrame* frame, const QString& where);
+    // `a` opens, at its point of the frame shown, the popup that an accepted row of the frame goes on to
+    // use: it opens there whether a step follows or not.
+    bool opensAPopupRoad(const Action& a) const;
     // A check of the simulated popups that `now` shows and `before` did not: each lies where the press at
     // `pressed` puts it.
     void checkPopupPlace(const CFrame* frame, const std::vector<QWidget*>& before,
@@ -170,6 +180,7 @@ private:
     std::vector<Row> m_blinks;
     std::vector<std::string> m_faults;
     std::vector<QPointer<QWidget>> m_openBefore;
+    const Row* m_route = nullptr;
     int m_stepAction = -1;
     std::optional<Phase> m_stepPhase;
     testsupport::TempProgram m_prog;
@@ -193,7 +204,9 @@ QString describe(const Row& row);
 // moves to its frame, shows no message and leaves no panel open; paths through all of them complete and
 // master the question.
 void checkAcceptedInputs(Player& player);
-// Every ignored input records nothing and leaves the frame shown.
+// Every ignored input records nothing, opens no popup, menu or dropped list it does not go on to use, and
+// leaves the frame shown; the ignored rows of a frame are played after each kind of accepted input that
+// leads into it.
 void checkIgnoredInputs(Player& player);
 // Each accepted key does nothing on every other frame of its question that an input leads to.
 void checkKeysOnOtherFrames(Player& player);
@@ -207,11 +220,19 @@ void checkDemonstration(Player& player);
 // done on that frame.
 void checkMouseOnOtherFrames(Player& player);
 // Derived from each accepted input: every other item of each panel its last action opens (menu, sub-menu,
-// popup, toolbar drop-down, start menu), every other button of the toolbar strip it clicks, and every cell
+// popup, toolbar drop-down, start menu), every other button of the toolbar strip it clicks (and, for a
+// drop-down's item, the strip's other buttons and the items of its other drop-downs), and every cell
 // beside a typed one-cell reference record nothing.
 void checkOtherItems(Player& player);
-// After each typed step, Space, Tab and Enter (where the next frame takes none of them) record nothing,
-// and the question stays shown with the keys.
+// Derived from each accepted input: wrong formulas (references absolute or mixed, a reference or range one
+// row or column off, another function of its family) and wrong numbers (one up and one down, the ends of a
+// spin button's range) typed or spun in place of its answer record nothing, unless the table accepts them.
+void checkWrongAnswers(Player& player);
+// The other mouse button at the point of each accepted click or right click, after what comes before it in
+// its row, records nothing and opens nothing (unless the frame takes that button there too).
+void checkOtherButton(Player& player);
+// After each typed step, Space, Tab and Enter (where the next frame takes none of them) record nothing and
+// open nothing, and the question stays shown with the keys.
 void checkKeysAfterTypedSteps(Player& player);
 // Each blink row names exactly the image buttons that blink on its frame.
 void checkBlinkLists(Player& player);
