@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -165,20 +164,39 @@ std::optional<QByteArray> followLinks(QByteArray path) {
     return std::nullopt;
 }
 
-// Leftovers look like this and nothing else does: the six letters or digits are random.
-const QRegularExpression& unfinishedName() {
-    static const QRegularExpression form(QStringLiteral("^.+\\.[A-Za-z0-9]{6}\\.tmp$"));
-    return form;
+// A replacement's new file is named "<target>.velmora-XXXXXX.tmp", six random letters or digits after the
+// program's own marker: a leftover is told by that whole shape, so a file of the learner's that merely ends
+// in six characters and ".tmp" is never taken for one.
+constexpr char kTempMarker[] = ".velmora-";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr int kTempTagSize = 6;
+
+bool isTempTagChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Creates a new file "<target>.XXXXXX.tmp" for writing, with the permissions a new file gets.
+bool isUnfinishedName(const QByteArray& name) {
+    const qsizetype marker = qsizetype(sizeof kTempMarker - 1), suffix = qsizetype(sizeof kTempSuffix - 1);
+    const qsizetype tail = marker + kTempTagSize + suffix;
+    if (name.size() <= tail || !name.endsWith(kTempSuffix))
+        return false;
+    const qsizetype at = name.size() - tail;
+    if (name.mid(at, marker) != kTempMarker)
+        return false;
+    for (qsizetype i = at + marker; i < at + marker + kTempTagSize; ++i)
+        if (!isTempTagChar(name[i]))
+            return false;
+    return true;
+}
+
+// Creates a new file "<target>.velmora-XXXXXX.tmp" for writing, with the permissions a new file gets.
 int createBeside(const QByteArray& target, QByteArray* name) {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = target + '.';
-        for (int i = 0; i < 6; ++i)
+        QByteArray candidate = target + kTempMarker;
+        for (int i = 0; i < kTempTagSize; ++i)
             candidate += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
-        candidate += ".tmp";
+        candidate += kTempSuffix;
         const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             *name = candidate;
@@ -275,7 +293,7 @@ bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync) {
 void removeUnfinishedReplacements(const QString& dir) {
     const QDir folder(dir);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
-        if (unfinishedName().match(name).hasMatch())
+        if (isUnfinishedName(QFile::encodeName(name)))
             QFile::remove(folder.filePath(name));
 }
 

@@ -27,12 +27,12 @@ bool write(const QString& path, const QString& text);
 bool writeAtomic(const QString& path, const QString& text);
 
 // One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
-// the file replaced ("<name>.XXXXXX.tmp"), and commit() renames it over the old one once every write, the
-// close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was and
-// the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced file's
-// owner, group and mode are kept; a file made new takes the mode new files get (see paths::giveToFolderOwner
-// for a run as the superuser). An existing file that may not be written is not replaced.
-// Large files are written in pieces, never held whole in memory.
+// the file replaced ("<name>.velmora-XXXXXX.tmp"), and commit() renames it over the old one once every write,
+// the close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was
+// and the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced
+// file's owner, group and mode are kept; a file made new takes the mode new files get (see
+// paths::giveToFolderOwner for a run as the superuser). An existing file that may not be written is not
+// replaced. Large files are written in pieces, never held whole in memory.
 class Replacement {
 public:
     Replacement(const QString& path, bool sync);
@@ -68,7 +68,7 @@ private:
 bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync);
 
 // Removes from `dir` the new files of replacements that never finished (a run that was killed or lost its
-// power); call it only while no other run can be writing there.
+// power), told by the whole shape of their names; call it only while no other run can be writing there.
 void removeUnfinishedReplacements(const QString& dir);
 
 // Appends `text` (LF written as CR LF), creating the file when missing.

@@ -332,11 +332,20 @@ TEST(Replacement, WritesInPiecesAndReplacesNothingUntilItCommits) {
     }
     EXPECT_EQ(prog.readBytes("pf_blue/.analysis.htm"), QByteArray("piece1piece2piece3"));
 
-    const QStringList removed = {"cfg.ini.AbC123.tmp", ".home.htm.x1Y2z3.tmp", ".tm.st.000000.tmp",
-                                 "AutoUpdate.exe.ZZZZZZ.tmp"};
-    const QStringList kept = {"cfg.ini",           "cfg.ini.tmp",        "cfg.ini.AbC1234.tmp",
-                              "cfg.ini.AbC12.tmp", "cfg.ini.AbC12!.tmp", "cfg.ini.backup",
-                              ".AbC123.tmp",       "x.AbC123.tmp.bak"};
+    // Only the names the program makes go; a learner's file that merely looks like a temporary one stays.
+    const QStringList removed = {"cfg.ini.velmora-AbC123.tmp", ".home.htm.velmora-x1Y2z3.tmp",
+                                 ".tm.st.velmora-000000.tmp", "AutoUpdate.exe.velmora-ZZZZZZ.tmp"};
+    const QStringList kept = {"cfg.ini",
+                              "cfg.ini.tmp",
+                              "cfg.ini.velmora-AbC1234.tmp",
+                              "cfg.ini.velmora-AbC12.tmp",
+                              "cfg.ini.velmora-AbC12!.tmp",
+                              "cfg.ini.backup",
+                              ".velmora-AbC123.tmp",
+                              "x.velmora-AbC123.tmp.bak",
+                              "report.AbC123.tmp",
+                              "notes.docx.x1Y2z3.tmp",
+                              "cfg.ini.vlmora-AbC123.tmp"};
     TempProgram folder;
     for (const QString& name : removed + kept)
         folder.writeBytes(name, "x");
