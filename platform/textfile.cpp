@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,15 +129,6 @@ bool writeAll(int fd, const char* p, qsizetype left) {
     return true;
 }
 
-// Makes a rename in `dir` survive a power cut; the file itself is complete whether this works or not.
-void syncFolder(const QByteArray& dir) {
-    const int fd = ::open(dir.isEmpty() ? "." : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // The folder part of a path, "" for a bare name.
 QByteArray folderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -189,50 +181,138 @@ bool isUnfinishedName(const QByteArray& name) {
     return true;
 }
 
-// Creates a new file "<target>.velmora-XXXXXX.tmp" for writing, with the permissions a new file gets.
-int createBeside(const QByteArray& target, QByteArray* name) {
+// Creates a new file "<name>.velmora-XXXXXX.tmp" in the folder `dir`, for writing, with the permissions a
+// new file gets.
+int createBeside(int dir, const QByteArray& name, QByteArray* temp) {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = target + kTempMarker;
+        QByteArray candidate = name + kTempMarker;
         for (int i = 0; i < kTempTagSize; ++i)
             candidate += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
         candidate += kTempSuffix;
-        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::openat(dir, candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
-            *name = candidate;
+            *temp = candidate;
             return fd;
         }
     }
     return -1;
 }
 
+// The path of an open folder as the system resolved it; empty when it cannot be told.
+QByteArray realPathOf(int dir) {
+    QByteArray to(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(dir)).constData(),
+                                 to.data(), size_t(to.size()));
+    if (n <= 0 || n >= to.size())
+        return QByteArray();
+    to.truncate(n);
+    return to;
+}
+
+QByteArray realPathOf(const QByteArray& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.isEmpty() ? "." : path.constData(), buffer) ? QByteArray(buffer) : QByteArray();
+}
+
+std::mutex g_refusalMutex;
+RefusalSink g_refusalSink;
+bool g_refusalTold = false;
+
+void reportRefusal(const QString& path) {
+    std::lock_guard lock(g_refusalMutex);
+    const bool first = !g_refusalTold;
+    g_refusalTold = true;
+    if (g_refusalSink)
+        g_refusalSink(path, first);
+}
+
 } // namespace
 
+void setRefusalSink(RefusalSink sink) {
+    std::lock_guard lock(g_refusalMutex);
+    g_refusalSink = std::move(sink);
+    g_refusalTold = false;
+}
+
 // Qt's save file cannot be trusted here: on a full disk it has been seen to report a commit whose file
-// was empty. Every step is checked by hand instead.
+// was empty. Every step is checked by hand instead. The folder is opened once and every later step works
+// inside it, so what was checked is what is written, whatever is renamed meanwhile.
 Replacement::Replacement(const QString& path, bool sync) : m_sync(sync) {
-    const std::optional<QByteArray> target = followLinks(QFile::encodeName(path));
-    if (!target)
+    const QByteArray given = QFile::encodeName(path);
+    const std::optional<QByteArray> target = followLinks(given);
+    if (!target) {
+        m_error = ELOOP;
         return;
-    m_target = *target;
+    }
+    m_folder = folderOf(*target);
+    m_name = target->mid(m_folder.isEmpty() ? 0 : m_folder.size() + (m_folder == "/" ? 0 : 1));
+    m_dir = ::open(m_folder.isEmpty() ? "." : m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_dir < 0) {
+        m_error = errno;
+        return;
+    }
+    if (!mayWriteThrough(path, *target != given)) {
+        m_error = EPERM;
+        reportRefusal(path);
+        return;
+    }
     struct stat old {};
-    m_exists = ::stat(m_target.constData(), &old) == 0;
+    m_exists = ::fstatat(m_dir, m_name.constData(), &old, 0) == 0;
     if (m_exists) {
-        if (::access(m_target.constData(), W_OK) != 0)
+        if (::faccessat(m_dir, m_name.constData(), W_OK, 0) != 0) {
+            m_error = errno;
             return;
+        }
         m_uid = old.st_uid;
         m_gid = old.st_gid;
         m_mode = old.st_mode & 07777;
     }
-    m_fd = createBeside(m_target, &m_temp);
+    m_fd = createBeside(m_dir, m_name, &m_temp);
+    if (m_fd < 0)
+        m_error = errno;
+}
+
+// The owner's own runs follow every link, as the owner could write the file anyway. A run as anyone else (the
+// superuser in a learner's folder) writes through a link only to a file the folder's owner owns, or makes a
+// new one only in a folder the owner owns: the owner must not get a file of someone else's rewritten by
+// planting a link to it. A link anywhere on the way counts, a folder's as well as the file's own.
+bool Replacement::mayWriteThrough(const QString& path, bool fileIsLink) const {
+    const QString base = paths::ownerFolder(path);
+    struct stat owner {};
+    if (::stat(QFile::encodeName(base).constData(), &owner) != 0 || owner.st_uid == ::geteuid())
+        return true;
+    bool viaLink = fileIsLink;
+    if (!viaLink) {
+        // Where the folder would lie with no link below the owner's folder, against where it lies.
+        const QString lexical = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).path();
+        const QByteArray expected =
+            realPathOf(QFile::encodeName(base)) + QFile::encodeName(lexical.mid(base.size()));
+        QByteArray real = realPathOf(m_dir);
+        if (real.isEmpty())
+            real = realPathOf(m_folder);
+        viaLink = real.isEmpty() || real != expected;
+    }
+    if (!viaLink)
+        return true;
+    struct stat st {};
+    if (::fstatat(m_dir, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return S_ISREG(st.st_mode) && st.st_uid == owner.st_uid;
+    return errno == ENOENT && ::fstat(m_dir, &st) == 0 && st.st_uid == owner.st_uid;
 }
 
 Replacement::~Replacement() {
     discard();
+    if (m_dir >= 0)
+        ::close(m_dir);
 }
 
 bool Replacement::write(const char* data, qsizetype size) {
-    m_ok = m_ok && m_fd >= 0 && writeAll(m_fd, data, size);
+    if (m_ok && m_fd >= 0 && !writeAll(m_fd, data, size)) {
+        m_ok = false;
+        m_error = errno;
+    }
+    m_ok = m_ok && m_fd >= 0;
     return m_ok;
 }
 
@@ -249,27 +329,37 @@ bool Replacement::commit() {
         } else {
             struct stat made {};
             mode = ::fstat(m_fd, &made) == 0 ? made.st_mode & 07777 : 0644;
-            paths::giveToFolderOwner(QFile::decodeName(m_temp));
+            paths::giveToFolderOwner(
+                QFile::decodeName(m_folder.isEmpty() ? m_temp : m_folder + '/' + m_temp));
         }
         if (m_executable)
             mode |= S_IXUSR;
         // After the owner: a change of owner clears the set-id bits.
         (void)::fchmod(m_fd, mode);
     }
-    if (ok && m_sync)
-        ok = ::fsync(m_fd) == 0;
+    if (ok && m_sync && ::fsync(m_fd) != 0) {
+        ok = false;
+        m_error = errno;
+    }
     // Network file systems report a failed write only when the file is closed.
-    ok = ::close(m_fd) == 0 && ok;
+    if (::close(m_fd) != 0 && ok) {
+        ok = false;
+        m_error = errno;
+    }
     m_fd = -1;
-    ok = ok && ::rename(m_temp.constData(), m_target.constData()) == 0;
+    if (ok && ::renameat(m_dir, m_temp.constData(), m_dir, m_name.constData()) != 0) {
+        ok = false;
+        m_error = errno;
+    }
     if (!ok) {
-        ::unlink(m_temp.constData());
+        ::unlinkat(m_dir, m_temp.constData(), 0);
         m_temp.clear();
         return false;
     }
     m_temp.clear();
+    // Makes the rename survive a power cut; the file itself is complete whether this works or not.
     if (m_sync)
-        syncFolder(folderOf(m_target));
+        ::fsync(m_dir);
     return true;
 }
 
@@ -279,15 +369,18 @@ void Replacement::discard() {
         m_fd = -1;
     }
     if (!m_temp.isEmpty()) {
-        ::unlink(m_temp.constData());
+        ::unlinkat(m_dir, m_temp.constData(), 0);
         m_temp.clear();
     }
 }
 
-bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync) {
+bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync, int* error) {
     Replacement file(path, sync);
     file.write(bytes);
-    return file.commit();
+    const bool ok = file.commit();
+    if (error)
+        *error = ok ? 0 : file.error();
+    return ok;
 }
 
 void removeUnfinishedReplacements(const QString& dir) {
@@ -301,8 +394,8 @@ bool write(const QString& path, const QString& text) {
     return replaceBytes(path, toDisk(text), false);
 }
 
-bool writeAtomic(const QString& path, const QString& text) {
-    return replaceBytes(path, toDisk(text), true);
+bool writeAtomic(const QString& path, const QString& text, int* error) {
+    return replaceBytes(path, toDisk(text), true, error);
 }
 
 bool append(const QString& path, const QString& text) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace textfile {
@@ -23,8 +24,9 @@ std::optional<QStringList> readLines(const QString& path);
 bool write(const QString& path, const QString& text);
 
 // Same as write(), and the new content is on the disk before it replaces the old, so neither a crash
-// nor a power cut leaves a short file. For files that hold learning status and settings.
-bool writeAtomic(const QString& path, const QString& text);
+// nor a power cut leaves a short file. For files that hold learning status and settings. On failure
+// `error` (when given) tells why, as Replacement::error() does.
+bool writeAtomic(const QString& path, const QString& text, int* error = nullptr);
 
 // One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
 // the file replaced ("<name>.velmora-XXXXXX.tmp"), and commit() renames it over the old one once every write,
@@ -52,11 +54,19 @@ public:
     bool commit();
     // Drops the new content; the old file stays as it was.
     void discard();
+    // Why the replacement failed, as an errno value: EACCES, EPERM or EROFS for a file that may not be
+    // written (EPERM for a link refused), ENOSPC or EDQUOT for a full disk; 0 while nothing has failed.
+    int error() const { return m_error; }
 
 private:
-    QByteArray m_target; // the file replaced, links followed
-    QByteArray m_temp;
+    bool mayWriteThrough(const QString& path, bool fileIsLink) const;
+
+    QByteArray m_folder; // the folder of the file replaced, links followed ("" for the current one)
+    int m_dir = -1;      // that folder, open
+    QByteArray m_name;   // the file's name in it
+    QByteArray m_temp;   // the new file's name in it
     int m_fd = -1;
+    int m_error = 0;
     bool m_ok = true;
     bool m_sync;
     bool m_executable = false;
@@ -64,8 +74,14 @@ private:
     unsigned m_uid = 0, m_gid = 0, m_mode = 0;
 };
 
-// Replaces a file's bytes at once, as Replacement does.
-bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync);
+// Replaces a file's bytes at once, as Replacement does; `error` as in writeAtomic().
+bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync, int* error = nullptr);
+
+// Told of every replacement refused because it would write through a link for someone else than the
+// folder's owner (the run log); `first` is set for the first of the run (the learner is told once). May be
+// called on any thread that replaces files.
+using RefusalSink = std::function<void(const QString& path, bool first)>;
+void setRefusalSink(RefusalSink sink);
 
 // Removes from `dir` the new files of replacements that never finished (a run that was killed or lost its
 // power), told by the whole shape of their names; call it only while no other run can be writing there.
