@@ -260,7 +260,7 @@ Replacement::Replacement(const QString& path, bool sync) : m_sync(sync) {
     struct stat old {};
     m_exists = ::fstatat(m_dir, m_name.constData(), &old, 0) == 0;
     if (m_exists) {
-        if (::faccessat(m_dir, m_name.constData(), W_OK, 0) != 0) {
+        if (::faccessat(m_dir, m_name.constData(), W_OK, AT_EACCESS) != 0) {
             m_error = errno;
             return;
         }
