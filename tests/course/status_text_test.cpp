@@ -297,16 +297,19 @@ TEST(TextStatus, AReadOnlyStatusFileIsToldAsAFileThatCannotBeWritten) {
     const QByteArray before = c.prog.readBytes(QStringLiteral("pf_blue/.tm.st"));
     Globals::s_arrTM.front()->m_nStatus = 2;
     ASSERT_EQ(::chmod(QFile::encodeName(tmFile).constData(), 0444), 0);
-    if (root)
+    if (root) {
         for (const QString& name : {c.prog.path(), c.prog.file(QStringLiteral("pf_blue")), tmFile})
             ASSERT_EQ(::chown(QFile::encodeName(name).constData(), kLearner, kLearner), 0);
+    }
 
-    if (root)
+    if (root) {
         ASSERT_EQ(::seteuid(kLearner), 0);
+    }
     const bool saved = Globals::saveTMStatus();
     const QString told = Globals::recordsNotSavedText();
-    if (root)
+    if (root) {
         ASSERT_EQ(::seteuid(0), 0);
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.tm.st")), before);
     EXPECT_TRUE(told.contains(QStringLiteral("不能写入"))) << told.toStdString();
