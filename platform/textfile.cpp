@@ -220,14 +220,57 @@ RefusalSink g_refusalSink;
 bool g_refusalTold = false;
 
 void reportRefusal(const QString& path) {
-    std::lock_guard lock(g_refusalMutex);
-    const bool first = !g_refusalTold;
-    g_refusalTold = true;
-    if (g_refusalSink)
-        g_refusalSink(path, first);
+    // The sink writes the run log, which may itself be a link refused: that refusal is not told again.
+    thread_local bool telling = false;
+    if (telling)
+        return;
+    telling = true;
+    {
+        std::lock_guard lock(g_refusalMutex);
+        const bool first = !g_refusalTold;
+        g_refusalTold = true;
+        if (g_refusalSink)
+            g_refusalSink(path, first);
+    }
+    telling = false;
 }
 
 } // namespace
+
+// The place a file is written to: its folder, open, and its name there, with the path's symbolic links
+// followed as far as this run may follow them (see mayWriteThrough()); a refusal is told to the sink.
+// Every later step works inside the folder opened, so what was checked is what is written, whatever is
+// renamed meanwhile.
+Place::Place(const QString& path) {
+    const QByteArray given = QFile::encodeName(path);
+    const std::optional<QByteArray> target = followLinks(given);
+    if (!target) {
+        error = ELOOP;
+        return;
+    }
+    folder = folderOf(*target);
+    name = target->mid(folder.isEmpty() ? 0 : folder.size() + (folder == "/" ? 0 : 1));
+    dir = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        error = errno;
+        return;
+    }
+    if (!mayWriteThrough(path, *target != given)) {
+        ::close(dir);
+        dir = -1;
+        error = EPERM;
+        reportRefusal(path);
+    }
+}
+
+Place::~Place() {
+    if (dir >= 0)
+        ::close(dir);
+}
+
+QString Place::pathOf(const QByteArray& nameThere) const {
+    return QFile::decodeName(folder.isEmpty() ? nameThere : folder + '/' + nameThere);
+}
 
 void setRefusalSink(RefusalSink sink) {
     std::lock_guard lock(g_refusalMutex);
@@ -236,31 +279,16 @@ void setRefusalSink(RefusalSink sink) {
 }
 
 // Qt's save file cannot be trusted here: on a full disk it has been seen to report a commit whose file
-// was empty. Every step is checked by hand instead. The folder is opened once and every later step works
-// inside it, so what was checked is what is written, whatever is renamed meanwhile.
-Replacement::Replacement(const QString& path, bool sync) : m_sync(sync) {
-    const QByteArray given = QFile::encodeName(path);
-    const std::optional<QByteArray> target = followLinks(given);
-    if (!target) {
-        m_error = ELOOP;
-        return;
-    }
-    m_folder = folderOf(*target);
-    m_name = target->mid(m_folder.isEmpty() ? 0 : m_folder.size() + (m_folder == "/" ? 0 : 1));
-    m_dir = ::open(m_folder.isEmpty() ? "." : m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_dir < 0) {
-        m_error = errno;
-        return;
-    }
-    if (!mayWriteThrough(path, *target != given)) {
-        m_error = EPERM;
-        reportRefusal(path);
+// was empty. Every step is checked by hand instead.
+Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync(sync) {
+    if (m_place.dir < 0) {
+        m_error = m_place.error;
         return;
     }
     struct stat old {};
-    m_exists = ::fstatat(m_dir, m_name.constData(), &old, 0) == 0;
+    m_exists = ::fstatat(m_place.dir, m_place.name.constData(), &old, 0) == 0;
     if (m_exists) {
-        if (::faccessat(m_dir, m_name.constData(), W_OK, AT_EACCESS) != 0) {
+        if (::faccessat(m_place.dir, m_place.name.constData(), W_OK, AT_EACCESS) != 0) {
             m_error = errno;
             return;
         }
@@ -268,7 +296,7 @@ Replacement::Replacement(const QString& path, bool sync) : m_sync(sync) {
         m_gid = old.st_gid;
         m_mode = old.st_mode & 07777;
     }
-    m_fd = createBeside(m_dir, m_name, &m_temp);
+    m_fd = createBeside(m_place.dir, m_place.name, &m_temp);
     if (m_fd < 0)
         m_error = errno;
 }
@@ -277,7 +305,7 @@ Replacement::Replacement(const QString& path, bool sync) : m_sync(sync) {
 // superuser in a learner's folder) writes through a link only to a file the folder's owner owns, or makes a
 // new one only in a folder the owner owns: the owner must not get a file of someone else's rewritten by
 // planting a link to it. A link anywhere on the way counts, a folder's as well as the file's own.
-bool Replacement::mayWriteThrough(const QString& path, bool fileIsLink) const {
+bool Place::mayWriteThrough(const QString& path, bool fileIsLink) const {
     const QString base = paths::ownerFolder(path);
     struct stat owner {};
     if (::stat(QFile::encodeName(base).constData(), &owner) != 0 || owner.st_uid == ::geteuid())
@@ -288,23 +316,21 @@ bool Replacement::mayWriteThrough(const QString& path, bool fileIsLink) const {
         const QString lexical = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).path();
         const QByteArray expected =
             realPathOf(QFile::encodeName(base)) + QFile::encodeName(lexical.mid(base.size()));
-        QByteArray real = realPathOf(m_dir);
+        QByteArray real = realPathOf(dir);
         if (real.isEmpty())
-            real = realPathOf(m_folder);
+            real = realPathOf(folder);
         viaLink = real.isEmpty() || real != expected;
     }
     if (!viaLink)
         return true;
     struct stat st {};
-    if (::fstatat(m_dir, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return S_ISREG(st.st_mode) && st.st_uid == owner.st_uid;
-    return errno == ENOENT && ::fstat(m_dir, &st) == 0 && st.st_uid == owner.st_uid;
+    return errno == ENOENT && ::fstat(dir, &st) == 0 && st.st_uid == owner.st_uid;
 }
 
 Replacement::~Replacement() {
     discard();
-    if (m_dir >= 0)
-        ::close(m_dir);
 }
 
 bool Replacement::write(const char* data, qsizetype size) {
@@ -329,8 +355,7 @@ bool Replacement::commit() {
         } else {
             struct stat made {};
             mode = ::fstat(m_fd, &made) == 0 ? made.st_mode & 07777 : 0644;
-            paths::giveToFolderOwner(
-                QFile::decodeName(m_folder.isEmpty() ? m_temp : m_folder + '/' + m_temp));
+            paths::giveToFolderOwner(m_place.pathOf(m_temp));
         }
         if (m_executable)
             mode |= S_IXUSR;
@@ -347,19 +372,19 @@ bool Replacement::commit() {
         m_error = errno;
     }
     m_fd = -1;
-    if (ok && ::renameat(m_dir, m_temp.constData(), m_dir, m_name.constData()) != 0) {
+    if (ok && ::renameat(m_place.dir, m_temp.constData(), m_place.dir, m_place.name.constData()) != 0) {
         ok = false;
         m_error = errno;
     }
     if (!ok) {
-        ::unlinkat(m_dir, m_temp.constData(), 0);
+        ::unlinkat(m_place.dir, m_temp.constData(), 0);
         m_temp.clear();
         return false;
     }
     m_temp.clear();
     // Makes the rename survive a power cut; the file itself is complete whether this works or not.
     if (m_sync)
-        ::fsync(m_dir);
+        ::fsync(m_place.dir);
     return true;
 }
 
@@ -369,7 +394,7 @@ void Replacement::discard() {
         m_fd = -1;
     }
     if (!m_temp.isEmpty()) {
-        ::unlinkat(m_dir, m_temp.constData(), 0);
+        ::unlinkat(m_place.dir, m_temp.constData(), 0);
         m_temp.clear();
     }
 }
@@ -399,14 +424,21 @@ bool writeAtomic(const QString& path, const QString& text, int* error) {
 }
 
 bool append(const QString& path, const QString& text) {
-    QFile f(path);
-    const bool made = !f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    const Place place(path);
+    if (place.dir < 0)
+        return false;
+    const char* name = place.name.constData();
+    int fd = ::openat(place.dir, name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST)
+        fd = ::openat(place.dir, name, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
     if (made)
-        paths::giveToFolderOwner(path);
-    QByteArray data = toDisk(text);
-    return f.write(data) == data.size() && f.flush();
+        paths::giveToFolderOwner(place.pathOf(place.name));
+    const QByteArray data = toDisk(text);
+    const bool ok = writeAll(fd, data.constData(), data.size());
+    return ::close(fd) == 0 && ok;
 }
 
 } // namespace textfile

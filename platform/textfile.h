@@ -35,6 +35,28 @@ bool writeAtomic(const QString& path, const QString& text, int* error = nullptr)
 // file's owner, group and mode are kept; a file made new takes the mode new files get (see
 // paths::giveToFolderOwner for a run as the superuser). An existing file that may not be written is not
 // replaced. Large files are written in pieces, never held whole in memory.
+// Where a file is written (for Replacement and append()): its folder, open, and its name there, with the
+// path's symbolic links followed. The owner's own runs follow every link. A run as someone else than the
+// folder's owner (see paths::ownerFolder; the superuser in a learner's folder) does so only to reach a file
+// the owner owns, or a new file in a folder the owner owns; otherwise the place is refused (dir < 0, error
+// EPERM) and the refusal told to the refusal sink.
+struct Place {
+    explicit Place(const QString& path);
+    ~Place();
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    // The path of a file of the folder.
+    QString pathOf(const QByteArray& nameThere) const;
+
+    QByteArray folder; // links followed ("" for the current folder)
+    QByteArray name;
+    int dir = -1;
+    int error = 0; // why there is no place, as an errno value
+
+private:
+    bool mayWriteThrough(const QString& path, bool fileIsLink) const;
+};
+
 class Replacement {
 public:
     Replacement(const QString& path, bool sync);
@@ -59,12 +81,8 @@ public:
     int error() const { return m_error; }
 
 private:
-    bool mayWriteThrough(const QString& path, bool fileIsLink) const;
-
-    QByteArray m_folder; // the folder of the file replaced, links followed ("" for the current one)
-    int m_dir = -1;      // that folder, open
-    QByteArray m_name;   // the file's name in it
-    QByteArray m_temp;   // the new file's name in it
+    Place m_place;
+    QByteArray m_temp; // the new file's name in its folder
     int m_fd = -1;
     int m_error = 0;
     bool m_ok = true;
@@ -87,7 +105,8 @@ void setRefusalSink(RefusalSink sink);
 // power), told by the whole shape of their names; call it only while no other run can be writing there.
 void removeUnfinishedReplacements(const QString& dir);
 
-// Appends `text` (LF written as CR LF), creating the file when missing.
+// Appends `text` (LF written as CR LF), creating the file when missing; its links are followed as a
+// Replacement follows them.
 bool append(const QString& path, const QString& text);
 
 // LF -> CR LF and GBK encoding, as written to disk.

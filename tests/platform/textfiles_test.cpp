@@ -506,10 +506,13 @@ TEST(Replacement, ARunAsAnotherUserWritesThroughLinksOnlyToFilesOfTheFolderOwner
         int error = 0;
         EXPECT_EQ(textfile::writeAtomic(status, QStringLiteral("<tmid:1001><status:2>\n"), &error),
                   c.written);
-        // The settings file, written through profile functions, linked the same way.
+        // The settings file, written through profile functions, and a run log, appended to, linked the same
+        // way.
         link(secret, prog.file("cfg.ini"));
         EXPECT_FALSE(profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"),
                                           QStringLiteral("1"), prog.file("cfg.ini")));
+        link(secret, prog.file("run.txt"));
+        EXPECT_FALSE(textfile::append(prog.file("run.txt"), QStringLiteral("a line\n")));
         textfile::setRefusalSink({});
 
         for (const QString& path : {secret, rootsStatus}) {
@@ -521,10 +524,10 @@ TEST(Replacement, ARunAsAnotherUserWritesThroughLinksOnlyToFilesOfTheFolderOwner
         if (c.written) {
             EXPECT_EQ(prog.readBytes(QString::fromUtf8(c.landsIn)), QByteArray("<tmid:1001><status:2>\r\n"));
             EXPECT_EQ(statOf(prog.file(QString::fromUtf8(c.landsIn))).st_uid, kOwner);
-            EXPECT_EQ(refused, QStringList{prog.file("cfg.ini")});
+            EXPECT_EQ(refused, (QStringList{prog.file("cfg.ini"), prog.file("run.txt")}));
         } else {
             EXPECT_EQ(error, EPERM);
-            EXPECT_EQ(refused, (QStringList{status, prog.file("cfg.ini")}));
+            EXPECT_EQ(refused, (QStringList{status, prog.file("cfg.ini"), prog.file("run.txt")}));
         }
         EXPECT_EQ(firsts, 1);
     }
