@@ -28,13 +28,6 @@ bool write(const QString& path, const QString& text);
 // `error` (when given) tells why, as Replacement::error() does.
 bool writeAtomic(const QString& path, const QString& text, int* error = nullptr);
 
-// One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
-// the file replaced ("<name>.velmora-XXXXXX.tmp"), and commit() renames it over the old one once every write,
-// the close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was
-// and the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced
-// file's owner, group and mode are kept; a file made new takes the mode new files get (see
-// paths::giveToFolderOwner for a run as the superuser). An existing file that may not be written is not
-// replaced. Large files are written in pieces, never held whole in memory.
 // Where a file is written (for Replacement and append()): its folder, open, and its name there, with the
 // path's symbolic links followed. The owner's own runs follow every link. A run as someone else than the
 // folder's owner (see paths::ownerFolder; the superuser in a learner's folder) does so only to reach a file
@@ -57,6 +50,14 @@ private:
     bool mayWriteThrough(const QString& path, bool fileIsLink) const;
 };
 
+// One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
+// the file replaced ("<name>.velmora-XXXXXX.tmp"), and commit() renames it over the old one once every write,
+// the close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was
+// and the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced
+// file's owner, group and mode are kept; a file made new takes the mode new files get (see
+// paths::giveToFolderOwner for a run as the superuser). An existing file that may not be written is not
+// replaced, nor one this run may not reach through its links (see Place). Large files are written in
+// pieces, never held whole in memory.
 class Replacement {
 public:
     Replacement(const QString& path, bool sync);
@@ -95,9 +96,9 @@ private:
 // Replaces a file's bytes at once, as Replacement does; `error` as in writeAtomic().
 bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync, int* error = nullptr);
 
-// Told of every replacement refused because it would write through a link for someone else than the
-// folder's owner (the run log); `first` is set for the first of the run (the learner is told once). May be
-// called on any thread that replaces files.
+// Told of every write refused because it would go through a link for someone else than the folder's owner
+// (see Place), for the run log; `first` is set for the first of the run (the learner is told once). Called
+// on the thread that writes.
 using RefusalSink = std::function<void(const QString& path, bool first)>;
 void setRefusalSink(RefusalSink sink);
 
