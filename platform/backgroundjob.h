@@ -17,7 +17,9 @@
 // returned; what the work handed to deliver() and has not yet run is dropped. So no work outlives its owner,
 // and none runs any more once the exit path has called stopAll() and goes on to free what work may use.
 // Work therefore looks at stopping() between its steps and hands stopFlag() to every wait that can be long
-// (a network transfer takes it): a stop never waits long.
+// (a network transfer takes it): a stop never waits long. Work that must run on the owner's thread (a
+// write on the program's database connection) is handed there with deliver(); a job that paces such work,
+// trying again later, waits between its deliveries with wait().
 class BackgroundJob {
     struct State;
 
