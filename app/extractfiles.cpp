@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <fcntl.h>
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,11 +252,20 @@ enum class Rewrite { Done, Failed, NotInPlace };
 // which costs more than all the rest of the load's file work. The same question loaded again (an exam going
 // back to an entry, a learner repeating a question) finds its bytes in place and writes nothing. A failed
 // rewrite leaves the file damaged; the caller reports it and the question loader then removes the file, as
-// after a failed replacement. Only an existing plain file is rewritten so (NotInPlace otherwise).
+// after a failed replacement. Only a plain file of that one name is rewritten so: a symbolic link, a file
+// with other names too, or anything that is no plain file gives NotInPlace, and the checked replace, which
+// decides whether a link may be followed, takes it.
 Rewrite rewriteInPlace(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly) || f.isSequential())
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return Rewrite::NotInPlace;
+    struct stat st {};
+    QFile f;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        !f.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Rewrite::NotInPlace;
+    }
     if (f.size() == bytes.size() && f.readAll() == bytes)
         return Rewrite::Done;
     bool ok = f.seek(0) && f.write(bytes) == bytes.size() && f.resize(bytes.size());

@@ -137,6 +137,9 @@ public:
     static bool saveTMStatusRow(const CTM& tm);
     static bool saveVideoStatus();
     static bool saveTestStatus();
+    // The exit's message when the savers failed, naming the cause: a status file that may not be written,
+    // or else a full disk or a lock of another program.
+    static QString recordsNotSavedText();
     // The largest paper id the learning records hold (random paper items, paper results and exam rows in
     // the database, and the paper status file), ids beyond the paper id range left out; 0 when none.
     static int largestStoredPaperId();

@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <limits>
 
@@ -105,6 +107,12 @@ void textLoadTest() {
     }
 }
 
+// The status files whose last save failed, with why (an errno value).
+QHash<QString, int>& unwritable() {
+    static QHash<QString, int> files;
+    return files;
+}
+
 // A status file is only rewritten when records of its kind exist: a run whose catalogue did not
 // load must leave the learner's progress alone. Lines of records this run did not load (a catalogue
 // read only in part) are kept after this run's own lines; `ours` tells a line of this run's records.
@@ -117,7 +125,13 @@ bool textSave(const QString& name, const QString& text, const std::function<bool
         if (!line.trimmed().isEmpty() && !ours(line))
             out += codepage::fromGbk(line) + QLatin1Char('\n');
     }
-    return textfile::writeAtomic(Globals::SkinPath(name), out);
+    int error = 0;
+    const bool saved = textfile::writeAtomic(Globals::SkinPath(name), out, &error);
+    if (saved)
+        unwritable().remove(name);
+    else
+        unwritable().insert(name, error);
+    return saved;
 }
 
 // Lines are built in one substitution: a value holding "%1" (a file name) must come out as it went in.
@@ -405,4 +419,14 @@ int Globals::largestStoredPaperId() {
     if (q.next())
         largest = std::max(largest, int(std::clamp<qint64>(q.getInt64("largest"), 0, kLargestPaperId)));
     return largest;
+}
+
+QString Globals::recordsNotSavedText() {
+    // A file that may not be written (read-only, or not the learner's) is no full disk: the learner can
+    // mend it only when told which it is.
+    for (int error : std::as_const(unwritable()))
+        if (error == EACCES || error == EPERM || error == EROFS)
+            return QStringLiteral(
+                "本次的学习记录未能保存：学习记录文件不能写入（文件只读，或没有写入的权限）。");
+    return QStringLiteral("本次的学习记录未能保存：磁盘已满，或学习记录正被其他程序占用。");
 }

@@ -87,13 +87,18 @@ bool dirExists(const QString& path) {
     return fi.exists() && fi.isDir();
 }
 
+QString ownerFolder(const QString& path) {
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString program = programDir().isEmpty() ? QString() : QDir::cleanPath(programDir());
+    const bool inProgramFolder = !program.isEmpty() && absolute.startsWith(program + QLatin1Char('/'));
+    return inProgramFolder ? program : QFileInfo(absolute).path();
+}
+
 void giveToFolderOwner(const QString& path) {
     if (::geteuid() != 0 || path.isEmpty())
         return;
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString program = programDir().isEmpty() ? QString() : QDir::cleanPath(programDir());
-    const bool inProgramFolder = !program.isEmpty() && absolute.startsWith(program + QLatin1Char('/'));
-    const QString folder = inProgramFolder ? program : QFileInfo(absolute).path();
+    const QString folder = ownerFolder(absolute);
     struct stat owner {};
     if (::stat(QFile::encodeName(folder).constData(), &owner) != 0 || owner.st_uid == 0)
         return;

@@ -28,6 +28,10 @@ QString join(const QString& dir, const QString& name);
 bool fileExists(const QString& path);
 bool dirExists(const QString& path);
 
+// The folder whose owner a file at `path` belongs with: the program folder for a path inside it, otherwise
+// the folder the path lies in (an absolute, cleaned path; no link is followed).
+QString ownerFolder(const QString& path);
+
 // A run as the superuser in a folder that belongs to someone else (a learner who once started the program
 // with sudo) must not leave files only the superuser may change: what it makes is given to the owner of
 // the program folder (outside it, of the folder it is made in). Nothing happens in any other run.

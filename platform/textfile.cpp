@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,15 +130,6 @@ bool writeAll(int fd, const char* p, qsizetype left) {
     return true;
 }
 
-// Makes a rename in `dir` survive a power cut; the file itself is complete whether this works or not.
-void syncFolder(const QByteArray& dir) {
-    const int fd = ::open(dir.isEmpty() ? "." : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // The folder part of a path, "" for a bare name.
 QByteArray folderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -166,48 +157,192 @@ std::optional<QByteArray> followLinks(QByteArray path) {
     return std::nullopt;
 }
 
-// Leftovers look like this and nothing else does: the six letters or digits are random.
-const QRegularExpression& unfinishedName() {
-    static const QRegularExpression form(QStringLiteral("^.+\\.[A-Za-z0-9]{6}\\.tmp$"));
-    return form;
+// A replacement's new file is named "<target>.velmora-XXXXXX.tmp", six random letters or digits after the
+// program's own marker: a leftover is told by that whole shape, so a file of the learner's that merely ends
+// in six characters and ".tmp" is never taken for one.
+constexpr char kTempMarker[] = ".velmora-";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr int kTempTagSize = 6;
+
+bool isTempTagChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Creates a new file "<target>.XXXXXX.tmp" for writing, with the permissions a new file gets.
-int createBeside(const QByteArray& target, QByteArray* name) {
+bool isUnfinishedName(const QByteArray& name) {
+    const qsizetype marker = qsizetype(sizeof kTempMarker - 1), suffix = qsizetype(sizeof kTempSuffix - 1);
+    const qsizetype tail = marker + kTempTagSize + suffix;
+    if (name.size() <= tail || !name.endsWith(kTempSuffix))
+        return false;
+    const qsizetype at = name.size() - tail;
+    if (name.mid(at, marker) != kTempMarker)
+        return false;
+    for (qsizetype i = at + marker; i < at + marker + kTempTagSize; ++i)
+        if (!isTempTagChar(name[i]))
+            return false;
+    return true;
+}
+
+// Creates a new file "<name>.velmora-XXXXXX.tmp" in the folder `dir`, for writing, with the permissions a
+// new file gets.
+int createBeside(int dir, const QByteArray& name, QByteArray* temp) {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = target + '.';
-        for (int i = 0; i < 6; ++i)
+        QByteArray candidate = name + kTempMarker;
+        for (int i = 0; i < kTempTagSize; ++i)
             candidate += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
-        candidate += ".tmp";
-        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        candidate += kTempSuffix;
+        const int fd = ::openat(dir, candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
-            *name = candidate;
+            *temp = candidate;
             return fd;
         }
     }
     return -1;
 }
 
+// The path of an open folder as the system resolved it; empty when it cannot be told.
+QByteArray realPathOf(int dir) {
+    QByteArray to(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(dir)).constData(),
+                                 to.data(), size_t(to.size()));
+    if (n <= 0 || n >= to.size())
+        return QByteArray();
+    to.truncate(n);
+    return to;
+}
+
+QByteArray realPathOf(const QByteArray& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.isEmpty() ? "." : path.constData(), buffer) ? QByteArray(buffer) : QByteArray();
+}
+
+std::mutex g_refusalMutex;
+RefusalSink g_refusalSink;
+bool g_refusalTold = false;
+
+void reportRefusal(const QString& path) {
+    // The sink writes the run log, which may itself be a link refused: that refusal is not told again.
+    thread_local bool telling = false;
+    if (telling)
+        return;
+    telling = true;
+    {
+        std::lock_guard lock(g_refusalMutex);
+        const bool first = !g_refusalTold;
+        g_refusalTold = true;
+        if (g_refusalSink)
+            g_refusalSink(path, first);
+    }
+    telling = false;
+}
+
+} // namespace
+
+// The place a file is written to: its folder, open, and its name there, with the path's symbolic links
+// followed as far as this run may follow them (see mayWriteThrough()); a refusal is told to the sink.
+// Every later step works inside the folder opened, so what was checked is what is written, whatever is
+// renamed meanwhile.
+Place::Place(const QString& path) {
+    const QByteArray given = QFile::encodeName(path);
+    const std::optional<QByteArray> target = followLinks(given);
+    if (!target) {
+        error = ELOOP;
+        return;
+    }
+    folder = folderOf(*target);
+    name = target->mid(folder.isEmpty() ? 0 : folder.size() + (folder == "/" ? 0 : 1));
+    dir = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        error = errno;
+        return;
+    }
+    if (!mayWriteThrough(path, *target != given)) {
+        ::close(dir);
+        dir = -1;
+        error = EPERM;
+        reportRefusal(path);
+    }
+}
+
+Place::~Place() {
+    if (dir >= 0)
+        ::close(dir);
+}
+
+QString Place::pathOf(const QByteArray& nameThere) const {
+    return QFile::decodeName(folder.isEmpty() ? nameThere : folder + '/' + nameThere);
+}
+
+void setRefusalSink(RefusalSink sink) {
+    std::lock_guard lock(g_refusalMutex);
+    g_refusalSink = std::move(sink);
+    g_refusalTold = false;
+}
+
+namespace {
+bool renameWithoutReplacingAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
+    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the kernel's no-replace rename: a second name, which is never made over an
+    // existing one, then the first name removed.
+    if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) != 0)
+        return false;
+    ::unlinkat(fromDir, from.constData(), 0);
+    return true;
+}
 } // namespace
 
 // Qt's save file cannot be trusted here: on a full disk it has been seen to report a commit whose file
 // was empty. Every step is checked by hand instead.
-Replacement::Replacement(const QString& path, bool sync) : m_sync(sync) {
-    const std::optional<QByteArray> target = followLinks(QFile::encodeName(path));
-    if (!target)
+Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync(sync) {
+    if (m_place.dir < 0) {
+        m_error = m_place.error;
         return;
-    m_target = *target;
+    }
     struct stat old {};
-    m_exists = ::stat(m_target.constData(), &old) == 0;
+    m_exists = ::fstatat(m_place.dir, m_place.name.constData(), &old, 0) == 0;
     if (m_exists) {
-        if (::access(m_target.constData(), W_OK) != 0)
+        if (::faccessat(m_place.dir, m_place.name.constData(), W_OK, AT_EACCESS) != 0) {
+            m_error = errno;
             return;
+        }
         m_uid = old.st_uid;
         m_gid = old.st_gid;
         m_mode = old.st_mode & 07777;
     }
-    m_fd = createBeside(m_target, &m_temp);
+    m_fd = createBeside(m_place.dir, m_place.name, &m_temp);
+    if (m_fd < 0)
+        m_error = errno;
+}
+
+// The owner's own runs follow every link, as the owner could write the file anyway. A run as anyone else (the
+// superuser in a learner's folder) writes through a link only to a file the folder's owner owns, or makes a
+// new one only in a folder the owner owns: the owner must not get a file of someone else's rewritten by
+// planting a link to it. A link anywhere on the way counts, a folder's as well as the file's own.
+bool Place::mayWriteThrough(const QString& path, bool fileIsLink) const {
+    const QString base = paths::ownerFolder(path);
+    struct stat owner {};
+    if (::stat(QFile::encodeName(base).constData(), &owner) != 0 || owner.st_uid == ::geteuid())
+        return true;
+    bool viaLink = fileIsLink;
+    if (!viaLink) {
+        // Where the folder would lie with no link below the owner's folder, against where it lies.
+        const QString lexical = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).path();
+        const QByteArray expected =
+            realPathOf(QFile::encodeName(base)) + QFile::encodeName(lexical.mid(base.size()));
+        QByteArray real = realPathOf(dir);
+        if (real.isEmpty())
+            real = realPathOf(folder);
+        viaLink = real.isEmpty() || real != expected;
+    }
+    if (!viaLink)
+        return true;
+    struct stat st {};
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return S_ISREG(st.st_mode) && st.st_uid == owner.st_uid;
+    return errno == ENOENT && ::fstat(dir, &st) == 0 && st.st_uid == owner.st_uid;
 }
 
 Replacement::~Replacement() {
@@ -215,7 +350,11 @@ Replacement::~Replacement() {
 }
 
 bool Replacement::write(const char* data, qsizetype size) {
-    m_ok = m_ok && m_fd >= 0 && writeAll(m_fd, data, size);
+    if (m_ok && m_fd >= 0 && !writeAll(m_fd, data, size)) {
+        m_ok = false;
+        m_error = errno;
+    }
+    m_ok = m_ok && m_fd >= 0;
     return m_ok;
 }
 
@@ -232,28 +371,42 @@ bool Replacement::commit() {
         } else {
             struct stat made {};
             mode = ::fstat(m_fd, &made) == 0 ? made.st_mode & 07777 : 0644;
-            paths::giveToFolderOwner(QFile::decodeName(m_temp));
+            paths::giveToFolderOwner(m_place.pathOf(m_temp));
         }
         if (m_executable)
             mode |= S_IXUSR;
         // After the owner: a change of owner clears the set-id bits.
         (void)::fchmod(m_fd, mode);
     }
-    if (ok && m_sync)
-        ok = ::fsync(m_fd) == 0;
+    if (ok && m_sync && ::fsync(m_fd) != 0) {
+        ok = false;
+        m_error = errno;
+    }
     // Network file systems report a failed write only when the file is closed.
-    ok = ::close(m_fd) == 0 && ok;
+    if (::close(m_fd) != 0 && ok) {
+        ok = false;
+        m_error = errno;
+    }
     m_fd = -1;
-    ok = ok && (m_createOnly ? renameWithoutReplacing(QFile::decodeName(m_temp), QFile::decodeName(m_target))
-                             : ::rename(m_temp.constData(), m_target.constData()) == 0);
+    if (ok) {
+        const bool placed =
+            m_createOnly
+                ? renameWithoutReplacingAt(m_place.dir, m_temp, m_place.dir, m_place.name)
+                : ::renameat(m_place.dir, m_temp.constData(), m_place.dir, m_place.name.constData()) == 0;
+        if (!placed) {
+            ok = false;
+            m_error = errno;
+        }
+    }
     if (!ok) {
-        ::unlink(m_temp.constData());
+        ::unlinkat(m_place.dir, m_temp.constData(), 0);
         m_temp.clear();
         return false;
     }
     m_temp.clear();
+    // Makes the rename survive a power cut; the file itself is complete whether this works or not.
     if (m_sync)
-        syncFolder(folderOf(m_target));
+        ::fsync(m_place.dir);
     return true;
 }
 
@@ -263,40 +416,32 @@ void Replacement::discard() {
         m_fd = -1;
     }
     if (!m_temp.isEmpty()) {
-        ::unlink(m_temp.constData());
+        ::unlinkat(m_place.dir, m_temp.constData(), 0);
         m_temp.clear();
     }
 }
 
 QString Replacement::newFileName() const {
-    return QFile::decodeName(m_temp);
+    return m_temp.isEmpty() ? QString() : m_place.pathOf(m_temp);
 }
 
 bool renameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the kernel's no-replace rename: a second name, which is never made over an
-    // existing one, then the first name removed.
-    if (::link(src.constData(), dst.constData()) != 0)
-        return false;
-    ::unlink(src.constData());
-    return true;
+    return renameWithoutReplacingAt(AT_FDCWD, QFile::encodeName(from), AT_FDCWD, QFile::encodeName(to));
 }
 
-bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync) {
+bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync, int* error) {
     Replacement file(path, sync);
     file.write(bytes);
-    return file.commit();
+    const bool ok = file.commit();
+    if (error)
+        *error = ok ? 0 : file.error();
+    return ok;
 }
 
 void removeUnfinishedReplacements(const QString& dir) {
     const QDir folder(dir);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
-        if (unfinishedName().match(name).hasMatch())
+        if (isUnfinishedName(QFile::encodeName(name)))
             QFile::remove(folder.filePath(name));
 }
 
@@ -304,19 +449,26 @@ bool write(const QString& path, const QString& text) {
     return replaceBytes(path, toDisk(text), false);
 }
 
-bool writeAtomic(const QString& path, const QString& text) {
-    return replaceBytes(path, toDisk(text), true);
+bool writeAtomic(const QString& path, const QString& text, int* error) {
+    return replaceBytes(path, toDisk(text), true, error);
 }
 
 bool append(const QString& path, const QString& text) {
-    QFile f(path);
-    const bool made = !f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    const Place place(path);
+    if (place.dir < 0)
+        return false;
+    const char* name = place.name.constData();
+    int fd = ::openat(place.dir, name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST)
+        fd = ::openat(place.dir, name, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
     if (made)
-        paths::giveToFolderOwner(path);
-    QByteArray data = toDisk(text);
-    return f.write(data) == data.size() && f.flush();
+        paths::giveToFolderOwner(place.pathOf(place.name));
+    const QByteArray data = toDisk(text);
+    const bool ok = writeAll(fd, data.constData(), data.size());
+    return ::close(fd) == 0 && ok;
 }
 
 } // namespace textfile

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace textfile {
@@ -23,16 +24,40 @@ std::optional<QStringList> readLines(const QString& path);
 bool write(const QString& path, const QString& text);
 
 // Same as write(), and the new content is on the disk before it replaces the old, so neither a crash
-// nor a power cut leaves a short file. For files that hold learning status and settings.
-bool writeAtomic(const QString& path, const QString& text);
+// nor a power cut leaves a short file. For files that hold learning status and settings. On failure
+// `error` (when given) tells why, as Replacement::error() does.
+bool writeAtomic(const QString& path, const QString& text, int* error = nullptr);
+
+// Where a file is written (for Replacement and append()): its folder, open, and its name there, with the
+// path's symbolic links followed. The owner's own runs follow every link. A run as someone else than the
+// folder's owner (see paths::ownerFolder; the superuser in a learner's folder) does so only to reach a file
+// the owner owns, or a new file in a folder the owner owns; otherwise the place is refused (dir < 0, error
+// EPERM) and the refusal told to the refusal sink.
+struct Place {
+    explicit Place(const QString& path);
+    ~Place();
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    // The path of a file of the folder.
+    QString pathOf(const QByteArray& nameThere) const;
+
+    QByteArray folder; // links followed ("" for the current folder)
+    QByteArray name;
+    int dir = -1;
+    int error = 0; // why there is no place, as an errno value
+
+private:
+    bool mayWriteThrough(const QString& path, bool fileIsLink) const;
+};
 
 // One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
-// the file replaced ("<name>.XXXXXX.tmp"), and commit() renames it over the old one once every write, the
-// close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was and
-// the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced file's
-// owner, group and mode are kept; a file made new takes the mode new files get (see paths::giveToFolderOwner
-// for a run as the superuser). An existing file that may not be written is not replaced.
-// Large files are written in pieces, never held whole in memory.
+// the file replaced ("<name>.velmora-XXXXXX.tmp"), and commit() renames it over the old one once every write,
+// the close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was
+// and the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced
+// file's owner, group and mode are kept; a file made new takes the mode new files get (see
+// paths::giveToFolderOwner for a run as the superuser). An existing file that may not be written is not
+// replaced, nor one this run may not reach through its links (see Place). Large files are written in
+// pieces, never held whole in memory.
 class Replacement {
 public:
     Replacement(const QString& path, bool sync);
@@ -56,11 +81,15 @@ public:
     bool commit();
     // Drops the new content; the old file stays as it was.
     void discard();
+    // Why the replacement failed, as an errno value: EACCES, EPERM or EROFS for a file that may not be
+    // written (EPERM for a link refused), ENOSPC or EDQUOT for a full disk; 0 while nothing has failed.
+    int error() const { return m_error; }
 
 private:
-    QByteArray m_target; // the file replaced, links followed
-    QByteArray m_temp;
+    Place m_place;
+    QByteArray m_temp; // the new file's name in its folder
     int m_fd = -1;
+    int m_error = 0;
     bool m_ok = true;
     bool m_sync;
     bool m_executable = false;
@@ -69,17 +98,24 @@ private:
     unsigned m_uid = 0, m_gid = 0, m_mode = 0;
 };
 
-// Replaces a file's bytes at once, as Replacement does.
-bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync);
+// Replaces a file's bytes at once, as Replacement does; `error` as in writeAtomic().
+bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync, int* error = nullptr);
+
+// Told of every write refused because it would go through a link for someone else than the folder's owner
+// (see Place), for the run log; `first` is set for the first of the run (the learner is told once). Called
+// on the thread that writes.
+using RefusalSink = std::function<void(const QString& path, bool first)>;
+void setRefusalSink(RefusalSink sink);
 
 // Renames `from` to `to` unless a file (or anything else) is there already: never replaces one.
 bool renameWithoutReplacing(const QString& from, const QString& to);
 
 // Removes from `dir` the new files of replacements that never finished (a run that was killed or lost its
-// power); call it only while no other run can be writing there.
+// power), told by the whole shape of their names; call it only while no other run can be writing there.
 void removeUnfinishedReplacements(const QString& dir);
 
-// Appends `text` (LF written as CR LF), creating the file when missing.
+// Appends `text` (LF written as CR LF), creating the file when missing; its links are followed as a
+// Replacement follows them.
 bool append(const QString& path, const QString& text);
 
 // LF -> CR LF and GBK encoding, as written to disk.

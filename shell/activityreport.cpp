@@ -5,6 +5,7 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/storedvalues.h"
+#include "platform/backgroundjob.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 #include "shell/exerdlg.h"
@@ -217,27 +218,23 @@ void CHtmlDlg::MakeActivityReport() {
     // The window's layout is read here, on its own thread.
     const bool small = listpage::smallLayout();
     pane->m_pReportJob =
-        std::make_unique<ReportJob>([pane, dbPath, file, small](const std::atomic<bool>& cancel, quint64 id) {
+        std::make_unique<BackgroundJob>(pane, [pane, dbPath, file, small](const BackgroundJob::Control& job) {
             Db reader;
             reader.setErrorBoxes(false);
             QStringList errors;
             if (!dbPath.isEmpty() && !reader.open(dbPath))
                 errors << QStringLiteral("打开题库oprecord.mdb失败");
-            const reports::PageWrite result =
-                reports::writeActivityPage(reader.isOpen() ? &reader : nullptr, file, cancel, &errors, small);
-            if (result == reports::PageWrite::Cancelled || cancel)
+            const reports::PageWrite result = reports::writeActivityPage(
+                reader.isOpen() ? &reader : nullptr, file, job.stopFlag(), &errors, small);
+            if (result == reports::PageWrite::Cancelled)
                 return;
             const bool written = result == reports::PageWrite::Written;
-            QMetaObject::invokeMethod(
-                pane, [pane, id, errors, written, file] { pane->ShowReport(id, errors, written, file); },
-                Qt::QueuedConnection);
+            // A report asked for meanwhile has stopped this one, and this never runs.
+            job.deliver([pane, errors, written, file] { pane->ShowReport(errors, written, file); });
         });
 }
 
-void CHtmlDlg::ShowReport(quint64 id, const QStringList& errors, bool written, const QString& file) {
-    // A report asked for after this one has replaced it.
-    if (!m_pReportJob || m_pReportJob->m_nID != id)
-        return;
+void CHtmlDlg::ShowReport(const QStringList& errors, bool written, const QString& file) {
     m_pReportJob.reset();
     for (const QString& error : errors)
         messageBox(nullptr, error);

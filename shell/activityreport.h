@@ -8,33 +8,10 @@
 #include <QtGlobal>
 #include <atomic>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
 class Db;
-
-// An activity record being built on a thread of its own; going away stops the build and waits for it.
-class ReportJob {
-public:
-    template <class Work> explicit ReportJob(Work work) : m_thread([this, work] { work(m_cancel, m_nID); }) {}
-    ~ReportJob() {
-        m_cancel = true;
-        m_thread.join();
-    }
-    ReportJob(const ReportJob&) = delete;
-    ReportJob& operator=(const ReportJob&) = delete;
-
-    const quint64 m_nID = nextID();
-
-private:
-    static quint64 nextID() {
-        static std::atomic<quint64> last{0};
-        return ++last;
-    }
-    std::atomic<bool> m_cancel{false};
-    std::thread m_thread; // last: starts once the rest is set
-};
 
 // One run of the program, a row of tb_op_login: its id and its start and end as stored.
 class CSession {

@@ -7,7 +7,7 @@
 #include <memory>
 
 class CTest;
-class ReportJob;
+class BackgroundJob;
 
 // Points every page host at the course's skin folder (the program folder's "pf_blue"); each page class
 // of the program calls it when it is built.
@@ -61,14 +61,14 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    QBasicTimer m_countdown;                 // IDT_COUNTDOWN
-    std::unique_ptr<ReportJob> m_pReportJob; // the activity record being built for this pane
+    QBasicTimer m_countdown;                     // IDT_COUNTDOWN
+    std::unique_ptr<BackgroundJob> m_pReportJob; // the activity record being built for this pane
     // The right pane navigates to the skin page named by `pattern` ("ksjs_%1.htm") and the number in
     // the element's id; nothing for an element without an id.
     int navigateRightPane(const PageElement* pElement, const char* pattern);
     // Writes a report and shows it in the report pane, in place of an activity record being built.
     static void PublishReport(const QString& text);
-    // Shows the activity record `id` once written, with the errors its reads met; nothing when another
-    // report has replaced it.
-    void ShowReport(quint64 id, const QStringList& errors, bool written, const QString& file);
+    // Shows the activity record once written, with the errors its reads met (delivered by its job, and so
+    // never once another report has replaced it).
+    void ShowReport(const QStringList& errors, bool written, const QString& file);
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/korvelapp.h"
+#include "platform/backgroundjob.h"
 #include "platform/pagehost.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class CKM;
 class CHtmlDlg;
@@ -110,13 +110,15 @@ public:
 
     QRect m_rcNormal; // window rectangle of the normal layout; its height picks the pages' layout
 
-    // Update check (shell/updatecheck.cpp). At most one worker runs; it reports by posted messages, and
-    // only this thread shows boxes and writes the database.
+    // Update check (shell/updatecheck.cpp). At most one worker runs, as a background job of this window;
+    // it reports by posted messages, and only this thread shows boxes and writes the database.
     int OpenInternetSession();
-    // `answered`: the host sent an HTTP answer, whatever it was (false when none was reached).
-    int DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes, bool* answered = nullptr);
-    void StartupUpdateThread();
-    void ManualUpdateThread();
+    // `answered`: the host sent an HTTP answer, whatever it was (false when none was reached). `stop` ends
+    // the transfer as a failure.
+    int DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes,
+                     const std::atomic<bool>& stop, bool* answered = nullptr);
+    void StartupUpdateThread(const BackgroundJob::Control& job);
+    void ManualUpdateThread(const BackgroundJob::Control& job);
     int OnButtonUpdate(const PageElement* pElement = nullptr);
     int OnUpdateResult(quintptr wParam, qintptr lParam);
     int OnUpdateError(quintptr wParam, qintptr lParam);
@@ -162,16 +164,17 @@ private:
 
     // The start-up check, when the session opens; a worker for `fn` when no check runs.
     void StartupCheck();
-    bool startUpdateWorker(void (CKorvelDlg::*fn)());
+    using UpdateWorker = void (CKorvelDlg::*)(const BackgroundJob::Control&);
+    bool startUpdateWorker(UpdateWorker fn);
     // Starts the worker of a check that has claimed the busy flag.
-    void launchUpdateWorker(void (CKorvelDlg::*fn)());
-    // Ends the running check (its network wait included) and waits for its worker.
+    void launchUpdateWorker(UpdateWorker fn);
+    // Ends the running check (its network wait included) and waits for its worker; none starts after it.
     void stopUpdateWorker();
     bool handleUpdateMessage(const CWndMessage& msg);
     QStringList m_arrUpdateHost; // base URLs of the three hosts, empty where the setting is unusable
     QByteArray m_updateKey;      // public key the updater's signature must verify against
-    std::thread m_updateWorker;
-    std::atomic<bool> m_bStopUpdate{false};
+    std::unique_ptr<BackgroundJob> m_pUpdateJob; // the worker of the check under way, or of the last one
+    bool m_bUpdateStopped = false;               // the window is going: no worker starts any more
 
     QList<QPointer<QWidget>> m_arrPages; // every page but the left pane, for ShowPage
     QWidget* m_pClient = nullptr;        // child

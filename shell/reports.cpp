@@ -5,6 +5,7 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "platform/backgroundjob.h"
 #include "platform/clock.h"
 #include "platform/coursemarkup.h"
 #include "shell/examdlg.h"

@@ -121,7 +121,8 @@ int CKorvelDlg::OpenInternetSession() {
     return http::openSession() ? 0 : -1;
 }
 
-int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes, bool* answered) {
+int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint64 maxBytes,
+                             const std::atomic<bool>& stop, bool* answered) {
     if (answered)
         *answered = false;
     if (url.isEmpty())
@@ -133,14 +134,13 @@ int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint6
     const bool big = maxBytes > kVersionMax;
     const http::Limits limits{kConnectTimeoutMs, big ? kUpdaterTimeoutMs : kVersionTimeoutMs, maxBytes};
     const http::Result r = http::get(
-        url, limits, [&file](const char* data, size_t n) { return file.write(data, qsizetype(n)); },
-        &m_bStopUpdate);
+        url, limits, [&file](const char* data, size_t n) { return file.write(data, qsizetype(n)); }, &stop);
     if (answered)
         *answered = r.status != 0;
     return r.ok && file.commit() ? 0 : -1;
 }
 
-bool CKorvelDlg::startUpdateWorker(void (CKorvelDlg::*fn)()) {
+bool CKorvelDlg::startUpdateWorker(UpdateWorker fn) {
     bool idle = false;
     if (!m_bUpdating.compare_exchange_strong(idle, true))
         return false;
@@ -148,17 +148,16 @@ bool CKorvelDlg::startUpdateWorker(void (CKorvelDlg::*fn)()) {
     return true;
 }
 
-void CKorvelDlg::launchUpdateWorker(void (CKorvelDlg::*fn)()) {
-    // The worker before this one has cleared the flag as its last step: it has ended or is ending.
-    if (m_updateWorker.joinable())
-        m_updateWorker.join();
-    m_updateWorker = std::thread([this, fn] { (this->*fn)(); });
+void CKorvelDlg::launchUpdateWorker(UpdateWorker fn) {
+    // The worker before this one has cleared the flag as its last step: it has ended or is ending, and
+    // replacing its job only waits for that.
+    m_pUpdateJob = std::make_unique<BackgroundJob>(
+        this, [this, fn](const BackgroundJob::Control& job) { (this->*fn)(job); });
 }
 
 void CKorvelDlg::stopUpdateWorker() {
-    m_bStopUpdate = true;
-    if (m_updateWorker.joinable())
-        m_updateWorker.join();
+    m_bUpdateStopped = true;
+    m_pUpdateJob.reset();
 }
 
 void CKorvelDlg::StartupCheck() {
@@ -171,7 +170,7 @@ void CKorvelDlg::StartupCheck() {
     bool idle = false;
     if (m_bUpdating.compare_exchange_strong(idle, true)) {
         auto launch = [this] {
-            if (m_bStopUpdate)
+            if (m_bUpdateStopped)
                 m_bUpdating = false;
             else
                 launchUpdateWorker(&CKorvelDlg::StartupUpdateThread);
@@ -183,11 +182,11 @@ void CKorvelDlg::StartupCheck() {
             connect(m_pHome, &PageHost::pageLoaded, this, settle,
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
-    Globals::WriteLog(QStringLiteral("Globals::loadTestStatus();!"));
+    Globals::WriteLog(QStringLiteral("CKorvelDlg::StartupCheck()!"));
 }
 
 bool CKorvelDlg::updateWorkerStarted() const {
-    return m_updateWorker.joinable();
+    return m_pUpdateJob != nullptr;
 }
 
 int CKorvelDlg::OnButtonUpdate(const PageElement*) {
@@ -201,7 +200,7 @@ int CKorvelDlg::OnButtonUpdate(const PageElement*) {
     return 0;
 }
 
-void CKorvelDlg::StartupUpdateThread() {
+void CKorvelDlg::StartupUpdateThread(const BackgroundJob::Control& job) {
     BusyGuard busy{m_bUpdating};
     if (!http::openSession())
         return;
@@ -209,19 +208,19 @@ void CKorvelDlg::StartupUpdateThread() {
     paths::makeFolders(inProgram(kFolder));
     const QString local = inProgram(kVersionFile);
     bool fetched = false;
-    for (int i = 0; i < 2 && !fetched && !m_bStopUpdate; ++i)
+    for (int i = 0; i < 2 && !fetched && !job.stopping(); ++i)
         fetched = DownloadFile(m_arrUpdateHost[i].isEmpty()
                                    ? QString()
                                    : m_arrUpdateHost[i] + QStringLiteral("/update/%1/version.txt").arg(path),
-                               local, kVersionMax) == 0;
-    if (!fetched || m_bStopUpdate)
+                               local, kVersionMax, job.stopFlag()) == 0;
+    if (!fetched || job.stopping())
         return;
     const std::optional<long> version = readVersion(local);
     if (version && Globals::s_nVersion < *version)
         PostMessage(this, WM_UPDATENOTICE);
 }
 
-void CKorvelDlg::ManualUpdateThread() {
+void CKorvelDlg::ManualUpdateThread(const BackgroundJob::Control& job) {
     BusyGuard busy{m_bUpdating};
     const QString module = QString::fromLatin1(Globals::GetModuleCode());
     paths::makeFolders(inProgram(kFolder));
@@ -232,17 +231,17 @@ void CKorvelDlg::ManualUpdateThread() {
     bool fetched = false;
     const QString auVersion = inProgram(kUpdaterVersionFile);
     for (const QString& h : std::as_const(m_arrUpdateHost)) {
-        if (m_bStopUpdate)
+        if (job.stopping())
             return;
         bool answered = false;
         fetched = DownloadFile(h.isEmpty() ? QString() : h + QStringLiteral("/update/AutoUpdate/version.txt"),
-                               auVersion, kVersionMax, &answered) == 0;
+                               auVersion, kVersionMax, job.stopFlag(), &answered) == 0;
         if (fetched || answered) {
             host = h;
             break;
         }
     }
-    if (m_bStopUpdate)
+    if (job.stopping())
         return;
     if (host.isEmpty()) {
         PostMessage(this, WM_UPDATEERROR, 1);
@@ -270,9 +269,10 @@ void CKorvelDlg::ManualUpdateThread() {
         const QString partial = download + QStringLiteral(".part");
         const QString partialSig = download + kSignatureSuffix + QStringLiteral(".part");
         const QString url = host + QStringLiteral("/update/AutoUpdate/AutoUpdate.exe");
-        const bool ok = DownloadFile(url, partial, kUpdaterMax) == 0 &&
-                        DownloadFile(url + kSignatureSuffix, partialSig, kSignatureMax) == 0 &&
-                        signature::verifyFile(partial, partialSig, m_updateKey);
+        const bool ok =
+            DownloadFile(url, partial, kUpdaterMax, job.stopFlag()) == 0 &&
+            DownloadFile(url + kSignatureSuffix, partialSig, kSignatureMax, job.stopFlag()) == 0 &&
+            signature::verifyFile(partial, partialSig, m_updateKey);
         const QString installed = inProgram(kUpdater);
         const QString installedSig = installed + kSignatureSuffix;
         bool installedOk = ok && replaceFile(partial, download, false) &&
@@ -287,7 +287,7 @@ void CKorvelDlg::ManualUpdateThread() {
         }
         QFile::remove(partial);
         QFile::remove(partialSig);
-        if (m_bStopUpdate)
+        if (job.stopping())
             return;
         if (!installedOk) {
             PostMessage(this, WM_UPDATEERROR, 3);
@@ -297,8 +297,9 @@ void CKorvelDlg::ManualUpdateThread() {
     }
 
     const QString local = inProgram(kVersionFile);
-    if (DownloadFile(host + QStringLiteral("/update/%1/version.txt").arg(module), local, kVersionMax) != 0) {
-        if (!m_bStopUpdate)
+    if (DownloadFile(host + QStringLiteral("/update/%1/version.txt").arg(module), local, kVersionMax,
+                     job.stopFlag()) != 0) {
+        if (!job.stopping())
             PostMessage(this, WM_UPDATEERROR, 4);
         return;
     }

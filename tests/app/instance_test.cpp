@@ -278,19 +278,24 @@ TEST(InstanceGuard, AStartThatHoldsTheFolderRemovesWhatKilledRunsLeft) {
     testsupport::ScriptedMessageBoxes boxes;
     TempProgram prog;
     const QStringList leftovers = {
-        "cfg.ini.AbC123.tmp",
-        "AutoUpdate.Exe.q1W2e3.tmp",
-        "pf_blue/.home.htm.x1Y2z3.tmp",
-        "pf_blue/.analysis.htm.Zz9Zz9.tmp",
-        "pf_blue/.tm.st.000000.tmp",
-        "pf_blue/.course.dat.aaaaaa.tmp",
-        "update/version.txt.BBBBBB.tmp",
+        "cfg.ini.velmora-AbC123.tmp",
+        "AutoUpdate.Exe.velmora-q1W2e3.tmp",
+        "pf_blue/.home.htm.velmora-x1Y2z3.tmp",
+        "pf_blue/.analysis.htm.velmora-Zz9Zz9.tmp",
+        "pf_blue/.tm.st.velmora-000000.tmp",
+        "pf_blue/.course.dat.velmora-aaaaaa.tmp",
+        "update/version.txt.velmora-BBBBBB.tmp",
         "update/AutoUpdate/AutoUpdate.exe.part",
         "update/AutoUpdate/AutoUpdate.exe.sig.part",
-        "update/AutoUpdate/AutoUpdate.exe.part.c4D5e6.tmp",
+        "update/AutoUpdate/AutoUpdate.exe.part.velmora-c4D5e6.tmp",
     };
-    const QStringList kept = {"cfg.ini",           "cfg.ini.backup",     "pf_blue/.home.htm",
-                              "pf_blue/notes.tmp", "update/version.txt", "update/AutoUpdate/AutoUpdate.exe",
+    const QStringList kept = {"cfg.ini",
+                              "cfg.ini.backup",
+                              "pf_blue/.home.htm",
+                              "pf_blue/notes.tmp",
+                              "pf_blue/notes.AbC123.tmp",
+                              "update/version.txt",
+                              "update/AutoUpdate/AutoUpdate.exe",
                               "dat/x.part"};
     for (const QString& name : leftovers + kept)
         prog.writeBytes(name, "x");

@@ -193,7 +193,7 @@ TEST(SessionEnd, TheNextStartRemovesTheDatabaseFilesAKilledRunLeft) {
         QStringLiteral("oprecord.mdb.999999999.tmp"),
         QStringLiteral("oprecord.mdb.999999999.tmp-journal"),
         QStringLiteral("oprecord.mdb.pending.aB3dE6"),
-        QStringLiteral("oprecord.mdb.pending.aB3dE6.tmp"),
+        QStringLiteral("oprecord.mdb.pending.velmora-aB3dE6.tmp"),
     };
     const QStringList kept = {
         // Process 1 lives as long as the system does.

@@ -283,6 +283,45 @@ TEST(TextStatus, AQuestionIdListedTwiceGivesItsStatusToTheFirstRecord) {
               QStringLiteral("tm1001=2+ tm1002=0 tm1003=0 tm1001=0"));
 }
 
+// A learner's own run whose question status file is read-only loses that run's statuses; the learner is told
+// that the file cannot be written, not that the disk is full. (As the superuser, the run takes the folder
+// owner's identity: the superuser may write any file.)
+TEST(TextStatus, AReadOnlyStatusFileIsToldAsAFileThatCannotBeWritten) {
+    constexpr uid_t kLearner = 65534;
+    const bool root = ::geteuid() == 0;
+    Course c;
+    c.prog.mkdir(QStringLiteral("pf_blue"));
+    start(c);
+    saveAll();
+    const QString tmFile = Globals::SkinPath(QStringLiteral(".tm.st"));
+    const QByteArray before = c.prog.readBytes(QStringLiteral("pf_blue/.tm.st"));
+    Globals::s_arrTM.front()->m_nStatus = 2;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmFile).constData(), 0444), 0);
+    if (root) {
+        for (const QString& name : {c.prog.path(), c.prog.file(QStringLiteral("pf_blue")), tmFile})
+            ASSERT_EQ(::chown(QFile::encodeName(name).constData(), kLearner, kLearner), 0);
+    }
+
+    if (root) {
+        ASSERT_EQ(::seteuid(kLearner), 0);
+    }
+    const bool saved = Globals::saveTMStatus();
+    const QString told = Globals::recordsNotSavedText();
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(c.prog.readBytes(QStringLiteral("pf_blue/.tm.st")), before);
+    EXPECT_TRUE(told.contains(QStringLiteral("不能写入"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("磁盘已满"))) << told.toStdString();
+
+    // Once it can be written again, a failure would be told as before.
+    ASSERT_EQ(::chmod(QFile::encodeName(tmFile).constData(), 0644), 0);
+    EXPECT_TRUE(Globals::saveTMStatus());
+    EXPECT_EQ(Globals::recordsNotSavedText(),
+              QStringLiteral("本次的学习记录未能保存：磁盘已满，或学习记录正被其他程序占用。"));
+}
+
 TEST(TextStatus, EveryWriterKeepsItsOldFileWholeAndSaysSoWhenTheDiskIsFull) {
     Course c;
     testsupport::SmallDisk disk(c.prog.path());

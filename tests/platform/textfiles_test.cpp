@@ -332,11 +332,20 @@ TEST(Replacement, WritesInPiecesAndReplacesNothingUntilItCommits) {
     }
     EXPECT_EQ(prog.readBytes("pf_blue/.analysis.htm"), QByteArray("piece1piece2piece3"));
 
-    const QStringList removed = {"cfg.ini.AbC123.tmp", ".home.htm.x1Y2z3.tmp", ".tm.st.000000.tmp",
-                                 "AutoUpdate.exe.ZZZZZZ.tmp"};
-    const QStringList kept = {"cfg.ini",           "cfg.ini.tmp",        "cfg.ini.AbC1234.tmp",
-                              "cfg.ini.AbC12.tmp", "cfg.ini.AbC12!.tmp", "cfg.ini.backup",
-                              ".AbC123.tmp",       "x.AbC123.tmp.bak"};
+    // Only the names the program makes go; a learner's file that merely looks like a temporary one stays.
+    const QStringList removed = {"cfg.ini.velmora-AbC123.tmp", ".home.htm.velmora-x1Y2z3.tmp",
+                                 ".tm.st.velmora-000000.tmp", "AutoUpdate.exe.velmora-ZZZZZZ.tmp"};
+    const QStringList kept = {"cfg.ini",
+                              "cfg.ini.tmp",
+                              "cfg.ini.velmora-AbC1234.tmp",
+                              "cfg.ini.velmora-AbC12.tmp",
+                              "cfg.ini.velmora-AbC12!.tmp",
+                              "cfg.ini.backup",
+                              ".velmora-AbC123.tmp",
+                              "x.velmora-AbC123.tmp.bak",
+                              "report.AbC123.tmp",
+                              "notes.docx.x1Y2z3.tmp",
+                              "cfg.ini.vlmora-AbC123.tmp"};
     TempProgram folder;
     for (const QString& name : removed + kept)
         folder.writeBytes(name, "x");
@@ -406,4 +415,120 @@ TEST(Replacement, ARunAsTheSuperuserGivesWhatItMakesToTheProgramFolderOwner) {
     QTemporaryDir own;
     ASSERT_TRUE(textfile::write(own.filePath(QStringLiteral("x.htm")), QStringLiteral("x")));
     EXPECT_EQ(statOf(own.filePath(QStringLiteral("x.htm"))).st_uid, 0u);
+}
+
+// A run as the superuser in a learner's folder writes through the learner's links only to the learner's own
+// files: a link the learner planted to a file of someone else's (here the superuser's) is refused, told to
+// the refusal sink, and the file it points to stays as it was. The learner's own runs follow every link.
+TEST(Replacement, ARunAsAnotherUserWritesThroughLinksOnlyToFilesOfTheFolderOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a run as the superuser can be another user than the folder's owner";
+    constexpr uid_t kOwner = 65534;
+    QTemporaryDir rootsOwn;
+    ASSERT_TRUE(rootsOwn.isValid());
+    // Two files of the superuser's: one a learner's link may name, one where a linked skin folder keeps the
+    // status file.
+    const QString secret = rootsOwn.filePath(QStringLiteral("secret"));
+    const QString rootsStatus = rootsOwn.filePath(QStringLiteral(".tm.st"));
+    const QByteArray secretBytes("root's own, 0600\n");
+    auto resetSecret = [&] {
+        for (const QString& path : {secret, rootsStatus}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(secretBytes);
+            f.close();
+            ::chmod(QFile::encodeName(path).constData(), 0600);
+        }
+    };
+    auto link = [](const QString& to, const QString& at) { ASSERT_TRUE(QFile::link(to, at)); };
+    auto own = [](const QString& path) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kOwner, kOwner), 0);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void(const TempProgram&)> arrange; // the learner's links, made in the learner's folder
+        bool written;                                    // the run as the superuser writes the status file
+        const char* landsIn;                             // where its bytes land, when written
+    };
+    const Case cases[] = {
+        {"status file linked to the superuser's file",
+         [&](const TempProgram& p) { link(secret, p.file("pf_blue/.tm.st")); }, false, nullptr},
+        {"a link to a link to the superuser's file",
+         [&](const TempProgram& p) {
+             link(secret, p.file("pf_blue/hop"));
+             link(QStringLiteral("hop"), p.file("pf_blue/.tm.st"));
+         },
+         false, nullptr},
+        {"skin folder linked to the superuser's folder",
+         [&](const TempProgram& p) {
+             QDir(p.file("pf_blue")).removeRecursively();
+             link(rootsOwn.path(), p.file("pf_blue"));
+         },
+         false, nullptr},
+        {"status file linked to a file not there yet in the superuser's folder",
+         [&](const TempProgram& p) {
+             link(rootsOwn.filePath(QStringLiteral("new")), p.file("pf_blue/.tm.st"));
+         },
+         false, nullptr},
+        {"status file linked to the learner's own file",
+         [&](const TempProgram& p) {
+             p.writeBytes("pf_blue/mine/tm.st", "old");
+             own(p.file("pf_blue/mine"));
+             own(p.file("pf_blue/mine/tm.st"));
+             link(QStringLiteral("mine/tm.st"), p.file("pf_blue/.tm.st"));
+         },
+         true, "pf_blue/mine/tm.st"},
+        {"status file linked to a new file in the learner's own folder",
+         [&](const TempProgram& p) {
+             p.mkdir("pf_blue/mine");
+             own(p.file("pf_blue/mine"));
+             link(QStringLiteral("mine/tm.st"), p.file("pf_blue/.tm.st"));
+         },
+         true, "pf_blue/mine/tm.st"},
+        {"no link", [](const TempProgram&) {}, true, "pf_blue/.tm.st"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSecret();
+        QStringList refused;
+        int firsts = 0;
+        textfile::setRefusalSink([&](const QString& path, bool first) {
+            refused << path;
+            firsts += first ? 1 : 0;
+        });
+        TempProgram prog;
+        prog.mkdir("pf_blue");
+        for (const QString& dir : {prog.path(), prog.file("pf_blue")})
+            own(dir);
+        c.arrange(prog);
+        const QString status = prog.file("pf_blue/.tm.st");
+        int error = 0;
+        EXPECT_EQ(textfile::writeAtomic(status, QStringLiteral("<tmid:1001><status:2>\n"), &error),
+                  c.written);
+        // The settings file, written through profile functions, and a run log, appended to, linked the same
+        // way.
+        link(secret, prog.file("cfg.ini"));
+        EXPECT_FALSE(profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"),
+                                          QStringLiteral("1"), prog.file("cfg.ini")));
+        link(secret, prog.file("run.txt"));
+        EXPECT_FALSE(textfile::append(prog.file("run.txt"), QStringLiteral("a line\n")));
+        textfile::setRefusalSink({});
+
+        for (const QString& path : {secret, rootsStatus}) {
+            EXPECT_EQ(textfile::readBytes(path), secretBytes);
+            EXPECT_EQ(statOf(path).st_uid, 0u);
+        }
+        EXPECT_EQ(namesIn(rootsOwn.path()),
+                  (QStringList{QStringLiteral(".tm.st"), QStringLiteral("secret")}));
+        if (c.written) {
+            EXPECT_EQ(prog.readBytes(QString::fromUtf8(c.landsIn)), QByteArray("<tmid:1001><status:2>\r\n"));
+            EXPECT_EQ(statOf(prog.file(QString::fromUtf8(c.landsIn))).st_uid, kOwner);
+            EXPECT_EQ(refused, (QStringList{prog.file("cfg.ini"), prog.file("run.txt")}));
+        } else {
+            EXPECT_EQ(error, EPERM);
+            EXPECT_EQ(refused, (QStringList{status, prog.file("cfg.ini"), prog.file("run.txt")}));
+        }
+        EXPECT_EQ(firsts, 1);
+    }
 }

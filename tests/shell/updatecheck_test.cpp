@@ -378,6 +378,10 @@ TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
     EXPECT_TRUE(w.updateWorkerStarted());
     EXPECT_EQ(server.paths, QStringList({kProgramVersion}));
     EXPECT_EQ(shown, QStringList({kNotice}));
+    // The run log names the check's start as what it is, not as a second load of the paper results.
+    const QStringList log = logLines();
+    EXPECT_EQ(log.count(QStringLiteral("Globals::loadTestStatus();!")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("CKorvelDlg::StartupCheck()!")), 1);
 }
 
 TEST_F(UpdateCheckTest, OneCheckRunsAtATime) {
