@@ -48,7 +48,12 @@ constexpr StyleSheet kStyleSheets[] = {
                 "a { color: #1f4e8c; }\n"
                 // The home strip's footer line keeps to the strip's bottom edge, below the pages shown
                 // over the strip, whatever height the lines above it take in the learner's fonts.
-                "table[height=\"32px\"] { position: fixed; left: 0; bottom: 0; }\n"},
+                // The strip shows 29 pixels of it under the pages: one line in a row of a set height,
+                // which a font with tall lines (Noto CJK's are 1.45 em) cannot raise into the page above.
+                "table[height=\"32px\"] { position: fixed; left: 0; bottom: 0; height: 26px; "
+                "border-spacing: 0; }\n"
+                "table[height=\"32px\"] tr, table[height=\"32px\"] td { height: 26px; padding: 0 4px; "
+                "white-space: nowrap; line-height: 20px; }\n"},
     {"css_list.css", "body { font-family: 宋体; font-size: 12px; margin: 0; }\n"
                      "table { border-collapse: collapse; }\n"
                      "td, .thl { border: 1px solid #9db3d4; padding: 2px 4px; }\n"
