@@ -190,6 +190,9 @@ TEST_F(PageFitTest, DISABLED_EveryGeneratedPageFitsItsWindow) {
         PageHost& left = *w.m_pLeftHtmlDlg;
         PageHost& right = *w.m_pRightHtmlDlg;
         expectFits(home, QStringLiteral("/.home.htm"));
+        if (qEnvironmentVariableIsSet("VELMORA_PAGE_SHOTS") && (pagetest::pause(500), true))
+            w.grab().save(qEnvironmentVariable("VELMORA_PAGE_SHOTS") +
+                          QStringLiteral("/home-%1.png").arg(screen.height()));
         if (screen.height() > 600)
             expectReadableLink(home);
 
@@ -282,6 +285,40 @@ TEST_F(PageFitTest, DISABLED_EveryGeneratedPageFitsItsWindow) {
         ASSERT_FALSE(results.isEmpty());
         expectFits(*results.back(), QStringLiteral("/.testresult.htm"));
         dlg.reset();
+    }
+
+    // The course's own pages, each in a window of the size the program shows it in (on the smallest
+    // screen where that follows the screen): the right pane and the help window, the plan and statistics
+    // pages, the exam's tips window, its login and progress pages and the page behind the exam.
+    struct StaticPage {
+        QString file;
+        QSize size;
+    };
+    std::vector<StaticPage> statics;
+    for (const char* file :
+         {"help_ana.htm", "help_exer.htm", "help_exam.htm", "help_review.htm", "help_video.htm"})
+        statics.push_back({QString::fromLatin1(file), {763, 562}});
+    for (int n = 1; n <= 6; ++n)
+        statics.push_back({QStringLiteral("help_%1.htm").arg(n), {763, 562}});
+    for (int n = 1; n <= 3; ++n) {
+        statics.push_back({QStringLiteral("ksjs_%1.htm").arg(n), {763, 562}});
+        statics.push_back({QStringLiteral("ksdg_%1.htm").arg(n), {763, 562}});
+    }
+    statics.push_back({QStringLiteral("plan.htm"), {1013, 562}});
+    statics.push_back({QStringLiteral("stat.htm"), {1013, 562}});
+    statics.push_back({QStringLiteral("czts.htm"), {350, 420}});
+    statics.push_back({QStringLiteral("TestLogin.htm"), {1017, 600}});
+    statics.push_back({QStringLiteral("TestProgress.htm"), {1017, 600}});
+    statics.push_back({QStringLiteral("TestPlay.htm"), {1024, 600}});
+    for (const StaticPage& sp : statics) {
+        CHtmlDlg page(nullptr, true);
+        page.resize(sp.size);
+        page.show();
+        page.navigate(QStringLiteral("file://") + Globals::SkinPath(sp.file));
+        expectFits(page, QLatin1Char('/') + sp.file);
+        if (qEnvironmentVariableIsSet("VELMORA_PAGE_SHOTS") && (pagetest::pause(500), true))
+            page.grab().save(qEnvironmentVariable("VELMORA_PAGE_SHOTS") + QLatin1Char('/') + sp.file +
+                             ".png");
     }
 }
 
