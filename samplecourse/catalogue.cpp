@@ -32,11 +32,12 @@ struct Video {
     int length;
     const char* desc;
 };
-// The files of the first three are written with the video folder; the fourth is missing on purpose.
+// The files of the first three are written with the video folder; the fourth lesson's file is not there,
+// so that the player's message for a lesson it cannot find can be met on the course as installed.
 constexpr Video kVideos[] = {{1, "lesson.1-1.avi", 3, "第一课 启动与退出"},
                              {1, "lesson.1-2.avi", 10, "第二课 单元格与格式"},
                              {2, "lesson.2-1.avi", 5, "第三课 公式入门"},
-                             {2, "lesson.2-2.avi", 60, "第四课 函数（文件缺失）"}};
+                             {2, "lesson.2-2.avi", 60, "第四课 常用函数"}};
 
 constexpr int kPaperQuestions = 40;
 

@@ -89,6 +89,10 @@ TEST_F(SampleCourse, CatalogueAndPacksLoadWithoutASingleError) {
     for (size_t i = 0; i < km.m_arrVideo.size(); ++i) {
         const QString name = file(QStringLiteral("dat/video/") + km.m_arrVideo[i]->m_strFileName);
         EXPECT_EQ(paths::fileExists(name), i < 3) << name.toStdString();
+        // The list shows a lesson's title, with no note about its file.
+        static const QRegularExpression title(QStringLiteral("^第[一二三四五六七八九十]+课 [^（）()]+$"));
+        EXPECT_TRUE(title.match(km.m_arrVideo[i]->m_strDesc).hasMatch())
+            << km.m_arrVideo[i]->m_strDesc.toStdString();
         if (i < 3) {
             EXPECT_LT(QFileInfo(name).size(), 100 * 1024) << name.toStdString();
         }
