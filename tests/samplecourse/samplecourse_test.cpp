@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "samplecourse/frame_backgrounds.h"
 #include "tests/common/testsupport.h"
 
 #include <QDir>
@@ -75,6 +76,12 @@ TEST_F(SampleCourse, CatalogueAndPacksLoadWithoutASingleError) {
         EXPECT_TRUE(tm.m_strLabel.startsWith(QString::number(tm.m_nZJID) + QLatin1Char('-'))) << tm.m_nID;
         EXPECT_TRUE(labels.insert(tm.m_strLabel).second) << tm.m_strLabel.toStdString();
         EXPECT_FALSE(tm.m_strTMDesc.isEmpty());
+        // A question that takes no input is there to be watched, and its task says so.
+        const bool watched = !samplecourse::playInputs().byQuestion.count(tm.m_nID);
+        EXPECT_EQ(tm.m_strTMDesc.contains(QStringLiteral("只供观看")), watched)
+            << tm.m_strTMDesc.toStdString();
+        EXPECT_EQ(tm.m_strTMDesc.contains(QStringLiteral("请按提示完成操作")), !watched)
+            << tm.m_strTMDesc.toStdString();
     }
     size_t points = 0;
     for (const auto& zj : km.m_arrZhangjie) {
