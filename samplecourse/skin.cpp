@@ -39,57 +39,59 @@ constexpr Picture kPictures[] = {
     {"btn_return_in.jpg", 80, 30, "返回"},
 };
 
+// The usual Chinese fonts in turn, named by every style sheet: the pages take the first the machine has,
+// under any locale, rather than the locale's default for a font it does not know (宋体 on Linux).
+#define VELMORA_FONT_STACK                                                                                   \
+    "宋体, SimSun, \"WenQuanYi Zen Hei\", \"Noto Sans CJK SC\", \"Droid Sans Fallback\", sans-serif"
+
 struct StyleSheet {
     const char* file;
     const char* text;
 };
 constexpr StyleSheet kStyleSheets[] = {
-    {"css.css",
-     "body { font-family: 宋体; font-size: 12px; margin: 0; }\n"
-     "a { color: #1f4e8c; }\n"
-     // The home strip's footer line keeps to the strip's bottom edge, below the pages shown
-     // over the strip, whatever height the lines above it take in the learner's fonts.
-     // The strip shows 29 pixels of it under the pages: one line in a row of a set height,
-     // which a font with tall lines (Noto CJK's are 1.45 em) cannot raise into the page above.
-     "table[height=\"32px\"] { position: fixed; left: 0; bottom: 0; height: 26px; "
-     "border-spacing: 0; }\n"
-     "table[height=\"32px\"] tr, table[height=\"32px\"] td { height: 26px; padding: 0 4px; "
-     "white-space: nowrap; line-height: 20px; }\n"
-     // The static pages: a font stack of the usual Chinese fonts and line heights in ems, so
-     // that their layout follows the size, not the metrics of whichever font the machine has.
-     ".doc, .card, .tips, .examline { font-family: 宋体, SimSun, \"WenQuanYi Zen Hei\", "
-     "\"Noto Sans CJK SC\", \"Droid Sans Fallback\", sans-serif; font-size: 13px; line-height: 1.6; "
-     "color: #17325c; }\n"
-     ".doc { padding: 12px 20px; }\n"
-     ".doc h3, .tips h3 { margin: 0 0 10px; padding: 5px 10px; font-size: 16px; line-height: 1.4; "
-     "color: #ffffff; background: #1b5cb0; border-radius: 4px; }\n"
-     ".doc p, .doc li { margin: 6px 0; }\n"
-     ".doc b { color: #1f4e8c; }\n"
-     ".stage { position: fixed; left: 0; top: 0; right: 0; bottom: 0; "
-     "background: linear-gradient(#2a6fc9, #0d3b7a); }\n"
-     ".card { position: relative; width: 460px; margin: 90px auto 0; padding: 14px 24px; "
-     "background: #f5f9ff; border: 1px solid #9db3d4; border-radius: 8px; }\n"
-     ".card h2 { margin: 0 0 8px; font-size: 18px; line-height: 1.4; color: #1b5cb0; }\n"
-     ".form th { padding: 4px 8px; text-align: right; font-weight: normal; }\n"
-     ".form td { padding: 4px; }\n"
-     ".form input { font: inherit; padding: 1px 3px; }\n"
-     ".note { color: #5a6f8f; }\n"
-     ".buttons { text-align: center; }\n"
-     ".card button, .tips button { min-width: 72px; margin: 0 6px; padding: 3px 12px; "
-     "font: inherit; color: #102a55; background: linear-gradient(#f4f8ff, #b9cfef); "
-     "border: 1px solid #1d4f9a; border-radius: 4px; }\n"
-     ".tips { padding: 8px 12px; font-size: 12px; line-height: 1.5; }\n"
-     ".tips ul { margin: 0; padding-left: 18px; }\n"
-     ".tips li { margin: 0 0 4px; }\n"
-     ".examline { position: fixed; right: 0; bottom: 0; padding: 6px 14px; color: #ffffff; "
-     "background: #0d3b7a; }\n"},
-    {"css_list.css", "body { font-family: 宋体; font-size: 12px; margin: 0; }\n"
+    {"css.css", "body { font-family: " VELMORA_FONT_STACK "; font-size: 12px; margin: 0; }\n"
+                "a { color: #1f4e8c; }\n"
+                // The home strip's footer line keeps to the strip's bottom edge, below the pages shown
+                // over the strip, whatever height the lines above it take in the learner's fonts.
+                // The strip shows 29 pixels of it under the pages: one line in a row of a set height,
+                // which a font with tall lines (Noto CJK's are 1.45 em) cannot raise into the page above.
+                "table[height=\"32px\"] { position: fixed; left: 0; bottom: 0; height: 26px; "
+                "border-spacing: 0; }\n"
+                "table[height=\"32px\"] tr, table[height=\"32px\"] td { height: 26px; padding: 0 4px; "
+                "white-space: nowrap; line-height: 20px; }\n"
+                // The static pages: line heights in ems, so that their layout follows the size, not the
+                // metrics of whichever font the machine has.
+                ".doc, .card, .tips, .examline { font-size: 13px; line-height: 1.6; color: #17325c; }\n"
+                ".doc { padding: 12px 20px; }\n"
+                ".doc h3, .tips h3 { margin: 0 0 10px; padding: 5px 10px; font-size: 16px; line-height: 1.4; "
+                "color: #ffffff; background: #1b5cb0; border-radius: 4px; }\n"
+                ".doc p, .doc li { margin: 6px 0; }\n"
+                ".doc b { color: #1f4e8c; }\n"
+                ".stage { position: fixed; left: 0; top: 0; right: 0; bottom: 0; "
+                "background: linear-gradient(#2a6fc9, #0d3b7a); }\n"
+                ".card { position: relative; width: 460px; margin: 90px auto 0; padding: 14px 24px; "
+                "background: #f5f9ff; border: 1px solid #9db3d4; border-radius: 8px; }\n"
+                ".card h2 { margin: 0 0 8px; font-size: 18px; line-height: 1.4; color: #1b5cb0; }\n"
+                ".form th { padding: 4px 8px; text-align: right; font-weight: normal; }\n"
+                ".form td { padding: 4px; }\n"
+                ".form input { font: inherit; padding: 1px 3px; }\n"
+                ".note { color: #5a6f8f; }\n"
+                ".buttons { text-align: center; }\n"
+                ".card button, .tips button { min-width: 72px; margin: 0 6px; padding: 3px 12px; "
+                "font: inherit; color: #102a55; background: linear-gradient(#f4f8ff, #b9cfef); "
+                "border: 1px solid #1d4f9a; border-radius: 4px; }\n"
+                ".tips { padding: 8px 12px; font-size: 12px; line-height: 1.5; }\n"
+                ".tips ul { margin: 0; padding-left: 18px; }\n"
+                ".tips li { margin: 0 0 4px; }\n"
+                ".examline { position: fixed; right: 0; bottom: 0; padding: 6px 14px; color: #ffffff; "
+                "background: #0d3b7a; }\n"},
+    {"css_list.css", "body { font-family: " VELMORA_FONT_STACK "; font-size: 12px; margin: 0; }\n"
                      "table { border-collapse: collapse; }\n"
                      "td, .thl { border: 1px solid #9db3d4; padding: 2px 4px; }\n"
                      ".thl { background: #dde6f2; font-weight: bold; }\n"
                      // The footer's boxes and buttons stay on one line inside the page's height.
                      "td.t2 { white-space: nowrap; }\n"},
-    {"css_stat.css", "body { font-family: 宋体; font-size: 12px; margin: 0; }\n"
+    {"css_stat.css", "body { font-family: " VELMORA_FONT_STACK "; font-size: 12px; margin: 0; }\n"
                      "table { border-collapse: collapse; }\n"
                      "td { border: 1px solid #9db3d4; padding: 2px 4px; }\n"},
 };
