@@ -105,12 +105,12 @@ struct Page {
 // Static pages: a title and the elements the program's handlers look for.
 std::vector<Page> pages() {
     std::vector<Page> out = {
-        // Behind the exam: the question and the control panel cover the rest of the screen; the line
-        // stands at the bottom right, beside them on any screen wider than the question.
+        // Behind the full-screen layout (an exam, or a review started from its result): the question
+        // and its panel cover the rest of the screen; the line stands at the bottom right, beside them
+        // on any screen wider than the question.
         {"TestPlay.htm", "模拟考试",
-         "<div class=\"stage\"></div><div class=\"examline\">Velmora "
-         "模拟考试进行中：按考试面板中的要求在题目画面上操作，"
-         "做完单击“结束考试”交卷</div>"},
+         "<div class=\"stage\"></div><div class=\"examline\">Velmora 学习中心 · Orvane 2005 "
+         "模拟考试：按题目要求在左侧的画面上操作</div>"},
         // Under the exam's question, which covers it whole.
         {"testplay.htm", "模拟考试", ""},
         {"TestLogin.htm", "考生登录",
