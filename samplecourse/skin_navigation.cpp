@@ -1,6 +1,7 @@
 // The skin pictures of the home strip and the left pane: navigation buttons (JPEG and PNG), the random
 // paper button and the backgrounds.
 #include "samplecourse/generator.h"
+#include "samplecourse/simuipictures.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -53,6 +54,57 @@ QImage background(QSize size, QColor top, QColor bottom) {
     return image;
 }
 
+// The home strip's background: under the row of buttons, where no page is open yet, it welcomes the
+// learner and says where each button leads. The panel keeps to the part a 600-pixel window shows.
+QImage homeBackground() {
+    QImage image = background({1017, 688}, QColor(0x2a, 0x6f, 0xc9), QColor(0x0d, 0x3b, 0x7a));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect panel(188, 96, 640, 380);
+    p.setPen(QPen(QColor(255, 255, 255, 110), 1));
+    p.setBrush(QColor(255, 255, 255, 36));
+    p.drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    p.setPen(Qt::white);
+    p.setFont(samplecourse::uiFont(32, true));
+    p.drawText(QRect(panel.left(), panel.top() + 24, panel.width(), 44), Qt::AlignCenter,
+               QStringLiteral("Velmora 学习中心"));
+    p.setFont(samplecourse::uiFont(17));
+    p.setPen(QColor(0xdd, 0xe9, 0xfb));
+    p.drawText(QRect(panel.left(), panel.top() + 74, panel.width(), 26), Qt::AlignCenter,
+               QStringLiteral("Orvane 2005 电子表格 · 操作练习与模拟考试"));
+    p.setPen(QColor(255, 255, 255, 90));
+    p.drawLine(panel.left() + 60, panel.top() + 116, panel.right() - 60, panel.top() + 116);
+    const struct {
+        const char16_t* button;
+        const char16_t* what;
+    } rows[] = {
+        {u"我要听讲", u"看视频课程，了解每一类操作"},  {u"我要练习", u"按章节做题，红框和提示带你一步步完成"},
+        {u"我要考试", u"做 40 题、50 分钟的模拟试卷"}, {u"我要复习", u"重做还没有掌握的题目"},
+        {u"我要分析", u"查看学习进度和用时"},
+    };
+    int y = panel.top() + 134;
+    for (const auto& r : rows) {
+        const QRect tag(panel.left() + 90, y, 110, 30);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf4, 0xf8, 0xff));
+        p.drawRoundedRect(QRectF(tag), 6, 6);
+        p.setPen(QColor(0x10, 0x2a, 0x55));
+        p.setFont(samplecourse::uiFont(15, true));
+        p.drawText(tag, Qt::AlignCenter, QString::fromUtf16(r.button));
+        p.setPen(Qt::white);
+        p.setFont(samplecourse::uiFont(16));
+        p.drawText(QRect(tag.right() + 20, y, panel.right() - tag.right() - 40, 30),
+                   Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf16(r.what));
+        y += 40;
+    }
+    p.setFont(samplecourse::uiFont(14));
+    p.setPen(QColor(0xdd, 0xe9, 0xfb));
+    p.drawText(QRect(panel.left(), panel.bottom() - 40, panel.width(), 24), Qt::AlignCenter,
+               QStringLiteral("单击上方的按钮开始学习；第一次使用，请先看“我要帮助”。"));
+    p.end();
+    return image;
+}
+
 void writeNavigationPictures(samplecourse::Course& course) {
     const QString img = QStringLiteral("pf_blue/img/");
     for (const NavButton& b : kHomeButtons) {
@@ -74,9 +126,7 @@ void writeNavigationPictures(samplecourse::Course& course) {
             img + (lit ? QStringLiteral("btn_random_in.png") : QStringLiteral("btn_random_out.png")),
             samplecourse::toPng(buttonFace({140, 36}, QStringLiteral("随机组卷"), lit)));
 
-    course.writeBytes(
-        img + QStringLiteral("bg.jpg"),
-        samplecourse::toJpeg(background({1017, 688}, QColor(0x2a, 0x6f, 0xc9), QColor(0x0d, 0x3b, 0x7a))));
+    course.writeBytes(img + QStringLiteral("bg.jpg"), samplecourse::toJpeg(homeBackground()));
     // The exam's question grid page lies on this picture; its coloured buttons stay readable on it.
     course.writeBytes(
         img + QStringLiteral("bg_bottom.jpg"),

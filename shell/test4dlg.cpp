@@ -266,8 +266,11 @@ QString CTest4Dlg::GridPage(const CTest& test) {
                                                           : "lightgray";
             // Black digits are too faint on the dark green of a seen entry; white ones read well there.
             const char* digits = state == TESTTM_SEEN ? "white" : "black";
+            // Two digits fill a 25-pixel face only without the engine's side padding and at a set size:
+            // the Latin font of the C locale has wider digits than a CJK font's.
             page += QStringLiteral("<td align=\"center\" ><BUTTON class=\"btnSelTM\" "
-                                   "STYLE=\"WIDTH:25;color:%1;background:%2\" ID=\"%3\">%4</BUTTON></td>")
+                                   "STYLE=\"WIDTH:25;padding:0;font-size:12px;color:%1;background:%2\" "
+                                   "ID=\"%3\">%4</BUTTON></td>")
                         .arg(QLatin1String(digits), QLatin1String(colour))
                         .arg(k)
                         .arg(k, 2, 10, QLatin1Char('0'));

@@ -243,7 +243,9 @@ TEST_F(Captions, TaskTextsAndStepTextsNameCommandsTheQuestionUses) {
         SCOPED_TRACE(tm->m_nID);
         for (const QString& text : {tm->m_strTMDesc, labels[tm->m_nID]}) {
             EXPECT_FALSE(position.match(text).hasMatch()) << text.toStdString();
-            auto it = command.globalMatch(text);
+            // A demonstration takes no input: its texts tell what the player shows, not a road of the
+            // learner's.
+            auto it = command.globalMatch(used.count(tm->m_nID) ? text : QString());
             while (it.hasNext()) {
                 const QString name = it.next().captured(1);
                 EXPECT_TRUE(!commands.count(name) || used[tm->m_nID].contains(name))
@@ -311,8 +313,11 @@ TEST(CourseSkin, BackgroundsCarryNoSizeLabels) {
     struct Case {
         const char* file;
         QSize size;
+        int from = 0; // the first column looked at; 0: the middle
     };
-    const Case cases[] = {{"bg.jpg", {1017, 688}},
+    // The home strip's background carries its welcome panel in the middle; right of it the gradient
+    // runs unbroken.
+    const Case cases[] = {{"bg.jpg", {1017, 688}, 840},
                           {"main_left.png", {248, 562}},
                           {"test_left.jpg", {248, 562}},
                           {"bg_bottom.jpg", {300, 167}}};
@@ -322,7 +327,7 @@ TEST(CourseSkin, BackgroundsCarryNoSizeLabels) {
         ASSERT_EQ(image.size(), c.size) << c.file;
         for (int y = 0; y < image.height(); ++y) {
             int low = 255, high = 0;
-            for (int x = image.width() / 2; x < image.width(); ++x) {
+            for (int x = c.from ? c.from : image.width() / 2; x < image.width(); ++x) {
                 const int v = qGray(image.pixel(x, y));
                 low = std::min(low, v);
                 high = std::max(high, v);

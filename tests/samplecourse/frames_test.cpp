@@ -1141,3 +1141,30 @@ TEST(CourseFrameTexts, ButtonCaptionsKeepClearOfTheirFacesEdges) {
         }
     EXPECT_GE(buttons, 100);
 }
+
+// A question without input is a demonstration: the player's demonstration walks through its frames, so they
+// show a task being done step by step, each frame another picture, with a note of what the step does, up to
+// the finished one.
+TEST(CourseFrameTexts, DemonstrationsShowATaskDoneOverSeveralFrames) {
+    const auto& course = drawnCourse();
+    ASSERT_EQ(course.size(), 255u);
+    int demonstrations = 0;
+    for (const auto& [id, q] : course) {
+        if (samplecourse::playInputs().byQuestion.count(id))
+            continue;
+        ++demonstrations;
+        SCOPED_TRACE(id);
+        ASSERT_GE(q.frames.size(), 3u);
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const QString note = q.frames[k].label.section(QLatin1Char('\n'), 1);
+            const QString expected = k + 1 < q.frames.size() ? QStringLiteral("演示第 %1 步：").arg(k + 1)
+                                                             : QStringLiteral("完成");
+            EXPECT_TRUE(note.startsWith(expected)) << note.toStdString();
+            if (k > 0) {
+                EXPECT_NE(q.images[k], q.images[k - 1])
+                    << "frame " << k + 1 << " shows what frame " << k << " did";
+            }
+        }
+    }
+    EXPECT_EQ(demonstrations, 15);
+}

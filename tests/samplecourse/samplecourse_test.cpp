@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "samplecourse/frame_backgrounds.h"
 #include "tests/common/testsupport.h"
 
 #include <QDir>
@@ -75,6 +76,12 @@ TEST_F(SampleCourse, CatalogueAndPacksLoadWithoutASingleError) {
         EXPECT_TRUE(tm.m_strLabel.startsWith(QString::number(tm.m_nZJID) + QLatin1Char('-'))) << tm.m_nID;
         EXPECT_TRUE(labels.insert(tm.m_strLabel).second) << tm.m_strLabel.toStdString();
         EXPECT_FALSE(tm.m_strTMDesc.isEmpty());
+        // A question that takes no input is there to be watched, and its task says so.
+        const bool watched = !samplecourse::playInputs().byQuestion.count(tm.m_nID);
+        EXPECT_EQ(tm.m_strTMDesc.contains(QStringLiteral("只供观看")), watched)
+            << tm.m_strTMDesc.toStdString();
+        EXPECT_EQ(tm.m_strTMDesc.contains(QStringLiteral("请按提示完成操作")), !watched)
+            << tm.m_strTMDesc.toStdString();
     }
     size_t points = 0;
     for (const auto& zj : km.m_arrZhangjie) {
@@ -89,6 +96,10 @@ TEST_F(SampleCourse, CatalogueAndPacksLoadWithoutASingleError) {
     for (size_t i = 0; i < km.m_arrVideo.size(); ++i) {
         const QString name = file(QStringLiteral("dat/video/") + km.m_arrVideo[i]->m_strFileName);
         EXPECT_EQ(paths::fileExists(name), i < 3) << name.toStdString();
+        // The list shows a lesson's title, with no note about its file.
+        static const QRegularExpression title(QStringLiteral("^第[一二三四五六七八九十]+课 [^（）()]+$"));
+        EXPECT_TRUE(title.match(km.m_arrVideo[i]->m_strDesc).hasMatch())
+            << km.m_arrVideo[i]->m_strDesc.toStdString();
         if (i < 3) {
             EXPECT_LT(QFileInfo(name).size(), 100 * 1024) << name.toStdString();
         }
@@ -234,15 +245,25 @@ TEST_F(SampleCourse, FinishPanelPlayerCaptionsAndHelpPagesSpeakToTheLearner) {
         const char* file;
         const char* names; // what the page's screen shows, which the help must name
     };
-    const Page pages[] = {{"help_exer.htm", "开始练习"},   {"help_exam.htm", "开始考试"},
-                          {"help_review.htm", "开始练习"}, {"help_video.htm", "开始听课"},
-                          {"help_1.htm", "我要练习"},      {"help_4.htm", "提示"},
-                          {"help_5.htm", "开始练习"}};
+    // The lists' start button reads 开始; the exam list also has 快速考试 and the random paper button.
+    const Page pages[] = {
+        {"help_exer.htm", "“开始”"},   {"help_exam.htm", "“开始”"},   {"help_exam.htm", "快速考试"},
+        {"help_exam.htm", "随机组卷"}, {"help_review.htm", "“开始”"}, {"help_video.htm", "“开始”"},
+        {"help_1.htm", "我要练习"},    {"help_4.htm", "提示"},        {"help_5.htm", "“开始”"}};
     for (const Page& pg : pages) {
         QFile f(Globals::SkinPath(QString::fromUtf8(pg.file)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pg.file;
         const QString html = codepage::fromGbk(f.readAll());
         EXPECT_TRUE(html.contains(QString::fromUtf8(pg.names))) << pg.file;
+    }
+    // No help names a button by a caption the screen does not show.
+    for (const char* name :
+         {"help_exer.htm", "help_exam.htm", "help_review.htm", "help_video.htm", "help_5.htm"}) {
+        QFile f(Globals::SkinPath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QString html = codepage::fromGbk(f.readAll());
+        for (const char* caption : {"“开始练习”", "“开始考试”", "“开始听课”"})
+            EXPECT_FALSE(html.contains(QString::fromUtf8(caption))) << name << " names " << caption;
     }
     for (int n = 1; n <= 6; ++n) {
         QFile f(Globals::SkinPath(QStringLiteral("help_%1.htm").arg(n)));
@@ -252,4 +273,43 @@ TEST_F(SampleCourse, FinishPanelPlayerCaptionsAndHelpPagesSpeakToTheLearner) {
         EXPECT_FALSE(body.contains(QStringLiteral("帮助 %1").arg(n))) << "help_" << n << " is a placeholder";
         EXPECT_GT(body.trimmed().size(), 40) << "help_" << n;
     }
+}
+
+// Every page of the skin folder a learner opens says something beyond its title: the home strip's centre
+// (its background picture), the analysis, login, progress, tips, plan, statistics, help and exam pages.
+TEST_F(SampleCourse, EveryCoursePageHasContent) {
+    const QStringList files =
+        QDir(Globals::SkinPath(QString())).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 20);
+    for (const QString& name : files) {
+        // Generated pages are the program's; the exam host's page lies under the question, which covers it.
+        if (name.startsWith(QLatin1Char('.')) || name == QLatin1String("testplay.htm"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        QFile f(Globals::SkinPath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = codepage::fromGbk(f.readAll());
+        const QString title =
+            QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(html).captured(1).trimmed();
+        QString body = html.section(QStringLiteral("<body>"), 1);
+        body.remove(QRegularExpression(QStringLiteral("<script.*</script>"),
+                                       QRegularExpression::DotMatchesEverythingOption));
+        body.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        body = body.simplified();
+        // Not the title again, nor the title and a button.
+        body.remove(title);
+        for (const char* caption : {"关闭", "确定", "取消"})
+            body.remove(QString::fromUtf8(caption));
+        EXPECT_GT(body.trimmed().size(), 20) << body.toStdString();
+    }
+
+    // The home strip's background says where the buttons lead, in the part under the buttons that every
+    // window shows before a page is opened.
+    const QImage home(Globals::SkinPath(QStringLiteral("img/bg.jpg")));
+    ASSERT_EQ(home.size(), QSize(1017, 688));
+    int light = 0;
+    for (int y = 90; y < 480; ++y)
+        for (int x = 180; x < 840; ++x)
+            light += home.pixelColor(x, y).lightness() > 200;
+    EXPECT_GT(light, 5000) << "the centre of the home strip is empty";
 }

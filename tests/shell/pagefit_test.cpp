@@ -16,11 +16,14 @@
 #include "tests/shell/samplecoursefixture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <iostream>
+#include <map>
 
 namespace {
 
@@ -75,6 +78,16 @@ QString misfits(PageHost& page, const QRect& view) {
       range.selectNodeContents(n);
       var rects = range.getClientRects();
       for (var i = 0; i < rects.length; ++i) check('text "' + n.nodeValue.trim().substr(0, 12) + '" in ' + name(n.parentElement), rects[i]);
+      // A button cuts off what its face has no room for: its caption stays inside the face.
+      var button = n.parentElement.closest('button');
+      if (button) {
+        var face = button.getBoundingClientRect(), bs = getComputedStyle(button);
+        var inner = { left: face.left + parseFloat(bs.borderLeftWidth), right: face.right - parseFloat(bs.borderRightWidth) };
+        var text = range.getBoundingClientRect();
+        if (text.left < inner.left - 0.5 || text.right > inner.right + 0.5)
+          out.push('caption "' + n.nodeValue.trim().substr(0, 12) + '" ' + text.width.toFixed(1) + ' wide in ' + name(button)
+                   + ' with ' + (inner.right - inner.left).toFixed(1) + ' inside its border');
+      }
       continue;
     }
     if (getComputedStyle(n).visibility === 'hidden' || inScroller(n)) continue;
@@ -177,6 +190,9 @@ TEST_F(PageFitTest, DISABLED_EveryGeneratedPageFitsItsWindow) {
         PageHost& left = *w.m_pLeftHtmlDlg;
         PageHost& right = *w.m_pRightHtmlDlg;
         expectFits(home, QStringLiteral("/.home.htm"));
+        if (qEnvironmentVariableIsSet("VELMORA_PAGE_SHOTS") && (pagetest::pause(500), true))
+            w.grab().save(qEnvironmentVariable("VELMORA_PAGE_SHOTS") +
+                          QStringLiteral("/home-%1.png").arg(screen.height()));
         if (screen.height() > 600)
             expectReadableLink(home);
 
@@ -270,38 +286,127 @@ TEST_F(PageFitTest, DISABLED_EveryGeneratedPageFitsItsWindow) {
         expectFits(*results.back(), QStringLiteral("/.testresult.htm"));
         dlg.reset();
     }
+
+    // The course's own pages, each in a window of the size the program shows it in (on the smallest
+    // screen where that follows the screen): the right pane and the help window, the plan and statistics
+    // pages, the exam's tips window, its login and progress pages and the page behind the exam.
+    struct StaticPage {
+        QString file;
+        QSize size;
+    };
+    std::vector<StaticPage> statics;
+    for (const char* file :
+         {"help_ana.htm", "help_exer.htm", "help_exam.htm", "help_review.htm", "help_video.htm"})
+        statics.push_back({QString::fromLatin1(file), {763, 562}});
+    for (int n = 1; n <= 6; ++n)
+        statics.push_back({QStringLiteral("help_%1.htm").arg(n), {763, 562}});
+    for (int n = 1; n <= 3; ++n) {
+        statics.push_back({QStringLiteral("ksjs_%1.htm").arg(n), {763, 562}});
+        statics.push_back({QStringLiteral("ksdg_%1.htm").arg(n), {763, 562}});
+    }
+    statics.push_back({QStringLiteral("plan.htm"), {1013, 562}});
+    statics.push_back({QStringLiteral("stat.htm"), {1013, 562}});
+    statics.push_back({QStringLiteral("czts.htm"), {350, 420}});
+    statics.push_back({QStringLiteral("TestLogin.htm"), {1017, 600}});
+    statics.push_back({QStringLiteral("TestProgress.htm"), {1017, 600}});
+    statics.push_back({QStringLiteral("TestPlay.htm"), {1024, 600}});
+    for (const StaticPage& sp : statics) {
+        CHtmlDlg page(nullptr, true);
+        page.resize(sp.size);
+        page.show();
+        page.navigate(QStringLiteral("file://") + Globals::SkinPath(sp.file));
+        expectFits(page, QLatin1Char('/') + sp.file);
+        if (qEnvironmentVariableIsSet("VELMORA_PAGE_SHOTS") && (pagetest::pause(500), true))
+            page.grab().save(qEnvironmentVariable("VELMORA_PAGE_SHOTS") + QLatin1Char('/') + sp.file +
+                             ".png");
+    }
 }
 
-// Each locale in a child process of its own; the children report the default font they got.
-TEST(PageFit, EveryGeneratedPageFitsUnderTheCAndTheChineseLocale) {
-    QStringList fonts;
-    for (const char* locale : {"C.UTF-8", "zh_CN.UTF-8"}) {
-        SCOPED_TRACE(locale);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LANG"), QLatin1String(locale));
-        env.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
-        env.remove(QStringLiteral("LANGUAGE"));
-        env.remove(QStringLiteral("FC_LANG"));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=") + QLatin1String(kChildTest)});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        ASSERT_TRUE(child.waitForFinished(600000)) << "the child did not end";
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-        const QRegularExpressionMatch font =
-            QRegularExpression(QStringLiteral("DEFAULT-FONT ([^\\n]+)")).match(output);
-        if (font.hasMatch())
-            fonts.append(font.captured(1).trimmed());
+// The Chinese fonts of the machine, one setting per folder that holds some (each font package installs
+// into a folder of its own): a fontconfig file that keeps the machine's configuration but hides the Chinese
+// fonts of the other folders, so that the pages are looked at with each font a learner may have alone. With
+// one such folder, or without fontconfig's lister, the machine's own configuration is the one setting.
+struct FontSetting {
+    QString name;
+    QString config; // empty: the machine's configuration as it is
+};
+
+std::vector<FontSetting> chineseFontSettings(const QString& dir) {
+    QProcess list;
+    list.start(QStringLiteral("fc-list"), {QStringLiteral(":lang=zh"), QStringLiteral("file")});
+    std::map<QString, QStringList> byFolder;
+    if (list.waitForFinished(60000) && list.exitStatus() == QProcess::NormalExit && list.exitCode() == 0)
+        for (const QString& line :
+             QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QString file = line.section(QLatin1Char(':'), 0, 0).trimmed();
+            if (!file.isEmpty())
+                byFolder[QFileInfo(file).absolutePath()] << file;
+        }
+    if (byFolder.size() < 2)
+        return {{QStringLiteral("the machine's fonts"), QString()}};
+    const QString machine =
+        QFileInfo(qEnvironmentVariable("FONTCONFIG_FILE", QStringLiteral("/etc/fonts/fonts.conf")))
+            .absoluteFilePath();
+    std::vector<FontSetting> out;
+    for (const auto& [folder, files] : byFolder) {
+        QString hidden;
+        for (const auto& [other, otherFiles] : byFolder)
+            if (other != folder)
+                for (const QString& f : otherFiles)
+                    hidden += QStringLiteral("<glob>%1</glob>").arg(f.toHtmlEscaped());
+        const QString config = QStringLiteral("%1/fonts-%2.conf").arg(dir).arg(out.size());
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><include>%1</include>"
+                               "<selectfont><rejectfont>%2</rejectfont></selectfont></fontconfig>\n")
+                    .arg(machine.toHtmlEscaped(), hidden)
+                    .toUtf8());
+        out.push_back({folder, config});
     }
-    // The two locales did give the pages different fonts: both cases were looked at.
-    ASSERT_EQ(fonts.size(), 2);
-    EXPECT_NE(fonts[0], fonts[1]);
+    return out;
+}
+
+// Each Chinese font and each locale in a child process of its own; the children report the default font
+// they got.
+TEST(PageFit, EveryGeneratedPageFitsWithEachChineseFontUnderTheCAndTheChineseLocale) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<FontSetting> settings = chineseFontSettings(dir.path());
+    ASSERT_FALSE(settings.empty());
+    for (const FontSetting& setting : settings) {
+        SCOPED_TRACE(setting.name.toStdString());
+        QStringList fonts;
+        for (const char* locale : {"C.UTF-8", "zh_CN.UTF-8"}) {
+            SCOPED_TRACE(locale);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LANG"), QLatin1String(locale));
+            env.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
+            env.remove(QStringLiteral("LANGUAGE"));
+            env.remove(QStringLiteral("FC_LANG"));
+            if (!setting.config.isEmpty())
+                env.insert(QStringLiteral("FONTCONFIG_FILE"), setting.config);
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_also_run_disabled_tests"),
+                         QStringLiteral("--gtest_filter=") + QLatin1String(kChildTest)});
+            ASSERT_TRUE(child.waitForStarted(10000));
+            ASSERT_TRUE(child.waitForFinished(600000)) << "the child did not end";
+            const QString output = QString::fromLocal8Bit(child.readAll());
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+            const QRegularExpressionMatch font =
+                QRegularExpression(QStringLiteral("DEFAULT-FONT ([^\\n]+)")).match(output);
+            if (font.hasMatch())
+                fonts.append(font.captured(1).trimmed());
+        }
+        // The two locales did give the pages different fonts: both cases were looked at.
+        ASSERT_EQ(fonts.size(), 2);
+        EXPECT_NE(fonts[0], fonts[1]);
+    }
 }
 
 } // namespace
