@@ -109,8 +109,11 @@ TEST(CourseFrameTexts, EveryNameAStepQuotesIsOnTheFrameItSpeaksOf) {
             const samplecourse::SampleFrame& f = q.frames[k];
             SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(k + 1).toStdString());
             QString said = f.label.section(QLatin1Char('\n'), 1);
+            // Hint texts are rich text: what they quote is read with its entities undone.
             for (const QString& line : f.hintLines)
-                said += QLatin1Char('\n') + line.mid(line.indexOf(QLatin1String("),")) + 2);
+                said += QLatin1Char('\n') + line.mid(line.indexOf(QLatin1String("),")) + 2)
+                                                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                                                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
             // The frame's own texts, and the captions of the question's tabs and buttons, which stand
             // over the frame as controls.
             const QStringList drawn = q.texts[k] + samplecourse::questionPictureCaptions(id);
