@@ -152,8 +152,10 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
-void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs) {
-    drawWindowFrame(p, QStringLiteral("Orvane 2005 - 成绩表.xls"));
+void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
+                         const QString& book) {
+    drawWindowFrame(
+        p, QStringLiteral("Orvane 2005 - %1").arg(book.isEmpty() ? QStringLiteral("成绩表.xls") : book));
     // Menu bar titles, as the menu bar draws them where a step builds one.
     p.setFont(uiFont(12));
     p.setPen(QColor(0x10, 0x10, 0x10));
@@ -336,8 +338,9 @@ void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>&
     }
 }
 
-// A column chart with its title, axes, three series of bars over four categories and its legend.
-void drawChart(Sketch& p, const QRect& box) {
+// A chart with its title, axes, three series over four categories and its legend: bars, or lines through
+// the values; the value axis's gridlines unless they are taken away.
+void drawChart(Sketch& p, const QRect& box, bool lines = false, bool gridlines = true) {
     p.fillRect(box, Qt::white);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(Qt::NoBrush);
@@ -353,7 +356,8 @@ void drawChart(Sketch& p, const QRect& box) {
     for (int k = 0; k <= 4; ++k) {
         const int y = plot.bottom() - plot.height() * k / 4;
         p.setPen(QColor(0xc0, 0xc0, 0xc0));
-        p.drawLine(plot.left(), y, plot.right(), y);
+        if (gridlines)
+            p.drawLine(plot.left(), y, plot.right(), y);
         p.setPen(QColor(0x30, 0x30, 0x30));
         p.write(QRect(box.left() + 2, y - 7, 28, 14), Qt::AlignRight | Qt::AlignVCenter,
                 QString::number(25 * k));
@@ -368,9 +372,21 @@ void drawChart(Sketch& p, const QRect& box) {
     static const int values[4][3] = {{78, 92, 65}, {88, 70, 81}, {64, 85, 90}, {95, 60, 74}};
     const int band = plot.width() / 4;
     const int bar = std::max(3, band / 5);
+    for (int s = 0; lines && s < 3; ++s) {
+        QPolygon through;
+        for (int c = 0; c < 4; ++c)
+            through << QPoint(plot.left() + band * c + band / 2,
+                              plot.bottom() - plot.height() * values[c][s] / 100);
+        p.setPen(QPen(series[s], 2));
+        p.drawPolyline(through);
+        p.setBrush(series[s]);
+        for (const QPoint& point : through)
+            p.drawRect(QRect(point - QPoint(2, 2), QSize(5, 5)));
+        p.setBrush(Qt::NoBrush);
+    }
     for (int c = 0; c < 4; ++c) {
         const int x0 = plot.left() + band * c + (band - 3 * bar) / 2;
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; !lines && s < 3; ++s) {
             const int h = plot.height() * values[c][s] / 100;
             p.fillRect(QRect(x0 + bar * s, plot.bottom() - h, bar, h), series[s]);
         }
@@ -1150,6 +1166,10 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
                 p.setPen(QPen(QColor(0x20, 0x40, 0xe0), 3));
             }
             p.drawLine(line);
+        } else if (kind == QLatin1String("chart")) {
+            const QStringList style = text.split(QLatin1Char(';'));
+            drawChart(p, r, style.contains(QStringLiteral("line")),
+                      !style.contains(QStringLiteral("nogrid")));
         } else if (kind == QLatin1String("mark")) {
             // A point the pointer goes to: a ring with a dot, and its name beside it.
             p.setRenderHint(QPainter::Antialiasing);
@@ -1172,7 +1192,7 @@ bool inDialog(const ContentItem& item) {
         QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"),   QStringLiteral("pane"),
         QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),    QStringLiteral("bar"),
         QStringLiteral("rows"),  QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
-        QStringLiteral("break")};
+        QStringLiteral("break"), QStringLiteral("chart"),   QStringLiteral("title")};
     return !window.contains(item.kind);
 }
 
@@ -1330,12 +1350,15 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         } else {
             const auto refs = cellReferences(f.label);
             std::vector<SheetTab> tabs;
+            QString book;
             for (const ContentItem* item : contents.on(id, int(k) + 1))
                 if (item->kind == QLatin1String("tabs"))
                     tabs = item->tabs;
+                else if (item->kind == QLatin1String("title"))
+                    book = item->text;
             drawWorksheetWindow(
                 p, refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0),
-                tabs);
+                tabs, book);
             if (chart)
                 drawChart(p, *chart);
             if (view == View::Worksheet)

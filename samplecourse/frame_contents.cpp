@@ -22,7 +22,7 @@ const QStringList& contentKinds() {
         QStringLiteral("format"),   QStringLiteral("fold"),    QStringLiteral("bar"),
         QStringLiteral("patterns"), QStringLiteral("checks"),  QStringLiteral("rows"),
         QStringLiteral("columns"),  QStringLiteral("outline"), QStringLiteral("tabs"),
-        QStringLiteral("break")};
+        QStringLiteral("break"),    QStringLiteral("chart"),   QStringLiteral("title")};
     return kinds;
 }
 
