@@ -397,6 +397,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         bool blank = false; // the task writes its data onto an empty sheet
         bool bar = false;   // the task changes the outline bar beside the rows of `cells`
         bool tabs = false;  // the task changes the sheet tabs under the grid; `cells` is not read
+        QRect region = {};  // what else the task changes (a chart, the title bar); `cells` is not read
     };
     const Case cases[] = {
         // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
@@ -453,6 +454,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {.id = 1102, .cells = "A1:A8", .before = 4, .blank = true},
         {1103, "A9:G9", "A1:G8"},
         {1104, "C2:F2", "B2"},
+        {.id = 1113, .cells = "B2:D4", .blank = true},
         {1105, "D1:G1", "C1"},
         {1106, "A2:A5", "A1"},
         {1107, "E4:E12", "E3"},
@@ -484,6 +486,9 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1151, "B16", "G14:G15"},
         {.id = 1152, .cells = "B3", .blank = true},
         {1163, "B5", "B4"},
+        {1155, "C16", "C2:C13"},
+        {1158, "C15", "C2:C13"},
+        {1172, "G8:G11", "C8:F11"},
         {1165, "A1", "D3"},
         {.id = 1166, .cells = "C17", .blank = true},
         {1157, "G2:G13", "A1:F13"},
@@ -526,7 +531,12 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {.id = 1249, .cells = "A8:K8", .blank = true},
         {.id = 1250, .cells = "A8:K8", .blank = true},
         {.id = 1251, .cells = "A4:F6", .blank = true},
-        {.id = 1252, .cells = "D1:E19", .before = 3, .blank = true},
+        {.id = 1252, .cells = "A8:K9", .before = 3, .blank = true},
+        // Selections, charts and the workbook's name.
+        {.id = 1204, .cells = "A1", .region = QRect(QPoint(132, 309), QPoint(410, 448))},
+        {.id = 1218, .cells = "A1", .region = QRect(QPoint(175, 342), QPoint(412, 476))},
+        {.id = 1016, .cells = "A1", .blank = true, .region = QRect(0, 0, 400, 27)},
+        {.id = 1037, .cells = "A1:D6", .blank = true},
     };
     const auto& course = drawnCourse();
     for (const Case& c : cases) {
@@ -536,7 +546,8 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         ASSERT_LT(c.before, int(q.images.size()));
         const QImage& first = q.images[size_t(c.before) - 1];
         const QImage& last = q.images.back();
-        const QRect area = c.tabs  ? QRect(60, 501, 400, 20)
+        const QRect area = !c.region.isNull() ? c.region
+                           : c.tabs           ? QRect(60, 501, 400, 20)
                            : c.bar ? QRect(0, 144, 35, 356) & cellsRect(c.cells).adjusted(-800, 0, 0, 0)
                                    : cellsRect(c.cells);
         // A cell the frame's step names is drawn selected there (a neighbour's border shares the grid line):
@@ -547,7 +558,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
                 ASSERT_FALSE(rect.adjusted(1, 1, -1, -1).intersects(area.adjusted(1, 1, -1, -1)))
                     << "the first frame selects " << name.toStdString();
             }
-        if (!c.blank && !c.tabs) {
+        if (!c.blank && !c.tabs && c.region.isNull()) {
             EXPECT_GT(changedPixels(first, nullptr, cellsRect(c.table ? c.table : c.cells)), 10)
                 << "the first frame shows the table";
         }
@@ -636,6 +647,29 @@ TEST(CourseFrameTexts, FillFontColourAndMergeShowOnTheSheet) {
     EXPECT_TRUE(textsOf(1062, 5).contains(QStringLiteral("计算机科学与应用")));
     EXPECT_GT(darkPixels(after, QRect(160, 146, 40, 36)), 20) << "the title across the middle";
     EXPECT_EQ(darkPixels(after, QRect(37, 146, 40, 36)), 0) << "and not at the cell's left";
+}
+
+// 1122 writes its head row in the colour its step takes (row 3, column 1 of the font colour list) from the
+// frame after that step on; 1113's custom list holds the sequence the step adds once it is added.
+TEST(CourseFrameTexts, ColourAndListStepsShowWhatTheyTake) {
+    const QColor taken = samplecourse::paletteColour(3, 1);
+    const QRect head = cellsRect("A1:G1").adjusted(2, 2, -2, -2);
+    for (const int frame : {4, 5, 6, 7}) {
+        const QImage& image = frameOf(1122, frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        int ink = 0, dark = 0;
+        for (int y = head.top(); y <= head.bottom(); ++y)
+            for (int x = head.left(); x <= head.right(); ++x) {
+                ink += near(image.pixel(x, y), taken, 60);
+                dark += qGray(image.pixel(x, y)) < 60;
+            }
+        EXPECT_GT(ink, 40) << "frame " << frame << ": the head row in the colour taken";
+        EXPECT_LT(dark, 10) << "frame " << frame << ": no black writing left";
+    }
+    EXPECT_TRUE(textsOf(1113, 3).filter(QStringLiteral("销售部, 教研部, 行政部")).isEmpty())
+        << "not yet added";
+    EXPECT_FALSE(textsOf(1113, 4).filter(QStringLiteral("销售部, 教研部, 行政部")).isEmpty())
+        << "the list after 添加 holds the new sequence";
 }
 
 // A drag's hint names where it ends by the frame's outlines: the end point the question accepts lies
