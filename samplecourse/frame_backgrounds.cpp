@@ -40,6 +40,32 @@ constexpr int kGridTop = 144;
 constexpr int kColumnWidth = 72;
 constexpr int kRowHeight = 19;
 constexpr int kGridBottom = 500;
+
+// The columns' left edges from A on, as the frame being drawn sets them: kColumnWidth apart unless a
+// question's sheet has columns of its own widths, where its steps take them.
+std::vector<int>& columnEdges() {
+    static std::vector<int> edges;
+    return edges;
+}
+
+// Sets the widths of the columns from A on ("60;90;..."); after the last given, and for an empty text,
+// the columns are kColumnWidth wide.
+void setColumnWidths(const QString& text) {
+    std::vector<int>& edges = columnEdges();
+    edges.assign(1, kGridLeft);
+    const QStringList widths = text.isEmpty() ? QStringList() : text.split(QLatin1Char(';'));
+    for (qsizetype k = 0; edges.back() < 800 + kColumnWidth; ++k)
+        edges.push_back(edges.back() + (k < widths.size() ? std::max(8, widths[k].toInt()) : kColumnWidth));
+}
+
+// The left edge of column `c` (0 for A).
+int columnLeft(int c) {
+    if (columnEdges().empty())
+        setColumnWidths(QString());
+    const std::vector<int>& edges = columnEdges();
+    return c < int(edges.size()) ? edges[size_t(c)]
+                                 : edges.back() + kColumnWidth * (c - int(edges.size()) + 1);
+}
 // The frame above the task bar, where a dialog may stand.
 const QRect kWindowArea(4, 30, 792, 536);
 
@@ -77,7 +103,13 @@ void drawWindowFrame(Sketch& p, const QString& title) {
     p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
 }
 
-constexpr int kGridColumns = (800 - kGridLeft + kColumnWidth - 1) / kColumnWidth;
+// The grid columns from `from` (0 for A) that the frame shows, the last one cut by its edge.
+int gridColumns(int from) {
+    int n = 0;
+    while (columnLeft(from + n) < 800)
+        ++n;
+    return n;
+}
 constexpr int kGridRows = (kGridBottom - kGridTop + kRowHeight - 1) / kRowHeight;
 const QColor kGridLine(0xd0, 0xd7, 0xe5);
 const QColor kHeaderFace(0xe4, 0xe2, 0xd6);
@@ -101,7 +133,7 @@ QStringList headerLabels(const QString& text, int first, int count, bool letters
 void drawColumnHeaders(Sketch& p, int from, const QStringList& labels) {
     p.setFont(uiFont(11));
     for (int k = 0; k < labels.size(); ++k) {
-        const int x = kGridLeft + kColumnWidth * (from + k);
+        const int x = columnLeft(from + k);
         if (x >= 800)
             break;
         if (labels[k].isEmpty()) {
@@ -112,7 +144,7 @@ void drawColumnHeaders(Sketch& p, int from, const QStringList& labels) {
         int span = 1;
         while (k + span < labels.size() && labels[k + span].isEmpty())
             ++span;
-        const QRect head(x, 125, kColumnWidth * span, kGridTop - 125);
+        const QRect head(x, 125, columnLeft(from + k + span) - x, kGridTop - 125);
         p.fillRect(head, kHeaderFace);
         p.setPen(QColor(0x9a, 0x98, 0x8c));
         p.drawLine(x, 125, x, kGridTop - 1);
@@ -132,8 +164,8 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
         if (y >= kGridBottom)
             break;
         if (labels[k].isEmpty()) {
-            for (int x = kGridLeft; x < 800; x += kColumnWidth)
-                p.fillRect(QRect(x + 1, y, kColumnWidth - 1, 1), Qt::white);
+            for (int c = 0; columnLeft(c) < 800; ++c)
+                p.fillRect(QRect(columnLeft(c) + 1, y, columnLeft(c + 1) - columnLeft(c) - 1, 1), Qt::white);
             continue;
         }
         int span = 1;
@@ -184,11 +216,11 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     p.fillRect(QRect(0, 125, 800, kGridTop - 125), QColor(0xe4, 0xe2, 0xd6));
     p.fillRect(QRect(0, 125, kGridLeft, kGridBottom - 125), QColor(0xe4, 0xe2, 0xd6));
     p.setPen(kGridLine);
-    for (int c = 0; kGridLeft + kColumnWidth * c < 800; ++c)
-        p.drawLine(kGridLeft + kColumnWidth * c, kGridTop, kGridLeft + kColumnWidth * c, kGridBottom - 1);
+    for (int c = 0; columnLeft(c) < 800; ++c)
+        p.drawLine(columnLeft(c), kGridTop, columnLeft(c), kGridBottom - 1);
     for (int r = 0; kGridTop + kRowHeight * r < kGridBottom; ++r)
         p.drawLine(kGridLeft, kGridTop + kRowHeight * r, 799, kGridTop + kRowHeight * r);
-    drawColumnHeaders(p, 0, headerLabels(QString(), 0, kGridColumns, true));
+    drawColumnHeaders(p, 0, headerLabels(QString(), 0, gridColumns(0), true));
     drawRowHeaders(p, 1, headerLabels(QString(), 1, kGridRows, false));
     // Sheet tabs (y 502..520 from x 69), status bar and task bar with the program's button (x 190..350).
     p.fillRect(QRect(0, 500, 800, 22), QColor(0xec, 0xe9, 0xd8));
@@ -329,7 +361,7 @@ void drawTag(Sketch& p, const QRect& shape, const QString& text) {
 // The cells a text names: selected as the spreadsheet shows them, each tagged with its reference.
 void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs) {
     for (const auto& [name, cells] : refs) {
-        if (cells.width() > kColumnWidth + 1 || cells.height() > kRowHeight + 1)
+        if (name.contains(QLatin1Char(':')))
             p.fillRect(cells.adjusted(1, 1, 0, 0), QColor(0x4a, 0x7e, 0xd8, 70));
         p.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
         p.setBrush(Qt::NoBrush);
@@ -631,7 +663,7 @@ void drawDialog(Sketch& p, const QRect& box, const DialogName& name, const Frame
 // A cell's rectangle in the drawn grid, from its column letter and row number.
 QRect cellRect(QChar column, int row) {
     const int c = column.toUpper().unicode() - u'A';
-    return QRect(kGridLeft + kColumnWidth * c, kGridTop + kRowHeight * (row - 1), kColumnWidth + 1,
+    return QRect(columnLeft(c), kGridTop + kRowHeight * (row - 1), columnLeft(c + 1) - columnLeft(c) + 1,
                  kRowHeight + 1);
 }
 
@@ -745,7 +777,9 @@ QRect cellsExtent(const ContentItem& item) {
     for (const QString& row : rows)
         columns = std::max(columns, row.split(QLatin1Char(';')).size());
     const QRect first = cellRect(item.cell[0], item.cell.mid(1).toInt());
-    return QRect(first.topLeft(), QSize(kColumnWidth * int(columns) + 1, kRowHeight * int(rows.size()) + 1));
+    const int c = item.cell[0].unicode() - u'A';
+    return QRect(first.topLeft(),
+                 QSize(columnLeft(c + int(columns)) - columnLeft(c) + 1, kRowHeight * int(rows.size()) + 1));
 }
 
 // The frame rectangle of a format row's cells, grid lines around them included.
@@ -788,8 +822,8 @@ void drawFormatBorders(Sketch& p, const std::vector<const ContentItem*>& formats
         line(r.left(), r.top(), r.left() + w - 1, r.bottom());
         line(r.right() - w + 1, r.top(), r.right(), r.bottom());
         if (f->format.border == QLatin1String("all")) {
-            for (int x = r.left() + kColumnWidth; x < r.right() - 1; x += kColumnWidth)
-                line(x, r.top(), x, r.bottom());
+            for (int c = f->range.left() + 1; c <= f->range.right(); ++c)
+                line(columnLeft(c), r.top(), columnLeft(c), r.bottom());
             for (int y = r.top() + kRowHeight; y < r.bottom() - 1; y += kRowHeight)
                 line(r.left(), y, r.right(), y);
         }
@@ -1079,7 +1113,7 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             const int column = it->cell[0].unicode() - u'A';
             const int row = it->cell.mid(1).toInt();
             if (columns)
-                drawColumnHeaders(p, column, headerLabels(it->text, column, kGridColumns - column, true));
+                drawColumnHeaders(p, column, headerLabels(it->text, column, gridColumns(column), true));
             else
                 drawRowHeaders(p, row, headerLabels(it->text, row, kGridRows - row + 1, false));
         } else if (kind == QLatin1String("outline")) {
@@ -1189,10 +1223,12 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
 // Whether an item belongs to the dialog it stands in (and so widens it) rather than to the window.
 bool inDialog(const ContentItem& item) {
     static const QStringList window = {
-        QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"),   QStringLiteral("pane"),
-        QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),    QStringLiteral("bar"),
-        QStringLiteral("rows"),  QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
-        QStringLiteral("break"), QStringLiteral("chart"),   QStringLiteral("title")};
+        QStringLiteral("cells"),   QStringLiteral("format"),  QStringLiteral("arrow"),
+        QStringLiteral("pane"),    QStringLiteral("link"),    QStringLiteral("comment"),
+        QStringLiteral("mark"),    QStringLiteral("bar"),     QStringLiteral("rows"),
+        QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
+        QStringLiteral("break"),   QStringLiteral("chart"),   QStringLiteral("title"),
+        QStringLiteral("widths")};
     return !window.contains(item.kind);
 }
 
@@ -1263,7 +1299,7 @@ std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {
     std::vector<std::pair<QString, QRect>> refs;
     const auto cell = [](QChar column, int row) {
         const int c = column.toUpper().unicode() - u'A';
-        return QRect(kGridLeft + kColumnWidth * c, kGridTop + kRowHeight * (row - 1), kColumnWidth + 1,
+        return QRect(columnLeft(c), kGridTop + kRowHeight * (row - 1), columnLeft(c + 1) - columnLeft(c) + 1,
                      kRowHeight + 1);
     };
     auto it = ref.globalMatch(text);
@@ -1340,6 +1376,11 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         }
         QImage image(kFrameSize, QImage::Format_RGB32);
         Sketch p(&image);
+        QString widths;
+        for (const ContentItem* item : contents.on(id, int(k) + 1))
+            if (item->kind == QLatin1String("widths"))
+                widths = item->text;
+        setColumnWidths(widths);
         std::vector<QRect> keepClear = targetRects(f.focus);
         if (view == View::Desktop || view == View::Worksheet)
             under = view;
@@ -1393,6 +1434,7 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
             (*records)[k] = {p.texts, note, box};
         images.push_back(image);
     }
+    setColumnWidths(QString());
     return images;
 }
 

@@ -325,12 +325,15 @@ TEST(CourseFrameTexts, FoldedDialogsLeaveTheSheetToTheStep) {
         QPoint onSheet;
     };
     const Case cases[] = {
-        {1217, 6, "源数据 - 名称：", {170, 253}},       {1217, 7, "源数据 - 名称：", {300, 300}},
-        {1217, 10, "源数据 - 值：", {300, 300}},        {1219, 6, "源数据 - 名称：", {170, 233}},
-        {1219, 7, "源数据 - 名称：", {300, 300}},       {1219, 10, "源数据 - 值：", {300, 300}},
-        {1231, 5, "页面设置 - 打印区域：", {300, 300}}, {1237, 5, "页面设置 - 打印区域：", {300, 300}},
-        {1153, 5, "函数参数 - Number1", {300, 172}},    {1155, 5, "函数参数 - Number1", {215, 300}},
-        {1163, 6, "函数参数 - Number", {144, 210}},     {1168, 6, "函数参数 - Value1", {300, 285}}};
+        {1217, 6, "源数据 - 名称：", {170, 253}},        {1217, 7, "源数据 - 名称：", {300, 300}},
+        {1217, 10, "源数据 - 值：", {300, 300}},         {1219, 6, "源数据 - 名称：", {170, 233}},
+        {1219, 7, "源数据 - 名称：", {300, 300}},        {1219, 10, "源数据 - 值：", {300, 300}},
+        {1231, 5, "页面设置 - 打印区域：", {300, 300}},  {1237, 5, "页面设置 - 打印区域：", {300, 300}},
+        {1153, 5, "函数参数 - Number1", {300, 172}},     {1155, 5, "函数参数 - Number1", {215, 300}},
+        {1193, 6, "合并计算 - 引用位置：", {390, 172}},  {1193, 7, "合并计算 - 引用位置：", {300, 300}},
+        {1193, 10, "合并计算 - 引用位置：", {300, 300}}, {1193, 11, "合并计算 - 引用位置：", {175, 191}},
+        {1193, 12, "合并计算 - 引用位置：", {300, 300}}, {1163, 6, "函数参数 - Number", {144, 210}},
+        {1168, 6, "函数参数 - Value1", {300, 285}}};
     const QRgb dialogFace = qRgb(0xec, 0xe9, 0xd8);
     for (const Case& c : cases) {
         const QImage& image = frameOf(c.id, c.frame);
@@ -647,6 +650,43 @@ TEST(CourseFrameTexts, FillFontColourAndMergeShowOnTheSheet) {
     EXPECT_TRUE(textsOf(1062, 5).contains(QStringLiteral("计算机科学与应用")));
     EXPECT_GT(darkPixels(after, QRect(160, 146, 40, 36)), 20) << "the title across the middle";
     EXPECT_EQ(darkPixels(after, QRect(37, 146, 40, 36)), 0) << "and not at the cell's left";
+}
+
+// A sheet whose columns the steps take at other widths is drawn with those columns: the grid lines run
+// along the edges of the cells the steps click, and the dialog shows the reference box and fold button
+// the step names.
+TEST(CourseFrameTexts, ColumnsStandWhereTheStepsTakeTheirCells) {
+    const QColor gridLine(0xd0, 0xd7, 0xe5);
+    struct Case {
+        int id;
+        int frame;
+        std::vector<int> edges; // x of the column lines the step's cells lie between
+        int y;                  // a row the lines cross
+    };
+    const Case cases[] = {
+        {1193, 1, {345, 439, 533}, 200}, {1193, 3, {439, 533}, 300}, {1193, 11, {135, 215}, 300}};
+    for (const Case& c : cases) {
+        const QImage& image = frameOf(c.id, c.frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        for (const int x : c.edges) {
+            EXPECT_TRUE(near(image.pixel(x, c.y), gridLine, 4)) << c.id << " frame " << c.frame << " x " << x;
+            EXPECT_FALSE(near(image.pixel(x + 20, c.y), gridLine, 4)) << "no other line just right of " << x;
+        }
+    }
+    const QStringList& dialog = textsOf(1193, 5);
+    EXPECT_TRUE(dialog.contains(QStringLiteral("所有引用位置(E)："))) << "the dialog's body";
+    // The fold button the step takes at 493..509, 234..250: a tiny white sheet on a button face.
+    const QImage& fold = frameOf(1193, 5);
+    int white = 0, red = 0;
+    for (int y = 235; y <= 249; ++y)
+        for (int x = 494; x <= 508; ++x) {
+            white += (fold.pixel(x, y) & 0xffffff) == 0xffffffu;
+            red += near(fold.pixel(x, y), QColor(0xd0, 0x10, 0x10), 40);
+        }
+    EXPECT_GT(white, 15);
+    EXPECT_LT(white, 80) << "on a button face";
+    EXPECT_GT(red, 3) << "with its red arrow";
+    EXPECT_FALSE(textsOf(1193, 9).filter(QStringLiteral("Sheet1!$E$2")).isEmpty()) << "frame 9's dialog";
 }
 
 // 1122 writes its head row in the colour its step takes (row 3, column 1 of the font colour list) from the
