@@ -6,6 +6,7 @@
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
 #include "samplecourse/frame_contents.h"
+#include "samplecourse/playtable.h"
 #include "samplecourse/question_archives.h"
 #include "samplecourse/question_table.h"
 #include "samplecourse/simuipictures.h"
@@ -687,6 +688,44 @@ TEST(CourseFrameTexts, ColumnsStandWhereTheStepsTakeTheirCells) {
     EXPECT_LT(white, 80) << "on a button face";
     EXPECT_GT(red, 3) << "with its red arrow";
     EXPECT_FALSE(textsOf(1193, 9).filter(QStringLiteral("Sheet1!$E$2")).isEmpty()) << "frame 9's dialog";
+}
+
+// A frame that draws an OK button but takes only the Enter key says so in its step note: the drawn button
+// does nothing there.
+TEST(CourseFrameTexts, FramesThatTakeOnlyEnterSayEnter) {
+    std::map<std::pair<int, int>, bool> onlyEnter;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.accepted())
+            continue;
+        const bool enter = row.actions.size() == 1 && row.actions.front().verb == playtest::Verb::Key &&
+                           row.actions.front().key == Qt::Key_Return;
+        const auto key = std::make_pair(row.question, row.frame);
+        onlyEnter[key] = (onlyEnter.count(key) ? onlyEnter[key] : true) && enter;
+    }
+    int checked = 0;
+    for (const auto& [where, enter] : onlyEnter) {
+        if (!enter || !textsOf(where.first, where.second).contains(QStringLiteral("确定")))
+            continue;
+        ++checked;
+        const samplecourse::SampleFrame& f =
+            drawnCourse().at(where.first).frames.at(size_t(where.second - 1));
+        EXPECT_TRUE(f.label.section(QLatin1Char('\n'), 1).contains(QStringLiteral("Enter")))
+            << "question " << where.first << " frame " << where.second << ": " << f.label.toStdString();
+    }
+    EXPECT_GE(checked, 6);
+}
+
+// Smaller pictures that must show what their steps speak of: the replace question's message box, the
+// filtered list's row numbers, the chart toolbar's place kept clear of the step note.
+TEST(CourseFrameTexts, MessageBoxFilteredRowsAndToolbarPlace) {
+    EXPECT_FALSE(textsOf(1119, 3).filter(QStringLiteral("已完成搜索")).isEmpty()) << "the message box's text";
+    EXPECT_TRUE(textsOf(1119, 3).contains(QStringLiteral("male"))) << "the sheet already replaced";
+    const QStringList& filtered = textsOf(1184, 4);
+    EXPECT_TRUE(filtered.join(QLatin1Char('|')).contains(QStringLiteral("|1|2|4|6|8|9|")))
+        << "the rows beside the list keep their numbers, those filtered away missing";
+    const auto& q = drawnCourse().at(1218);
+    ASSERT_GE(q.records.size(), 2u);
+    EXPECT_FALSE(q.records[1].note.intersects(QRect(289, 155, 268, 100))) << "the chart toolbar's place";
 }
 
 // 1122 writes its head row in the colour its step takes (row 3, column 1 of the font colour list) from the
