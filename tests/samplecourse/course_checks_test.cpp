@@ -242,3 +242,39 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
     }
     EXPECT_GT(drags, 40);
 }
+
+// The words of a step name what its red box lies on: a box on the column letters is a column's header,
+// not a cell or a row number; a box on a sheet tab is the tab the step counts ("第二张工作表").
+TEST(CourseChecks, StepWordsNameWhatTheRedBoxLiesOn) {
+    const auto& questions = courseQuestions();
+    ASSERT_EQ(questions.size(), 255u);
+    static const QRegularExpression dialog(QStringLiteral("对话框|选项卡|向导|^“"));
+    static const QRegularExpression ordinal(QStringLiteral("第([一二三])张工作表"));
+    int headers = 0;
+    for (const samplecourse::TableQuestion& q : questions)
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const samplecourse::SampleFrame& f = q.frames[k];
+            if (dialog.match(f.label.section(QLatin1Char('\n'), 0, 0)).hasMatch())
+                continue;
+            QString said = stepOf(f);
+            for (const QString& line : f.hintLines)
+                said += QLatin1Char('\n') + hintText(line);
+            SCOPED_TRACE(
+                QStringLiteral("question %1 frame %2: %3").arg(q.id).arg(k + 1).arg(said).toStdString());
+            for (const QRect& box : boxesOf(f).red) {
+                if (box.top() >= 118 && box.bottom() <= 147 && box.left() >= 30 && box.width() >= 40) {
+                    ++headers;
+                    EXPECT_FALSE(said.contains(QStringLiteral("单元格")) ||
+                                 said.contains(QStringLiteral("行号")))
+                        << "the red box lies on the column letters";
+                }
+                const QRegularExpressionMatch m = ordinal.match(said);
+                if (box.top() >= 495 && m.hasMatch()) {
+                    const int tab = QStringLiteral("一二三").indexOf(m.captured(1));
+                    EXPECT_TRUE(box.center().x() >= 69 + 55 * tab && box.center().x() <= 69 + 55 * tab + 56)
+                        << "the red box is not on tab " << tab + 1;
+                }
+            }
+        }
+    EXPECT_GE(headers, 10);
+}
