@@ -278,3 +278,43 @@ TEST(CourseChecks, StepWordsNameWhatTheRedBoxLiesOn) {
         }
     EXPECT_GE(headers, 10);
 }
+
+// A red box round a range of cells on the sheet runs along the grid lines: a box that cuts through a column
+// or a row leaves the learner guessing which cells it means.
+TEST(CourseChecks, RedBoxesRoundCellsFollowTheGridLines) {
+    const auto& questions = courseQuestions();
+    ASSERT_EQ(questions.size(), 255u);
+    const samplecourse::FrameContents& contents = samplecourse::frameContents();
+    static const QRegularExpression dialog(QStringLiteral("对话框|选项卡|向导|^“"));
+    static const QRegularExpression notCells(QStringLiteral("图表|批注"));
+    const auto onGrid = [](int at, int first, int pitch) {
+        return std::abs(at - first - (at - first + pitch / 2) / pitch * pitch) <= 1;
+    };
+    int boxes = 0;
+    for (const samplecourse::TableQuestion& q : questions)
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const samplecourse::SampleFrame& f = q.frames[k];
+            QString said = f.label;
+            for (const QString& line : f.hintLines)
+                said += QLatin1Char('\n') + hintText(line);
+            const auto items = contents.on(q.id, int(k) + 1);
+            const bool ownWidths = std::any_of(items.begin(), items.end(), [](const auto* item) {
+                return item->kind == QLatin1String("widths");
+            });
+            if (dialog.match(f.label.section(QLatin1Char('\n'), 0, 0)).hasMatch() ||
+                notCells.match(said).hasMatch() || ownWidths)
+                continue;
+            for (const QRect& box : boxesOf(f).red) {
+                if (box.top() < 140 || box.bottom() > 502 || box.left() < 33 || box.width() <= 100 ||
+                    box.height() <= 30)
+                    continue;
+                ++boxes;
+                // The outline's right and bottom as the table writes them, one past the rectangle's.
+                EXPECT_TRUE(onGrid(box.left(), 35, 72) && onGrid(box.right() + 1, 35, 72) &&
+                            onGrid(box.top(), 144, 19) && onGrid(box.bottom() + 1, 144, 19))
+                    << "question " << q.id << " frame " << k + 1 << ": red box " << box.left() << ","
+                    << box.top() << "," << box.right() + 1 << "," << box.bottom() + 1;
+            }
+        }
+    EXPECT_GE(boxes, 10);
+}
