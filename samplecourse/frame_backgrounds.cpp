@@ -370,70 +370,190 @@ void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>&
     }
 }
 
-// A chart with its title, axes, three series over four categories and its legend: bars, or lines through
-// the values; the value axis's gridlines unless they are taken away.
-void drawChart(Sketch& p, const QRect& box, bool lines = false, bool gridlines = true) {
+// How a chart is drawn: as the question first shows it unless its steps changed it.
+struct ChartStyle {
+    bool lines = false;                       // lines through the values instead of bars
+    bool stacked = false;                     // one bar across per category, its series stacked along it
+    bool gridlines = true;                    // the value axis's gridlines
+    bool categoryGrid = false;                // gridlines at the categories as well
+    bool axes = true;                         // the axes with their labels
+    bool border = true;                       // the chart area's border
+    bool shadow = false;                      // a shadow under the chart area
+    bool byRows = false;                      // a series per student, the subjects along the axis
+    QString legend = QStringLiteral("right"); // or "left", "none"
+    QString title = QStringLiteral("成绩图表");
+    QString categoryTitle, valueTitle;
+    QStringList subjects = {QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语")};
+};
+
+// A chart row's text: ";"-separated words ("line", "stacked", "nogrid", "xgrid", "noaxes", "noborder",
+// "shadow", "rows", "nolegend", "legend=left", "title=...", "xtitle=...", "ytitle=...", "with=计算机",
+// "without=语文").
+ChartStyle chartStyle(const QString& text) {
+    ChartStyle style;
+    for (const QString& word : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = word.section(QLatin1Char('='), 0, 0), value = word.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("line"))
+            style.lines = true;
+        else if (key == QLatin1String("stacked"))
+            style.stacked = true;
+        else if (key == QLatin1String("nogrid"))
+            style.gridlines = false;
+        else if (key == QLatin1String("xgrid"))
+            style.categoryGrid = true;
+        else if (key == QLatin1String("noaxes"))
+            style.axes = false;
+        else if (key == QLatin1String("noborder"))
+            style.border = false;
+        else if (key == QLatin1String("shadow"))
+            style.shadow = true;
+        else if (key == QLatin1String("rows"))
+            style.byRows = true;
+        else if (key == QLatin1String("nolegend"))
+            style.legend = QStringLiteral("none");
+        else if (key == QLatin1String("legend"))
+            style.legend = value;
+        else if (key == QLatin1String("title"))
+            style.title = value;
+        else if (key == QLatin1String("xtitle"))
+            style.categoryTitle = value;
+        else if (key == QLatin1String("ytitle"))
+            style.valueTitle = value;
+        else if (key == QLatin1String("with"))
+            style.subjects << value;
+        else if (key == QLatin1String("without"))
+            style.subjects.removeAll(value);
+    }
+    return style;
+}
+
+// The question's chart: its title, axes, four students' scores as series of bars or lines, its legend.
+void drawChart(Sketch& p, const QRect& box, const ChartStyle& style = ChartStyle()) {
+    if (style.shadow)
+        p.fillRect(box.translated(5, 5), QColor(0x80, 0x80, 0x80));
     p.fillRect(box, Qt::white);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(box.adjusted(0, 0, -1, -1));
+    if (style.border)
+        p.drawRect(box.adjusted(0, 0, -1, -1));
     p.setFont(uiFont(13, true));
-    p.write(QRect(box.left(), box.top() + 4, box.width(), 18), Qt::AlignCenter, QStringLiteral("成绩图表"));
-    const int legendWidth = std::min(80, box.width() / 4);
-    const QRect plot(box.left() + 34, box.top() + 28, box.width() - 34 - legendWidth - 16, box.height() - 52);
-    if (plot.width() < 40 || plot.height() < 30)
+    p.write(QRect(box.left(), box.top() + 4, box.width(), 18), Qt::AlignCenter, style.title);
+    static const QStringList students = {QStringLiteral("张明"), QStringLiteral("李红"),
+                                         QStringLiteral("王强"), QStringLiteral("赵丽")};
+    static const QStringList allSubjects = {QStringLiteral("语文"), QStringLiteral("数学"),
+                                            QStringLiteral("英语"), QStringLiteral("计算机")};
+    static const int scores[4][4] = {{78, 88, 64, 95}, {92, 70, 85, 60}, {65, 81, 90, 74}, {80, 75, 77, 83}};
+    static const QColor palette[] = {QColor(0x44, 0x66, 0xcc), QColor(0x99, 0x33, 0x55),
+                                     QColor(0xee, 0xcc, 0x44), QColor(0x44, 0xaa, 0x88)};
+    const QStringList& seriesNames = style.byRows ? students : style.subjects;
+    const QStringList& categories = style.byRows ? style.subjects : students;
+    const auto subject = [&](const QString& name) { return std::max(0, int(allSubjects.indexOf(name))); };
+    const auto value = [&](int c, int s) {
+        return style.byRows ? scores[subject(categories[c])][s] : scores[subject(seriesNames[s])][c];
+    };
+    const auto colourOf = [&](int s) { return palette[(style.byRows ? s : subject(seriesNames[s])) % 4]; };
+    const int count = int(seriesNames.size());
+    const int legendWidth = style.legend == QLatin1String("none") ? 0 : std::min(80, box.width() / 4);
+    const bool legendLeft = style.legend == QLatin1String("left");
+    const int left =
+        box.left() + 34 + (style.valueTitle.isEmpty() ? 0 : 14) + (legendLeft ? legendWidth + 10 : 0);
+    const int right = box.right() - (legendLeft || legendWidth == 0 ? 10 : legendWidth + 16);
+    const QRect plot(left, box.top() + 28, right - left,
+                     box.height() - 52 - (style.categoryTitle.isEmpty() ? 0 : 14));
+    if (plot.width() < 40 || plot.height() < 30 || categories.isEmpty())
         return;
     p.fillRect(plot, QColor(0xf2, 0xf2, 0xf2));
     p.setFont(uiFont(10));
-    for (int k = 0; k <= 4; ++k) {
+    if (style.stacked) {
+        // The categories down the value axis, each bar as long as its series' sum (up to 400).
+        const int row = plot.height() / int(categories.size());
+        for (int k = 0; k <= 4; ++k) {
+            const int x = plot.left() + plot.width() * k / 4;
+            p.setPen(QColor(0xc0, 0xc0, 0xc0));
+            if (style.gridlines)
+                p.drawLine(x, plot.top(), x, plot.bottom());
+            p.setPen(QColor(0x30, 0x30, 0x30));
+            p.write(QRect(x - 20, plot.bottom() + 2, 40, 14), Qt::AlignCenter, QString::number(100 * k));
+        }
+        for (int c = 0; c < int(categories.size()); ++c) {
+            int x = plot.left();
+            for (int s = 0; s < int(seriesNames.size()); ++s) {
+                const int w = plot.width() * value(c, s) / 400;
+                p.fillRect(QRect(x, plot.top() + row * c + row / 4, w, row / 2), colourOf(s));
+                x += w;
+            }
+            p.setPen(QColor(0x30, 0x30, 0x30));
+            p.write(QRect(box.left() + 2, plot.top() + row * c, plot.left() - box.left() - 4, row),
+                    Qt::AlignRight | Qt::AlignVCenter, categories[c]);
+        }
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+        p.drawLine(plot.bottomLeft(), plot.bottomRight());
+        p.drawLine(plot.bottomLeft(), plot.topLeft());
+    }
+    const int band = plot.width() / int(categories.size());
+    for (int k = 0; !style.stacked && k <= 4; ++k) {
         const int y = plot.bottom() - plot.height() * k / 4;
         p.setPen(QColor(0xc0, 0xc0, 0xc0));
-        if (gridlines)
+        if (style.gridlines)
             p.drawLine(plot.left(), y, plot.right(), y);
         p.setPen(QColor(0x30, 0x30, 0x30));
-        p.write(QRect(box.left() + 2, y - 7, 28, 14), Qt::AlignRight | Qt::AlignVCenter,
-                QString::number(25 * k));
+        if (style.axes)
+            p.write(QRect(plot.left() - 32, y - 7, 28, 14), Qt::AlignRight | Qt::AlignVCenter,
+                    QString::number(25 * k));
     }
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    p.drawLine(plot.bottomLeft(), plot.topLeft());
-    static const QColor series[] = {QColor(0x44, 0x66, 0xcc), QColor(0x99, 0x33, 0x55),
-                                    QColor(0xee, 0xcc, 0x44)};
-    static const char* const seriesNames[] = {"语文", "数学", "英语"};
-    static const char* const categories[] = {"张明", "李红", "王强", "赵丽"};
-    static const int values[4][3] = {{78, 92, 65}, {88, 70, 81}, {64, 85, 90}, {95, 60, 74}};
-    const int band = plot.width() / 4;
-    const int bar = std::max(3, band / 5);
-    for (int s = 0; lines && s < 3; ++s) {
+    for (int c = 1; style.categoryGrid && c < int(categories.size()); ++c) {
+        p.setPen(QColor(0xc0, 0xc0, 0xc0));
+        p.drawLine(plot.left() + band * c, plot.top(), plot.left() + band * c, plot.bottom());
+    }
+    if (style.axes && !style.stacked) {
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+        p.drawLine(plot.bottomLeft(), plot.bottomRight());
+        p.drawLine(plot.bottomLeft(), plot.topLeft());
+    }
+    const int bar = std::max(3, band / (count + 2));
+    for (int s = 0; style.lines && s < count; ++s) {
         QPolygon through;
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < int(categories.size()); ++c)
             through << QPoint(plot.left() + band * c + band / 2,
-                              plot.bottom() - plot.height() * values[c][s] / 100);
-        p.setPen(QPen(series[s], 2));
+                              plot.bottom() - plot.height() * value(c, s) / 100);
+        p.setPen(QPen(colourOf(s), 2));
         p.drawPolyline(through);
-        p.setBrush(series[s]);
+        p.setBrush(colourOf(s));
         for (const QPoint& point : through)
             p.drawRect(QRect(point - QPoint(2, 2), QSize(5, 5)));
         p.setBrush(Qt::NoBrush);
     }
-    for (int c = 0; c < 4; ++c) {
-        const int x0 = plot.left() + band * c + (band - 3 * bar) / 2;
-        for (int s = 0; !lines && s < 3; ++s) {
-            const int h = plot.height() * values[c][s] / 100;
-            p.fillRect(QRect(x0 + bar * s, plot.bottom() - h, bar, h), series[s]);
+    for (int c = 0; !style.stacked && c < int(categories.size()); ++c) {
+        const int x0 = plot.left() + band * c + (band - count * bar) / 2;
+        for (int s = 0; !style.lines && s < count; ++s) {
+            const int h = plot.height() * value(c, s) / 100;
+            p.fillRect(QRect(x0 + bar * s, plot.bottom() - h, bar, h), colourOf(s));
         }
         p.setPen(QColor(0x30, 0x30, 0x30));
-        p.write(QRect(plot.left() + band * c, plot.bottom() + 2, band, 14), Qt::AlignCenter,
-                QString::fromUtf8(categories[c]));
+        if (style.axes)
+            p.write(QRect(plot.left() + band * c, plot.bottom() + 2, band, 14), Qt::AlignCenter,
+                    categories[c]);
     }
-    const QRect legend(box.right() - legendWidth - 6, box.center().y() - 30, legendWidth, 60);
+    p.setFont(uiFont(11, true));
+    p.setPen(QColor(0x20, 0x20, 0x20));
+    if (!style.categoryTitle.isEmpty())
+        p.write(QRect(plot.left(), plot.bottom() + 16, plot.width(), 14), Qt::AlignCenter,
+                style.categoryTitle);
+    if (!style.valueTitle.isEmpty())
+        p.write(QRect(box.left() + 2, plot.top(), 14, plot.height()), Qt::AlignCenter | Qt::TextWrapAnywhere,
+                style.valueTitle);
+    if (legendWidth == 0)
+        return;
+    p.setFont(uiFont(10));
+    const QRect legend(legendLeft ? box.left() + 6 : box.right() - legendWidth - 6,
+                       box.center().y() - (6 + 17 * count) / 2, legendWidth, 6 + 17 * count);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawRect(legend);
-    for (int s = 0; s < 3; ++s) {
-        const int y = legend.top() + 6 + 17 * s;
-        p.fillRect(QRect(legend.left() + 6, y + 3, 9, 9), series[s]);
+    for (int s = 0; s < count; ++s) {
+        const int y = legend.top() + 3 + 17 * s;
+        p.fillRect(QRect(legend.left() + 6, y + 3, 9, 9), colourOf(s));
         p.write(QRect(legend.left() + 19, y, legendWidth - 20, 15), Qt::AlignVCenter | Qt::AlignLeft,
-                QString::fromUtf8(seriesNames[s]));
+                seriesNames[s]);
     }
 }
 
@@ -1201,9 +1321,7 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             }
             p.drawLine(line);
         } else if (kind == QLatin1String("chart")) {
-            const QStringList style = text.split(QLatin1Char(';'));
-            drawChart(p, r, style.contains(QStringLiteral("line")),
-                      !style.contains(QStringLiteral("nogrid")));
+            drawChart(p, r, chartStyle(text));
         } else if (kind == QLatin1String("mark")) {
             // A point the pointer goes to: a ring with a dot, and its name beside it.
             p.setRenderHint(QPainter::Antialiasing);
@@ -1228,7 +1346,7 @@ bool inDialog(const ContentItem& item) {
         QStringLiteral("mark"),    QStringLiteral("bar"),     QStringLiteral("rows"),
         QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
         QStringLiteral("break"),   QStringLiteral("chart"),   QStringLiteral("title"),
-        QStringLiteral("widths")};
+        QStringLiteral("widths"),  QStringLiteral("namebox")};
     return !window.contains(item.kind);
 }
 
@@ -1392,15 +1510,22 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
             const auto refs = cellReferences(f.label);
             std::vector<SheetTab> tabs;
             QString book;
+            QString nameBox =
+                refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0);
             for (const ContentItem* item : contents.on(id, int(k) + 1))
                 if (item->kind == QLatin1String("tabs"))
                     tabs = item->tabs;
                 else if (item->kind == QLatin1String("title"))
                     book = item->text;
-            drawWorksheetWindow(
-                p, refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0),
-                tabs, book);
-            if (chart)
+                else if (item->kind == QLatin1String("namebox"))
+                    nameBox = item->text;
+            drawWorksheetWindow(p, nameBox, tabs, book);
+            // A frame whose chart the steps changed or moved draws it from its own row instead.
+            const std::vector<const ContentItem*> own = contents.on(id, int(k) + 1);
+            const bool ownChart = std::any_of(own.begin(), own.end(), [](const ContentItem* item) {
+                return item->kind == QLatin1String("chart");
+            });
+            if (chart && !ownChart)
                 drawChart(p, *chart);
             if (view == View::Worksheet)
                 drawCellReferences(p, refs);

@@ -23,7 +23,7 @@ const QStringList& contentKinds() {
         QStringLiteral("patterns"), QStringLiteral("checks"),  QStringLiteral("rows"),
         QStringLiteral("columns"),  QStringLiteral("outline"), QStringLiteral("tabs"),
         QStringLiteral("break"),    QStringLiteral("chart"),   QStringLiteral("title"),
-        QStringLiteral("widths")};
+        QStringLiteral("widths"),   QStringLiteral("namebox")};
     return kinds;
 }
 

@@ -104,6 +104,8 @@ TEST(CourseFrameTexts, EveryNameAStepQuotesIsOnTheFrameItSpeaksOf) {
     static const QRegularExpression key(
         QStringLiteral("^(Enter|Esc|Delete|Tab|Shift|Ctrl|Alt|F\\d+)(\\+.*)?$"));
     static const QRegularExpression whole(QStringLiteral("^“[^”]*”(键|对话框|菜单|子菜单|工具栏|按钮)"));
+    // A quoted cell reference names cells the step is to select, not yet drawn selected.
+    static const QRegularExpression reference(QStringLiteral("^[A-Z][1-9]\\d?(:[A-Z][1-9]\\d?)?$"));
 
     for (const auto& [id, q] : course) {
         for (size_t k = 0; k < q.frames.size(); ++k) {
@@ -128,7 +130,7 @@ TEST(CourseFrameTexts, EveryNameAStepQuotesIsOnTheFrameItSpeaksOf) {
                 const bool typed =
                     std::any_of(own.begin(), own.end(), [&](const QString& t) { return t.contains(name); });
                 if (commands.count(name) || key.match(name).hasMatch() || typed ||
-                    whole.match(said.mid(m.capturedStart())).hasMatch())
+                    reference.match(name).hasMatch() || whole.match(said.mid(m.capturedStart())).hasMatch())
                     continue;
                 const bool shown = std::any_of(drawn.begin(), drawn.end(), [&](const QString& t) {
                     return t.contains(name) || samplecourse::commandName(t) == name;
@@ -981,9 +983,10 @@ TEST(CourseFrameTexts, EveryDialogFrameLabelsItsBodyAndEachControl) {
 TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestionsBoxes) {
     const samplecourse::FrameContents& contents = samplecourse::frameContents();
     ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
-    static const QStringList holders = {QStringLiteral("group"), QStringLiteral("pane"),
+    // A chart, like the sheet's cells, lies under the dialogs its questions open over it.
+    static const QStringList holders = {QStringLiteral("group"),   QStringLiteral("pane"),
                                         QStringLiteral("preview"), QStringLiteral("comment"),
-                                        QStringLiteral("cells")};
+                                        QStringLiteral("cells"),   QStringLiteral("chart")};
     const QFontMetrics metrics(samplecourse::uiFont(12));
     const auto controls = controlPoints();
     // Only a dialog's captions name the boxes over them; the formula bar shows what its box holds.
