@@ -692,6 +692,38 @@ TEST(CourseFrameTexts, ColumnsStandWhereTheStepsTakeTheirCells) {
     EXPECT_FALSE(textsOf(1193, 9).filter(QStringLiteral("Sheet1!$E$2")).isEmpty()) << "frame 9's dialog";
 }
 
+// Every question whose task changes what the learner sees (the sheet, a chart, a selection, the tabs, the
+// title, the name box or the status bar) ends on a frame that differs from its first one. The questions
+// below leave the picture as it was, and say why.
+TEST(CourseFrameTexts, EveryTaskThatChangesThePictureEndsOnADifferentFrame) {
+    const std::set<int> unchanged = {
+        // The program's window and workbook: toolbars, options and properties set in dialogs, the
+        // workbook saved, closed or given a password, a click on the sheet.
+        1005, 1006, 1007, 1011, 1014, 1015, 1017, 1019, 1020, 1022, 1023, 1025, 1026, 1028, 1189,
+        // Styles added without applying them, a custom list deleted in the options dialog.
+        1073, 1074, 1114,
+        // A sheet moved before the sheet that follows it: the order stays.
+        1133,
+        // The zoom, which the frames draw at one scale.
+        1134, 1135,
+        // A series given the cells it already shows.
+        1219,
+        // Page setup, print areas and printing, defined names: nothing on the sheet changes.
+        1230, 1231, 1232, 1233, 1234, 1235, 1236, 1237, 1238, 1239, 1240, 1241, 1242, 1243, 1244, 1245, 1246,
+        1247, 1248, 1254, 1255,
+        // Demonstrations, which the learner watches.
+        1018, 1164, 1170, 1202, 1206, 1211, 1212, 1213, 1215, 1221, 1222, 1224, 1226, 1227, 1229};
+    int checked = 0;
+    for (const auto& [id, q] : drawnCourse()) {
+        if (unchanged.count(id) || q.images.size() < 2)
+            continue;
+        ++checked;
+        EXPECT_GT(changedPixels(q.images.front(), &q.images.back(), QRect(0, 0, 800, 600)), 10)
+            << "question " << id << " ends as it began: " << q.frames.back().label.toStdString();
+    }
+    EXPECT_GE(checked, 180);
+}
+
 // A frame that draws an OK button but takes only the Enter key says so in its step note: the drawn button
 // does nothing there.
 TEST(CourseFrameTexts, FramesThatTakeOnlyEnterSayEnter) {
