@@ -66,6 +66,7 @@ int columnLeft(int c) {
     return c < int(edges.size()) ? edges[size_t(c)]
                                  : edges.back() + kColumnWidth * (c - int(edges.size()) + 1);
 }
+
 // The frame above the task bar, where a dialog may stand.
 const QRect kWindowArea(4, 30, 792, 536);
 

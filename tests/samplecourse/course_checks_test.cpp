@@ -119,7 +119,7 @@ TEST(CourseChecks, EveryHintLineThatNamesAWayIsTickedByAnAcceptedInput) {
     EXPECT_GT(lines, 400) << "the play table's accepted rows are read";
 }
 
-// The hint window shows the course's hint texts as rich text: a "<" or "&" that is part of the text must
+// The hint window shows the course's hint texts as rich text: a "<" or "&" that belongs to the text must
 // be written as an entity, or the window takes what follows for markup and cuts the hint short.
 TEST(CourseChecks, EveryHintShowsWholeInTheRichTextHintWindow) {
     const auto& questions = courseQuestions();
