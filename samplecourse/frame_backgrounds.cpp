@@ -262,7 +262,11 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     }
     p.setFont(uiFont(12));
     p.setBrush(Qt::NoBrush);
-    p.write(QRect(6, 523, 200, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("就绪"));
+    // The status bar right above the task bar, where the questions take its right click.
+    p.setPen(QColor(0xb0, 0xac, 0x9c));
+    p.drawLine(0, 547, 799, 547);
+    p.setPen(QColor(0x10, 0x10, 0x10));
+    p.write(QRect(6, 549, 200, 20), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("就绪"));
     p.fillRect(QRect(0, 570, 800, 30), QColor(0x24, 0x5e, 0xdc));
     p.fillRect(QRect(0, 570, 100, 30), QColor(0x3c, 0x8d, 0x2e));
     p.fillRect(QRect(190, 573, 160, 24), QColor(0x1e, 0x4c, 0xb8));

@@ -762,6 +762,19 @@ TEST(CourseFrameTexts, MessageBoxFilteredRowsAndToolbarPlace) {
     EXPECT_FALSE(q.records[1].note.intersects(QRect(289, 155, 268, 100))) << "the chart toolbar's place";
 }
 
+// The status bar the statistics questions right-click at y 549..569 is drawn there, above the task bar,
+// and shows the value the step asks for at the finish.
+TEST(CourseFrameTexts, StatusBarStandsWhereTheStepsTakeIt) {
+    for (const auto& [id, frame] : std::vector<std::pair<int, int>>{{1173, 3}, {1174, 2}, {1175, 2}}) {
+        const QImage& image = frameOf(id, frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        EXPECT_TRUE(near(image.pixel(400, 547), QColor(0xb0, 0xac, 0x9c), 4)) << id << ": the bar's edge";
+        EXPECT_GT(darkPixels(image, QRect(6, 549, 40, 20)), 20) << id << ": 就绪 in the bar";
+        EXPECT_EQ(darkPixels(image, QRect(6, 523, 40, 20)), 0) << id << ": nothing above it";
+    }
+    EXPECT_TRUE(textsOf(1173, 4).contains(QStringLiteral("平均值=80.75")));
+}
+
 // 1122 writes its head row in the colour its step takes (row 3, column 1 of the font colour list) from the
 // frame after that step on; 1113's custom list holds the sequence the step adds once it is added.
 TEST(CourseFrameTexts, ColourAndListStepsShowWhatTheyTake) {
