@@ -496,7 +496,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1158, "C15", "C2:C13"},
         {1172, "G8:G11", "C8:F11"},
         {1165, "A1", "D3"},
-        {.id = 1166, .cells = "C17", .blank = true},
+        {.id = 1166, .cells = "C17:D17", .blank = true},
         {1157, "G2:G13", "A1:F13"},
         {1176, "A2:E8"},
         {1180, "B1:G4"},
@@ -537,7 +537,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {.id = 1249, .cells = "A8:K8", .blank = true},
         {.id = 1250, .cells = "A8:K8", .blank = true},
         {.id = 1251, .cells = "A4:F6", .blank = true},
-        {.id = 1252, .cells = "A8:K9", .before = 3, .blank = true},
+        {.id = 1252, .cells = "A8:J9", .before = 3, .blank = true},
         // Selections, charts and the workbook's name.
         {.id = 1204, .cells = "A1", .region = QRect(QPoint(132, 309), QPoint(410, 448))},
         {.id = 1218, .cells = "A1", .region = QRect(QPoint(175, 342), QPoint(412, 476))},
