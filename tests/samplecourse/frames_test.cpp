@@ -335,7 +335,9 @@ TEST(CourseFrameTexts, FoldedDialogsLeaveTheSheetToTheStep) {
         {1153, 5, "函数参数 - Number1", {300, 172}},     {1155, 5, "函数参数 - Number1", {215, 300}},
         {1193, 6, "合并计算 - 引用位置：", {390, 172}},  {1193, 7, "合并计算 - 引用位置：", {300, 300}},
         {1193, 10, "合并计算 - 引用位置：", {300, 300}}, {1193, 11, "合并计算 - 引用位置：", {175, 191}},
-        {1193, 12, "合并计算 - 引用位置：", {300, 300}}, {1163, 6, "函数参数 - Number", {144, 210}},
+        {1193, 12, "合并计算 - 引用位置：", {300, 300}}, {1192, 4, "合并计算 - 引用位置：", {300, 300}},
+        {1192, 5, "合并计算 - 引用位置：", {300, 300}},  {1192, 9, "合并计算 - 引用位置：", {300, 300}},
+        {1192, 10, "合并计算 - 引用位置：", {300, 300}}, {1163, 6, "函数参数 - Number", {144, 210}},
         {1168, 6, "函数参数 - Value1", {300, 285}}};
     const QRgb dialogFace = qRgb(0xec, 0xe9, 0xd8);
     for (const Case& c : cases) {
@@ -666,8 +668,11 @@ TEST(CourseFrameTexts, ColumnsStandWhereTheStepsTakeTheirCells) {
         std::vector<int> edges; // x of the column lines the step's cells lie between
         int y;                  // a row the lines cross
     };
-    const Case cases[] = {
-        {1193, 1, {345, 439, 533}, 200}, {1193, 3, {439, 533}, 300}, {1193, 11, {135, 215}, 300}};
+    const Case cases[] = {{1193, 1, {345, 439, 533}, 200},
+                          {1193, 3, {439, 533}, 300},
+                          {1193, 11, {135, 215}, 300},
+                          {1192, 1, {345, 440}, 300},
+                          {1192, 4, {251, 298, 345}, 300}};
     for (const Case& c : cases) {
         const QImage& image = frameOf(c.id, c.frame);
         ASSERT_EQ(image.size(), QSize(800, 600));
@@ -690,6 +695,9 @@ TEST(CourseFrameTexts, ColumnsStandWhereTheStepsTakeTheirCells) {
     EXPECT_LT(white, 80) << "on a button face";
     EXPECT_GT(red, 3) << "with its red arrow";
     EXPECT_FALSE(textsOf(1193, 9).filter(QStringLiteral("Sheet1!$E$2")).isEmpty()) << "frame 9's dialog";
+    for (const int frame : {3, 7})
+        EXPECT_TRUE(textsOf(1192, frame).contains(QStringLiteral("所有引用位置(E)：")))
+            << "1192 frame " << frame;
 }
 
 // Every question whose task changes what the learner sees (the sheet, a chart, a selection, the tabs, the
