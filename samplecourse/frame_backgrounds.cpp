@@ -40,6 +40,33 @@ constexpr int kGridTop = 144;
 constexpr int kColumnWidth = 72;
 constexpr int kRowHeight = 19;
 constexpr int kGridBottom = 500;
+
+// The columns' left edges from A on, as the frame being drawn sets them: kColumnWidth apart unless a
+// question's sheet has columns of its own widths, where its steps take them.
+std::vector<int>& columnEdges() {
+    static std::vector<int> edges;
+    return edges;
+}
+
+// Sets the widths of the columns from A on ("60;90;..."); after the last given, and for an empty text,
+// the columns are kColumnWidth wide.
+void setColumnWidths(const QString& text) {
+    std::vector<int>& edges = columnEdges();
+    edges.assign(1, kGridLeft);
+    const QStringList widths = text.isEmpty() ? QStringList() : text.split(QLatin1Char(';'));
+    for (qsizetype k = 0; edges.back() < 800 + kColumnWidth; ++k)
+        edges.push_back(edges.back() + (k < widths.size() ? std::max(8, widths[k].toInt()) : kColumnWidth));
+}
+
+// The left edge of column `c` (0 for A).
+int columnLeft(int c) {
+    if (columnEdges().empty())
+        setColumnWidths(QString());
+    const std::vector<int>& edges = columnEdges();
+    return c < int(edges.size()) ? edges[size_t(c)]
+                                 : edges.back() + kColumnWidth * (c - int(edges.size()) + 1);
+}
+
 // The frame above the task bar, where a dialog may stand.
 const QRect kWindowArea(4, 30, 792, 536);
 
@@ -77,7 +104,13 @@ void drawWindowFrame(Sketch& p, const QString& title) {
     p.write(QRect(785, 3, 14, 19), Qt::AlignCenter, QStringLiteral("×"));
 }
 
-constexpr int kGridColumns = (800 - kGridLeft + kColumnWidth - 1) / kColumnWidth;
+// The grid columns from `from` (0 for A) that the frame shows, the last one cut by its edge.
+int gridColumns(int from) {
+    int n = 0;
+    while (columnLeft(from + n) < 800)
+        ++n;
+    return n;
+}
 constexpr int kGridRows = (kGridBottom - kGridTop + kRowHeight - 1) / kRowHeight;
 const QColor kGridLine(0xd0, 0xd7, 0xe5);
 const QColor kHeaderFace(0xe4, 0xe2, 0xd6);
@@ -101,7 +134,7 @@ QStringList headerLabels(const QString& text, int first, int count, bool letters
 void drawColumnHeaders(Sketch& p, int from, const QStringList& labels) {
     p.setFont(uiFont(11));
     for (int k = 0; k < labels.size(); ++k) {
-        const int x = kGridLeft + kColumnWidth * (from + k);
+        const int x = columnLeft(from + k);
         if (x >= 800)
             break;
         if (labels[k].isEmpty()) {
@@ -112,7 +145,7 @@ void drawColumnHeaders(Sketch& p, int from, const QStringList& labels) {
         int span = 1;
         while (k + span < labels.size() && labels[k + span].isEmpty())
             ++span;
-        const QRect head(x, 125, kColumnWidth * span, kGridTop - 125);
+        const QRect head(x, 125, columnLeft(from + k + span) - x, kGridTop - 125);
         p.fillRect(head, kHeaderFace);
         p.setPen(QColor(0x9a, 0x98, 0x8c));
         p.drawLine(x, 125, x, kGridTop - 1);
@@ -132,8 +165,8 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
         if (y >= kGridBottom)
             break;
         if (labels[k].isEmpty()) {
-            for (int x = kGridLeft; x < 800; x += kColumnWidth)
-                p.fillRect(QRect(x + 1, y, kColumnWidth - 1, 1), Qt::white);
+            for (int c = 0; columnLeft(c) < 800; ++c)
+                p.fillRect(QRect(columnLeft(c) + 1, y, columnLeft(c + 1) - columnLeft(c) - 1, 1), Qt::white);
             continue;
         }
         int span = 1;
@@ -152,8 +185,10 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
-void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs) {
-    drawWindowFrame(p, QStringLiteral("Orvane 2005 - 成绩表.xls"));
+void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
+                         const QString& book) {
+    drawWindowFrame(
+        p, QStringLiteral("Orvane 2005 - %1").arg(book.isEmpty() ? QStringLiteral("成绩表.xls") : book));
     // Menu bar titles, as the menu bar draws them where a step builds one.
     p.setFont(uiFont(12));
     p.setPen(QColor(0x10, 0x10, 0x10));
@@ -182,11 +217,11 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     p.fillRect(QRect(0, 125, 800, kGridTop - 125), QColor(0xe4, 0xe2, 0xd6));
     p.fillRect(QRect(0, 125, kGridLeft, kGridBottom - 125), QColor(0xe4, 0xe2, 0xd6));
     p.setPen(kGridLine);
-    for (int c = 0; kGridLeft + kColumnWidth * c < 800; ++c)
-        p.drawLine(kGridLeft + kColumnWidth * c, kGridTop, kGridLeft + kColumnWidth * c, kGridBottom - 1);
+    for (int c = 0; columnLeft(c) < 800; ++c)
+        p.drawLine(columnLeft(c), kGridTop, columnLeft(c), kGridBottom - 1);
     for (int r = 0; kGridTop + kRowHeight * r < kGridBottom; ++r)
         p.drawLine(kGridLeft, kGridTop + kRowHeight * r, 799, kGridTop + kRowHeight * r);
-    drawColumnHeaders(p, 0, headerLabels(QString(), 0, kGridColumns, true));
+    drawColumnHeaders(p, 0, headerLabels(QString(), 0, gridColumns(0), true));
     drawRowHeaders(p, 1, headerLabels(QString(), 1, kGridRows, false));
     // Sheet tabs (y 502..520 from x 69), status bar and task bar with the program's button (x 190..350).
     p.fillRect(QRect(0, 500, 800, 22), QColor(0xec, 0xe9, 0xd8));
@@ -227,7 +262,11 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     }
     p.setFont(uiFont(12));
     p.setBrush(Qt::NoBrush);
-    p.write(QRect(6, 523, 200, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("就绪"));
+    // The status bar right above the task bar, where the questions take its right click.
+    p.setPen(QColor(0xb0, 0xac, 0x9c));
+    p.drawLine(0, 547, 799, 547);
+    p.setPen(QColor(0x10, 0x10, 0x10));
+    p.write(QRect(6, 549, 200, 20), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("就绪"));
     p.fillRect(QRect(0, 570, 800, 30), QColor(0x24, 0x5e, 0xdc));
     p.fillRect(QRect(0, 570, 100, 30), QColor(0x3c, 0x8d, 0x2e));
     p.fillRect(QRect(190, 573, 160, 24), QColor(0x1e, 0x4c, 0xb8));
@@ -337,7 +376,7 @@ void drawTag(Sketch& p, const QRect& shape, const QString& text) {
 // The cells a text names: selected as the spreadsheet shows them, each tagged with its reference.
 void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs) {
     for (const auto& [name, cells] : refs) {
-        if (cells.width() > kColumnWidth + 1 || cells.height() > kRowHeight + 1)
+        if (name.contains(QLatin1Char(':')))
             p.fillRect(cells.adjusted(1, 1, 0, 0), QColor(0x4a, 0x7e, 0xd8, 70));
         p.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
         p.setBrush(Qt::NoBrush);
@@ -346,56 +385,190 @@ void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>&
     }
 }
 
-// A column chart with its title, axes, three series of bars over four categories and its legend.
-void drawChart(Sketch& p, const QRect& box) {
+// How a chart is drawn: as the question first shows it unless its steps changed it.
+struct ChartStyle {
+    bool lines = false;                       // lines through the values instead of bars
+    bool stacked = false;                     // one bar across per category, its series stacked along it
+    bool gridlines = true;                    // the value axis's gridlines
+    bool categoryGrid = false;                // gridlines at the categories as well
+    bool axes = true;                         // the axes with their labels
+    bool border = true;                       // the chart area's border
+    bool shadow = false;                      // a shadow under the chart area
+    bool byRows = false;                      // a series per student, the subjects along the axis
+    QString legend = QStringLiteral("right"); // or "left", "none"
+    QString title = QStringLiteral("成绩图表");
+    QString categoryTitle, valueTitle;
+    QStringList subjects = {QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语")};
+};
+
+// A chart row's text: ";"-separated words ("line", "stacked", "nogrid", "xgrid", "noaxes", "noborder",
+// "shadow", "rows", "nolegend", "legend=left", "title=...", "xtitle=...", "ytitle=...", "with=计算机",
+// "without=语文").
+ChartStyle chartStyle(const QString& text) {
+    ChartStyle style;
+    for (const QString& word : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = word.section(QLatin1Char('='), 0, 0), value = word.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("line"))
+            style.lines = true;
+        else if (key == QLatin1String("stacked"))
+            style.stacked = true;
+        else if (key == QLatin1String("nogrid"))
+            style.gridlines = false;
+        else if (key == QLatin1String("xgrid"))
+            style.categoryGrid = true;
+        else if (key == QLatin1String("noaxes"))
+            style.axes = false;
+        else if (key == QLatin1String("noborder"))
+            style.border = false;
+        else if (key == QLatin1String("shadow"))
+            style.shadow = true;
+        else if (key == QLatin1String("rows"))
+            style.byRows = true;
+        else if (key == QLatin1String("nolegend"))
+            style.legend = QStringLiteral("none");
+        else if (key == QLatin1String("legend"))
+            style.legend = value;
+        else if (key == QLatin1String("title"))
+            style.title = value;
+        else if (key == QLatin1String("xtitle"))
+            style.categoryTitle = value;
+        else if (key == QLatin1String("ytitle"))
+            style.valueTitle = value;
+        else if (key == QLatin1String("with"))
+            style.subjects << value;
+        else if (key == QLatin1String("without"))
+            style.subjects.removeAll(value);
+    }
+    return style;
+}
+
+// The question's chart: its title, axes, four students' scores as series of bars or lines, its legend.
+void drawChart(Sketch& p, const QRect& box, const ChartStyle& style = ChartStyle()) {
+    if (style.shadow)
+        p.fillRect(box.translated(5, 5), QColor(0x80, 0x80, 0x80));
     p.fillRect(box, Qt::white);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(box.adjusted(0, 0, -1, -1));
+    if (style.border)
+        p.drawRect(box.adjusted(0, 0, -1, -1));
     p.setFont(uiFont(13, true));
-    p.write(QRect(box.left(), box.top() + 4, box.width(), 18), Qt::AlignCenter, QStringLiteral("成绩图表"));
-    const int legendWidth = std::min(80, box.width() / 4);
-    const QRect plot(box.left() + 34, box.top() + 28, box.width() - 34 - legendWidth - 16, box.height() - 52);
-    if (plot.width() < 40 || plot.height() < 30)
+    p.write(QRect(box.left(), box.top() + 4, box.width(), 18), Qt::AlignCenter, style.title);
+    static const QStringList students = {QStringLiteral("张明"), QStringLiteral("李红"),
+                                         QStringLiteral("王强"), QStringLiteral("赵丽")};
+    static const QStringList allSubjects = {QStringLiteral("语文"), QStringLiteral("数学"),
+                                            QStringLiteral("英语"), QStringLiteral("计算机")};
+    static const int scores[4][4] = {{78, 88, 64, 95}, {92, 70, 85, 60}, {65, 81, 90, 74}, {80, 75, 77, 83}};
+    static const QColor palette[] = {QColor(0x44, 0x66, 0xcc), QColor(0x99, 0x33, 0x55),
+                                     QColor(0xee, 0xcc, 0x44), QColor(0x44, 0xaa, 0x88)};
+    const QStringList& seriesNames = style.byRows ? students : style.subjects;
+    const QStringList& categories = style.byRows ? style.subjects : students;
+    const auto subject = [&](const QString& name) { return std::max(0, int(allSubjects.indexOf(name))); };
+    const auto value = [&](int c, int s) {
+        return style.byRows ? scores[subject(categories[c])][s] : scores[subject(seriesNames[s])][c];
+    };
+    const auto colourOf = [&](int s) { return palette[(style.byRows ? s : subject(seriesNames[s])) % 4]; };
+    const int count = int(seriesNames.size());
+    const int legendWidth = style.legend == QLatin1String("none") ? 0 : std::min(80, box.width() / 4);
+    const bool legendLeft = style.legend == QLatin1String("left");
+    const int left =
+        box.left() + 34 + (style.valueTitle.isEmpty() ? 0 : 14) + (legendLeft ? legendWidth + 10 : 0);
+    const int right = box.right() - (legendLeft || legendWidth == 0 ? 10 : legendWidth + 16);
+    const QRect plot(left, box.top() + 28, right - left,
+                     box.height() - 52 - (style.categoryTitle.isEmpty() ? 0 : 14));
+    if (plot.width() < 40 || plot.height() < 30 || categories.isEmpty())
         return;
     p.fillRect(plot, QColor(0xf2, 0xf2, 0xf2));
     p.setFont(uiFont(10));
-    for (int k = 0; k <= 4; ++k) {
+    if (style.stacked) {
+        // The categories down the value axis, each bar as long as its series' sum (up to 400).
+        const int row = plot.height() / int(categories.size());
+        for (int k = 0; k <= 4; ++k) {
+            const int x = plot.left() + plot.width() * k / 4;
+            p.setPen(QColor(0xc0, 0xc0, 0xc0));
+            if (style.gridlines)
+                p.drawLine(x, plot.top(), x, plot.bottom());
+            p.setPen(QColor(0x30, 0x30, 0x30));
+            p.write(QRect(x - 20, plot.bottom() + 2, 40, 14), Qt::AlignCenter, QString::number(100 * k));
+        }
+        for (int c = 0; c < int(categories.size()); ++c) {
+            int x = plot.left();
+            for (int s = 0; s < int(seriesNames.size()); ++s) {
+                const int w = plot.width() * value(c, s) / 400;
+                p.fillRect(QRect(x, plot.top() + row * c + row / 4, w, row / 2), colourOf(s));
+                x += w;
+            }
+            p.setPen(QColor(0x30, 0x30, 0x30));
+            p.write(QRect(box.left() + 2, plot.top() + row * c, plot.left() - box.left() - 4, row),
+                    Qt::AlignRight | Qt::AlignVCenter, categories[c]);
+        }
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+        p.drawLine(plot.bottomLeft(), plot.bottomRight());
+        p.drawLine(plot.bottomLeft(), plot.topLeft());
+    }
+    const int band = plot.width() / int(categories.size());
+    for (int k = 0; !style.stacked && k <= 4; ++k) {
         const int y = plot.bottom() - plot.height() * k / 4;
         p.setPen(QColor(0xc0, 0xc0, 0xc0));
-        p.drawLine(plot.left(), y, plot.right(), y);
+        if (style.gridlines)
+            p.drawLine(plot.left(), y, plot.right(), y);
         p.setPen(QColor(0x30, 0x30, 0x30));
-        p.write(QRect(box.left() + 2, y - 7, 28, 14), Qt::AlignRight | Qt::AlignVCenter,
-                QString::number(25 * k));
+        if (style.axes)
+            p.write(QRect(plot.left() - 32, y - 7, 28, 14), Qt::AlignRight | Qt::AlignVCenter,
+                    QString::number(25 * k));
     }
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    p.drawLine(plot.bottomLeft(), plot.topLeft());
-    static const QColor series[] = {QColor(0x44, 0x66, 0xcc), QColor(0x99, 0x33, 0x55),
-                                    QColor(0xee, 0xcc, 0x44)};
-    static const char* const seriesNames[] = {"语文", "数学", "英语"};
-    static const char* const categories[] = {"张明", "李红", "王强", "赵丽"};
-    static const int values[4][3] = {{78, 92, 65}, {88, 70, 81}, {64, 85, 90}, {95, 60, 74}};
-    const int band = plot.width() / 4;
-    const int bar = std::max(3, band / 5);
-    for (int c = 0; c < 4; ++c) {
-        const int x0 = plot.left() + band * c + (band - 3 * bar) / 2;
-        for (int s = 0; s < 3; ++s) {
-            const int h = plot.height() * values[c][s] / 100;
-            p.fillRect(QRect(x0 + bar * s, plot.bottom() - h, bar, h), series[s]);
+    for (int c = 1; style.categoryGrid && c < int(categories.size()); ++c) {
+        p.setPen(QColor(0xc0, 0xc0, 0xc0));
+        p.drawLine(plot.left() + band * c, plot.top(), plot.left() + band * c, plot.bottom());
+    }
+    if (style.axes && !style.stacked) {
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+        p.drawLine(plot.bottomLeft(), plot.bottomRight());
+        p.drawLine(plot.bottomLeft(), plot.topLeft());
+    }
+    const int bar = std::max(3, band / (count + 2));
+    for (int s = 0; style.lines && s < count; ++s) {
+        QPolygon through;
+        for (int c = 0; c < int(categories.size()); ++c)
+            through << QPoint(plot.left() + band * c + band / 2,
+                              plot.bottom() - plot.height() * value(c, s) / 100);
+        p.setPen(QPen(colourOf(s), 2));
+        p.drawPolyline(through);
+        p.setBrush(colourOf(s));
+        for (const QPoint& point : through)
+            p.drawRect(QRect(point - QPoint(2, 2), QSize(5, 5)));
+        p.setBrush(Qt::NoBrush);
+    }
+    for (int c = 0; !style.stacked && c < int(categories.size()); ++c) {
+        const int x0 = plot.left() + band * c + (band - count * bar) / 2;
+        for (int s = 0; !style.lines && s < count; ++s) {
+            const int h = plot.height() * value(c, s) / 100;
+            p.fillRect(QRect(x0 + bar * s, plot.bottom() - h, bar, h), colourOf(s));
         }
         p.setPen(QColor(0x30, 0x30, 0x30));
-        p.write(QRect(plot.left() + band * c, plot.bottom() + 2, band, 14), Qt::AlignCenter,
-                QString::fromUtf8(categories[c]));
+        if (style.axes)
+            p.write(QRect(plot.left() + band * c, plot.bottom() + 2, band, 14), Qt::AlignCenter,
+                    categories[c]);
     }
-    const QRect legend(box.right() - legendWidth - 6, box.center().y() - 30, legendWidth, 60);
+    p.setFont(uiFont(11, true));
+    p.setPen(QColor(0x20, 0x20, 0x20));
+    if (!style.categoryTitle.isEmpty())
+        p.write(QRect(plot.left(), plot.bottom() + 16, plot.width(), 14), Qt::AlignCenter,
+                style.categoryTitle);
+    if (!style.valueTitle.isEmpty())
+        p.write(QRect(box.left() + 2, plot.top(), 14, plot.height()), Qt::AlignCenter | Qt::TextWrapAnywhere,
+                style.valueTitle);
+    if (legendWidth == 0)
+        return;
+    p.setFont(uiFont(10));
+    const QRect legend(legendLeft ? box.left() + 6 : box.right() - legendWidth - 6,
+                       box.center().y() - (6 + 17 * count) / 2, legendWidth, 6 + 17 * count);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawRect(legend);
-    for (int s = 0; s < 3; ++s) {
-        const int y = legend.top() + 6 + 17 * s;
-        p.fillRect(QRect(legend.left() + 6, y + 3, 9, 9), series[s]);
+    for (int s = 0; s < count; ++s) {
+        const int y = legend.top() + 3 + 17 * s;
+        p.fillRect(QRect(legend.left() + 6, y + 3, 9, 9), colourOf(s));
         p.write(QRect(legend.left() + 19, y, legendWidth - 20, 15), Qt::AlignVCenter | Qt::AlignLeft,
-                QString::fromUtf8(seriesNames[s]));
+                seriesNames[s]);
     }
 }
 
@@ -625,7 +798,7 @@ void drawDialog(Sketch& p, const QRect& box, const DialogName& name, const Frame
 // A cell's rectangle in the drawn grid, from its column letter and row number.
 QRect cellRect(QChar column, int row) {
     const int c = column.toUpper().unicode() - u'A';
-    return QRect(kGridLeft + kColumnWidth * c, kGridTop + kRowHeight * (row - 1), kColumnWidth + 1,
+    return QRect(columnLeft(c), kGridTop + kRowHeight * (row - 1), columnLeft(c + 1) - columnLeft(c) + 1,
                  kRowHeight + 1);
 }
 
@@ -739,7 +912,9 @@ QRect cellsExtent(const ContentItem& item) {
     for (const QString& row : rows)
         columns = std::max(columns, row.split(QLatin1Char(';')).size());
     const QRect first = cellRect(item.cell[0], item.cell.mid(1).toInt());
-    return QRect(first.topLeft(), QSize(kColumnWidth * int(columns) + 1, kRowHeight * int(rows.size()) + 1));
+    const int c = item.cell[0].unicode() - u'A';
+    return QRect(first.topLeft(),
+                 QSize(columnLeft(c + int(columns)) - columnLeft(c) + 1, kRowHeight * int(rows.size()) + 1));
 }
 
 // The frame rectangle of a format row's cells, grid lines around them included.
@@ -782,8 +957,8 @@ void drawFormatBorders(Sketch& p, const std::vector<const ContentItem*>& formats
         line(r.left(), r.top(), r.left() + w - 1, r.bottom());
         line(r.right() - w + 1, r.top(), r.right(), r.bottom());
         if (f->format.border == QLatin1String("all")) {
-            for (int x = r.left() + kColumnWidth; x < r.right() - 1; x += kColumnWidth)
-                line(x, r.top(), x, r.bottom());
+            for (int c = f->range.left() + 1; c <= f->range.right(); ++c)
+                line(columnLeft(c), r.top(), columnLeft(c), r.bottom());
             for (int y = r.top() + kRowHeight; y < r.bottom() - 1; y += kRowHeight)
                 line(r.left(), y, r.right(), y);
         }
@@ -1073,7 +1248,7 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
             const int column = it->cell[0].unicode() - u'A';
             const int row = it->cell.mid(1).toInt();
             if (columns)
-                drawColumnHeaders(p, column, headerLabels(it->text, column, kGridColumns - column, true));
+                drawColumnHeaders(p, column, headerLabels(it->text, column, gridColumns(column), true));
             else
                 drawRowHeaders(p, row, headerLabels(it->text, row, kGridRows - row + 1, false));
         } else if (kind == QLatin1String("outline")) {
@@ -1160,6 +1335,8 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
                 p.setPen(QPen(QColor(0x20, 0x40, 0xe0), 3));
             }
             p.drawLine(line);
+        } else if (kind == QLatin1String("chart")) {
+            drawChart(p, r, chartStyle(text));
         } else if (kind == QLatin1String("mark")) {
             // A point the pointer goes to: a ring with a dot, and its name beside it.
             p.setRenderHint(QPainter::Antialiasing);
@@ -1179,10 +1356,12 @@ void drawContents(Sketch& p, const std::vector<const ContentItem*>& items) {
 // Whether an item belongs to the dialog it stands in (and so widens it) rather than to the window.
 bool inDialog(const ContentItem& item) {
     static const QStringList window = {
-        QStringLiteral("cells"), QStringLiteral("format"),  QStringLiteral("arrow"),   QStringLiteral("pane"),
-        QStringLiteral("link"),  QStringLiteral("comment"), QStringLiteral("mark"),    QStringLiteral("bar"),
-        QStringLiteral("rows"),  QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
-        QStringLiteral("break")};
+        QStringLiteral("cells"),   QStringLiteral("format"),  QStringLiteral("arrow"),
+        QStringLiteral("pane"),    QStringLiteral("link"),    QStringLiteral("comment"),
+        QStringLiteral("mark"),    QStringLiteral("bar"),     QStringLiteral("rows"),
+        QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
+        QStringLiteral("break"),   QStringLiteral("chart"),   QStringLiteral("title"),
+        QStringLiteral("widths"),  QStringLiteral("namebox")};
     return !window.contains(item.kind);
 }
 
@@ -1253,7 +1432,7 @@ std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {
     std::vector<std::pair<QString, QRect>> refs;
     const auto cell = [](QChar column, int row) {
         const int c = column.toUpper().unicode() - u'A';
-        return QRect(kGridLeft + kColumnWidth * c, kGridTop + kRowHeight * (row - 1), kColumnWidth + 1,
+        return QRect(columnLeft(c), kGridTop + kRowHeight * (row - 1), columnLeft(c + 1) - columnLeft(c) + 1,
                      kRowHeight + 1);
     };
     auto it = ref.globalMatch(text);
@@ -1332,6 +1511,11 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         }
         QImage image(kFrameSize, QImage::Format_RGB32);
         Sketch p(&image);
+        QString widths;
+        for (const ContentItem* item : contents.on(id, int(k) + 1))
+            if (item->kind == QLatin1String("widths"))
+                widths = item->text;
+        setColumnWidths(widths);
         std::vector<QRect> keepClear = targetRects(f.focus);
         if (view == View::Desktop || view == View::Worksheet)
             under = view;
@@ -1342,13 +1526,23 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         } else {
             const auto refs = cellReferences(f.label);
             std::vector<SheetTab> tabs;
+            QString book;
+            QString nameBox =
+                refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0);
             for (const ContentItem* item : contents.on(id, int(k) + 1))
                 if (item->kind == QLatin1String("tabs"))
                     tabs = item->tabs;
-            drawWorksheetWindow(
-                p, refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0),
-                tabs);
-            if (chart)
+                else if (item->kind == QLatin1String("title"))
+                    book = item->text;
+                else if (item->kind == QLatin1String("namebox"))
+                    nameBox = item->text;
+            drawWorksheetWindow(p, nameBox, tabs, book);
+            // A frame whose chart the steps changed or moved draws it from its own row instead.
+            const std::vector<const ContentItem*> own = contents.on(id, int(k) + 1);
+            const bool ownChart = std::any_of(own.begin(), own.end(), [](const ContentItem* item) {
+                return item->kind == QLatin1String("chart");
+            });
+            if (chart && !ownChart)
                 drawChart(p, *chart);
             if (view == View::Worksheet)
                 drawCellReferences(p, refs);
@@ -1382,6 +1576,7 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
             (*records)[k] = {p.texts, note, box};
         images.push_back(image);
     }
+    setColumnWidths(QString());
     return images;
 }
 

@@ -22,7 +22,8 @@ const QStringList& contentKinds() {
         QStringLiteral("format"),   QStringLiteral("fold"),    QStringLiteral("bar"),
         QStringLiteral("patterns"), QStringLiteral("checks"),  QStringLiteral("rows"),
         QStringLiteral("columns"),  QStringLiteral("outline"), QStringLiteral("tabs"),
-        QStringLiteral("break")};
+        QStringLiteral("break"),    QStringLiteral("chart"),   QStringLiteral("title"),
+        QStringLiteral("widths"),   QStringLiteral("namebox")};
     return kinds;
 }
 
@@ -183,7 +184,8 @@ FrameContents parseFrameContents(const QString& text, const QString& fileName) {
             if (const QString why = parseCellFormat(cells[4], item.format); !why.isEmpty())
                 return fail(row.line, why);
         } else if (item.kind == QLatin1String("cells") || item.kind == QLatin1String("rows") ||
-                   item.kind == QLatin1String("columns") || item.kind == QLatin1String("outline")) {
+                   item.kind == QLatin1String("columns") || item.kind == QLatin1String("outline") ||
+                   item.kind == QLatin1String("widths")) {
             const QRegularExpressionMatch m = cellShape.match(cells[3]);
             if (!m.hasMatch())
                 return fail(row.line, QStringLiteral("cell \"%1\"").arg(cells[3]));

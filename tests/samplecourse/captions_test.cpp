@@ -442,8 +442,8 @@ TEST(CourseFrames, NamedCellsRangesChartsAndDialogsAreDrawnWhereTheQuestionsTake
     EXPECT_LT(qRed(b3.pixel(109, 172)), 80) << "the reference tag over B3";
     EXPECT_GT(qBlue(b3.pixel(109, 172)), 100) << "the reference tag over B3";
     EXPECT_LT(darkest(b3, QRect(8, 106, 30, 12)), 120) << "the name box's reference";
-    // 1036 frame 1 names the range A2:E5 (35..395, 163..238): its inner cells are shaded as a selection.
-    const QImage range = questionFrame(1036, 1);
+    // 1036 ends with the range A2:E5 (35..395, 163..238) selected: its inner cells are shaded.
+    const QImage range = questionFrame(1036, 2);
     ASSERT_EQ(range.size(), QSize(800, 600));
     const QRgb inside = range.pixel(215, 200);
     EXPECT_GT(qBlue(inside), qRed(inside) + 20) << "a selected cell of A2:E5";

@@ -6,6 +6,7 @@
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
 #include "samplecourse/frame_contents.h"
+#include "samplecourse/playtable.h"
 #include "samplecourse/question_archives.h"
 #include "samplecourse/question_table.h"
 #include "samplecourse/simuipictures.h"
@@ -103,14 +104,19 @@ TEST(CourseFrameTexts, EveryNameAStepQuotesIsOnTheFrameItSpeaksOf) {
     static const QRegularExpression key(
         QStringLiteral("^(Enter|Esc|Delete|Tab|Shift|Ctrl|Alt|F\\d+)(\\+.*)?$"));
     static const QRegularExpression whole(QStringLiteral("^“[^”]*”(键|对话框|菜单|子菜单|工具栏|按钮)"));
+    // A quoted cell reference names cells the step is to select, not yet drawn selected.
+    static const QRegularExpression reference(QStringLiteral("^[A-Z][1-9]\\d?(:[A-Z][1-9]\\d?)?$"));
 
     for (const auto& [id, q] : course) {
         for (size_t k = 0; k < q.frames.size(); ++k) {
             const samplecourse::SampleFrame& f = q.frames[k];
             SCOPED_TRACE(QStringLiteral("question %1 frame %2").arg(id).arg(k + 1).toStdString());
             QString said = f.label.section(QLatin1Char('\n'), 1);
+            // Hint texts are rich text: what they quote is read with its entities undone.
             for (const QString& line : f.hintLines)
-                said += QLatin1Char('\n') + line.mid(line.indexOf(QLatin1String("),")) + 2);
+                said += QLatin1Char('\n') + line.mid(line.indexOf(QLatin1String("),")) + 2)
+                                                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                                                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
             // The frame's own texts, and the captions of the question's tabs and buttons, which stand
             // over the frame as controls.
             const QStringList drawn = q.texts[k] + samplecourse::questionPictureCaptions(id);
@@ -124,7 +130,7 @@ TEST(CourseFrameTexts, EveryNameAStepQuotesIsOnTheFrameItSpeaksOf) {
                 const bool typed =
                     std::any_of(own.begin(), own.end(), [&](const QString& t) { return t.contains(name); });
                 if (commands.count(name) || key.match(name).hasMatch() || typed ||
-                    whole.match(said.mid(m.capturedStart())).hasMatch())
+                    reference.match(name).hasMatch() || whole.match(said.mid(m.capturedStart())).hasMatch())
                     continue;
                 const bool shown = std::any_of(drawn.begin(), drawn.end(), [&](const QString& t) {
                     return t.contains(name) || samplecourse::commandName(t) == name;
@@ -322,12 +328,17 @@ TEST(CourseFrameTexts, FoldedDialogsLeaveTheSheetToTheStep) {
         QPoint onSheet;
     };
     const Case cases[] = {
-        {1217, 6, "源数据 - 名称：", {170, 253}},       {1217, 7, "源数据 - 名称：", {300, 300}},
-        {1217, 10, "源数据 - 值：", {300, 300}},        {1219, 6, "源数据 - 名称：", {170, 233}},
-        {1219, 7, "源数据 - 名称：", {300, 300}},       {1219, 10, "源数据 - 值：", {300, 300}},
-        {1231, 5, "页面设置 - 打印区域：", {300, 300}}, {1237, 5, "页面设置 - 打印区域：", {300, 300}},
-        {1153, 5, "函数参数 - Number1", {300, 172}},    {1155, 5, "函数参数 - Number1", {215, 300}},
-        {1163, 6, "函数参数 - Number", {144, 210}},     {1168, 6, "函数参数 - Value1", {300, 285}}};
+        {1217, 6, "源数据 - 名称：", {170, 253}},        {1217, 7, "源数据 - 名称：", {300, 300}},
+        {1217, 10, "源数据 - 值：", {300, 300}},         {1219, 6, "源数据 - 名称：", {170, 233}},
+        {1219, 7, "源数据 - 名称：", {300, 300}},        {1219, 10, "源数据 - 值：", {300, 300}},
+        {1231, 5, "页面设置 - 打印区域：", {300, 300}},  {1237, 5, "页面设置 - 打印区域：", {300, 300}},
+        {1153, 5, "函数参数 - Number1", {300, 172}},     {1155, 5, "函数参数 - Number1", {215, 300}},
+        {1193, 6, "合并计算 - 引用位置：", {390, 172}},  {1193, 7, "合并计算 - 引用位置：", {300, 300}},
+        {1193, 10, "合并计算 - 引用位置：", {300, 300}}, {1193, 11, "合并计算 - 引用位置：", {175, 191}},
+        {1193, 12, "合并计算 - 引用位置：", {300, 300}}, {1192, 4, "合并计算 - 引用位置：", {300, 300}},
+        {1192, 5, "合并计算 - 引用位置：", {300, 300}},  {1192, 9, "合并计算 - 引用位置：", {300, 300}},
+        {1192, 10, "合并计算 - 引用位置：", {300, 300}}, {1163, 6, "函数参数 - Number", {144, 210}},
+        {1168, 6, "函数参数 - Value1", {300, 285}}};
     const QRgb dialogFace = qRgb(0xec, 0xe9, 0xd8);
     for (const Case& c : cases) {
         const QImage& image = frameOf(c.id, c.frame);
@@ -394,6 +405,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         bool blank = false; // the task writes its data onto an empty sheet
         bool bar = false;   // the task changes the outline bar beside the rows of `cells`
         bool tabs = false;  // the task changes the sheet tabs under the grid; `cells` is not read
+        QRect region = {};  // what else the task changes (a chart, the title bar); `cells` is not read
     };
     const Case cases[] = {
         // Formats: font, number formats, patterns and colours, alignment, merges, borders, conditions,
@@ -450,6 +462,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {.id = 1102, .cells = "A1:A8", .before = 4, .blank = true},
         {1103, "A9:G9", "A1:G8"},
         {1104, "C2:F2", "B2"},
+        {.id = 1113, .cells = "B2:D4", .blank = true},
         {1105, "D1:G1", "C1"},
         {1106, "A2:A5", "A1"},
         {1107, "E4:E12", "E3"},
@@ -481,8 +494,11 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {1151, "B16", "G14:G15"},
         {.id = 1152, .cells = "B3", .blank = true},
         {1163, "B5", "B4"},
+        {1155, "C16", "C2:C13"},
+        {1158, "C15", "C2:C13"},
+        {1172, "G8:G11", "C8:F11"},
         {1165, "A1", "D3"},
-        {.id = 1166, .cells = "C17", .blank = true},
+        {.id = 1166, .cells = "C17:D17", .blank = true},
         {1157, "G2:G13", "A1:F13"},
         {1176, "A2:E8"},
         {1180, "B1:G4"},
@@ -523,7 +539,12 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         {.id = 1249, .cells = "A8:K8", .blank = true},
         {.id = 1250, .cells = "A8:K8", .blank = true},
         {.id = 1251, .cells = "A4:F6", .blank = true},
-        {.id = 1252, .cells = "D1:E19", .before = 3, .blank = true},
+        {.id = 1252, .cells = "A8:J9", .before = 3, .blank = true},
+        // Selections, charts and the workbook's name.
+        {.id = 1204, .cells = "A1", .region = QRect(QPoint(132, 309), QPoint(410, 448))},
+        {.id = 1218, .cells = "A1", .region = QRect(QPoint(175, 342), QPoint(412, 476))},
+        {.id = 1016, .cells = "A1", .blank = true, .region = QRect(0, 0, 400, 27)},
+        {.id = 1037, .cells = "A1:D6", .blank = true},
     };
     const auto& course = drawnCourse();
     for (const Case& c : cases) {
@@ -533,7 +554,8 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
         ASSERT_LT(c.before, int(q.images.size()));
         const QImage& first = q.images[size_t(c.before) - 1];
         const QImage& last = q.images.back();
-        const QRect area = c.tabs  ? QRect(60, 501, 400, 20)
+        const QRect area = !c.region.isNull() ? c.region
+                           : c.tabs           ? QRect(60, 501, 400, 20)
                            : c.bar ? QRect(0, 144, 35, 356) & cellsRect(c.cells).adjusted(-800, 0, 0, 0)
                                    : cellsRect(c.cells);
         // A cell the frame's step names is drawn selected there (a neighbour's border shares the grid line):
@@ -544,7 +566,7 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
                 ASSERT_FALSE(rect.adjusted(1, 1, -1, -1).intersects(area.adjusted(1, 1, -1, -1)))
                     << "the first frame selects " << name.toStdString();
             }
-        if (!c.blank && !c.tabs) {
+        if (!c.blank && !c.tabs && c.region.isNull()) {
             EXPECT_GT(changedPixels(first, nullptr, cellsRect(c.table ? c.table : c.cells)), 10)
                 << "the first frame shows the table";
         }
@@ -633,6 +655,155 @@ TEST(CourseFrameTexts, FillFontColourAndMergeShowOnTheSheet) {
     EXPECT_TRUE(textsOf(1062, 5).contains(QStringLiteral("计算机科学与应用")));
     EXPECT_GT(darkPixels(after, QRect(160, 146, 40, 36)), 20) << "the title across the middle";
     EXPECT_EQ(darkPixels(after, QRect(37, 146, 40, 36)), 0) << "and not at the cell's left";
+}
+
+// A sheet whose columns the steps take at other widths is drawn with those columns: the grid lines run
+// along the edges of the cells the steps click, and the dialog shows the reference box and fold button
+// the step names.
+TEST(CourseFrameTexts, ColumnsStandWhereTheStepsTakeTheirCells) {
+    const QColor gridLine(0xd0, 0xd7, 0xe5);
+    struct Case {
+        int id;
+        int frame;
+        std::vector<int> edges; // x of the column lines the step's cells lie between
+        int y;                  // a row the lines cross
+    };
+    const Case cases[] = {{1193, 1, {345, 439, 533}, 200},
+                          {1193, 3, {439, 533}, 300},
+                          {1193, 11, {135, 215}, 300},
+                          {1192, 1, {345, 440}, 300},
+                          {1192, 4, {251, 298, 345}, 300}};
+    for (const Case& c : cases) {
+        const QImage& image = frameOf(c.id, c.frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        for (const int x : c.edges) {
+            EXPECT_TRUE(near(image.pixel(x, c.y), gridLine, 4)) << c.id << " frame " << c.frame << " x " << x;
+            EXPECT_FALSE(near(image.pixel(x + 20, c.y), gridLine, 4)) << "no other line just right of " << x;
+        }
+    }
+    const QStringList& dialog = textsOf(1193, 5);
+    EXPECT_TRUE(dialog.contains(QStringLiteral("所有引用位置(E)："))) << "the dialog's body";
+    // The fold button the step takes at 493..509, 234..250: a tiny white sheet on a button face.
+    const QImage& fold = frameOf(1193, 5);
+    int white = 0, red = 0;
+    for (int y = 235; y <= 249; ++y)
+        for (int x = 494; x <= 508; ++x) {
+            white += (fold.pixel(x, y) & 0xffffff) == 0xffffffu;
+            red += near(fold.pixel(x, y), QColor(0xd0, 0x10, 0x10), 40);
+        }
+    EXPECT_GT(white, 15);
+    EXPECT_LT(white, 80) << "on a button face";
+    EXPECT_GT(red, 3) << "with its red arrow";
+    EXPECT_FALSE(textsOf(1193, 9).filter(QStringLiteral("Sheet1!$E$2")).isEmpty()) << "frame 9's dialog";
+    for (const int frame : {3, 7})
+        EXPECT_TRUE(textsOf(1192, frame).contains(QStringLiteral("所有引用位置(E)：")))
+            << "1192 frame " << frame;
+}
+
+// Every question whose task changes what the learner sees (the sheet, a chart, a selection, the tabs, the
+// title, the name box or the status bar) ends on a frame that differs from its first one. The questions
+// below leave the picture as it was, and say why.
+TEST(CourseFrameTexts, EveryTaskThatChangesThePictureEndsOnADifferentFrame) {
+    const std::set<int> unchanged = {
+        // The program's window and workbook: toolbars, options and properties set in dialogs, the
+        // workbook saved, closed or given a password, a click on the sheet.
+        1005, 1006, 1007, 1011, 1014, 1015, 1017, 1019, 1020, 1022, 1023, 1025, 1026, 1028, 1189,
+        // Styles added without applying them, a custom list deleted in the options dialog.
+        1073, 1074, 1114,
+        // A sheet moved before the sheet that follows it: the order stays.
+        1133,
+        // The zoom, which the frames draw at one scale.
+        1134, 1135,
+        // A series given the cells it already shows.
+        1219,
+        // Page setup, print areas and printing, defined names: nothing on the sheet changes.
+        1230, 1231, 1232, 1233, 1234, 1235, 1236, 1237, 1238, 1239, 1240, 1241, 1242, 1243, 1244, 1245, 1246,
+        1247, 1248, 1254, 1255,
+        // Demonstrations, which the learner watches.
+        1018, 1164, 1170, 1202, 1206, 1211, 1212, 1213, 1215, 1221, 1222, 1224, 1226, 1227, 1229};
+    int checked = 0;
+    for (const auto& [id, q] : drawnCourse()) {
+        if (unchanged.count(id) || q.images.size() < 2)
+            continue;
+        ++checked;
+        EXPECT_GT(changedPixels(q.images.front(), &q.images.back(), QRect(0, 0, 800, 600)), 10)
+            << "question " << id << " ends as it began: " << q.frames.back().label.toStdString();
+    }
+    EXPECT_GE(checked, 180);
+}
+
+// A frame that draws an OK button but takes only the Enter key says so in its step note: the drawn button
+// does nothing there.
+TEST(CourseFrameTexts, FramesThatTakeOnlyEnterSayEnter) {
+    std::map<std::pair<int, int>, bool> onlyEnter;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.accepted())
+            continue;
+        const bool enter = row.actions.size() == 1 && row.actions.front().verb == playtest::Verb::Key &&
+                           row.actions.front().key == Qt::Key_Return;
+        const auto key = std::make_pair(row.question, row.frame);
+        onlyEnter[key] = (onlyEnter.count(key) ? onlyEnter[key] : true) && enter;
+    }
+    int checked = 0;
+    for (const auto& [where, enter] : onlyEnter) {
+        if (!enter || !textsOf(where.first, where.second).contains(QStringLiteral("确定")))
+            continue;
+        ++checked;
+        const samplecourse::SampleFrame& f =
+            drawnCourse().at(where.first).frames.at(size_t(where.second - 1));
+        EXPECT_TRUE(f.label.section(QLatin1Char('\n'), 1).contains(QStringLiteral("Enter")))
+            << "question " << where.first << " frame " << where.second << ": " << f.label.toStdString();
+    }
+    EXPECT_GE(checked, 6);
+}
+
+// Smaller pictures that must show what their steps speak of: the replace question's message box, the
+// filtered list's row numbers, the chart toolbar's place kept clear of the step note.
+TEST(CourseFrameTexts, MessageBoxFilteredRowsAndToolbarPlace) {
+    EXPECT_FALSE(textsOf(1119, 3).filter(QStringLiteral("已完成搜索")).isEmpty()) << "the message box's text";
+    EXPECT_TRUE(textsOf(1119, 3).contains(QStringLiteral("male"))) << "the sheet already replaced";
+    const QStringList& filtered = textsOf(1184, 4);
+    EXPECT_TRUE(filtered.join(QLatin1Char('|')).contains(QStringLiteral("|1|2|4|6|8|9|")))
+        << "the rows beside the list keep their numbers, those filtered away missing";
+    const auto& q = drawnCourse().at(1218);
+    ASSERT_GE(q.records.size(), 2u);
+    EXPECT_FALSE(q.records[1].note.intersects(QRect(289, 155, 268, 100))) << "the chart toolbar's place";
+}
+
+// The status bar the statistics questions right-click at y 549..569 is drawn there, above the task bar,
+// and shows the value the step asks for at the finish.
+TEST(CourseFrameTexts, StatusBarStandsWhereTheStepsTakeIt) {
+    for (const auto& [id, frame] : std::vector<std::pair<int, int>>{{1173, 3}, {1174, 2}, {1175, 2}}) {
+        const QImage& image = frameOf(id, frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        EXPECT_TRUE(near(image.pixel(400, 547), QColor(0xb0, 0xac, 0x9c), 4)) << id << ": the bar's edge";
+        EXPECT_GT(darkPixels(image, QRect(6, 549, 40, 20)), 20) << id << ": 就绪 in the bar";
+        EXPECT_EQ(darkPixels(image, QRect(6, 523, 40, 20)), 0) << id << ": nothing above it";
+    }
+    EXPECT_TRUE(textsOf(1173, 4).contains(QStringLiteral("平均值=80.75")));
+}
+
+// 1122 writes its head row in the colour its step takes (row 3, column 1 of the font colour list) from the
+// frame after that step on; 1113's custom list holds the sequence the step adds once it is added.
+TEST(CourseFrameTexts, ColourAndListStepsShowWhatTheyTake) {
+    const QColor taken = samplecourse::paletteColour(3, 1);
+    const QRect head = cellsRect("A1:G1").adjusted(2, 2, -2, -2);
+    for (const int frame : {4, 5, 6, 7}) {
+        const QImage& image = frameOf(1122, frame);
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        int ink = 0, dark = 0;
+        for (int y = head.top(); y <= head.bottom(); ++y)
+            for (int x = head.left(); x <= head.right(); ++x) {
+                ink += near(image.pixel(x, y), taken, 60);
+                dark += qGray(image.pixel(x, y)) < 60;
+            }
+        EXPECT_GT(ink, 40) << "frame " << frame << ": the head row in the colour taken";
+        EXPECT_LT(dark, 10) << "frame " << frame << ": no black writing left";
+    }
+    EXPECT_TRUE(textsOf(1113, 3).filter(QStringLiteral("销售部, 教研部, 行政部")).isEmpty())
+        << "not yet added";
+    EXPECT_FALSE(textsOf(1113, 4).filter(QStringLiteral("销售部, 教研部, 行政部")).isEmpty())
+        << "the list after 添加 holds the new sequence";
 }
 
 // A drag's hint names where it ends by the frame's outlines: the end point the question accepts lies
@@ -865,9 +1036,10 @@ TEST(CourseFrameTexts, EveryDialogFrameLabelsItsBodyAndEachControl) {
 TEST(FrameContentsTable, DrawnThingsNeitherOverlapNorClipNorLieUnderTheQuestionsBoxes) {
     const samplecourse::FrameContents& contents = samplecourse::frameContents();
     ASSERT_TRUE(contents.error.isEmpty()) << contents.error.toStdString();
-    static const QStringList holders = {QStringLiteral("group"), QStringLiteral("pane"),
+    // A chart, like the sheet's cells, lies under the dialogs its questions open over it.
+    static const QStringList holders = {QStringLiteral("group"),   QStringLiteral("pane"),
                                         QStringLiteral("preview"), QStringLiteral("comment"),
-                                        QStringLiteral("cells")};
+                                        QStringLiteral("cells"),   QStringLiteral("chart")};
     const QFontMetrics metrics(samplecourse::uiFont(12));
     const auto controls = controlPoints();
     // Only a dialog's captions name the boxes over them; the formula bar shows what its box holds.
