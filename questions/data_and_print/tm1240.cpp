@@ -60,10 +60,11 @@ void CTM1240::InitFrame(int n) {
     }
 }
 
-// Ctrl+P counts as the File menu's Print (method 1); the toolbar button is method 3.
+// Ctrl+P is a way of its own (method 2), as in the other print questions, so that every way the hint names
+// can be ticked; the toolbar button is method 3.
 void CTM1240::OnKeyDown(unsigned vk, unsigned, unsigned) {
     if (tmkit::onFrame(1) && vk == VK_P && tmkit::ctrlDown())
-        tmkit::next(1);
+        tmkit::next(2);
 }
 
 int CTM1240::OnLButtonDown() {

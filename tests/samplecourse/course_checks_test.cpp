@@ -119,6 +119,30 @@ TEST(CourseChecks, EveryHintLineThatNamesAWayIsTickedByAnAcceptedInput) {
     EXPECT_GT(lines, 400) << "the play table's accepted rows are read";
 }
 
+// A question is mastered once every hint line of every frame before its last is ticked: in a question that
+// takes input, a line that no accepted input ticks (a note, a way the question records under another
+// line's number) keeps it from ever being mastered, whatever the learner does.
+TEST(CourseChecks, EveryQuestionThatTakesInputCanBeMastered) {
+    std::set<std::tuple<int, int, int>> ticked;
+    std::set<int> takesInput;
+    for (const playtest::Row& row : playtest::playTable())
+        if (row.accepted()) {
+            ticked.insert({row.question, row.frame, row.method});
+            takesInput.insert(row.question);
+        }
+    ASSERT_GT(takesInput.size(), 200u) << "the play table's accepted rows are read";
+    for (const samplecourse::TableQuestion& q : courseQuestions()) {
+        if (!takesInput.count(q.id))
+            continue;
+        for (size_t k = 0; k + 1 < q.frames.size(); ++k)
+            for (int m = 1; m <= q.frames[k].hintLines.size(); ++m)
+                EXPECT_TRUE(ticked.count({q.id, int(k) + 1, m}))
+                    << "question " << q.id << " frame " << k + 1 << " line " << m
+                    << " is ticked by no accepted input: "
+                    << hintText(q.frames[k].hintLines[m - 1]).toStdString();
+    }
+}
+
 // The hint window shows the course's hint texts as rich text: a "<" or "&" that belongs to the text must
 // be written as an entity, or the window takes what follows for markup and cuts the hint short.
 TEST(CourseChecks, EveryHintShowsWholeInTheRichTextHintWindow) {
