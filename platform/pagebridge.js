@@ -1,12 +1,17 @@
-// The page bridge, run in every skin page in a world of its own that shares only the document with the
-// page's scripts, so that no page script can reach the program. It listens on the document in the
-// bubble phase, so the page's own handlers (a row click writing "seq") have run when the event and
-// the snapshot of bound values are sent. Only what the learner did acts: a click or a choice that a
-// script made up (el.click(), dispatchEvent) runs no handler; it only brings the bound values up to date.
-// A trusted click is not enough: the engine marks as trusted the click it sends to a label's control,
-// also when a script clicked the label. A click acts only as the end of the learner's own press: the
-// release of the mouse inside the clicked element (or on a label of it), or Enter or Space on it, in the
-// same task that dispatches the click, and each element at most once per press.
+// The page bridge: run in every skin page, in a world of its own that shares only the document with the
+// page's scripts, so that no page script can reach the program. It sends the learner's clicks and choices
+// on mapped elements to the program with the page's bound values, and puts the program's values into the
+// page.
+//
+// Only what the learner did acts, and one press of the learner acts at most once. A press is a mouse
+// button's press and release, or a key's stroke from its key-down to its key-up. A script cannot make a
+// trusted event of its own, but the engine marks as trusted the click it passes from a label to its
+// control, also when a script clicked the label, and a script may answer the learner's own input with
+// such clicks, from its handlers or from timers. So a click acts only when it is the click the engine made
+// of the event that ended the learner's press: it carries that event's time stamp, which the engine copies
+// into the click it makes of it (the click of a mouse release, of Enter on a button or link, of Space's
+// release; the click a label passes on), while a click a script causes carries the time it was made. The
+// press acts on the element it began and ended on (or the control of the label it did), and once.
 (function () {
   'use strict';
   if (location.protocol !== 'skin:' || window.__velmoraHost) return;
@@ -46,61 +51,121 @@
     if (host.bridge) host.bridge[args[0]].apply(host.bridge, args.slice(1));
     else host.queue.push(args);
   }
-  function sendEvent(kind, key, el) { send(['pageEvent', kind, key, describe(el), values()]); }
 
-  // The learner's last press: the element it ended on, and the elements whose click it has already made
-  // act. It lasts until the engine's next task: the click a press makes is dispatched in the same one.
-  // A key stroke is one press from its key-down to its key-up, whichever of them the engine clicks on; it
-  // counts only on the element that had the focus when the key went down, so a script that moves the focus
-  // while the key is down does not pass the learner's key on to another button.
-  var press = null, keyPress = null;
-  function arm(p) {
-    press = p;
-    setTimeout(function () { if (press === p) press = null; }, 0);
+  // The learner's presses. The program acts once per press of a document: `doc` names this document's
+  // presses, `id` counts them.
+  var doc = Math.random().toString(36).slice(2) + '.' + Date.now().toString(36);
+  var presses = 0;
+  var press = null;
+  // The element the learner moved the focus to, with the mouse or the Tab key; null when a script moved
+  // it (the engine gives a focus that a script or a label made no input device). While the page itself
+  // is without the focus (the learner is in another window), the element is kept aside: it is the
+  // learner's again when the page gets the focus back with it.
+  var learnersFocus = null, awayFocus = null;
+
+  function trustedOnElement(ev) { return ev.isTrusted && ev.target && ev.target.nodeType === 1; }
+  function begin(ev, kind) {
+    press = {
+      id: ++presses, kind: kind, key: ev.key, target: ev.target, upTarget: ev.target,
+      // A key counts only on an element the learner chose: a script that moves the focus to a mapped
+      // button does not make the learner's next key press it.
+      learners: kind === 'mouse' || ev.target === learnersFocus,
+      ends: [], click: null, acted: false
+    };
   }
-  function activates(ev) { return ev.key === 'Enter' || ev.key === ' ' || ev.key === 'Spacebar'; }
-  function trustedElement(ev) { return ev.isTrusted && ev.target && ev.target.nodeType === 1; }
-  window.addEventListener('mouseup', function (ev) {
-    if (trustedElement(ev)) arm({ target: ev.target, acted: [] });
+  window.addEventListener('focus', function (ev) {
+    if (ev.target === window) return;
+    var back = ev.target === awayFocus;
+    awayFocus = null;
+    learnersFocus = ev.isTrusted && (ev.sourceCapabilities || back) ? ev.target : null;
   }, true);
-  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+  window.addEventListener('blur', function (ev) {
+    if (ev.target === window || ev.target !== learnersFocus) return;
+    awayFocus = ev.isTrusted && !document.hasFocus() ? learnersFocus : null;
+    learnersFocus = null;
+  }, true);
+  window.addEventListener('mousedown', function (ev) {
+    if (!ev.isTrusted) return;
+    if (ev.button === 0 && trustedOnElement(ev)) begin(ev, 'mouse');
+    else press = null;
+  }, true);
+  window.addEventListener('mouseup', function (ev) {
+    if (!trustedOnElement(ev) || ev.button !== 0 || !press || press.kind !== 'mouse' || press.ends.length)
+      return;
+    press.upTarget = ev.target;
+    press.ends.push(ev);
+  }, true);
+  // A held key repeats its key-down without starting a new stroke. A link clicks on Enter's key-down, a
+  // button on its key-press, and Space clicks on its release.
+  window.addEventListener('keydown', function (ev) {
+    if (!trustedOnElement(ev) || ev.repeat) return;
+    begin(ev, 'key');
+    press.ends.push(ev);
+  }, true);
+  ['keypress', 'keyup'].forEach(function (type) {
     window.addEventListener(type, function (ev) {
-      if (!trustedElement(ev) || !activates(ev)) return;
-      if (type === 'keydown') keyPress = { target: ev.target, acted: [] };
-      if (keyPress && keyPress.target === ev.target) arm(keyPress);
-      else press = null;
+      if (trustedOnElement(ev) && press && press.kind === 'key' && ev.target === press.target &&
+          ev.key === press.key)
+        press.ends.push(ev);
     }, true);
   });
-  function isLearnersClick(ev) {
-    var el = ev.target;
-    if (!ev.isTrusted || !press || !el || el.nodeType !== 1 || press.acted.indexOf(el) >= 0) return false;
+
+  // True when `ev` is a click the engine made of the event that ended the learner's press, once that
+  // event had been handled (a click a script makes while the page handles it is not).
+  function endsPress(ev) {
+    if (!ev.isTrusted || !press || press.acted) return false;
+    return press.ends.some(function (end) { return end.eventPhase === 0 && end.timeStamp === ev.timeStamp; });
+  }
+  // The label the press began and ended in, if any.
+  function pressedLabel() {
     var label = press.target.closest ? press.target.closest('label') : null;
-    if (!el.contains(press.target) && !(label && label.control === el)) return false;
-    press.acted.push(el);
-    return true;
+    return label && label.contains(press.upTarget) ? label : null;
+  }
+  // True when `el` is what the press began and ended on: it holds both ends of a mouse press, or it is
+  // the control of the label that does and the engine passes it the press's click after that click was
+  // handled; for a key, it holds the element the learner focused and pressed the key on.
+  function pressedOn(el, ev) {
+    if (press.kind === 'key') return press.learners && ev.target === press.target && el.contains(press.target);
+    if (el.contains(press.target) && el.contains(press.upTarget)) return true;
+    var label = pressedLabel();
+    return !!label && label.control === el && ev.target === el && press.click !== null &&
+           press.click !== ev && press.click.eventPhase === 0 && label.contains(press.click.target);
+  }
+  function act(events) {
+    press.acted = true;
+    send(['pageEvent', doc, press.id, events, values()]);
   }
 
+  window.addEventListener('click', function (ev) {
+    if (press && !press.click && endsPress(ev)) press.click = ev;
+  }, true);
+  // In the bubble phase, so the page's own handlers (a row click writing "seq") have run when the event
+  // and the snapshot of bound values are sent.
   document.addEventListener('click', function (ev) {
-    if (!host.cfg || !isLearnersClick(ev)) return;
+    if (!host.cfg || !endsPress(ev) || !ev.target || ev.target.nodeType !== 1) return;
     var idEl = null, clsEl = null, cls = null;
     for (var el = ev.target; el && el.nodeType === 1; el = el.parentElement) {
       var id = el.getAttribute('id');
-      if (!idEl && id !== null && host.cfg.ids.indexOf(id) >= 0) idEl = el;
-      if (!clsEl && el.classList) {
+      if (!idEl && id !== null && host.cfg.ids.indexOf(id) >= 0 && pressedOn(el, ev)) idEl = el;
+      if (!clsEl && el.classList && pressedOn(el, ev)) {
         for (var i = 0; i < el.classList.length; ++i) {
           if (host.cfg.classes.indexOf(el.classList[i]) >= 0) { clsEl = el; cls = el.classList[i]; break; }
         }
       }
     }
-    if (idEl) sendEvent('click', idEl.getAttribute('id'), idEl);
-    if (clsEl) sendEvent('class', cls, clsEl);
+    var events = [];
+    if (idEl) events.push({ kind: 'click', key: idEl.getAttribute('id'), element: describe(idEl) });
+    if (clsEl) events.push({ kind: 'class', key: cls, element: describe(clsEl) });
+    if (events.length) act(events);
   }, false);
+  // A select's choice acts when the learner's own press or key began on that select.
   document.addEventListener('change', function (ev) {
     if (!host.cfg) return;
     var el = ev.target;
     var id = el && el.getAttribute ? el.getAttribute('id') : null;
-    if (ev.isTrusted && el && el.tagName === 'SELECT' && id !== null && host.cfg.selects.indexOf(id) >= 0)
-      sendEvent('change', id, el);
+    if (ev.isTrusted && el && el.tagName === 'SELECT' && id !== null && host.cfg.selects.indexOf(id) >= 0 &&
+        press && !press.acted && press.learners && el.contains(press.target))
+      act([{ kind: 'change', key: id, element: describe(el) }]);
     else send(['valuesChanged', values()]);
   }, false);
   document.addEventListener('input', function () {

@@ -103,9 +103,8 @@ public:
     explicit PageBridge(PageHost* host) : QObject(host), m_host(host) {}
 
 public slots:
-    void pageEvent(const QString& kind, const QString& key, const QJsonObject& element,
-                   const QJsonObject& values) {
-        m_host->onPageEvent(kind, key, element, values);
+    void pageEvent(const QString& document, int press, const QJsonArray& events, const QJsonObject& values) {
+        m_host->onPageEvent(document, press, events, values);
     }
     void valuesChanged(const QJsonObject& values) { m_host->onValues(values); }
     void announce() { m_host->bindPage(); }
@@ -530,24 +529,36 @@ void PageHost::onValues(const QJsonObject& values) {
         m_mirror.insert(it.key(), it.value());
 }
 
-void PageHost::onPageEvent(const QString& kind, const QString& key, const QJsonObject& element,
+void PageHost::onPageEvent(const QString& document, int press, const QJsonArray& events,
                            const QJsonObject& values) {
     onValues(values);
-    const QHash<QString, Handler>* map = kind == QLatin1String("click")    ? &m_clickIds
-                                         : kind == QLatin1String("class")  ? &m_clickClasses
-                                         : kind == QLatin1String("change") ? &m_selectChanges
-                                                                           : nullptr;
-    if (!map || !map->contains(key))
+    // The page's bridge sends each of the learner's presses once; the host holds to that whatever reaches
+    // it: a press acts once, and never after a later one of its document.
+    if (document == m_pressDocument && press <= m_lastPress)
         return;
-    PageElement e;
-    const QJsonValue id = element.value(QStringLiteral("id"));
-    e.hasId = id.isString();
-    e.id = id.toString();
-    e.className = element.value(QStringLiteral("cls")).toString();
-    e.tagName = element.value(QStringLiteral("tag")).toString();
-    // Run outside the bridge's message delivery: a handler may open a modal box or replace this page.
-    Handler h = map->value(key);
-    QTimer::singleShot(0, this, [h, e] { h(e); });
+    m_pressDocument = document;
+    m_lastPress = press;
+    for (const QJsonValue& v : events) {
+        const QJsonObject event = v.toObject();
+        const QString kind = event.value(QStringLiteral("kind")).toString();
+        const QString key = event.value(QStringLiteral("key")).toString();
+        const QHash<QString, Handler>* map = kind == QLatin1String("click")    ? &m_clickIds
+                                             : kind == QLatin1String("class")  ? &m_clickClasses
+                                             : kind == QLatin1String("change") ? &m_selectChanges
+                                                                               : nullptr;
+        if (!map || !map->contains(key))
+            continue;
+        const QJsonObject element = event.value(QStringLiteral("element")).toObject();
+        PageElement e;
+        const QJsonValue id = element.value(QStringLiteral("id"));
+        e.hasId = id.isString();
+        e.id = id.toString();
+        e.className = element.value(QStringLiteral("cls")).toString();
+        e.tagName = element.value(QStringLiteral("tag")).toString();
+        // Run outside the bridge's message delivery: a handler may open a modal box or replace this page.
+        Handler h = map->value(key);
+        QTimer::singleShot(0, this, [h, e] { h(e); });
+    }
 }
 
 void PageHost::watchFocusProxy() {
