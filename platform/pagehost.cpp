@@ -36,6 +36,9 @@ constexpr int kBridgeWaitMs = 15000;
 // Loads in a row that a page's renderer may end before the host stops loading that page again.
 constexpr int kRendererRestarts = 3;
 
+// Documents whose last acting press the host remembers.
+constexpr size_t kRememberedDocuments = 8;
+
 // Shown in the view's place when a page cannot be shown at all.
 const char16_t kPageFailed[] = u"页面无法显示。\n请重新打开此页面。";
 
@@ -533,11 +536,17 @@ void PageHost::onPageEvent(const QString& document, int press, const QJsonArray&
                            const QJsonObject& values) {
     onValues(values);
     // The page's bridge sends each of the learner's presses once; the host holds to that whatever reaches
-    // it: a press acts once, and never after a later one of its document.
-    if (document == m_pressDocument && press <= m_lastPress)
+    // it: a press acts once, and never after a later one of its document. The last few documents are
+    // remembered, for what a document that has gone still had on its way.
+    auto seen = std::find_if(m_lastPresses.begin(), m_lastPresses.end(),
+                             [&](const std::pair<QString, int>& p) { return p.first == document; });
+    if (seen != m_lastPresses.end() && press <= seen->second)
         return;
-    m_pressDocument = document;
-    m_lastPress = press;
+    if (seen != m_lastPresses.end())
+        m_lastPresses.erase(seen);
+    else if (m_lastPresses.size() >= kRememberedDocuments)
+        m_lastPresses.pop_back();
+    m_lastPresses.insert(m_lastPresses.begin(), {document, press});
     for (const QJsonValue& v : events) {
         const QJsonObject event = v.toObject();
         const QString kind = event.value(QStringLiteral("kind")).toString();

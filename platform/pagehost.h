@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -172,8 +173,8 @@ private:
     QHash<QString, Handler> m_selectChanges;
     std::vector<Binding> m_bindings;
     QJsonObject m_mirror;
-    QString m_pressDocument; // the document of the last press that acted
-    int m_lastPress = 0;     // and its number there
+    // The last press that acted in each of the latest documents, the latest first.
+    std::vector<std::pair<QString, int>> m_lastPresses;
     bool m_loaded = false;
     bool m_finished = false;      // the current document has finished loading
     bool m_bridgeStarted = false; // the host has run the bridge script in the current document itself

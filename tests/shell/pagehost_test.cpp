@@ -475,6 +475,33 @@ TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
     EXPECT_EQ(calls.back().category, QStringLiteral("1"));
 }
 
+TEST_F(PageHostTest, TheHostActsOncePerPressWhateverReachesIt) {
+    bindAll();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    // What the bridge itself would send if it sent a press twice, or an earlier press after a later one.
+    const struct {
+        const char* document;
+        int press;
+        bool acts;
+    } sent[] = {{"a", 1, true},  {"a", 1, false}, {"a", 3, true},
+                {"a", 2, false}, {"b", 1, true},  {"a", 4, true}};
+    for (const auto& m : sent) {
+        SCOPED_TRACE(testing::Message() << m.document << m.press);
+        const size_t before = calls.size();
+        host->view()->page()->runJavaScript(
+            QStringLiteral("window.__velmoraHost.bridge.pageEvent('%1',%2,[{kind:'click',key:'btnStart',"
+                           "element:{id:'btnStart',cls:'',tag:'BUTTON'}}],{})")
+                .arg(QLatin1String(m.document))
+                .arg(m.press),
+            QWebEngineScript::ApplicationWorld);
+        // A real click after it arrives after it.
+        ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#inner7")));
+        ASSERT_TRUE(pagetest::waitUntil(
+            [&] { return calls.size() > before && calls.back().handler == QStringLiteral("help"); }));
+        EXPECT_EQ(calls.size(), before + (m.acts ? 2 : 1));
+    }
+}
+
 TEST_F(PageHostTest, BoundValuesRoundTripIntact) {
     bindAll();
     // Set before the load: the page shows them once it has loaded.
