@@ -125,7 +125,8 @@
   // the control of the label that does and the engine passes it the press's click after that click was
   // handled; for a key, it holds the element the learner focused and pressed the key on.
   function pressedOn(el, ev) {
-    if (press.kind === 'key') return press.learners && ev.target === press.target && el.contains(press.target);
+    if (press.kind === 'key')
+      return press.learners && ev.target === press.target && el.contains(press.target);
     if (el.contains(press.target) && el.contains(press.upTarget)) return true;
     var label = pressedLabel();
     return !!label && label.control === el && ev.target === el && press.click !== null &&

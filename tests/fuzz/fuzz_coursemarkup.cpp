@@ -24,31 +24,59 @@ QSet<QString> names(std::initializer_list<const char*> list) {
 
 bool isFormattingElement(const QString& name) {
     static const QSet<QString> set =
-        names({"b",     "strong", "i",       "em",      "u",     "s",     "strike", "sub",   "sup",  "small",
-               "big",   "tt",     "code",    "kbd",     "samp",  "var",   "cite",   "dfn",   "abbr", "acronym",
-               "q",     "mark",   "del",     "ins",     "font",  "span",  "div",    "p",     "br",   "hr",
-               "wbr",   "nobr",   "center",  "pre",     "blockquote", "address", "h1", "h2", "h3",   "h4",
-               "h5",    "h6",     "ul",      "ol",      "li",    "dl",    "dt",     "dd",    "table", "caption",
-               "thead", "tbody",  "tfoot",   "tr",      "td",    "th",    "col",    "colgroup", "img"});
+        names({"b",     "strong",  "i",   "em",       "u",       "s",      "strike", "sub",        "sup",
+               "small", "big",     "tt",  "code",     "kbd",     "samp",   "var",    "cite",       "dfn",
+               "abbr",  "acronym", "q",   "mark",     "del",     "ins",    "font",   "span",       "div",
+               "p",     "br",      "hr",  "wbr",      "nobr",    "center", "pre",    "blockquote", "address",
+               "h1",    "h2",      "h3",  "h4",       "h5",      "h6",     "ul",     "ol",         "li",
+               "dl",    "dt",      "dd",  "table",    "caption", "thead",  "tbody",  "tfoot",      "tr",
+               "td",    "th",      "col", "colgroup", "img"});
     return set.contains(name);
 }
 
 bool isFormattingAttribute(const QString& name) {
-    static const QSet<QString> set =
-        names({"align", "valign", "width", "height", "color", "face", "size", "bgcolor", "border", "bordercolor",
-               "bordercolorlight", "bordercolordark", "cellpadding", "cellspacing", "colspan", "rowspan",
-               "nowrap", "title", "alt", "dir", "lang", "span", "start", "type", "clear", "hspace", "vspace",
-               "summary", "frame", "rules", "noshade"});
+    static const QSet<QString> set = names({"align",
+                                            "valign",
+                                            "width",
+                                            "height",
+                                            "color",
+                                            "face",
+                                            "size",
+                                            "bgcolor",
+                                            "border",
+                                            "bordercolor",
+                                            "bordercolorlight",
+                                            "bordercolordark",
+                                            "cellpadding",
+                                            "cellspacing",
+                                            "colspan",
+                                            "rowspan",
+                                            "nowrap",
+                                            "title",
+                                            "alt",
+                                            "dir",
+                                            "lang",
+                                            "span",
+                                            "start",
+                                            "type",
+                                            "clear",
+                                            "hspace",
+                                            "vspace",
+                                            "summary",
+                                            "frame",
+                                            "rules",
+                                            "noshade"});
     return set.contains(name);
 }
 
 bool isSpace(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-           c == QLatin1Char('\f');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\f');
 }
 
 bool isAsciiLetter(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
 bool isAsciiAlnum(QChar c) {
@@ -72,7 +100,8 @@ std::optional<QString> attributeValue(const QString& raw) {
         }
         qsizetype j = i + 1;
         if (j < raw.size() && raw[j] == QLatin1Char('#')) {
-            const bool hex = j + 1 < raw.size() && (raw[j + 1] == QLatin1Char('x') || raw[j + 1] == QLatin1Char('X'));
+            const bool hex =
+                j + 1 < raw.size() && (raw[j + 1] == QLatin1Char('x') || raw[j + 1] == QLatin1Char('X'));
             qsizetype k = j + (hex ? 2 : 1);
             const qsizetype from = k;
             while (k < raw.size() && isDigit(raw[k], hex))
@@ -93,10 +122,12 @@ std::optional<QString> attributeValue(const QString& raw) {
         while (end < raw.size() && isAsciiAlnum(raw[end]))
             ++end;
         const QString name = raw.mid(j, end - j);
-        static const QHash<QString, QString> known = {
-            {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-            {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-            {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QStringLiteral("\u00a0")}};
+        static const QHash<QString, QString> known = {{QStringLiteral("amp"), QStringLiteral("&")},
+                                                      {QStringLiteral("lt"), QStringLiteral("<")},
+                                                      {QStringLiteral("gt"), QStringLiteral(">")},
+                                                      {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                      {QStringLiteral("apos"), QStringLiteral("'")},
+                                                      {QStringLiteral("nbsp"), QStringLiteral("\u00a0")}};
         if (end < raw.size() && raw[end] == QLatin1Char(';') && !name.isEmpty()) {
             const auto it = known.constFind(name);
             if (it == known.constEnd())
@@ -185,7 +216,8 @@ private:
         const qsizetype from = m_pos;
         while (m_pos < m_in.size() && !stop(m_in[m_pos]))
             ++m_pos;
-        check(isFormattingElement(m_in.mid(from, m_pos - from).toLower()), "a non-formatting element is kept");
+        check(isFormattingElement(m_in.mid(from, m_pos - from).toLower()),
+              "a non-formatting element is kept");
         for (;;) {
             while (m_pos < m_in.size() && (isSpace(m_in[m_pos]) || m_in[m_pos] == QLatin1Char('/')))
                 ++m_pos;
