@@ -223,11 +223,14 @@ std::optional<QString> decodedAttribute(const QString& raw) {
             out += raw[i]; // a lone ampersand
             continue;
         }
+        // Names as the engine knows them, case and all: it reads any other spelling as plain text.
         static const QHash<QString, QString> known = {{QStringLiteral("amp"), QStringLiteral("&")},
+                                                      {QStringLiteral("AMP"), QStringLiteral("&")},
                                                       {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                      {QStringLiteral("QUOT"), QStringLiteral("\"")},
                                                       {QStringLiteral("apos"), QStringLiteral("'")},
                                                       {QStringLiteral("nbsp"), QStringLiteral("\u00a0")}};
-        const auto it = known.constFind(raw.mid(j, end - j).toLower());
+        const auto it = known.constFind(raw.mid(j, end - j));
         if (it == known.constEnd())
             return std::nullopt;
         out += *it;

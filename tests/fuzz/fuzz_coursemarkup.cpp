@@ -123,9 +123,11 @@ std::optional<QString> attributeValue(const QString& raw) {
             ++end;
         const QString name = raw.mid(j, end - j);
         static const QHash<QString, QString> known = {{QStringLiteral("amp"), QStringLiteral("&")},
+                                                      {QStringLiteral("AMP"), QStringLiteral("&")},
                                                       {QStringLiteral("lt"), QStringLiteral("<")},
                                                       {QStringLiteral("gt"), QStringLiteral(">")},
                                                       {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                      {QStringLiteral("QUOT"), QStringLiteral("\"")},
                                                       {QStringLiteral("apos"), QStringLiteral("'")},
                                                       {QStringLiteral("nbsp"), QStringLiteral("\u00a0")}};
         if (end < raw.size() && raw[end] == QLatin1Char(';') && !name.isEmpty()) {

@@ -53,6 +53,9 @@ TEST(CourseMarkup, ScriptFetchesAndPathsOutOfTheSkinFolderAreDropped) {
         {"event attribute", "<img src=x onerror=alert(1)>", "<img src=\"x\">"},
         {"link", "<a href=\"http://example.com/\">链接</a>", "链接"},
         {"fetching style", "<span style=\"background:url(x.png)\">样</span>", "<span>样</span>"},
+        // The engine reads "&Nbsp;" as those six characters, which the style's check has not seen.
+        {"style with a reference of no known spelling", "<span style=\"color:red&Nbsp;\">样</span>",
+         "<span>样</span>"},
         {"foreign picture", "<img src=\"http://example.com/a.png\">", "<img>"},
         {"scheme spelt with a reference", "<img src=\"http&#58;//example.com/a.png\">", "<img>"},
         {"scheme spelt with a named reference", "<img src=\"javascript&colon;alert(1)\">", "<img>"},
