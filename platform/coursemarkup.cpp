@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -97,16 +98,94 @@ bool isDigit(QChar c, bool hex) {
     return (u >= '0' && u <= '9') || (hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')));
 }
 
-// A file of the skin folder named relative to the page: no scheme, no host, no absolute path, and
-// nothing (entities, backslashes, control characters) that the engine would turn into one.
-bool isSkinRelativeUrl(const QString& raw) {
-    const QString url = raw.trimmed();
-    if (url.isEmpty() || url.startsWith(QLatin1Char('/')))
-        return false;
-    for (QChar c : url)
-        if (c.unicode() < 0x20 || c == QLatin1Char(':') || c == QLatin1Char('\\') || c == QLatin1Char('&'))
-            return false;
-    return true;
+// The URL an attribute's text holds, as the engine reads it: the few entities a picture path needs are
+// decoded, with or without their semicolon, and an ampersand that starts none of them is itself (a query
+// "a.png?x=1&y=2"). nullopt for a reference "&name;" of any other name: a path never needs one, and it
+// could spell what the checks below refuse.
+std::optional<QString> decodedUrl(const QString& raw) {
+    static const QHash<QString, QChar> known = {{QStringLiteral("amp"), QLatin1Char('&')},
+                                                {QStringLiteral("quot"), QLatin1Char('"')},
+                                                {QStringLiteral("apos"), QLatin1Char('\'')},
+                                                {QStringLiteral("lt"), QLatin1Char('<')},
+                                                {QStringLiteral("gt"), QLatin1Char('>')}};
+    QString out;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != QLatin1Char('&')) {
+            out += raw[i];
+            continue;
+        }
+        qsizetype j = i + 1;
+        if (j < raw.size() && raw[j] == QLatin1Char('#')) {
+            ++j;
+            const bool hex = j < raw.size() && (raw[j] == QLatin1Char('x') || raw[j] == QLatin1Char('X'));
+            if (hex)
+                ++j;
+            const qsizetype from = j;
+            while (j < raw.size() && isDigit(raw[j], hex))
+                ++j;
+            if (j == from) {
+                out += raw[i];
+                continue;
+            }
+            bool ok = false;
+            const uint code = raw.mid(from, j - from).toUInt(&ok, hex ? 16 : 10);
+            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                return std::nullopt;
+            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+            if (j < raw.size() && raw[j] == QLatin1Char(';'))
+                ++j;
+            i = j - 1;
+            continue;
+        }
+        qsizetype end = j;
+        while (end < raw.size() && raw[end].unicode() < 128 && raw[end].isLetterOrNumber())
+            ++end;
+        const bool terminated = end < raw.size() && raw[end] == QLatin1Char(';');
+        const auto it = known.constFind(raw.mid(j, end - j));
+        if (it != known.constEnd() && (terminated || end >= raw.size() ||
+                                       (raw[end] != QLatin1Char('=') && !raw[end].isLetterOrNumber()))) {
+            out += *it;
+            i = terminated ? end : end - 1;
+            continue;
+        }
+        if (terminated && end > j)
+            return std::nullopt;
+        out += raw[i];
+    }
+    return out;
+}
+
+// A picture of the skin folder named relative to the page, which lies in that folder: the URL to write
+// for it, with the backslashes the course's own paths use written as slashes; nullopt for anything else.
+// The checks see the path as the skin folder's handler does, with its escapes decoded and backslashes as
+// separators: no scheme, no host, no absolute path, no control character, and no ".." that climbs out.
+std::optional<QString> skinPictureUrl(const QString& raw) {
+    const std::optional<QString> decoded = decodedUrl(raw);
+    if (!decoded)
+        return std::nullopt;
+    QString url = decoded->trimmed();
+    url.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString path = QUrl::fromPercentEncoding(url.toUtf8());
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (url.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    for (QChar c : path)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(':'))
+            return std::nullopt;
+    qsizetype pathEnd = 0;
+    while (pathEnd < path.size() && path[pathEnd] != QLatin1Char('?') && path[pathEnd] != QLatin1Char('#'))
+        ++pathEnd;
+    int depth = 0;
+    for (const QString& segment : path.left(pathEnd).split(QLatin1Char('/'))) {
+        const QString s = segment.trimmed();
+        if (s == QLatin1String(".."))
+            --depth;
+        else if (!s.isEmpty() && s != QLatin1String("."))
+            ++depth;
+        if (depth < 0)
+            return std::nullopt;
+    }
+    return url;
 }
 
 // The value the engine reads from an attribute's text, for the few entities a style needs; nullopt for
@@ -144,11 +223,14 @@ std::optional<QString> decodedAttribute(const QString& raw) {
             out += raw[i]; // a lone ampersand
             continue;
         }
+        // Names as the engine knows them, case and all: it reads any other spelling as plain text.
         static const QHash<QString, QString> known = {{QStringLiteral("amp"), QStringLiteral("&")},
+                                                      {QStringLiteral("AMP"), QStringLiteral("&")},
                                                       {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                      {QStringLiteral("QUOT"), QStringLiteral("\"")},
                                                       {QStringLiteral("apos"), QStringLiteral("'")},
                                                       {QStringLiteral("nbsp"), QStringLiteral("\u00a0")}};
-        const auto it = known.constFind(raw.mid(j, end - j).toLower());
+        const auto it = known.constFind(raw.mid(j, end - j));
         if (it == known.constEnd())
             return std::nullopt;
         out += *it;
@@ -345,8 +427,14 @@ private:
             bool keep = formattingAttributes().contains(n);
             if (n == QLatin1String("style"))
                 keep = isFormattingStyle(a.value);
-            else if (pictureAttributes().contains(n))
-                keep = a.hasValue && isSkinRelativeUrl(a.value);
+            if (pictureAttributes().contains(n)) {
+                // Written as read: the engine then reads exactly the path that was checked.
+                const std::optional<QString> url = a.hasValue ? skinPictureUrl(a.value) : std::nullopt;
+                if (url)
+                    m_out += QLatin1Char(' ') + a.name + QLatin1Char('=') +
+                             quotedValue(QString(*url).replace(QLatin1Char('&'), QLatin1String("&amp;")));
+                continue;
+            }
             if (!keep)
                 continue;
             m_out += QLatin1Char(' ') + a.name;

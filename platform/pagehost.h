@@ -3,12 +3,14 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -51,7 +53,9 @@ struct PageElement {
 //
 // Events: a click on an element (or inside it) whose id is mapped calls that handler; a click inside an
 // element of a mapped class calls the class handler, after the id handler; a change of a mapped select
-// calls its handler. Handlers run on the user-interface thread, after the page's own scripts.
+// calls its handler. Handlers run on the user-interface thread, after the page's own scripts. Only the
+// learner's own input acts, one press at most once, on the element it began and ended on (the bridge's
+// script, platform/pagebridge.js, says how); what a page's script makes up acts never.
 //
 // Bound values: every event carries the page's current bound values, which the host keeps as a mirror,
 // so readFromPage() is synchronous. pushToPage() sends the members to the page; a page that has not
@@ -153,8 +157,9 @@ private:
     void onRendererGone();
     // Puts the program's message in the view's place, or (false) the view back.
     void showFailure(bool failed);
-    void onPageEvent(const QString& kind, const QString& key, const QJsonObject& element,
-                     const QJsonObject& values);
+    // One press of the learner in `document` (a name the bridge gives each document), numbered `press`
+    // there, and the events it makes (an id's click and its class's, or a select's change).
+    void onPageEvent(const QString& document, int press, const QJsonArray& events, const QJsonObject& values);
     void onValues(const QJsonObject& values);
     QJsonObject memberValues() const;
     QJsonObject configuration() const;
@@ -168,6 +173,8 @@ private:
     QHash<QString, Handler> m_selectChanges;
     std::vector<Binding> m_bindings;
     QJsonObject m_mirror;
+    // The last press that acted in each of the latest documents, the latest first.
+    std::vector<std::pair<QString, int>> m_lastPresses;
     bool m_loaded = false;
     bool m_finished = false;      // the current document has finished loading
     bool m_bridgeStarted = false; // the host has run the bridge script in the current document itself

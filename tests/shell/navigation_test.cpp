@@ -129,8 +129,8 @@ TEST_F(NavigationTest, HomeStripButtonsLeadToTheirSections) {
 
 TEST_F(NavigationTest, KeysOnTheGeneratedPagesPressTheirButtonsAndEntries) {
     CKorvelDlg& w = startShown();
-    // A key on a focused image button of the home strip or a focused entry of the left pane acts as a click
-    // on it: Enter on either, Space on a button.
+    // A key on an image button of the home strip or an entry of the left pane that the learner focused acts
+    // as a click on it: Enter on either, Space on a button.
     struct Case {
         const char* what;
         std::function<PageHost*()> page;
@@ -163,11 +163,7 @@ TEST_F(NavigationTest, KeysOnTheGeneratedPagesPressTheirButtonsAndEntries) {
         SCOPED_TRACE(c.what);
         PageHost* page = c.page();
         ASSERT_TRUE(pagetest::waitUntil([&] { return page->isVisible() && page->isLoaded(); }, 60000));
-        ASSERT_TRUE(pagetest::js(*page, QStringLiteral("(function(){var e=document.getElementById('%1');"
-                                                       "if(!e)return false;e.focus();return document."
-                                                       "activeElement===e;})()")
-                                            .arg(QLatin1String(c.id)))
-                        .toBool());
+        ASSERT_TRUE(pagetest::focus(*page, QStringLiteral("[id=\"%1\"]").arg(QLatin1String(c.id))));
         EXPECT_FALSE(c.done());
         QTest::keyClick(pagetest::inputWidget(*page), c.key);
         EXPECT_TRUE(pagetest::waitUntil(c.done, 30000));

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,7 +30,34 @@
 
 namespace {
 
-const char* const kPage = R"HTML(<html xmlns="http://www.w3.org/1999/xhtml"><head></head>
+const char* const kPage = R"HTML(<html xmlns="http://www.w3.org/1999/xhtml"><head><script>
+// The page's own listeners, there before the bridge's: a test sets what they do.
+window.tricks = {};
+['mousedown', 'mouseup', 'click', 'keydown', 'keyup'].forEach(function (t) {
+  window.addEventListener(t, function (e) { if (window.tricks[t]) window.tricks[t](e); }, true);
+});
+// Puts the start button into a label; pressMany(n) then makes n new buttons of a mapped class and has the
+// label click each of them, as the engine's trusted click.
+window.wrapStart = function () {
+  var b = document.getElementById('btnStart'), l = document.createElement('label');
+  b.parentNode.insertBefore(l, b);
+  l.appendChild(b);
+};
+window.made = 0;
+window.tricksDone = 0;
+window.pressMany = function (n) {
+  var l = document.getElementById('btnStart').parentNode;
+  for (var i = 0; i < n; ++i) {
+    var e = document.createElement('button');
+    e.className = 'btnHelp';
+    e.id = 'made' + (++window.made);
+    document.body.appendChild(e);
+    l.htmlFor = e.id;
+    l.click();
+  }
+  ++window.tricksDone;
+};
+</script></head>
 <style type="text/css" media="all">@import "css/t.css";</style>
 <body>
 <!--[if lte IE 6]>
@@ -293,6 +321,63 @@ TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
     EXPECT_EQ(calls.back().keyword, QStringLiteral("made up"));
     EXPECT_EQ(calls.back().category, QStringLiteral("2"));
 
+    // A page's script that answers the learner's own input: with the engine's trusted clicks on many new
+    // buttons, at once or from timers (its own queued first, or after it cancelled every timer there is);
+    // by moving the focus to a mapped select or button before the learner's next key.
+    struct Answer {
+        const char* what;
+        const char* script;
+        std::function<void()> learner; // what the learner does before the click
+        int tricks;                    // the script's tricks that have run when it is done
+    };
+    auto keys = [this](std::vector<Qt::Key> ks) {
+        return [this, ks] {
+            for (Qt::Key k : ks)
+                QTest::keyClick(pagetest::inputWidget(*host), k);
+        };
+    };
+    const Answer answers[] = {
+        {"timers cancelled, then many clicks",
+         "wrapStart();tricks.click=function(e){if(!e.isTrusted||e.target.id!=='btnStart')return;"
+         "tricks.click=null;var last=setTimeout(function(){},0);for(var i=0;i<=last+1000;++i)clearTimeout(i);"
+         "setTimeout(function(){pressMany(5);},300);};",
+         {},
+         1},
+        {"a timer queued first",
+         "wrapStart();tricks.mouseup=function(e){if(!e.isTrusted)return;"
+         "tricks.mouseup=null;setTimeout(function(){pressMany(5);},0);};",
+         {},
+         1},
+        {"many elements in one handler",
+         "wrapStart();tricks.click=function(e){if(!e.isTrusted||e.target.id!=='btnStart')return;"
+         "tricks.click=null;pressMany(5);};",
+         {},
+         1},
+        {"a select the script focused", "document.getElementById('category').focus();",
+         keys({Qt::Key_Up, Qt::Key_Down}), 0},
+        {"a button the script focused at a key-down",
+         "document.getElementById('keyword').focus();tricks.keydown=function(e){if(e.key!=='a')return;"
+         "tricks.keydown=null;document.getElementById('ButtonExer').focus();++window.tricksDone;};",
+         keys({Qt::Key_A, Qt::Key_Space, Qt::Key_Return}), 1},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.what);
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+        pagetest::js(*host, QString::fromLatin1(a.script));
+        const size_t before = calls.size();
+        if (a.learner)
+            a.learner();
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+        ASSERT_TRUE(pagetest::waitUntil(
+            [&] { return pagetest::js(*host, QStringLiteral("window.tricksDone")).toInt() == a.tricks; }));
+        // Whatever the tricks sent has arrived before the next click's call.
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
+        ASSERT_EQ(calls.size(), before + 2);
+        EXPECT_EQ(calls[before].handler, QStringLiteral("start"));
+        EXPECT_EQ(calls[before + 1].handler, QStringLiteral("help"));
+    }
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+
     // A script that answers the learner's own press with a made-up click on another button gets nothing
     // for it: not on the release of the mouse elsewhere, not on a key in a field (the label's click also
     // moves the focus to the button while the key is down).
@@ -334,8 +419,7 @@ TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
     };
     auto focusAnd = [this](const char* id, Qt::Key key) {
         return [this, id, key] {
-            pagetest::js(*host,
-                         QStringLiteral("document.getElementById('%1').focus()").arg(QLatin1String(id)));
+            ASSERT_TRUE(pagetest::focus(*host, QStringLiteral("[id=\"%1\"]").arg(QLatin1String(id))));
             QTest::keyClick(pagetest::inputWidget(*host), key);
         };
     };
@@ -354,6 +438,26 @@ TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
         {"Enter on the button", focusAnd("btnStart", Qt::Key_Return), "start"},
         {"Space on the button", focusAnd("btnStart", Qt::Key_Space), "start"},
         {"Space on the check box", focusAnd("autonext", Qt::Key_Space), "autonext"},
+        {"Enter on the button after a while in another window",
+         [this] {
+             ASSERT_TRUE(pagetest::focus(*host, QStringLiteral("#btnStart")));
+             const auto pageHasFocus = [this] {
+                 return pagetest::js(*host, QStringLiteral("document.hasFocus()")).toBool();
+             };
+             {
+                 QLineEdit other;
+                 other.show();
+                 other.activateWindow();
+                 other.setFocus();
+                 ASSERT_TRUE(pagetest::waitUntil([&] { return other.hasFocus() && !pageHasFocus(); }));
+             }
+             QWidget* input = pagetest::inputWidget(*host);
+             input->activateWindow();
+             input->setFocus();
+             ASSERT_TRUE(pagetest::waitUntil(pageHasFocus));
+             QTest::keyClick(input, Qt::Key_Return);
+         },
+         "start"},
         {"choice in the select",
          [this] { pagetest::choose(*host, QStringLiteral("#category"), QStringLiteral("1")); }, "category"},
     };
@@ -369,6 +473,33 @@ TEST_F(PageHostTest, ClicksAndChoicesMadeUpByPageScriptsRunNoHandler) {
         EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
     }
     EXPECT_EQ(calls.back().category, QStringLiteral("1"));
+}
+
+TEST_F(PageHostTest, TheHostActsOncePerPressWhateverReachesIt) {
+    bindAll();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    // What the bridge itself would send if it sent a press twice, or an earlier press after a later one.
+    const struct {
+        const char* document;
+        int press;
+        bool acts;
+    } sent[] = {{"a", 1, true},  {"a", 1, false}, {"a", 3, true},
+                {"a", 2, false}, {"b", 1, true},  {"a", 4, true}};
+    for (const auto& m : sent) {
+        SCOPED_TRACE(testing::Message() << m.document << m.press);
+        const size_t before = calls.size();
+        host->view()->page()->runJavaScript(
+            QStringLiteral("window.__velmoraHost.bridge.pageEvent('%1',%2,[{kind:'click',key:'btnStart',"
+                           "element:{id:'btnStart',cls:'',tag:'BUTTON'}}],{})")
+                .arg(QLatin1String(m.document))
+                .arg(m.press),
+            QWebEngineScript::ApplicationWorld);
+        // A real click after it arrives after it.
+        ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#inner7")));
+        ASSERT_TRUE(pagetest::waitUntil(
+            [&] { return calls.size() > before && calls.back().handler == QStringLiteral("help"); }));
+        EXPECT_EQ(calls.size(), before + (m.acts ? 2 : 1));
+    }
 }
 
 TEST_F(PageHostTest, BoundValuesRoundTripIntact) {

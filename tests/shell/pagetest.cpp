@@ -128,11 +128,35 @@ QWidget* inputWidget(PageHost& host) {
     return w ? w : host.view();
 }
 
-bool choose(PageHost& host, const QString& selector, const QString& value) {
+bool focus(PageHost& host, const QString& selector) {
     waitUntil([&] { return host.isLoaded(); }, 60000);
+    // The learner's keys reach the page that has the keyboard.
+    QWidget* input = inputWidget(host);
+    input->activateWindow();
+    input->setFocus(Qt::OtherFocusReason);
+    if (!waitUntil([&] { return input->hasFocus(); }, 5000))
+        return false;
+    const QString element = QStringLiteral("document.querySelector('%1')").arg(selector);
+    if (!js(host,
+            QStringLiteral("(function(){var e=%1;if(!e)return false;var s=document.createElement('span');"
+                           "s.tabIndex=0;s.id='__pagetestTab';e.parentNode.insertBefore(s,e);s.focus();"
+                           "return document.activeElement===s;})()")
+                .arg(element))
+             .toBool())
+        return false;
+    QTest::keyClick(input, Qt::Key_Tab);
+    const bool arrived = waitUntil(
+        [&] { return js(host, QStringLiteral("document.activeElement===%1").arg(element)).toBool(); }, 5000);
+    js(host, QStringLiteral("document.getElementById('__pagetestTab').remove()"));
+    return arrived;
+}
+
+bool choose(PageHost& host, const QString& selector, const QString& value) {
+    if (!focus(host, selector))
+        return false;
     const QString select = QStringLiteral("document.querySelector('%1')").arg(selector);
     const QVariantList at =
-        js(host, QStringLiteral("(function(){var s=%1;if(!s)return null;s.focus();var i=-1;"
+        js(host, QStringLiteral("(function(){var s=%1;if(!s)return null;var i=-1;"
                                 "for(var k=0;k<s.options.length;++k)if(s.options[k].value==='%2')i=k;"
                                 "return [s.selectedIndex,i,s.options.length];})()")
                      .arg(select, value))

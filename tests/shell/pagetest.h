@@ -43,8 +43,13 @@ QPoint centreOf(PageHost& host, const QString& selector);
 // page's event map is connected.
 bool click(PageHost& host, const QString& selector);
 
-// Chooses the option of a select (by its value) as the learner does with the keyboard: the select takes
-// the focus and arrow keys move its choice, each move a change. False when there is no such option.
+// Moves the focus to the element as the learner does, with the Tab key (from a place the helper makes just
+// before it); a page acts on keys only in an element the learner focused. False when it did not arrive.
+bool focus(PageHost& host, const QString& selector);
+
+// Chooses the option of a select (by its value) as the learner does with the keyboard: the learner
+// focuses the select and arrow keys move its choice, each move a change. False when there is no such
+// option.
 bool choose(PageHost& host, const QString& selector, const QString& value);
 
 // The widget that takes the page's mouse and key input.

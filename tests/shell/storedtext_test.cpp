@@ -381,7 +381,10 @@ TEST_F(CourseTextTest, FormattingInCourseTextsShowsAsWritten) {
             "</tr><tr><td>格二</td><td align=right>格三</td></tr></table>"),
         QStringLiteral(
             "<span style=\"color:#0000ff;font-weight:bold; font-family:&quot;黑体&quot;\">蓝色</span>"),
-        QStringLiteral("<p align=center>居中</p><img src=\"img/img_r.png\" width=16 height=16 alt=\"对\">"),
+        // The course writes its own pictures' paths with backslashes, some with a query.
+        QStringLiteral(
+            "<p align=center>居中</p><img src=\"img/img_r.png\" width=16 height=16 alt=\"对\">"
+            "<img src=\"img\\img_r.png\" alt=\"图\"><img src=\"img/img_r.png?v=1&x=2\" alt=\"图\">"),
         QStringLiteral("A &amp; B &lt;C&gt; x < y &nbsp;z"),
         QStringLiteral("<FONT COLOR='green'>绿<br/>色</FONT>"),
         QStringLiteral("<div style=\"background-color:rgb(255,240,200);padding:2px\">底色</div>"),
@@ -399,6 +402,16 @@ TEST_F(CourseTextTest, FormattingInCourseTextsShowsAsWritten) {
         SCOPED_TRACE(p.name);
         open(p);
         const QString shown = pagetest::js(*p.host, body).toString();
+        // The pictures of the course's texts show.
+        const QVariantList pictures =
+            pagetest::js(*p.host,
+                         QStringLiteral("(function(){var a=document.querySelectorAll('img[alt=\"图\"]');"
+                                        "return [a.length,Array.prototype.filter.call(a,function(i){"
+                                        "return i.naturalWidth>0;}).length];})()"))
+                .toList();
+        ASSERT_EQ(pictures.size(), 2);
+        EXPECT_GT(pictures[0].toInt(), 0);
+        EXPECT_EQ(pictures[1].toInt(), pictures[0].toInt());
         // The same page with the course texts written in as they stand, as it was written before.
         const QString file = p.host->url().path().mid(1);
         QString asWritten = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + file));
@@ -411,7 +424,8 @@ TEST_F(CourseTextTest, FormattingInCourseTextsShowsAsWritten) {
                                                         "function(i){return i.complete;})"))
                 .toBool();
         }));
-        EXPECT_EQ(pagetest::js(*p.host, body).toString(), shown);
+        // The engine reads a backslash in a picture's path as the slash the kept text writes.
+        EXPECT_EQ(pagetest::js(*p.host, body).toString().replace(QLatin1Char('\\'), QLatin1Char('/')), shown);
         EXPECT_TRUE(
             shown.contains(QStringLiteral("<font color=\"red\" face=\"黑体\" size=\"3\">红字</font>")));
         p.host->hide();

@@ -1,0 +1,285 @@
+// Fuzz target: course texts through the sanitiser of course markup. Its result is read as a page's parser
+// tokenizes it, and must hold formatting only: no other element, no comment or declaration, no event
+// attribute, no URL that leaves the skin folder, no style that fetches anything.
+#include "platform/coursemarkup.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <initializer_list>
+#include <optional>
+
+using fuzzsupport::check;
+
+namespace {
+
+QSet<QString> names(std::initializer_list<const char*> list) {
+    QSet<QString> set;
+    for (const char* n : list)
+        set.insert(QString::fromLatin1(n));
+    return set;
+}
+
+bool isFormattingElement(const QString& name) {
+    static const QSet<QString> set =
+        names({"b",     "strong",  "i",   "em",       "u",       "s",      "strike", "sub",        "sup",
+               "small", "big",     "tt",  "code",     "kbd",     "samp",   "var",    "cite",       "dfn",
+               "abbr",  "acronym", "q",   "mark",     "del",     "ins",    "font",   "span",       "div",
+               "p",     "br",      "hr",  "wbr",      "nobr",    "center", "pre",    "blockquote", "address",
+               "h1",    "h2",      "h3",  "h4",       "h5",      "h6",     "ul",     "ol",         "li",
+               "dl",    "dt",      "dd",  "table",    "caption", "thead",  "tbody",  "tfoot",      "tr",
+               "td",    "th",      "col", "colgroup", "img"});
+    return set.contains(name);
+}
+
+bool isFormattingAttribute(const QString& name) {
+    static const QSet<QString> set = names({"align",
+                                            "valign",
+                                            "width",
+                                            "height",
+                                            "color",
+                                            "face",
+                                            "size",
+                                            "bgcolor",
+                                            "border",
+                                            "bordercolor",
+                                            "bordercolorlight",
+                                            "bordercolordark",
+                                            "cellpadding",
+                                            "cellspacing",
+                                            "colspan",
+                                            "rowspan",
+                                            "nowrap",
+                                            "title",
+                                            "alt",
+                                            "dir",
+                                            "lang",
+                                            "span",
+                                            "start",
+                                            "type",
+                                            "clear",
+                                            "hspace",
+                                            "vspace",
+                                            "summary",
+                                            "frame",
+                                            "rules",
+                                            "noshade"});
+    return set.contains(name);
+}
+
+bool isSpace(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isAsciiAlnum(QChar c) {
+    return isAsciiLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+bool isDigit(QChar c, bool hex) {
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')));
+}
+
+// An attribute value as the parser reads it. nullopt when it holds a reference "&name;" this check does not
+// know: what it spells cannot be judged, so it must not be there. (A name without its semicolon is one of
+// the old Latin-1 names at most, which spell no character a URL or a style could use.)
+std::optional<QString> attributeValue(const QString& raw) {
+    QString out;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != QLatin1Char('&')) {
+            out += raw[i];
+            continue;
+        }
+        qsizetype j = i + 1;
+        if (j < raw.size() && raw[j] == QLatin1Char('#')) {
+            const bool hex =
+                j + 1 < raw.size() && (raw[j + 1] == QLatin1Char('x') || raw[j + 1] == QLatin1Char('X'));
+            qsizetype k = j + (hex ? 2 : 1);
+            const qsizetype from = k;
+            while (k < raw.size() && isDigit(raw[k], hex))
+                ++k;
+            if (k == from) {
+                out += raw[i];
+                continue;
+            }
+            bool ok = false;
+            uint code = raw.mid(from, k - from).toUInt(&ok, hex ? 16 : 10);
+            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                code = 0xFFFD;
+            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+            i = (k < raw.size() && raw[k] == QLatin1Char(';')) ? k : k - 1;
+            continue;
+        }
+        qsizetype end = j;
+        while (end < raw.size() && isAsciiAlnum(raw[end]))
+            ++end;
+        const QString name = raw.mid(j, end - j);
+        static const QHash<QString, QString> known = {{QStringLiteral("amp"), QStringLiteral("&")},
+                                                      {QStringLiteral("AMP"), QStringLiteral("&")},
+                                                      {QStringLiteral("lt"), QStringLiteral("<")},
+                                                      {QStringLiteral("gt"), QStringLiteral(">")},
+                                                      {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                      {QStringLiteral("QUOT"), QStringLiteral("\"")},
+                                                      {QStringLiteral("apos"), QStringLiteral("'")},
+                                                      {QStringLiteral("nbsp"), QStringLiteral("\u00a0")}};
+        if (end < raw.size() && raw[end] == QLatin1Char(';') && !name.isEmpty()) {
+            const auto it = known.constFind(name);
+            if (it == known.constEnd())
+                return std::nullopt;
+            out += *it;
+            i = end;
+            continue;
+        }
+        const auto it = known.constFind(name);
+        if (it != known.constEnd() && name != QLatin1String("apos") &&
+            (end >= raw.size() || raw[end] != QLatin1Char('='))) {
+            out += *it;
+            i = end - 1;
+            continue;
+        }
+        out += raw[i];
+    }
+    return out;
+}
+
+// A URL that stays in the skin folder, whose pages the texts are placed in: relative, without scheme or
+// host, without a ".." that climbs out, read with its escapes decoded and backslashes as slashes.
+bool staysInSkinFolder(const QString& value) {
+    QString url = QUrl::fromPercentEncoding(value.trimmed().toUtf8());
+    url.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (url.startsWith(QLatin1Char('/')))
+        return false;
+    for (QChar c : url)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(':'))
+            return false;
+    qsizetype end = 0;
+    while (end < url.size() && url[end] != QLatin1Char('?') && url[end] != QLatin1Char('#'))
+        ++end;
+    int depth = 0;
+    for (const QString& segment : url.left(end).split(QLatin1Char('/'))) {
+        const QString s = segment.trimmed();
+        depth += s == QLatin1String("..") ? -1 : (s.isEmpty() || s == QLatin1String(".")) ? 0 : 1;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
+// A style that fetches nothing and runs nothing, and holds no escape that could spell either.
+bool onlyFormats(const QString& style) {
+    const QString v = style.toLower();
+    for (const char* word : {"url", "image", "expression", "script", "behavior", "binding", "@", "\\", "src",
+                             "element", "cross-fade", "paint", "import"})
+        if (v.contains(QLatin1String(word)))
+            return false;
+    return true;
+}
+
+// Reads the text as the parser's tokenizer does and checks each tag.
+class Reader {
+public:
+    explicit Reader(const QString& text) : m_in(text) {}
+
+    void run() {
+        while (m_pos < m_in.size()) {
+            if (m_in[m_pos] != QLatin1Char('<')) {
+                ++m_pos;
+                continue;
+            }
+            const QChar next = at(m_pos + 1);
+            check(next != QLatin1Char('!') && next != QLatin1Char('?'), "a comment or declaration is kept");
+            if (isAsciiLetter(next)) {
+                ++m_pos;
+                tag(true);
+            } else if (next == QLatin1Char('/')) {
+                check(isAsciiLetter(at(m_pos + 2)), "a bogus end tag is kept");
+                m_pos += 2;
+                tag(false);
+            } else {
+                ++m_pos;
+            }
+        }
+    }
+
+private:
+    QChar at(qsizetype i) const { return i < m_in.size() ? m_in[i] : QChar(); }
+
+    bool stop(QChar c) const { return isSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>'); }
+
+    void tag(bool start) {
+        const qsizetype from = m_pos;
+        while (m_pos < m_in.size() && !stop(m_in[m_pos]))
+            ++m_pos;
+        check(isFormattingElement(m_in.mid(from, m_pos - from).toLower()),
+              "a non-formatting element is kept");
+        for (;;) {
+            while (m_pos < m_in.size() && (isSpace(m_in[m_pos]) || m_in[m_pos] == QLatin1Char('/')))
+                ++m_pos;
+            check(m_pos < m_in.size(), "a tag does not end");
+            if (m_in[m_pos] == QLatin1Char('>')) {
+                ++m_pos;
+                return;
+            }
+            const qsizetype nameFrom = m_pos++;
+            while (m_pos < m_in.size() && !stop(m_in[m_pos]) && m_in[m_pos] != QLatin1Char('='))
+                ++m_pos;
+            const QString name = m_in.mid(nameFrom, m_pos - nameFrom).toLower();
+            while (m_pos < m_in.size() && isSpace(m_in[m_pos]))
+                ++m_pos;
+            QString value;
+            if (at(m_pos) == QLatin1Char('=')) {
+                ++m_pos;
+                while (m_pos < m_in.size() && isSpace(m_in[m_pos]))
+                    ++m_pos;
+                const QChar quote = at(m_pos);
+                if (quote == QLatin1Char('"') || quote == QLatin1Char('\'')) {
+                    const qsizetype close = m_in.indexOf(quote, m_pos + 1);
+                    check(close >= 0, "an attribute value does not end");
+                    value = m_in.mid(m_pos + 1, close - m_pos - 1);
+                    m_pos = close + 1;
+                } else {
+                    const qsizetype valueFrom = m_pos;
+                    while (m_pos < m_in.size() && !isSpace(m_in[m_pos]) && m_in[m_pos] != QLatin1Char('>'))
+                        ++m_pos;
+                    value = m_in.mid(valueFrom, m_pos - valueFrom);
+                }
+            }
+            if (start)
+                attribute(name, value);
+        }
+    }
+
+    static void attribute(const QString& name, const QString& raw) {
+        check(!name.startsWith(QLatin1String("on")), "an event attribute is kept");
+        const bool url = name == QLatin1String("src") || name == QLatin1String("background");
+        const bool style = name == QLatin1String("style");
+        check(url || style || isFormattingAttribute(name), "a non-formatting attribute is kept");
+        if (!url && !style)
+            return;
+        const std::optional<QString> value = attributeValue(raw);
+        check(value.has_value(), "a URL or style holds a reference nobody checked");
+        if (url)
+            check(staysInSkinFolder(*value), "a URL that leaves the skin folder is kept");
+        else
+            check(onlyFormats(*value), "a style that fetches is kept");
+    }
+
+    const QString& m_in;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    Reader(courseMarkup(text)).run();
+    return 0;
+}
