@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDialog;
+class QObject;
 class QSocketNotifier;
 class QTimer;
 class QWidget;
@@ -73,6 +74,7 @@ private:
     void removeInputHooks();
     void installEndHandlers();
     void removeEndHandlers();
+    void installExitHook();
     void closeForEnd();
     void endWithoutEventLoop();
     friend void endAtProcessExit();
@@ -88,8 +90,7 @@ private:
     bool m_bWindowClosed = false;       // the main window has been closed (its close has saved)
     std::unique_ptr<QSocketNotifier> m_pEndNotifier;
     std::unique_ptr<QTimer> m_pEndTimer;
-    class QuitFilter;
-    std::unique_ptr<QuitFilter> m_pQuitFilter;
+    std::unique_ptr<QObject> m_pQuitFilter; // ends the run on the application's Quit event
 };
 
 // The one application object.
