@@ -25,7 +25,9 @@ namespace {
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The self-pipe of those signals: the handler only writes the signal's number, and the user-interface
-// thread reads it and ends the run the way the window's close does.
+// thread reads it and ends the run the way the window's close does. Made once and never closed: a handler
+// may still be running on another thread when the run stops listening, and its byte must land here, never
+// in a file that has taken the number of a closed descriptor.
 int g_endPipe[2] = {-1, -1};
 
 void onEndSignal(int signo) {
@@ -68,13 +70,17 @@ void CKorvelApp::installExitHook() {
 }
 
 void CKorvelApp::installEndHandlers() {
-    if (g_endPipe[0] >= 0)
+    if (m_pEndNotifier)
         return;
-    if (::pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (g_endPipe[0] < 0 && ::pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         g_endPipe[0] = g_endPipe[1] = -1;
         Globals::WriteLog(
             QStringLiteral("CKorvelApp: no pipe for the end signals; they end the program at once"));
         return;
+    }
+    // A byte that a handler wrote while an earlier run stopped listening ends nothing now.
+    unsigned char stale = 0;
+    while (::read(g_endPipe[0], &stale, 1) == 1) {
     }
     m_pEndNotifier = std::make_unique<QSocketNotifier>(g_endPipe[0], QSocketNotifier::Read);
     QObject::connect(m_pEndNotifier.get(), &QSocketNotifier::activated, m_pEndNotifier.get(), [this] {
@@ -106,7 +112,7 @@ void CKorvelApp::installEndHandlers() {
 }
 
 void CKorvelApp::removeEndHandlers() {
-    if (g_endPipe[0] < 0)
+    if (!m_pEndNotifier)
         return;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
@@ -116,10 +122,6 @@ void CKorvelApp::removeEndHandlers() {
     m_pEndTimer.reset();
     m_pEndNotifier.reset();
     m_pQuitFilter.reset();
-    const int fds[2] = {g_endPipe[0], g_endPipe[1]};
-    g_endPipe[0] = g_endPipe[1] = -1;
-    ::close(fds[0]);
-    ::close(fds[1]);
 }
 
 void CKorvelApp::requestEnd(const QString& why) {

@@ -10,14 +10,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <span>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -255,6 +257,39 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
         } else {
             EXPECT_TRUE(prog.readBytes(QStringLiteral("pf_blue/.tm.st")).contains("<tmid:1001><status:2>"));
         }
+    }
+}
+
+// The pipes of the process, by descriptor: "pipe:[inode]".
+std::map<int, QByteArray> openPipes() {
+    std::map<int, QByteArray> pipes;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd"))
+                                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[256] = {};
+        const QByteArray link = "/proc/self/fd/" + name.toLatin1();
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "pipe:", 5) == 0)
+            pipes[name.toInt()] = target;
+    }
+    return pipes;
+}
+
+// A signal handler may still run on another thread as the run ends: the pipe it writes to stays open, so
+// that its byte never lands in a file that took the number of a closed descriptor.
+TEST(SessionEnd, TheEndSignalsPipeOutlivesTheRun) {
+    apptest::CleanState clean;
+    TempProgram prog;
+    std::map<int, QByteArray> during;
+    {
+        CKorvelApp app;
+        apptest::useStandIn(app, [&](apptest::StandInMainWindow&) { during = openPipes(); });
+        app.InitInstance();
+        app.ExitInstance();
+    }
+    ASSERT_FALSE(during.empty());
+    const std::map<int, QByteArray> after = openPipes();
+    for (const auto& [fd, pipe] : during) {
+        const auto it = after.find(fd);
+        EXPECT_TRUE(it != after.end() && it->second == pipe) << fd << " " << pipe.constData();
     }
 }
 
