@@ -31,8 +31,11 @@ CKorvelApp::CKorvelApp() : m_strUserID(QStringLiteral("default")) {
 }
 
 CKorvelApp::~CKorvelApp() {
-    removeInputHooks();
-    removeEndHandlers();
+    // A process that exit() ended destroys this among its statics: the hooks go with the process.
+    if (!m_bProcessEnding) {
+        removeInputHooks();
+        removeEndHandlers();
+    }
     if (s_pApp == this) {
         s_pApp = nullptr;
         profile::setLogSink({});
@@ -95,7 +98,7 @@ bool CKorvelApp::InitInstance() {
         if (dlg) {
             m_pMainWnd = dlg.get();
             QObject::connect(dlg.get(), &QDialog::finished, dlg.get(), [this] { m_bWindowClosed = true; });
-            installExitHook();
+            installExitHooks();
             m_bRunning = true;
             // An end asked for while the window was being built closes it as the learner would have.
             if (m_bEnding)
@@ -107,10 +110,12 @@ bool CKorvelApp::InitInstance() {
     return false;
 }
 
+// The records are written before anything is freed. When the process is ending by exit() (the display
+// went), nothing is freed at all: the exit may have destroyed already what the question's teardown needs,
+// and the process lets go of everything itself.
 int CKorvelApp::ExitInstance() {
     m_bRunning = false;
     removeInputHooks();
-    CSplashWnd::HideSplash();
 
     // A start that found another instance loaded nothing: its savers would overwrite that instance's
     // status files with empty lists.
@@ -119,12 +124,6 @@ int CKorvelApp::ExitInstance() {
         saved = Globals::saveTMStatus() && saved;
         saved = Globals::saveVideoStatus() && saved;
         saved = Globals::saveTestStatus() && saved;
-    }
-
-    if (Globals::s_pCurTM) {
-        if (Globals::s_pfnDeleteCurTM)
-            Globals::s_pfnDeleteCurTM();
-        Globals::s_pCurTM = nullptr;
     }
 
     m_tEnd = clockservice::now();
@@ -151,7 +150,17 @@ int CKorvelApp::ExitInstance() {
                        QStringLiteral("本次的学习记录未能保存：磁盘已满，或学习记录正被其他程序占用。"),
                        QString(), MB_OK | MB_ICONWARNING);
     }
+    if (m_bProcessEnding) {
+        Globals::CloseConnection();
+        return 0;
+    }
 
+    CSplashWnd::HideSplash();
+    if (Globals::s_pCurTM) {
+        if (Globals::s_pfnDeleteCurTM)
+            Globals::s_pfnDeleteCurTM();
+        Globals::s_pCurTM = nullptr;
+    }
     Globals::s_pCurKM = nullptr;
     Globals::s_arrTM.clear();
     Globals::s_arrKM.clear();
@@ -274,7 +283,9 @@ void CKorvelApp::WriteInstanceRow() {
 }
 
 void CKorvelApp::DeleteInstanceRow() {
-    m_pServer.reset();
+    // A process that exit() ends closes its channel itself.
+    if (!m_bProcessEnding)
+        m_pServer.reset();
     m_bInstanceRowPending = false;
     Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDialog;
+class QMessageLogContext;
 class QObject;
 class QSocketNotifier;
 class QTimer;
@@ -74,10 +75,12 @@ private:
     void removeInputHooks();
     void installEndHandlers();
     void removeEndHandlers();
-    void installExitHook();
+    // Ends the run when the process ends from the middle of the window's loop (the display went).
+    void installExitHooks();
+    static void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    static void endAtProcessExit();
     void closeForEnd();
     void endWithoutEventLoop();
-    friend void endAtProcessExit();
 
     MainWindowFactory m_fnMainWindow;
     bool m_bOtherInstance = false; // start-up ended because another instance runs
@@ -88,6 +91,7 @@ private:
     bool m_bEnding = false;             // requestEnd() was called
     bool m_bRunning = false;            // the main window runs and the exit has not saved yet
     bool m_bWindowClosed = false;       // the main window has been closed (its close has saved)
+    bool m_bProcessEnding = false;      // exit() ends the process once the records are written
     std::unique_ptr<QSocketNotifier> m_pEndNotifier;
     std::unique_ptr<QTimer> m_pEndTimer;
     std::unique_ptr<QObject> m_pQuitFilter; // ends the run on the application's Quit event

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
@@ -54,19 +55,40 @@ private:
     std::function<void()> m_onQuit;
 };
 
+// Qt's X platform ends the process with exit(1) when its connection to the X server breaks (the session
+// went, the server died), from the middle of whatever loop runs on the user-interface thread, after a
+// warning that says so. The run ends at that warning, while every object of the program still lives.
+bool g_messageHookInstalled = false;
+QtMessageHandler g_previousMessageHandler = nullptr;
+
 } // namespace
 
-// Qt ends the process with exit() when the display connection breaks, from the middle of the main
-// window's loop: the records are saved from here then, as the window's close would have.
-void endAtProcessExit() {
-    CKorvelApp* app = CKorvelApp::s_pApp;
+void CKorvelApp::onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (g_previousMessageHandler)
+        g_previousMessageHandler(type, context, text);
+    const QCoreApplication* qapp = QCoreApplication::instance();
+    CKorvelApp* app = s_pApp;
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke")) && qapp &&
+        QThread::currentThread() == qapp->thread() && app && app->m_bRunning)
+        app->endWithoutEventLoop();
+}
+
+// Any other exit() from the middle of the window's loop. The exit has begun: whatever was made after this
+// hook was registered (statics built on first use, in the program and in its libraries) is destroyed
+// already.
+void CKorvelApp::endAtProcessExit() {
+    CKorvelApp* app = s_pApp;
     if (app && app->m_bRunning)
         app->endWithoutEventLoop();
 }
 
-void CKorvelApp::installExitHook() {
-    static const bool exitHook = std::atexit(endAtProcessExit) == 0;
-    Q_UNUSED(exitHook);
+void CKorvelApp::installExitHooks() {
+    static const bool atExit = std::atexit(endAtProcessExit) == 0;
+    Q_UNUSED(atExit);
+    if (!g_messageHookInstalled) {
+        g_previousMessageHandler = qInstallMessageHandler(onQtMessage);
+        g_messageHookInstalled = true;
+    }
 }
 
 void CKorvelApp::installEndHandlers() {
@@ -112,6 +134,13 @@ void CKorvelApp::installEndHandlers() {
 }
 
 void CKorvelApp::removeEndHandlers() {
+    if (g_messageHookInstalled) {
+        // Only when it is still the one in place: a handler installed after it stays.
+        const QtMessageHandler current = qInstallMessageHandler(g_previousMessageHandler);
+        if (current != onQtMessage)
+            qInstallMessageHandler(current);
+        g_messageHookInstalled = false;
+    }
     if (!m_pEndNotifier)
         return;
     struct sigaction action {};
@@ -167,7 +196,11 @@ void CKorvelApp::closeForEnd() {
 }
 
 void CKorvelApp::endWithoutEventLoop() {
+    // Once: the close below may meet the broken connection again.
+    m_bRunning = false;
     m_bEnding = true;
+    // The process ends once this returns: nothing is freed from here on, only the records are written.
+    m_bProcessEnding = true;
     Globals::WriteLog(QStringLiteral("CKorvelApp: the run ends with the process"));
     if (Globals::s_pConnection)
         Globals::s_pConnection->setErrorBoxes(false);

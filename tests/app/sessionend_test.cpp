@@ -222,6 +222,16 @@ TEST(SessionEnd, TheNextStartRemovesTheDatabaseFilesAKilledRunLeft) {
     EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
 }
 
+// What a question's teardown walks, built on first use; its destructor says when it has gone.
+bool g_teardownStaticGone = false;
+struct TeardownStatic {
+    ~TeardownStatic() { g_teardownStaticGone = true; }
+};
+TeardownStatic& questionTeardownStatic() {
+    static TeardownStatic built;
+    return built;
+}
+
 TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
     // Qt ends the process with exit(1) from the middle of the window's loop when its display connection
     // breaks (the X server went away with the session).
@@ -242,6 +252,13 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
                 CKorvelApp app;
                 apptest::useStandIn(app, [](apptest::StandInMainWindow&) {
                     apptest::loadOneMasteredQuestion();
+                    // A loaded question whose teardown needs a static built during the run: the exit
+                    // destroys that before its hook runs.
+                    Globals::s_pCurTM = reinterpret_cast<CFrameMgr*>(&questionTeardownStatic());
+                    Globals::s_pfnDeleteCurTM = [] {
+                        if (g_teardownStaticGone)
+                            std::abort();
+                    };
                     std::exit(1);
                 });
                 app.InitInstance();
