@@ -118,9 +118,14 @@ int CKorvelApp::ExitInstance() {
     removeInputHooks();
 
     // A start that found another instance loaded nothing: its savers would overwrite that instance's
-    // status files with empty lists.
+    // status files with empty lists. A reading of the course that never finished (the display went while
+    // one of its boxes was open) left records that hold defaults, not what the learner has done: saved,
+    // they would replace the learner's statuses.
     bool saved = true;
-    if (!m_bOtherInstance) {
+    if (m_bRecordsLoading)
+        Globals::WriteLog(
+            QStringLiteral("ExitInstance: the course was not read to its end; no status saved"));
+    if (!m_bOtherInstance && !m_bRecordsLoading) {
         saved = Globals::saveTMStatus() && saved;
         saved = Globals::saveVideoStatus() && saved;
         saved = Globals::saveTestStatus() && saved;

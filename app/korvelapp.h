@@ -50,6 +50,9 @@ public:
     void DeleteInstanceRow();
 
     void SetMainWindowFactory(MainWindowFactory factory);
+    // The main window reads the catalogue and the learning status in one go, and says here when it begins
+    // and when it has finished: the exit saves no status of a reading that never finished.
+    void SetRecordsLoading(bool loading) { m_bRecordsLoading = loading; }
 
     // Ends the run as closing the main window does, for an end the learner did not ask for in the window:
     // SIGTERM, SIGHUP or SIGINT (a logout, a shutdown, Ctrl+C), the session manager's end. Open message
@@ -92,6 +95,7 @@ private:
     bool m_bRunning = false;            // the main window runs and the exit has not saved yet
     bool m_bWindowClosed = false;       // the main window has been closed (its close has saved)
     bool m_bProcessEnding = false;      // exit() ends the process once the records are written
+    bool m_bRecordsLoading = false;     // the main window's reading of the course has not finished
     std::unique_ptr<QSocketNotifier> m_pEndNotifier;
     std::unique_ptr<QTimer> m_pEndTimer;
     std::unique_ptr<QObject> m_pQuitFilter; // ends the run on the application's Quit event
