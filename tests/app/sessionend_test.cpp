@@ -142,11 +142,16 @@ QProcessEnvironment onDisplay(const xsession::VirtualDisplay& display) {
     return desktop;
 }
 
-// The records a first run leaves when its window is closed.
-void expectTheRecordsOfAClose(const TempProgram& prog, bool database) {
+// The settings the window's close writes back.
+void expectTheSettingsOfAClose(const TempProgram& prog) {
     const QString cfg = textfile::fromDisk(prog.readBytes(QStringLiteral("cfg.ini")));
     for (const char* key : {"AutoNext=0", "AutoHelp=0", "NeedLogin=0", "ShowHelp=0"})
         EXPECT_TRUE(cfg.contains(QLatin1String(key))) << key << " in\n" << cfg.toStdString();
+}
+
+// The records a first run leaves when its window is closed.
+void expectTheRecordsOfAClose(const TempProgram& prog, bool database) {
+    expectTheSettingsOfAClose(prog);
     if (database) {
         EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
         // The first close writes a status row for every question.
@@ -536,9 +541,7 @@ TEST(DisplayLoss, LeavesTheRecordsOfACloseWhereverTheLearnerIs) {
 
             const QString log = runLog(prog);
             EXPECT_TRUE(log.contains(QStringLiteral("the run ends with the process"))) << log.toStdString();
-            const QString cfg = textfile::fromDisk(prog.readBytes(QStringLiteral("cfg.ini")));
-            for (const char* key : {"AutoNext=0", "AutoHelp=0", "NeedLogin=0", "ShowHelp=0"})
-                EXPECT_TRUE(cfg.contains(QLatin1String(key))) << key << " in\n" << cfg.toStdString();
+            expectTheSettingsOfAClose(prog);
             if (database) {
                 EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
                 EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_rawdata WHERE f_id = 0"), 0);
