@@ -10,6 +10,8 @@
 #include <memory>
 
 class QDialog;
+class QMessageLogContext;
+class QObject;
 class QSocketNotifier;
 class QTimer;
 class QWidget;
@@ -48,6 +50,9 @@ public:
     void DeleteInstanceRow();
 
     void SetMainWindowFactory(MainWindowFactory factory);
+    // The main window reads the catalogue and the learning status in one go, and says here when it begins
+    // and when it has finished: the exit saves no status of a reading that never finished.
+    void SetRecordsLoading(bool loading) { m_bRecordsLoading = loading; }
 
     // Ends the run as closing the main window does, for an end the learner did not ask for in the window:
     // SIGTERM, SIGHUP or SIGINT (a logout, a shutdown, Ctrl+C), the session manager's end. Open message
@@ -73,9 +78,12 @@ private:
     void removeInputHooks();
     void installEndHandlers();
     void removeEndHandlers();
+    // Ends the run when the process ends from the middle of the window's loop (the display went).
+    void installExitHooks();
+    static void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    static void endAtProcessExit();
     void closeForEnd();
     void endWithoutEventLoop();
-    friend void endAtProcessExit();
 
     MainWindowFactory m_fnMainWindow;
     bool m_bOtherInstance = false; // start-up ended because another instance runs
@@ -86,10 +94,11 @@ private:
     bool m_bEnding = false;             // requestEnd() was called
     bool m_bRunning = false;            // the main window runs and the exit has not saved yet
     bool m_bWindowClosed = false;       // the main window has been closed (its close has saved)
+    bool m_bProcessEnding = false;      // exit() ends the process once the records are written
+    bool m_bRecordsLoading = false;     // the main window's reading of the course has not finished
     std::unique_ptr<QSocketNotifier> m_pEndNotifier;
     std::unique_ptr<QTimer> m_pEndTimer;
-    class QuitFilter;
-    std::unique_ptr<QuitFilter> m_pQuitFilter;
+    std::unique_ptr<QObject> m_pQuitFilter; // ends the run on the application's Quit event
 };
 
 // The one application object.

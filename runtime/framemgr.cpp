@@ -50,9 +50,10 @@ struct ClearedSlot {
     std::function<void()> clear;
 };
 
+// Never destroyed: a question may still be deleted while the process exits.
 std::vector<ClearedSlot>& clearedSlots() {
-    static std::vector<ClearedSlot> registered;
-    return registered;
+    static auto* const registered = new std::vector<ClearedSlot>;
+    return *registered;
 }
 
 } // namespace

@@ -200,6 +200,8 @@ void CKorvelDlg::ensureCourseLoaded() {
 }
 
 void CKorvelDlg::loadCourseRecords() {
+    if (CKorvelApp::s_pApp)
+        CKorvelApp::s_pApp->SetRecordsLoading(true);
     Globals::LoadKMFromXML();
     Globals::WriteLog(QStringLiteral("Globals::LoadKMFromXML();!"));
     Globals::loadVideoStatus();
@@ -208,6 +210,8 @@ void CKorvelDlg::loadCourseRecords() {
     Globals::WriteLog(QStringLiteral("Globals::loadTMStatus();!"));
     Globals::loadTestStatus();
     Globals::WriteLog(QStringLiteral("Globals::loadTestStatus();!"));
+    if (CKorvelApp::s_pApp)
+        CKorvelApp::s_pApp->SetRecordsLoading(false);
 
     m_pKM = nullptr;
     if (Globals::s_arrKM.size() == 1) {

@@ -103,8 +103,9 @@ extern "C" Q_DECL_EXPORT const char* velmora_module_interface() {
 }
 
 extern "C" Q_DECL_EXPORT NetBackend* velmora_net_backend() {
-    // Initialised once for the whole run, on whichever thread asks first.
+    // Initialised once for the whole run, on whichever thread asks first. Never destroyed: an update check
+    // may still be downloading on its thread while the process exits.
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    static CurlBackend backend;
-    return initialised ? &backend : nullptr;
+    static CurlBackend* const backend = new CurlBackend;
+    return initialised ? backend : nullptr;
 }

@@ -10,14 +10,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <span>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +89,8 @@ bool endsIn20s(QProcess& plix, const QElapsedTimer& clock, qint64& endTime,
 // its pages are made, after which it waits for the learner. `desktop` sets what the desktop gives it
 // (display, session manager) over an offscreen screen; `meanwhile` is called while it starts.
 void startUntilWaiting(const TempProgram& prog, QProcess& plix, const QProcessEnvironment& desktop = {},
-                       const std::function<void()>& meanwhile = {}, std::function<bool()> ready = {}) {
+                       const std::function<void()>& meanwhile = {}, std::function<bool()> ready = {},
+                       const QStringList& arguments = {}) {
     if (!ready)
         ready = [&prog] { return runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")); };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -104,7 +108,7 @@ void startUntilWaiting(const TempProgram& prog, QProcess& plix, const QProcessEn
     env.insert(desktop);
     plix.setProcessEnvironment(env);
     plix.setWorkingDirectory(prog.path());
-    plix.start(prog.file(QStringLiteral("PLIX")), {});
+    plix.start(prog.file(QStringLiteral("PLIX")), arguments);
     ASSERT_TRUE(plix.waitForStarted(10000));
 
     QElapsedTimer clock;
@@ -118,11 +122,36 @@ void startUntilWaiting(const TempProgram& prog, QProcess& plix, const QProcessEn
     ASSERT_TRUE(ready());
 }
 
-// The records a first run leaves when its window is closed.
-void expectTheRecordsOfAClose(const TempProgram& prog, bool database) {
+// The program's environment on the real X platform of `display`.
+QProcessEnvironment onDisplay(const xsession::VirtualDisplay& display) {
+    QProcessEnvironment desktop;
+    desktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    desktop.insert(QStringLiteral("DISPLAY"), display.display());
+#ifdef VELMORA_LSAN_SUPPRESSIONS
+    // Built with the sanitizers: the X platform's GL loads the software renderer's driver and unloads it at
+    // exit while its globals still hold memory; the leak check, which runs after the unload, then reports
+    // that memory from a library it can no longer name. Loaded from the start, the driver stays, and its
+    // memory stays reachable.
+    const QString renderer = QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
+    if (QFile::exists(renderer)) {
+        desktop.insert(QStringLiteral("LD_PRELOAD"), renderer);
+        desktop.insert(QStringLiteral("ASAN_OPTIONS"),
+                       QStringLiteral("new_delete_type_mismatch=0:verify_asan_link_order=0"));
+    }
+#endif
+    return desktop;
+}
+
+// The settings the window's close writes back.
+void expectTheSettingsOfAClose(const TempProgram& prog) {
     const QString cfg = textfile::fromDisk(prog.readBytes(QStringLiteral("cfg.ini")));
     for (const char* key : {"AutoNext=0", "AutoHelp=0", "NeedLogin=0", "ShowHelp=0"})
         EXPECT_TRUE(cfg.contains(QLatin1String(key))) << key << " in\n" << cfg.toStdString();
+}
+
+// The records a first run leaves when its window is closed.
+void expectTheRecordsOfAClose(const TempProgram& prog, bool database) {
+    expectTheSettingsOfAClose(prog);
     if (database) {
         EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
         // The first close writes a status row for every question.
@@ -220,6 +249,16 @@ TEST(SessionEnd, TheNextStartRemovesTheDatabaseFilesAKilledRunLeft) {
     EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
 }
 
+// What a question's teardown walks, built on first use; its destructor says when it has gone.
+bool g_teardownStaticGone = false;
+struct TeardownStatic {
+    ~TeardownStatic() { g_teardownStaticGone = true; }
+};
+TeardownStatic& questionTeardownStatic() {
+    static TeardownStatic built;
+    return built;
+}
+
 TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
     // Qt ends the process with exit(1) from the middle of the window's loop when its display connection
     // breaks (the X server went away with the session).
@@ -240,6 +279,13 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
                 CKorvelApp app;
                 apptest::useStandIn(app, [](apptest::StandInMainWindow&) {
                     apptest::loadOneMasteredQuestion();
+                    // A loaded question whose teardown needs a static built during the run: the exit
+                    // destroys that before its hook runs.
+                    Globals::s_pCurTM = reinterpret_cast<CFrameMgr*>(&questionTeardownStatic());
+                    Globals::s_pfnDeleteCurTM = [] {
+                        if (g_teardownStaticGone)
+                            std::abort();
+                    };
                     std::exit(1);
                 });
                 app.InitInstance();
@@ -255,6 +301,39 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
         } else {
             EXPECT_TRUE(prog.readBytes(QStringLiteral("pf_blue/.tm.st")).contains("<tmid:1001><status:2>"));
         }
+    }
+}
+
+// The pipes of the process, by descriptor: "pipe:[inode]".
+std::map<int, QByteArray> openPipes() {
+    std::map<int, QByteArray> pipes;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd"))
+                                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[256] = {};
+        const QByteArray link = "/proc/self/fd/" + name.toLatin1();
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "pipe:", 5) == 0)
+            pipes[name.toInt()] = target;
+    }
+    return pipes;
+}
+
+// A signal handler may still run on another thread as the run ends: the pipe it writes to stays open, so
+// that its byte never lands in a file that took the number of a closed descriptor.
+TEST(SessionEnd, TheEndSignalsPipeOutlivesTheRun) {
+    apptest::CleanState clean;
+    TempProgram prog;
+    std::map<int, QByteArray> during;
+    {
+        CKorvelApp app;
+        apptest::useStandIn(app, [&](apptest::StandInMainWindow&) { during = openPipes(); });
+        app.InitInstance();
+        app.ExitInstance();
+    }
+    ASSERT_FALSE(during.empty());
+    const std::map<int, QByteArray> after = openPipes();
+    for (const auto& [fd, pipe] : during) {
+        const auto it = after.find(fd);
+        EXPECT_TRUE(it != after.end() && it->second == pipe) << fd << " " << pipe.constData();
     }
 }
 
@@ -305,22 +384,8 @@ TEST_P(DesktopSessionEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
         ASSERT_TRUE(display.started()) << display.error().toStdString();
         xsession::SessionManager manager;
         ASSERT_TRUE(manager.listening()) << manager.error().toStdString();
-        QProcessEnvironment desktop;
-        desktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        desktop.insert(QStringLiteral("DISPLAY"), display.display());
+        QProcessEnvironment desktop = onDisplay(display);
         desktop.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
-#ifdef VELMORA_LSAN_SUPPRESSIONS
-        // Built with the sanitizers: the X platform's GL loads the software renderer's driver and unloads it
-        // at exit while its globals still hold memory; the leak check, which runs after the unload, then
-        // reports that memory from a library it can no longer name. Loaded from the start, the driver stays,
-        // and its memory stays reachable.
-        const QString renderer = QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
-        if (QFile::exists(renderer)) {
-            desktop.insert(QStringLiteral("LD_PRELOAD"), renderer);
-            desktop.insert(QStringLiteral("ASAN_OPTIONS"),
-                           QStringLiteral("new_delete_type_mismatch=0:verify_asan_link_order=0"));
-        }
-#endif
         QProcess plix;
         std::function<bool()> ready;
         if (c.boxOpen)
@@ -394,6 +459,101 @@ TEST_P(DesktopSessionEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
             EXPECT_TRUE(next.replayJournal());
         }
         expectTheRecordsOfAClose(prog, database);
+    }
+}
+
+// The X server goes away wherever the learner is (Qt then ends the process with exit() from the middle of
+// whatever loop runs): the run's records are written as the window's close writes them, and the program
+// ends without a crash. Ten questions mastered in earlier runs stay mastered in every case. A box that the
+// start shows while it reads the course leaves that reading unfinished for good: nothing of it is saved,
+// and the statuses on file stay as they were.
+TEST(DisplayLoss, LeavesTheRecordsOfACloseWhereverTheLearnerIs) {
+    if (xsession::serverProgram().isEmpty())
+        GTEST_SKIP() << "no X server for tests: Xvfb (Debian package xvfb) is not installed";
+    const char* const states[] = {"home", "exercise", "exam", "exam-box", "load-box"};
+    for (const bool database : {true, false}) {
+        for (const char* state : states) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, %2").arg(state, database ? "database" : "status files").toStdString());
+            const bool loadBox = qstrcmp(state, "load-box") == 0;
+            TempProgram prog;
+            ASSERT_NO_FATAL_FAILURE(installProgram(prog, database));
+            ASSERT_TRUE(QFile::remove(prog.file(QStringLiteral("PLIX"))));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_LEARNER), prog.file(QStringLiteral("PLIX"))));
+
+            // The last ten questions of the catalogue, mastered: no state of the table shows them.
+            const QString catalogue = textfile::fromDisk(prog.readBytes(QStringLiteral("dat/tmdb/0000.dat")));
+            QList<QStringList> mastered;
+            static const QRegularExpression tm(
+                QStringLiteral("<type:tm><tmid:(\\d+)><kmid:(\\d+)><zjid:(\\d+)><zsdid:(\\d+)>"));
+            for (auto it = tm.globalMatch(catalogue); it.hasNext();)
+                mastered << it.next().capturedTexts().mid(1);
+            ASSERT_EQ(mastered.size(), 255);
+            mastered = mastered.mid(245);
+            const QString db = prog.file(QStringLiteral("oprecord.mdb"));
+            if (database) {
+                ASSERT_TRUE(QFile::copy(prog.file(QStringLiteral("dat/tmdb/0001.dat")), db));
+                Db records;
+                ASSERT_TRUE(records.open(db));
+                for (const QStringList& q : mastered)
+                    ASSERT_TRUE(records.exec(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, "
+                                                            "f_zsdid, f_id, f_status) VALUES ('default', ?, "
+                                                            "?, ?, ?, 2)"),
+                                             {q[1].toInt(), q[2].toInt(), q[3].toInt(), q[0].toInt()}));
+                // The lessons' statuses cannot be read: the start says so in a box, after the catalogue
+                // and before the questions' statuses.
+                if (loadBox) {
+                    ASSERT_TRUE(records.exec(QStringLiteral("DROP TABLE tb_st_video")));
+                    ASSERT_TRUE(records.exec(QStringLiteral("CREATE TABLE tb_st_video (f_userid TEXT)")));
+                }
+            } else {
+                QString lines;
+                for (const QStringList& q : mastered)
+                    lines += QStringLiteral("<tmid:%1><status:2>\n").arg(q[0]);
+                prog.writeText(QStringLiteral("pf_blue/.tm.st"), lines);
+                // A picture pack that cannot be read: the start says so in a box while it reads the
+                // catalogue.
+                if (loadBox)
+                    prog.writeBytes(QStringLiteral("dat/common/popup_plix.dat"), "not a pack");
+            }
+
+            xsession::VirtualDisplay display(1280, 1024);
+            ASSERT_TRUE(display.started()) << display.error().toStdString();
+            QProcess plix;
+            QByteArray output;
+            const auto ready = [&] {
+                output += plix.readAllStandardOutput();
+                return output.contains("ready\n");
+            };
+            ASSERT_NO_FATAL_FAILURE(
+                startUntilWaiting(prog, plix, onDisplay(display), {}, ready, {QString::fromLatin1(state)}));
+
+            QElapsedTimer clock;
+            clock.start();
+            EXPECT_TRUE(display.end());
+            qint64 endTime = 0;
+            ASSERT_TRUE(endsIn20s(plix, clock, endTime)) << "the program did not end";
+            // Qt ends the process with exit(1) (a sanitizer build's leak check may give its own code then);
+            // a crash at that exit would end it by a signal.
+            EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
+            EXPECT_TRUE(plix.exitCode() == 1 || plix.exitCode() == 23)
+                << plix.exitCode() << plix.readAllStandardError().right(2000).toStdString();
+
+            const QString log = runLog(prog);
+            EXPECT_TRUE(log.contains(QStringLiteral("the run ends with the process"))) << log.toStdString();
+            expectTheSettingsOfAClose(prog);
+            if (database) {
+                EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
+                EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_rawdata WHERE f_id = 0"), 0);
+                EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm WHERE f_status = 2"), 10);
+                // The first close writes a status row for every question it read.
+                EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm"), loadBox ? 10 : 255);
+            } else {
+                const QString statuses = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.tm.st")));
+                EXPECT_EQ(statuses.count(QStringLiteral("<status:2>")), 10);
+                EXPECT_EQ(statuses.count(QStringLiteral("<tmid:")), loadBox ? 10 : 255);
+            }
+        }
     }
 }
 

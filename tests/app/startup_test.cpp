@@ -95,7 +95,8 @@ void deleteQuestion() {
 
 } // namespace
 
-TEST(Startup, ExitSavesStatusDeletesTheQuestionLogsTheRunThenFreesAndCloses) {
+// The records are all written before anything is freed.
+TEST(Startup, ExitSavesStatusLogsTheRunThenDeletesTheQuestionFreesAndCloses) {
     for (bool database : {false, true}) {
         SCOPED_TRACE(database ? "database" : "text files");
         apptest::CleanState clean;
@@ -127,7 +128,7 @@ TEST(Startup, ExitSavesStatusDeletesTheQuestionLogsTheRunThenFreesAndCloses) {
 
         EXPECT_EQ(g_atDeletion.calls, 1);
         if (database) {
-            EXPECT_EQ(g_atDeletion.loginRows, 0);
+            EXPECT_EQ(g_atDeletion.loginRows, 1);
         } else {
             EXPECT_TRUE(g_atDeletion.tmStatusFile.contains("<tmid:1001><status:2>"));
         }
