@@ -6,11 +6,13 @@
 #include "app/instance.h"
 #include "app/leftovers.h"
 #include "app/splash.h"
+#include "platform/backgroundjob.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/textfile.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +29,23 @@ CKorvelApp* CKorvelApp::s_pApp = nullptr;
 CKorvelApp::CKorvelApp() : m_strUserID(QStringLiteral("default")) {
     s_pApp = this;
     profile::setLogSink([](const QString& line) { Globals::WriteLog(line); });
+    textfile::setRefusalSink([](const QString& path, bool first) {
+        Globals::WriteLog(
+            QStringLiteral("%1: a link to a file the program folder's owner does not own; not written")
+                .arg(path));
+        // Writes come from the window's thread and from the update worker: the box is shown on the first.
+        if (first && QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [path] {
+                    if (s_pApp && !s_pApp->isEnding())
+                        messageBox(
+                            nullptr,
+                            QStringLiteral("%1 是指向其他用户文件的链接，本程序不会写入它。").arg(path),
+                            QString(), MB_OK | MB_ICONWARNING);
+                },
+                Qt::QueuedConnection);
+    });
     Globals::ResetLog(QStringLiteral("CKorvelApp::CKorvelApp exited ok!"));
 }
 
@@ -39,6 +58,7 @@ CKorvelApp::~CKorvelApp() {
     if (s_pApp == this) {
         s_pApp = nullptr;
         profile::setLogSink({});
+        textfile::setRefusalSink({});
     }
 }
 
@@ -116,6 +136,9 @@ bool CKorvelApp::InitInstance() {
 int CKorvelApp::ExitInstance() {
     m_bRunning = false;
     removeInputHooks();
+    // Work on other threads (a report being built, the update check) uses the records and the course: it
+    // ends before any of them is written or freed.
+    BackgroundJob::stopAll();
 
     // A start that found another instance loaded nothing: its savers would overwrite that instance's
     // status files with empty lists. A reading of the course that never finished (the display went while
@@ -151,9 +174,7 @@ int CKorvelApp::ExitInstance() {
     if (!saved) {
         Globals::WriteLog(QStringLiteral("ExitInstance: learning records not saved"));
         if (!m_bEnding)
-            messageBox(nullptr,
-                       QStringLiteral("本次的学习记录未能保存：磁盘已满，或学习记录正被其他程序占用。"),
-                       QString(), MB_OK | MB_ICONWARNING);
+            messageBox(nullptr, Globals::recordsNotSavedText(), QString(), MB_OK | MB_ICONWARNING);
     }
     if (m_bProcessEnding) {
         Globals::CloseConnection();

@@ -3,7 +3,6 @@
 #include "app/leftovers.h"
 
 #include "app/globals.h"
-#include "app/instance.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -34,13 +33,11 @@ struct Shape {
     std::function<bool(QStringView name)> leftover;
 };
 
-// What a killed run leaves behind, found by the shapes of the names its unfinished work makes and nothing
-// else does: new files of replacements (in each folder the program replaces files in), the updater
-// downloads it had not yet checked, and in the program folder the database it was making from the template
-// under its process id, with SQLite's journal of it. That last one is made before the folder's lock is
-// taken, so it goes only when the run that made it has ended.
 } // namespace
 
+// What a killed run leaves behind, found by the shapes of the names its unfinished work makes and nothing
+// else does: new files of replacements (in each folder the program replaces files in), and the updater
+// downloads it had not yet checked.
 void removeUnfinishedFiles() {
     const QString program = Globals::s_strAppPath;
     auto folder = [&](const QString& name) { return paths::resolve(program, name).value_or(QString()); };
@@ -53,22 +50,6 @@ void removeUnfinishedFiles() {
     // Checked by hand, not by patterns: compiling those costs more than the whole check, at every start.
     const Shape shapes[] = {
         {downloads, [](QStringView name) { return name.size() > 5 && name.endsWith(u".part"); }},
-        {program,
-         [](QStringView name) {
-             // oprecord.mdb.<process id>.tmp, and SQLite's journal of it: only once its maker has ended.
-             constexpr QStringView head = u"oprecord.mdb.";
-             if (!name.startsWith(head))
-                 return false;
-             QStringView rest = name.mid(head.size());
-             if (rest.endsWith(u"-journal"))
-                 rest.chop(8);
-             if (!rest.endsWith(u".tmp"))
-                 return false;
-             rest.chop(4);
-             bool number = !rest.isEmpty() &&
-                           std::all_of(rest.begin(), rest.end(), [](QChar c) { return isAsciiDigit(c); });
-             return number && !instance::processAlive(rest.toLongLong());
-         }},
         // The kept-writes journal's new copy and the status files' new copies as builds before the one
         // checked replace named them.
         {program,

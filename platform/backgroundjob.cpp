@@ -18,11 +18,12 @@ struct BackgroundJob::State {
 
 namespace {
 
-// The jobs alive, for stopAll().
+// The jobs alive, for stopAll(). Never destroyed: the exit path may call stopAll() from a handler of exit(),
+// after the statics made during the run are gone.
 std::mutex g_jobsMutex;
 std::vector<BackgroundJob*>& jobs() {
-    static std::vector<BackgroundJob*> all;
-    return all;
+    static auto* all = new std::vector<BackgroundJob*>;
+    return *all;
 }
 
 } // namespace

@@ -210,23 +210,13 @@ TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
 TEST(SessionEnd, TheNextStartRemovesTheDatabaseFilesAKilledRunLeft) {
     TempProgram prog;
     installProgram(prog, true);
-    // A process id that has ended, and one that no process can have (beyond the largest the system gives).
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    ASSERT_GT(child, 0);
-    waitpid(child, nullptr, 0);
     const QStringList leftovers = {
-        QStringLiteral("oprecord.mdb.%1.tmp").arg(child),
-        QStringLiteral("oprecord.mdb.%1.tmp-journal").arg(child),
-        QStringLiteral("oprecord.mdb.999999999.tmp"),
-        QStringLiteral("oprecord.mdb.999999999.tmp-journal"),
+        QStringLiteral("oprecord.mdb.velmora-Zz9yX8.tmp"),
         QStringLiteral("oprecord.mdb.pending.aB3dE6"),
         QStringLiteral("oprecord.mdb.pending.velmora-aB3dE6.tmp"),
     };
     const QStringList kept = {
-        // Process 1 lives as long as the system does.
-        QStringLiteral("oprecord.mdb.1.tmp"),
+        QStringLiteral("oprecord.mdb.velmora-Zz9yX.tmp"),
         QStringLiteral("oprecord.mdb.12x4.tmp"),
         QStringLiteral("oprecord.mdb.999999999.tmp.bak"),
         QStringLiteral("oprecord.mdb.pending.aB3dE"),
