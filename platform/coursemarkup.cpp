@@ -98,6 +98,31 @@ bool isDigit(QChar c, bool hex) {
     return (u >= '0' && u <= '9') || (hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')));
 }
 
+// A numeric character reference "&#...;" read from `raw` at `j` (just past the ampersand, on the "#"):
+// its character appended to `out` and `j` moved past it and its semicolon. None when no digit follows (the
+// ampersand is plain text), Bad for a code the engine would not read as one character.
+enum class Reference { None, Bad, Read };
+Reference readNumericReference(const QString& raw, qsizetype& j, QString& out) {
+    qsizetype at = j + 1;
+    const bool hex = at < raw.size() && (raw[at] == QLatin1Char('x') || raw[at] == QLatin1Char('X'));
+    if (hex)
+        ++at;
+    const qsizetype from = at;
+    while (at < raw.size() && isDigit(raw[at], hex))
+        ++at;
+    if (at == from)
+        return Reference::None;
+    bool ok = false;
+    const uint code = raw.mid(from, at - from).toUInt(&ok, hex ? 16 : 10);
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return Reference::Bad;
+    out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+    if (at < raw.size() && raw[at] == QLatin1Char(';'))
+        ++at;
+    j = at;
+    return Reference::Read;
+}
+
 // The URL an attribute's text holds, as the engine reads it: the few entities a picture path needs are
 // decoded, with or without their semicolon, and an ampersand that starts none of them is itself (a query
 // "a.png?x=1&y=2"). nullopt for a reference "&name;" of any other name: a path never needs one, and it
@@ -116,26 +141,16 @@ std::optional<QString> decodedUrl(const QString& raw) {
         }
         qsizetype j = i + 1;
         if (j < raw.size() && raw[j] == QLatin1Char('#')) {
-            ++j;
-            const bool hex = j < raw.size() && (raw[j] == QLatin1Char('x') || raw[j] == QLatin1Char('X'));
-            if (hex)
-                ++j;
-            const qsizetype from = j;
-            while (j < raw.size() && isDigit(raw[j], hex))
-                ++j;
-            if (j == from) {
+            switch (readNumericReference(raw, j, out)) {
+            case Reference::None:
                 out += raw[i];
                 continue;
-            }
-            bool ok = false;
-            const uint code = raw.mid(from, j - from).toUInt(&ok, hex ? 16 : 10);
-            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            case Reference::Bad:
                 return std::nullopt;
-            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-            if (j < raw.size() && raw[j] == QLatin1Char(';'))
-                ++j;
-            i = j - 1;
-            continue;
+            case Reference::Read:
+                i = j - 1;
+                continue;
+            }
         }
         qsizetype end = j;
         while (end < raw.size() && raw[end].unicode() < 128 && raw[end].isLetterOrNumber())
@@ -199,23 +214,16 @@ std::optional<QString> decodedAttribute(const QString& raw) {
         }
         qsizetype j = i + 1;
         if (j < raw.size() && raw[j] == QLatin1Char('#')) {
-            ++j;
-            const bool hex = j < raw.size() && (raw[j] == QLatin1Char('x') || raw[j] == QLatin1Char('X'));
-            if (hex)
-                ++j;
-            const qsizetype from = j;
-            while (j < raw.size() && isDigit(raw[j], hex))
-                ++j;
-            bool ok = false;
-            const uint code = raw.mid(from, j - from).toUInt(&ok, hex ? 16 : 10);
-            if (!ok || code == 0 || code > 0x10FFFF)
+            switch (readNumericReference(raw, j, out)) {
+            case Reference::None:
+            case Reference::Bad:
                 return std::nullopt;
-            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-            if (j < raw.size() && raw[j] == QLatin1Char(';'))
-                ++j;
-            i = j - 1;
-            continue;
+            case Reference::Read:
+                i = j - 1;
+                continue;
+            }
         }
+
         qsizetype end = j;
         while (end < raw.size() && raw[end].isLetterOrNumber() && raw[end].unicode() < 128)
             ++end;
