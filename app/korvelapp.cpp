@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/instance.h"
 #include "app/splash.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
@@ -33,10 +34,6 @@
 CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
 namespace {
-
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 // The six letters and digits a replacement's new copy is named with.
 bool isRandomTag(QStringView tag) {

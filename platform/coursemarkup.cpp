@@ -1,6 +1,8 @@
 // Course texts placed into generated pages as markup: an allow-list of formatting elements and attributes.
 #include "platform/coursemarkup.h"
 
+#include "platform/ascii.h"
+
 #include <QHash>
 #include <QSet>
 #include <initializer_list>
@@ -87,16 +89,6 @@ bool isSpace(QChar c) {
            c == QLatin1Char('\r') || c == QLatin1Char('\f');
 }
 
-bool isAsciiLetter(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
-bool isDigit(QChar c, bool hex) {
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')));
-}
-
 // A file of the skin folder named relative to the page: no scheme, no host, no absolute path, and
 // nothing (entities, backslashes, control characters) that the engine would turn into one.
 bool isSkinRelativeUrl(const QString& raw) {
@@ -125,7 +117,7 @@ std::optional<QString> decodedAttribute(const QString& raw) {
             if (hex)
                 ++j;
             const qsizetype from = j;
-            while (j < raw.size() && isDigit(raw[j], hex))
+            while (j < raw.size() && (hex ? isAsciiHexDigit(raw[j]) : isAsciiDigit(raw[j])))
                 ++j;
             bool ok = false;
             const uint code = raw.mid(from, j - from).toUInt(&ok, hex ? 16 : 10);
