@@ -269,7 +269,7 @@ void drawPreview(Sketch& p, const QRect& r, const QString& text) {
     p.write(inner, Qt::AlignCenter, text);
 }
 
-// A large icon of a list: a small page with its caption under it, both highlighted when chosen.
+// A document icon: a small page with its caption under it, both highlighted when chosen.
 void drawIcon(Sketch& p, const QRect& r, const QString& text, bool chosen) {
     const int side = std::min(r.width() - 8, r.height() - 20);
     const QRect page(r.center().x() - side * 3 / 8, r.top() + 2, side * 3 / 4, side);
@@ -286,7 +286,7 @@ void drawIcon(Sketch& p, const QRect& r, const QString& text, bool chosen) {
     p.write(caption, Qt::AlignCenter, text);
 }
 
-// A button of its own with a small arrow pointing down.
+// A filter's drop-down arrow on the sheet: a small button with an arrow pointing down.
 void drawArrow(Sketch& p, const QRect& r) {
     p.fillRect(r, kControlFace);
     p.setPen(QColor(0x80, 0x80, 0x80));
