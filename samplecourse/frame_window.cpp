@@ -14,9 +14,10 @@ namespace samplecourse {
 namespace {
 
 // The columns' left edges from A on, as the frame being drawn sets them: kColumnWidth apart unless a
-// question's sheet has columns of its own widths, where its steps take them.
+// question's sheet has columns of its own widths, where its steps take them. Each thread has its own: the
+// generator draws several questions at once.
 std::vector<int>& columnEdges() {
-    static std::vector<int> edges;
+    thread_local std::vector<int> edges;
     return edges;
 }
 
