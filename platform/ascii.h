@@ -45,6 +45,9 @@ constexpr char toAsciiLower(char c) {
 constexpr bool isAsciiDigit(QChar c) {
     return isAsciiDigit(c.unicode());
 }
+constexpr bool isAsciiUpper(QChar c) {
+    return isAsciiUpper(c.unicode());
+}
 constexpr bool isAsciiHexDigit(QChar c) {
     return isAsciiHexDigit(c.unicode());
 }
