@@ -103,6 +103,61 @@ bool inDialog(const ContentItem& item) {
     return !window.contains(item.kind);
 }
 
+// The chart a question works on: the first large target of a frame that speaks of a chart.
+std::optional<QRect> questionChart(const std::vector<SampleFrame>& frames) {
+    std::optional<QRect> chart;
+    for (const SampleFrame& f : frames) {
+        if (!f.label.contains(QStringLiteral("图表")) &&
+            !f.hintLines.join(QString()).contains(QStringLiteral("图表")))
+            continue;
+        for (const QRect& t : targetRects(f.focus))
+            if (!chart && t.width() >= 200 && t.height() >= 100)
+                chart = t;
+    }
+    return chart;
+}
+
+// The program's window under frame `f`: the worksheet with the tabs, book title and name box the frame's
+// `items` give, the question's chart, and on a worksheet frame the cells its label names.
+void drawProgramWindow(Sketch& p, const SampleFrame& f, View view,
+                       const std::vector<const ContentItem*>& items, const std::optional<QRect>& chart) {
+    const auto refs = cellReferences(f.label);
+    std::vector<SheetTab> tabs;
+    QString book;
+    QString nameBox =
+        refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0);
+    for (const ContentItem* item : items)
+        if (item->kind == QLatin1String("tabs"))
+            tabs = item->tabs;
+        else if (item->kind == QLatin1String("title"))
+            book = item->text;
+        else if (item->kind == QLatin1String("namebox"))
+            nameBox = item->text;
+    drawWorksheetWindow(p, nameBox, tabs, book);
+    if (chart)
+        drawQuestionChart(p, *chart, items);
+    if (view == View::Worksheet)
+        drawCellReferences(p, refs);
+}
+
+// What the step note of frame `f` keeps clear of: its targets, what its `items` draw on the window (a
+// table's cells and a format's range whole), and on a worksheet frame the cells its label names.
+std::vector<QRect> noteKeepsClearOf(const SampleFrame& f, View view,
+                                    const std::vector<const ContentItem*>& items) {
+    std::vector<QRect> keepClear = targetRects(f.focus);
+    for (const ContentItem* item : items)
+        if (item->kind == QLatin1String("cells"))
+            keepClear.push_back(cellsExtent(*item));
+        else if (item->kind == QLatin1String("format"))
+            keepClear.push_back(rangeRect(item->range));
+        else if (view != View::Dialog || !inDialog(*item))
+            keepClear.push_back(item->rect);
+    if (view == View::Worksheet)
+        for (const auto& [name, cells] : cellReferences(f.label))
+            keepClear.push_back(cells.adjusted(0, -15, 0, 0)); // with its tag above
+    return keepClear;
+}
+
 } // namespace
 
 bool showsDialog(const QString& first) {
@@ -139,16 +194,7 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         const auto it = inputs.find(int(k) + 1);
         return it == inputs.end() ? none : it->second;
     };
-    // The chart a question works on: the first large target of a frame that speaks of a chart.
-    std::optional<QRect> chart;
-    for (const SampleFrame& f : frames) {
-        if (!f.label.contains(QStringLiteral("图表")) &&
-            !f.hintLines.join(QString()).contains(QStringLiteral("图表")))
-            continue;
-        for (const QRect& t : targetRects(f.focus))
-            if (!chart && t.width() >= 200 && t.height() >= 100)
-                chart = t;
-    }
+    const std::optional<QRect> chart = questionChart(frames);
     // A dialog keeps one place over its frames: the union of what they all take.
     std::vector<DialogName> names(frames.size());
     std::map<QString, QRect> dialogBounds;
@@ -194,7 +240,6 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
             if (item->kind == QLatin1String("widths"))
                 widths = item->text;
         setColumnWidths(widths);
-        std::vector<QRect> keepClear = targetRects(f.focus);
         if (view == View::Desktop || view == View::Worksheet)
             under = view;
         if (view == View::Other) {
@@ -202,23 +247,7 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         } else if (under == View::Desktop) {
             drawDesktop(p);
         } else {
-            const auto refs = cellReferences(f.label);
-            std::vector<SheetTab> tabs;
-            QString book;
-            QString nameBox =
-                refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0);
-            for (const ContentItem* item : contents.on(id, int(k) + 1))
-                if (item->kind == QLatin1String("tabs"))
-                    tabs = item->tabs;
-                else if (item->kind == QLatin1String("title"))
-                    book = item->text;
-                else if (item->kind == QLatin1String("namebox"))
-                    nameBox = item->text;
-            drawWorksheetWindow(p, nameBox, tabs, book);
-            if (chart)
-                drawQuestionChart(p, *chart, contents.on(id, int(k) + 1));
-            if (view == View::Worksheet)
-                drawCellReferences(p, refs);
+            drawProgramWindow(p, f, view, contents.on(id, int(k) + 1), chart);
         }
         // What lies on the window (the sheet's table, a task pane) goes under a dialog, the rest into it.
         const std::vector<const ContentItem*> items = contents.on(id, int(k) + 1);
@@ -232,18 +261,8 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
             drawDialog(p, box, names[k], inputsOf(k), f, inBox);
         }
         drawContents(p, inBox);
-        for (const ContentItem* item : items)
-            if (item->kind == QLatin1String("cells"))
-                keepClear.push_back(cellsExtent(*item));
-            else if (item->kind == QLatin1String("format"))
-                keepClear.push_back(rangeRect(item->range));
-            else if (view != View::Dialog || !inDialog(*item))
-                keepClear.push_back(item->rect);
-        if (view == View::Worksheet)
-            for (const auto& [name, cells] : cellReferences(f.label))
-                keepClear.push_back(cells.adjusted(0, -15, 0, 0)); // with its tag above
         const QRect note = drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), box,
-                                        keepClear, notes ? &(*notes)[k] : nullptr);
+                                        noteKeepsClearOf(f, view, items), notes ? &(*notes)[k] : nullptr);
         p.end();
         if (records)
             (*records)[k] = {p.texts, note, box};
