@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/records.h"
 #include "app/storedvalues.h"
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -42,7 +43,7 @@ int toInt(QByteArrayView text) {
         negative = text[i++] == '-';
     qint64 v = 0;
     constexpr qint64 limit = qint64(std::numeric_limits<int>::max()) + 1;
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
+    while (i < n && isAsciiDigit(text[i])) {
         v = v * 10 + (text[i++] - '0');
         if (v > limit)
             v = limit;

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "app/records.h"
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
@@ -77,13 +78,12 @@ enum class EntryKind { Other, Description, Picture };
 // A name holding ".ini" anywhere (in any case) is the course description, else one holding ".jpg" a
 // picture. Only the dots are looked at: every entry of every pack is asked.
 template <class Char> EntryKind entryKind(const Char* c, qsizetype n) {
-    const auto lower = [](Char x) { return x >= 'A' && x <= 'Z' ? Char(x + 32) : x; };
     bool picture = false;
     // Only a dot with three characters after it counts.
     const Char* const last = n >= 4 ? c + n - 3 : c;
     for (const Char* dot = findChar(c, last, Char('.')); dot != last;
          dot = findChar(dot + 1, last, Char('.'))) {
-        const Char x = lower(dot[1]), y = lower(dot[2]), z = lower(dot[3]);
+        const Char x = toAsciiLower(dot[1]), y = toAsciiLower(dot[2]), z = toAsciiLower(dot[3]);
         if (x == 'i' && y == 'n' && z == 'i')
             return EntryKind::Description;
         picture = picture || (x == 'j' && y == 'p' && z == 'g');
@@ -209,7 +209,6 @@ inline void widenLatin1(char16_t* dst, const char16_t* dstEnd, std::string_view 
 // Copies `n` characters, ASCII capitals lowered: the keys of a pack's pictures are made by the hundred at
 // every start, eight characters at a time where the processor allows.
 inline char16_t* copyLower(char16_t* dst, const char16_t* src, qsizetype n) {
-    const auto lower = [](char16_t c) { return char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0)); };
 #if defined(__SSE2__) && defined(__x86_64__)
     if (n >= 8) {
         const auto lower8 = [dst, src](qsizetype at) {
@@ -228,7 +227,7 @@ inline char16_t* copyLower(char16_t* dst, const char16_t* src, qsizetype n) {
     }
 #endif
     for (qsizetype i = 0; i < n; ++i)
-        dst[i] = lower(src[i]);
+        dst[i] = toAsciiLower(src[i]);
     return dst + n;
 }
 

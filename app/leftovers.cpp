@@ -3,6 +3,7 @@
 #include "app/leftovers.h"
 
 #include "app/globals.h"
+#include "platform/ascii.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -16,15 +17,10 @@ namespace leftovers {
 
 namespace {
 
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // The six letters and digits a replacement's new copy is named with.
 bool isRandomTag(QStringView tag) {
-    return tag.size() == 6 && std::all_of(tag.begin(), tag.end(), [](QChar c) {
-               return isAsciiDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-           });
+    return tag.size() == 6 &&
+           std::all_of(tag.begin(), tag.end(), [](QChar c) { return isAsciiLetterOrDigit(c.unicode()); });
 }
 
 // Files a killed run leaves in `dir`, told by their names.

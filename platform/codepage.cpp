@@ -1,6 +1,8 @@
 // GBK <-> UTF-8 through glibc iconv; the one place in the program that talks to iconv.
 #include "platform/codepage.h"
 
+#include "platform/ascii.h"
+
 #include <QList>
 #include <algorithm>
 #include <cerrno>
@@ -221,31 +223,28 @@ QByteArray toGbk(const QString& text) {
 QString asciiLower(QString text) {
     // Branch-free and eight characters a step, so that the compiler does them at once: picture keys are
     // lowered by the thousand at start-up.
-    const auto lower = [](char16_t c) { return char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0)); };
     char16_t* c = reinterpret_cast<char16_t*>(text.data());
     const qsizetype n = text.size();
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8)
         for (int k = 0; k < 8; ++k)
-            c[i + k] = lower(c[i + k]);
+            c[i + k] = toAsciiLower(c[i + k]);
     for (; i < n; ++i)
-        c[i] = lower(c[i]);
+        c[i] = toAsciiLower(c[i]);
     return text;
 }
 
 QString asciiUpper(const QString& text) {
     QString out = text;
     for (QChar& c : out)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z')
-            c = QChar(c.unicode() - 32);
+        c = QChar(toAsciiUpper(c.unicode()));
     return out;
 }
 
 std::string asciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
+        c = toAsciiLower(c);
     return out;
 }
 

@@ -1,6 +1,8 @@
 // Course texts placed into generated pages as markup: an allow-list of formatting elements and attributes.
 #include "platform/coursemarkup.h"
 
+#include "platform/ascii.h"
+
 #include <QHash>
 #include <QSet>
 #include <QUrl>
@@ -88,14 +90,8 @@ bool isSpace(QChar c) {
            c == QLatin1Char('\r') || c == QLatin1Char('\f');
 }
 
-bool isAsciiLetter(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
 bool isDigit(QChar c, bool hex) {
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')));
+    return hex ? isAsciiHexDigit(c.unicode()) : isAsciiDigit(c.unicode());
 }
 
 // A numeric character reference "&#...;" read from `raw` at `j` (just past the ampersand, on the "#"):

@@ -1,6 +1,7 @@
 // A small ini reader/writer: QSettings splits values at commas and does not know GBK, so it won't do.
 #include "platform/profile.h"
 
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 
@@ -149,7 +150,7 @@ int leadingInt(const QString& v) {
         ++i;
     }
     long long n = 0;
-    for (; i < v.size() && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9'); ++i) {
+    for (; i < v.size() && isAsciiDigit(v[i]); ++i) {
         n = n * 10 + (v[i].unicode() - '0');
         if (n > 0xFFFFFFFFLL)
             n = 0xFFFFFFFFLL;

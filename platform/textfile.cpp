@@ -1,6 +1,7 @@
 // Text-mode file helpers: the code page and line-end conversions live here and nowhere else.
 #include "platform/textfile.h"
 
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -164,10 +165,6 @@ constexpr char kTempMarker[] = ".velmora-";
 constexpr char kTempSuffix[] = ".tmp";
 constexpr int kTempTagSize = 6;
 
-bool isTempTagChar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool isUnfinishedName(const QByteArray& name) {
     const qsizetype marker = qsizetype(sizeof kTempMarker - 1), suffix = qsizetype(sizeof kTempSuffix - 1);
     const qsizetype tail = marker + kTempTagSize + suffix;
@@ -177,7 +174,7 @@ bool isUnfinishedName(const QByteArray& name) {
     if (name.mid(at, marker) != kTempMarker)
         return false;
     for (qsizetype i = at + marker; i < at + marker + kTempTagSize; ++i)
-        if (!isTempTagChar(name[i]))
+        if (!isAsciiLetterOrDigit(name[i]))
             return false;
     return true;
 }

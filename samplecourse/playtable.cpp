@@ -1,6 +1,8 @@
 // Reading the play table of the questions.
 #include "samplecourse/playtable.h"
 
+#include "platform/ascii.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -47,9 +49,9 @@ Qt::Key keyNamed(const QString& name, int line) {
     if (const auto m = fkey.match(name);
         m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 12)
         return Qt::Key(Qt::Key_F1 + m.captured(1).toInt() - 1);
-    if (name.size() == 1 && name[0] >= QLatin1Char('A') && name[0] <= QLatin1Char('Z'))
+    if (name.size() == 1 && isAsciiUpper(name[0]))
         return Qt::Key(Qt::Key_A + (name[0].unicode() - 'A'));
-    if (name.size() == 1 && name[0] >= QLatin1Char('0') && name[0] <= QLatin1Char('9'))
+    if (name.size() == 1 && isAsciiDigit(name[0]))
         return Qt::Key(Qt::Key_0 + (name[0].unicode() - '0'));
     fail(line, QStringLiteral("unknown key \"%1\"").arg(name));
 }

@@ -1,6 +1,7 @@
 // Spin button (up-down control) of a simulated dialog that steps the number in its buddy edit box.
 #include "simui/spinbuttonctrlex.h"
 
+#include "platform/ascii.h"
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
 #include "simui/componentkit.h"
@@ -25,7 +26,7 @@ int leadingInt(const QString& text) {
     if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
         negative = text[i++] == QLatin1Char('-');
     qint64 n = 0;
-    while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
+    while (i < text.size() && isAsciiDigit(text[i])) {
         n = n * 10 + (text[i].unicode() - '0');
         if (n > 0x7FFFFFFFLL)
             n = 0x80000000LL;
@@ -48,7 +49,7 @@ bool wholeInt(const QString& text, int* value) {
     if (i < digits.size() && (digits[i] == QLatin1Char('-') || digits[i] == QLatin1Char('+')))
         negative = digits[i++] == QLatin1Char('-');
     qint64 n = 0;
-    while (i < digits.size() && digits[i] >= QLatin1Char('0') && digits[i] <= QLatin1Char('9')) {
+    while (i < digits.size() && isAsciiDigit(digits[i])) {
         n = n * 10 + (digits[i].unicode() - '0');
         if (n > 0x7FFFFFFFLL)
             return false;

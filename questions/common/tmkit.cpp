@@ -1,6 +1,7 @@
 // The question kit: pointer and keys, step acceptance, frame set-up, dialog controls, components, menus.
 #include "questions/common/tmkit.h"
 
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/input.h"
 #include "platform/popupmenu.h"
@@ -35,7 +36,7 @@ int ignoreMouse() {
 
 // Two decimal digits at `s` (no sign, no blanks), or -1.
 int twoDigits(const char* s) {
-    if (s[0] < '0' || s[0] > '9' || s[1] < '0' || s[1] > '9')
+    if (!isAsciiDigit(s[0]) || !isAsciiDigit(s[1]))
         return -1;
     return (s[0] - '0') * 10 + (s[1] - '0');
 }
@@ -379,7 +380,7 @@ int number(const QString& text) {
         negative = text[i++] == QLatin1Char('-');
     long long value = 0;
     // Past the range of an int atoi's result is undefined; this one stops growing there.
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
+    for (; i < text.size() && isAsciiDigit(text[i]); ++i)
         value = std::min<long long>(value * 10 + (text[i].unicode() - '0'), 1LL << 31);
     value = negative ? -value : value;
     return int(std::clamp<long long>(value, INT_MIN, INT_MAX));

@@ -13,9 +13,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -1339,4 +1341,41 @@ TEST(CourseFrameTexts, DemonstrationsShowATaskDoneOverSeveralFrames) {
         }
     }
     EXPECT_EQ(demonstrations, 15);
+}
+
+// The generator draws several questions at once, one a thread: the column widths one question's sheet
+// takes never reach a question drawn beside it, so each is drawn as it is alone and the generated course is
+// the same on every run.
+TEST(CourseFrameTexts, QuestionsDrawnSideBySideLookAsDrawnAlone) {
+    const auto& course = drawnCourse();
+    ASSERT_TRUE(course.count(1082) && course.count(1192));
+    static const std::map<int, samplecourse::FrameInputs> none;
+    const auto draw = [&](int id) {
+        const auto in = samplecourse::playInputs().byQuestion.find(id);
+        return samplecourse::frameBackgrounds(
+            id, course.at(id).frames, in == samplecourse::playInputs().byQuestion.end() ? none : in->second);
+    };
+    // 1082's sheet keeps the usual widths; most of 1192's frames set columns of their own.
+    std::atomic<bool> done{false};
+    std::atomic<int> widened{0};
+    std::thread beside([&] {
+        while (!done) {
+            draw(1192);
+            ++widened;
+        }
+    });
+    for (int round = 0; round < 4 || widened < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<QImage> images = draw(1082);
+        ASSERT_EQ(images.size(), course.at(1082).images.size());
+        bool same = true;
+        for (size_t k = 0; k < images.size(); ++k) {
+            EXPECT_EQ(images[k], course.at(1082).images[k]) << "frame " << k + 1;
+            same = same && images[k] == course.at(1082).images[k];
+        }
+        if (!same)
+            break;
+    }
+    done = true;
+    beside.join();
 }
