@@ -206,6 +206,7 @@ struct ChartStyle {
     bool axes = true;                         // the axes with their labels
     bool border = true;                       // the chart area's border
     bool shadow = false;                      // a shadow under the chart area
+    QColor area = Qt::white;                  // the chart area's fill
     bool byRows = false;                      // a series per student, the subjects along the axis
     QString legend = QStringLiteral("right"); // or "left", "none"
     QString title = QStringLiteral("成绩图表");
@@ -215,7 +216,7 @@ struct ChartStyle {
 
 // A chart row's text: ";"-separated words ("line", "stacked", "nogrid", "xgrid", "noaxes", "noborder",
 // "shadow", "rows", "nolegend", "legend=left", "title=...", "xtitle=...", "ytitle=...", "with=计算机",
-// "without=语文").
+// "without=语文", "fill=p53" or "fill=#ffff99" for the chart area's colour).
 ChartStyle chartStyle(const QString& text) {
     ChartStyle style;
     for (const QString& word : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -250,6 +251,10 @@ ChartStyle chartStyle(const QString& text) {
             style.subjects << value;
         else if (key == QLatin1String("without"))
             style.subjects.removeAll(value);
+        else if (key == QLatin1String("fill"))
+            style.area = value.startsWith(QLatin1Char('p')) && value.size() == 3
+                             ? paletteColour(value[1].digitValue(), value[2].digitValue())
+                             : QColor(value);
     }
     return style;
 }
@@ -258,7 +263,7 @@ ChartStyle chartStyle(const QString& text) {
 void drawChart(Sketch& p, const QRect& box, const ChartStyle& style = ChartStyle()) {
     if (style.shadow)
         p.fillRect(box.translated(5, 5), QColor(0x80, 0x80, 0x80));
-    p.fillRect(box, Qt::white);
+    p.fillRect(box, style.area);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(Qt::NoBrush);
     if (style.border)

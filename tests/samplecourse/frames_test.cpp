@@ -1379,3 +1379,39 @@ TEST(CourseFrameTexts, QuestionsDrawnSideBySideLookAsDrawnAlone) {
     done = true;
     beside.join();
 }
+
+// The chart chapters' demonstrations change a chart: the first frame shows the chart it selects (the red box
+// round it), and the finish draws that chart changed (its type, title, axes, gridlines, legend, series, fill
+// or place), not the chart as it began nor a table without one.
+TEST(CourseFrameTexts, ChartDemonstrationsEndOnTheChangedChart) {
+    const auto& course = drawnCourse();
+    ASSERT_EQ(course.size(), 255u);
+    static const QRegularExpression outline(
+        QStringLiteral("<\\(\\d+,\\d+,\\d+\\),4,(\\d+),(\\d+),(\\d+),(\\d+)>"));
+    // The first series' blue, which every chart of the course draws.
+    const auto blue = [](const QImage& image, const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += near(image.pixel(x, y), QColor(0x44, 0x66, 0xcc), 8);
+        return n;
+    };
+    for (const int id : {1206, 1211, 1212, 1213, 1215, 1221, 1222, 1224, 1226, 1227, 1229}) {
+        SCOPED_TRACE(id);
+        const DrawnQuestion& q = course.at(id);
+        ASSERT_GE(q.images.size(), 3u);
+        QRect chart;
+        for (auto it = outline.globalMatch(q.frames.front().focus); it.hasNext() && chart.isNull();) {
+            const QRegularExpressionMatch o = it.next();
+            const QRect r(QPoint(o.captured(1).toInt(), o.captured(2).toInt()),
+                          QPoint(o.captured(3).toInt(), o.captured(4).toInt()));
+            if (r.width() >= 200 && r.height() >= 100)
+                chart = r;
+        }
+        ASSERT_FALSE(chart.isNull()) << "the first frame boxes no chart";
+        EXPECT_GT(blue(q.images.front(), chart), 100) << "the boxed chart is drawn";
+        EXPECT_GT(blue(q.images.back(), QRect(0, 0, 800, 600)), 100) << "the finish draws a chart";
+        EXPECT_GT(changedPixels(q.images.front(), &q.images.back(), chart), 100)
+            << "the finish draws the chart as it began: " << q.frames.back().label.toStdString();
+    }
+}
