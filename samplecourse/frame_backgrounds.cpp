@@ -186,7 +186,7 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
 void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
-                         const QString& book) {
+                         const QString& book, QPoint tabsAt = QPoint(69, 502)) {
     drawWindowFrame(
         p, QStringLiteral("Orvane 2005 - %1").arg(book.isEmpty() ? QStringLiteral("成绩表.xls") : book));
     // Menu bar titles, as the menu bar draws them where a step builds one.
@@ -234,9 +234,9 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     p.setFont(uiFont(12));
     std::vector<QRect> places;
     std::vector<size_t> order;
-    for (int x = 69; const SheetTab& tab : sheets) {
+    for (int x = tabsAt.x(); const SheetTab& tab : sheets) {
         const int width = std::max(56, p.fontMetrics().horizontalAdvance(tab.name) + 20);
-        places.emplace_back(x, 502, width, 17);
+        places.emplace_back(x, tabsAt.y(), width, 17);
         x += width - 1;
     }
     for (const bool active : {false, true})
@@ -1526,17 +1526,19 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         } else {
             const auto refs = cellReferences(f.label);
             std::vector<SheetTab> tabs;
+            QPoint tabsAt(69, 502);
             QString book;
             QString nameBox =
                 refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0);
             for (const ContentItem* item : contents.on(id, int(k) + 1))
-                if (item->kind == QLatin1String("tabs"))
+                if (item->kind == QLatin1String("tabs")) {
                     tabs = item->tabs;
-                else if (item->kind == QLatin1String("title"))
+                    tabsAt = item->rect.topLeft();
+                } else if (item->kind == QLatin1String("title"))
                     book = item->text;
                 else if (item->kind == QLatin1String("namebox"))
                     nameBox = item->text;
-            drawWorksheetWindow(p, nameBox, tabs, book);
+            drawWorksheetWindow(p, nameBox, tabs, book, tabsAt);
             // A frame whose chart the steps changed or moved draws it from its own row instead.
             const std::vector<const ContentItem*> own = contents.on(id, int(k) + 1);
             const bool ownChart = std::any_of(own.begin(), own.end(), [](const ContentItem* item) {
