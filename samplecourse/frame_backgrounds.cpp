@@ -123,17 +123,19 @@ void drawProgramWindow(Sketch& p, const SampleFrame& f, View view,
                        const std::vector<const ContentItem*>& items, const std::optional<QRect>& chart) {
     const auto refs = cellReferences(f.label);
     std::vector<SheetTab> tabs;
+    QPoint tabsAt(69, 502);
     QString book;
     QString nameBox =
         refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0);
     for (const ContentItem* item : items)
-        if (item->kind == QLatin1String("tabs"))
+        if (item->kind == QLatin1String("tabs")) {
             tabs = item->tabs;
-        else if (item->kind == QLatin1String("title"))
+            tabsAt = item->rect.topLeft();
+        } else if (item->kind == QLatin1String("title"))
             book = item->text;
         else if (item->kind == QLatin1String("namebox"))
             nameBox = item->text;
-    drawWorksheetWindow(p, nameBox, tabs, book);
+    drawWorksheetWindow(p, nameBox, tabs, book, tabsAt);
     if (chart)
         drawQuestionChart(p, *chart, items);
     if (view == View::Worksheet)

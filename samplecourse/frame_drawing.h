@@ -66,7 +66,7 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels);
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
 void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
-                         const QString& book);
+                         const QString& book, QPoint tabsAt = QPoint(69, 502));
 // The desktop: its background, the program's icon where the questions select it, and the task bar
 // with the start button.
 void drawDesktop(Sketch& p);

@@ -191,7 +191,7 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
 }
 
 void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
-                         const QString& book) {
+                         const QString& book, QPoint tabsAt) {
     drawWindowFrame(
         p, QStringLiteral("Orvane 2005 - %1").arg(book.isEmpty() ? QStringLiteral("成绩表.xls") : book));
     // Menu bar titles, as the menu bar draws them where a step builds one.
@@ -239,9 +239,9 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     p.setFont(uiFont(12));
     std::vector<QRect> places;
     std::vector<size_t> order;
-    for (int x = 69; const SheetTab& tab : sheets) {
+    for (int x = tabsAt.x(); const SheetTab& tab : sheets) {
         const int width = std::max(56, p.fontMetrics().horizontalAdvance(tab.name) + 20);
-        places.emplace_back(x, 502, width, 17);
+        places.emplace_back(x, tabsAt.y(), width, 17);
         x += width - 1;
     }
     for (const bool active : {false, true})

@@ -712,10 +712,6 @@ TEST(CourseFrameTexts, EveryTaskThatChangesThePictureEndsOnADifferentFrame) {
         1005, 1006, 1007, 1011, 1014, 1015, 1017, 1019, 1020, 1022, 1023, 1025, 1026, 1028, 1189,
         // Styles added without applying them, a custom list deleted in the options dialog.
         1073, 1074, 1114,
-        // A sheet moved before the sheet that follows it: the order stays.
-        1133,
-        // The zoom, which the frames draw at one scale.
-        1134, 1135,
         // A series given the cells it already shows.
         1219,
         // Page setup, print areas and printing, defined names: nothing on the sheet changes.
