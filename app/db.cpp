@@ -17,7 +17,9 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -136,7 +138,17 @@ Db::~Db() {
 bool Db::open(const QString& path, QString* error) {
     std::lock_guard lock(m_mutex);
     close();
-    m_db = sqlite::openFile(path, error);
+    // The connection writes the file, and at its close the journal into it, whatever opened it: a run as
+    // someone else than the folder's owner does not write through the owner's links to a file of another.
+    int placeError = 0;
+    const std::optional<QString> target = textfile::writableTarget(path, &placeError);
+    if (!target && placeError == EPERM) {
+        if (error)
+            *error =
+                QStringLiteral("%1 is a link to a file of someone else than the folder's owner").arg(path);
+        return false;
+    }
+    m_db = sqlite::openFile(target.value_or(path), error);
     return m_db != nullptr;
 }
 
