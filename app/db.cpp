@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/sqlite.h"
+#include "platform/backgroundjob.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -13,11 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -70,38 +72,11 @@ bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
            file.commit();
 }
 
-// Kept writes are tried again from a timer of the user-interface thread, one try at a time, none of which
-// waits for the lock: soon at first, then less often while the other program keeps it.
+// Kept writes are tried again on the window's thread, one try at a time, none of which waits for the lock:
+// soon at first, then less often while the other program keeps it.
 constexpr int kFirstRetryMs = 50;
 constexpr int kLongestRetryMs = 2000;
 constexpr int kExitBusyWaitMs = 3000;
-std::atomic<bool> g_retryScheduled{false};
-std::atomic<int> g_retryDelayMs{kFirstRetryMs};
-
-void retryPendingWrites();
-
-// May run on the update worker: the timer is started on the user-interface thread.
-void scheduleRetry() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || g_retryScheduled.exchange(true))
-        return;
-    QMetaObject::invokeMethod(
-        app, [app] { QTimer::singleShot(g_retryDelayMs.load(), app, retryPendingWrites); },
-        Qt::QueuedConnection);
-}
-
-void retryPendingWrites() {
-    g_retryScheduled = false;
-    Db* db = Globals::s_pConnection;
-    if (!db)
-        return;
-    if (db->writePending()) {
-        g_retryDelayMs = kFirstRetryMs;
-        return;
-    }
-    g_retryDelayMs = std::min(g_retryDelayMs.load() * 2, kLongestRetryMs);
-    scheduleRetry();
-}
 
 // Tells the learner on the user-interface thread, once the statement that found it is done (at an end
 // nobody may be there for, the box service only logs it).
@@ -136,12 +111,26 @@ Db::~Db() {
 bool Db::open(const QString& path, QString* error) {
     std::lock_guard lock(m_mutex);
     close();
-    m_db = sqlite::openFile(path, error);
+    // The connection writes the file, and at its close the journal into it, whatever opened it: a run as
+    // someone else than the folder's owner does not write through the owner's links to a file of another.
+    int placeError = 0;
+    const std::optional<QString> target = textfile::writableTarget(path, &placeError);
+    if (!target && placeError == EPERM) {
+        if (error)
+            *error =
+                QStringLiteral("%1 is a link to a file of someone else than the folder's owner").arg(path);
+        return false;
+    }
+    m_db = sqlite::openFile(target.value_or(path), error);
     return m_db != nullptr;
 }
 
 void Db::close() {
     std::lock_guard lock(m_mutex);
+    // The job's work takes no lock of the connection's: it ends at once. A try it handed on and that has
+    // not run by now finds nothing kept.
+    m_retryJob.reset();
+    m_retryContext.reset();
     // What is still kept stays in the journal, for the next start.
     m_pending.clear();
     m_journal = Journal();
@@ -368,9 +357,36 @@ bool Db::hasPending() const {
     return !m_pending.empty();
 }
 
-void Db::setPendingHandler(std::function<void()> handler) {
+void Db::retryKeptWritesHere() {
     std::lock_guard lock(m_mutex);
-    m_onPending = std::move(handler);
+    m_retryContext = std::make_unique<QObject>();
+}
+
+// The job lives while kept writes wait: the try that writes the last of them ends it, and the next unit kept
+// starts another, whose first try comes soon again. Its work only waits and hands each try to the window's
+// thread; it takes no lock of the connection's, so that close() and that try (under the lock) can stop it
+// at once. Made and ended under the connection's lock, on the thread that keeps a write: the window's in the
+// program. Once the exit has stopped every job, none is started again.
+void Db::wantRetry() {
+    if (!m_retryContext || m_retryJob)
+        return;
+    auto inFlight = std::make_shared<std::atomic<bool>>(false);
+    auto work = [this, inFlight](const BackgroundJob::Control& job) {
+        int delay = kFirstRetryMs;
+        while (job.wait(delay)) {
+            // The window's thread has not come to the last try yet: one try at a time.
+            if (inFlight->exchange(true))
+                continue;
+            job.deliver([this, inFlight] {
+                std::lock_guard lock(m_mutex);
+                if (writePending())
+                    m_retryJob.reset();
+                *inFlight = false;
+            });
+            delay = std::min(delay * 2, kLongestRetryMs);
+        }
+    };
+    m_retryJob = std::make_unique<BackgroundJob>(m_retryContext.get(), std::move(work));
 }
 
 void Db::setWriteWait(int ms) {
@@ -399,8 +415,7 @@ bool Db::keep(const Unit& unit, Outcome refusal) {
     }
     m_pending.push_back(std::move(kept));
     saveJournal();
-    if (m_onPending)
-        m_onPending();
+    wantRetry();
     return true;
 }
 
@@ -482,8 +497,8 @@ bool Db::replayJournal() {
     m_writeWaitMs = sqlite::kOpenBusyWaitMs;
     const bool written = writePending();
     m_writeWaitMs = wait;
-    if (!written && m_onPending)
-        m_onPending();
+    if (!written)
+        wantRetry();
     return written;
 }
 
@@ -637,7 +652,7 @@ void Globals::OpenConnection() {
         WriteLog(QStringLiteral("打开题库oprecord.mdb失败"));
         return;
     }
-    connection().setPendingHandler(scheduleRetry);
+    connection().retryKeptWritesHere();
     connection().setNoticeHandler(tellLearner);
     connection().setJournal(dbPath + QStringLiteral(".pending"));
     s_pConnection = &connection();

@@ -9,9 +9,12 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+class BackgroundJob;
+class QObject;
 struct sqlite3;
 struct sqlite3_stmt;
 namespace sqlite {
@@ -45,7 +48,9 @@ public:
     Db& operator=(const Db&) = delete;
 
     // Opens an existing SQLite file for reading and writing; never creates one. False (and closed) when the
-    // file is missing, is not an SQLite database or cannot be read; `error` then says why.
+    // file is missing, is not an SQLite database or cannot be read, or when this run may not write through
+    // the links of `path` (as textfile::Replacement may not; the refusal sink is told); `error` then says
+    // why.
     bool open(const QString& path, QString* error = nullptr);
     // Closes the connection; later statements do nothing. Safe against a statement of another thread.
     void close();
@@ -79,8 +84,11 @@ public:
     // been when it first ran; so is a unit past its tries, and the learner is told.
     bool writePending(Tries tries = Tries::Counted);
     bool hasPending() const;
-    // Called, under the connection's lock, each time statements are kept.
-    void setPendingHandler(std::function<void()> handler);
+    // From then until close(), kept writes are tried again on the calling thread (the window's, whose writes
+    // never wait for another program's lock), by a job of the connection's (see BackgroundJob) that waits
+    // between the tries: soon at first, then less often while the database refuses them, one try at a time.
+    // Without it kept writes wait for writePending().
+    void retryKeptWritesHere();
     // How long a write waits for another program's lock before it counts as refused: 0 (not at all) until
     // set otherwise. Reads keep a short wait of their own.
     void setWriteWait(int ms);
@@ -148,13 +156,16 @@ private:
     // good and the units are dropped; Done: the units are written (or dropped for failing for good).
     Outcome writeFront(size_t count);
     void notify(Notice notice, const QString& detail);
+    // Under the connection's lock: kept writes are to be tried again; starts the retry job when none runs.
+    void wantRetry();
 
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     bool m_errorBoxes = true;
-    std::vector<Journal::Unit> m_pending; // refused writes, oldest first
-    Transaction* m_tx = nullptr;          // the outermost open transaction
-    std::function<void()> m_onPending;
+    std::vector<Journal::Unit> m_pending;      // refused writes, oldest first
+    Transaction* m_tx = nullptr;               // the outermost open transaction
+    std::unique_ptr<QObject> m_retryContext;   // where the retry job's tries run (none: no retries)
+    std::unique_ptr<BackgroundJob> m_retryJob; // while kept writes wait to be tried again
     std::function<void(Notice, const QString&)> m_onNotice;
     bool m_told[2] = {false, false};
     int m_writeWaitMs = 0;

@@ -106,8 +106,9 @@ sqlite3* openFile(const QString& path, QString* error) {
         why = QStringLiteral("%1 is not an SQLite database").arg(path);
     if (why.isEmpty()) {
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        int rc =
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
         // Another instance may hold the file for a moment while it starts (its journal setting below
         // takes the file for itself) or ends.
         if (rc == SQLITE_OK)

@@ -270,6 +270,23 @@ QString Place::pathOf(const QByteArray& nameThere) const {
     return QFile::decodeName(folder.isEmpty() ? nameThere : folder + '/' + nameThere);
 }
 
+std::optional<QString> writableTarget(const QString& path, int* error) {
+    const Place place(path);
+    if (place.dir < 0) {
+        if (error)
+            *error = place.error;
+        return std::nullopt;
+    }
+    // The folder as the system resolved it once open: the place's own folder may still hold links above
+    // the file's.
+    QByteArray folder = realPathOf(place.dir);
+    if (folder.isEmpty())
+        folder = realPathOf(place.folder);
+    if (folder.isEmpty())
+        return place.pathOf(place.name);
+    return QFile::decodeName(folder.endsWith('/') ? folder + place.name : folder + '/' + place.name);
+}
+
 void setRefusalSink(RefusalSink sink) {
     std::lock_guard lock(g_refusalMutex);
     g_refusalSink = std::move(sink);

@@ -50,6 +50,13 @@ private:
     bool mayWriteThrough(const QString& path, bool fileIsLink) const;
 };
 
+// The file `path` names, for a writer that opens it by a name of its own (a database engine): its links
+// followed as a Place follows them, as a path without any link, which the writer then opens without
+// following one (so that a link planted meanwhile is not followed either). nullopt when there is no such
+// place, `error` (when given) then telling why as Place::error does: EPERM for a link this run may not write
+// through, which is told to the refusal sink.
+std::optional<QString> writableTarget(const QString& path, int* error = nullptr);
+
 // One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
 // the file replaced ("<name>.velmora-XXXXXX.tmp"), and commit() renames it over the old one once every write,
 // the close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was
