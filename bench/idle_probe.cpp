@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "bench/probeprogram.h"
+#include "bench/processtree.h"
 #include "platform/input.h"
 #include "platform/mediaplayer.h"
 #include "platform/module.h"
@@ -53,55 +54,22 @@ struct Sample {
     double cpuSeconds = 0;             // of the whole tree
 };
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The fields of a stat line after the command name, which is in parentheses and may hold blanks.
-QList<QByteArray> statFields(const QByteArray& stat) {
-    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-}
-
-// This process and every process below it.
-std::vector<qint64> processTree() {
-    QHash<qint64, qint64> parent;
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = name.toLongLong(&number);
-        if (!number)
-            continue;
-        const QList<QByteArray> fields = statFields(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
-        if (fields.size() > 1)
-            parent.insert(pid, fields[1].toLongLong());
-    }
-    const qint64 self = getpid();
-    std::vector<qint64> tree;
-    for (auto it = parent.cbegin(); it != parent.cend(); ++it)
-        for (qint64 p = it.key(); p > 1; p = parent.value(p, 0))
-            if (p == self) {
-                tree.push_back(it.key());
-                break;
-            }
-    return tree;
-}
-
 Sample sample() {
     Sample s;
     const double tick = double(sysconf(_SC_CLK_TCK));
     const qint64 self = getpid();
     for (qint64 pid : processTree()) {
-        const QList<QByteArray> fields = statFields(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
+        const QList<QByteArray> fields = statFields(readProcFile(QStringLiteral("/proc/%1/stat").arg(pid)));
         if (fields.size() > 12)
             s.cpuSeconds += (fields[11].toDouble() + fields[12].toDouble()) / tick;
         const QString process =
-            QString::fromLatin1(readAll(QStringLiteral("/proc/%1/comm").arg(pid))).trimmed();
+            QString::fromLatin1(readProcFile(QStringLiteral("/proc/%1/comm").arg(pid))).trimmed();
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
         for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString thread =
-                QString::fromLatin1(readAll(tasks.filePath(tid + QStringLiteral("/comm"))));
+                QString::fromLatin1(readProcFile(tasks.filePath(tid + QStringLiteral("/comm"))));
             for (const QByteArray& line :
-                 readAll(tasks.filePath(tid + QStringLiteral("/status"))).split('\n'))
+                 readProcFile(tasks.filePath(tid + QStringLiteral("/status"))).split('\n'))
                 if (line.startsWith("voluntary_ctxt_switches:")) {
                     const qint64 n = line.mid(24).trimmed().toLongLong();
                     s.wakeUps[(pid == self ? QStringLiteral("main") : process) + QLatin1Char('/') +
