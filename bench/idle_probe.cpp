@@ -9,7 +9,8 @@
 // output
 //   rest <wake-ups/s of this process> <wake-ups/s of its helper processes> <CPU % of the whole tree>
 // and on standard error the wake-ups of each thread name that woke more than once, and the events the
-// event loop delivered, by receiver class and event type.
+// event loop delivered, by receiver class and event type. With VELMORA_IDLE_TIMELINE=<n> it first prints
+// each of the first n seconds' wake-ups on standard error, then settles and measures as above.
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "bench/probeprogram.h"
@@ -117,7 +118,42 @@ public:
 };
 
 // Leaves the event loop alone for `seconds`, `settleMs` after the state stood, and reports what woke.
+// Each second's wake-ups of this process and of its helper processes, on standard error, for `seconds`
+// seconds: how the program comes to rest after a change (the readings wake this process once a second).
+void printTimeline(int seconds) {
+    Sample was = sample();
+    for (int i = 1; i <= seconds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            QEventLoop loop;
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        const Sample now = sample();
+        const double s = clock.nsecsElapsed() / 1e9;
+        qint64 helpers = 0;
+        std::map<QString, qint64> byThread;
+        for (const auto& [key, n] : now.wakeUps) {
+            const auto before = was.wakeUps.find(key);
+            const qint64 woke = n - (before == was.wakeUps.end() ? 0 : before->second);
+            if (!key.startsWith(QLatin1String("main/")))
+                helpers += woke;
+            if (woke > 1)
+                byThread[key.left(key.lastIndexOf(QLatin1Char('#')))] += woke;
+        }
+        QString busiest;
+        for (const auto& [name, n] : byThread)
+            busiest += QStringLiteral(" %1:%2").arg(name).arg(n);
+        std::fprintf(stderr, "second %d: %.1f %.1f%s\n", i, (now.own - was.own) / s, helpers / s,
+                     qUtf8Printable(busiest));
+        was = now;
+    }
+}
+
 void measureRest(int seconds, int settleMs) {
+    if (const int timeline = qEnvironmentVariableIntValue("VELMORA_IDLE_TIMELINE"); timeline > 0)
+        printTimeline(timeline);
     pause(settleMs);
     const Sample before = sample();
     QElapsedTimer clock;

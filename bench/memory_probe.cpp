@@ -6,6 +6,7 @@
 // document while hidden, as the program did before it let it go (the yardstick of that change). Prints on
 // standard output
 //   memory <kB on the list before> <kB on the record> <kB on the list after>
+//   private <the same for the memory the tree holds alone, Private_Dirty>
 // and on standard error the tree's figure each second after the record was left.
 #include "app/globals.h"
 #include "app/korvelapp.h"
@@ -76,6 +77,7 @@ bool run(CKorvelDlg& w, qint64 rows, int settleMs, bool keep) {
         w.m_pRightHtmlDlg->setReleaseWhenHidden(false);
     pause(settleMs);
     const qint64 before = treePssKb();
+    const qint64 privateBefore = treePrivateDirtyKb();
     std::fprintf(stderr, "  before:%s\n", qUtf8Printable(treePssByProcess()));
 
     // As the learner does: the analysis section, then the activity record in its list.
@@ -89,6 +91,7 @@ bool run(CKorvelDlg& w, qint64 rows, int settleMs, bool keep) {
         return fail("the activity record did not load");
     pause(settleMs);
     const qint64 shown = treePssKb();
+    const qint64 privateShown = treePrivateDirtyKb();
     std::fprintf(stderr, "  record shown:%s\n", qUtf8Printable(treePssByProcess()));
 
     if (!showExercises(w))
@@ -100,8 +103,11 @@ bool run(CKorvelDlg& w, qint64 rows, int settleMs, bool keep) {
         std::fprintf(stderr, "  %d s after leaving: %lld kB\n", s, static_cast<long long>(after));
     }
     std::fprintf(stderr, "  after:%s\n", qUtf8Printable(treePssByProcess()));
+    const qint64 privateAfter = treePrivateDirtyKb();
     std::printf("memory %lld %lld %lld\n", static_cast<long long>(before), static_cast<long long>(shown),
                 static_cast<long long>(after));
+    std::printf("private %lld %lld %lld\n", static_cast<long long>(privateBefore),
+                static_cast<long long>(privateShown), static_cast<long long>(privateAfter));
     std::fflush(stdout);
     return true;
 }

@@ -47,17 +47,32 @@ inline std::vector<qint64> processTree() {
 
 // The proportional set size of this process and every process below it, in kilobytes: pages shared between
 // them (the engine's libraries, shared memory) are counted once over the tree.
-inline qint64 pssKb(qint64 pid) {
+// One field of a process's smaps_rollup ("Pss", "Private_Dirty"), in kilobytes.
+inline qint64 rollupKb(qint64 pid, const QByteArray& field) {
+    const QByteArray head = field + ':';
     for (const QByteArray& line : readProcFile(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(head))
+            return line.mid(head.size()).trimmed().split(' ').value(0).toLongLong();
     return 0;
+}
+
+inline qint64 pssKb(qint64 pid) {
+    return rollupKb(pid, "Pss");
 }
 
 inline qint64 treePssKb() {
     qint64 total = 0;
     for (qint64 pid : processTree())
         total += pssKb(pid);
+    return total;
+}
+
+// The memory the tree has written and holds for itself alone (heaps, the documents' data), in kilobytes:
+// unlike the proportional set size it does not change with other programs mapping the same libraries.
+inline qint64 treePrivateDirtyKb() {
+    qint64 total = 0;
+    for (qint64 pid : processTree())
+        total += rollupKb(pid, "Private_Dirty");
     return total;
 }
 
