@@ -76,18 +76,21 @@ inline qint64 treePrivateDirtyKb() {
     return total;
 }
 
-// Each process of the tree with its proportional set size in kilobytes, as "name:kB", largest first.
+// Each process of the tree with its proportional set size and its private memory in kilobytes, as
+// "name:pss/private", largest first.
 inline QString treePssByProcess() {
     std::vector<std::pair<qint64, QString>> all;
     for (qint64 pid : processTree()) {
         QString name = QString::fromLatin1(readProcFile(QStringLiteral("/proc/%1/cmdline").arg(pid)));
         const int type = name.indexOf(QLatin1String("--type="));
         name = type < 0 ? QStringLiteral("main") : name.mid(type + 7).section(QChar(0), 0, 0);
-        all.emplace_back(pssKb(pid), name);
+        const qint64 pss = pssKb(pid);
+        all.emplace_back(pss,
+                         QStringLiteral("%1:%2/%3").arg(name).arg(pss).arg(rollupKb(pid, "Private_Dirty")));
     }
     std::sort(all.rbegin(), all.rend());
     QString out;
     for (const auto& [kb, name] : all)
-        out += QStringLiteral(" %1:%2").arg(name).arg(kb);
+        out += QLatin1Char(' ') + name;
     return out;
 }

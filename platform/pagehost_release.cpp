@@ -8,7 +8,8 @@
 #include <QWebEngineView>
 
 void PageHost::releaseHiddenDocument() {
-    if (!m_view || !m_pendingUrl.isEmpty() || !skinscheme::isLargeDocument(m_view->page()->url()))
+    // The page asked for, whether it has arrived or is still arriving.
+    if (!m_view || !m_pendingUrl.isEmpty() || !skinscheme::isLargeDocument(requestedUrl()))
         return;
     // Once the event at hand is done: a handler that hides the host and shows it again keeps its page.
     QTimer::singleShot(0, this, [this] {
@@ -16,7 +17,7 @@ void PageHost::releaseHiddenDocument() {
             return;
         // Noted as the page to show, as if it had been asked for while hidden: a show that no navigation
         // follows loads it again.
-        m_pendingUrl = m_view->page()->url();
+        m_pendingUrl = requestedUrl();
         m_loaded = false;
         m_finished = false;
         m_bridgeWatch.stop();

@@ -748,6 +748,19 @@ TEST_F(PageHostTest, AHiddenHostLetsItsLargeDocumentGoAndShowsItAgainWhenShown) 
     pagetest::pause(500);
     EXPECT_TRUE(started.isEmpty());
     EXPECT_TRUE(host->isLoaded());
+
+    // Left while the large page is still arriving: it goes as well, and comes whole when shown again.
+    ASSERT_TRUE(host->navigate(skin(QStringLiteral(".green.htm"))));
+    host->hide();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }, 10000));
+    EXPECT_FALSE(host->isLoaded());
+    host->show();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }, 10000))
+        << std::hex << shownColour(*host);
+    EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
+              kLongRows);
+    EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
 }
 
 // The view is hidden while a large document arrives; the engine must not take that as a page nobody waits
