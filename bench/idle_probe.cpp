@@ -9,10 +9,12 @@
 // output
 //   rest <wake-ups/s of this process> <wake-ups/s of its helper processes> <CPU % of the whole tree>
 // and on standard error the wake-ups of each thread name that woke more than once, and the events the
-// event loop delivered, by receiver class and event type.
+// event loop delivered, by receiver class and event type. With VELMORA_IDLE_TIMELINE=<n> it first prints
+// each of the first n seconds' wake-ups on standard error, then settles and measures as above.
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "bench/probeprogram.h"
+#include "bench/processtree.h"
 #include "platform/input.h"
 #include "platform/mediaplayer.h"
 #include "platform/module.h"
@@ -53,55 +55,22 @@ struct Sample {
     double cpuSeconds = 0;             // of the whole tree
 };
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The fields of a stat line after the command name, which is in parentheses and may hold blanks.
-QList<QByteArray> statFields(const QByteArray& stat) {
-    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-}
-
-// This process and every process below it.
-std::vector<qint64> processTree() {
-    QHash<qint64, qint64> parent;
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = name.toLongLong(&number);
-        if (!number)
-            continue;
-        const QList<QByteArray> fields = statFields(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
-        if (fields.size() > 1)
-            parent.insert(pid, fields[1].toLongLong());
-    }
-    const qint64 self = getpid();
-    std::vector<qint64> tree;
-    for (auto it = parent.cbegin(); it != parent.cend(); ++it)
-        for (qint64 p = it.key(); p > 1; p = parent.value(p, 0))
-            if (p == self) {
-                tree.push_back(it.key());
-                break;
-            }
-    return tree;
-}
-
 Sample sample() {
     Sample s;
     const double tick = double(sysconf(_SC_CLK_TCK));
     const qint64 self = getpid();
     for (qint64 pid : processTree()) {
-        const QList<QByteArray> fields = statFields(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
+        const QList<QByteArray> fields = statFields(readProcFile(QStringLiteral("/proc/%1/stat").arg(pid)));
         if (fields.size() > 12)
             s.cpuSeconds += (fields[11].toDouble() + fields[12].toDouble()) / tick;
         const QString process =
-            QString::fromLatin1(readAll(QStringLiteral("/proc/%1/comm").arg(pid))).trimmed();
+            QString::fromLatin1(readProcFile(QStringLiteral("/proc/%1/comm").arg(pid))).trimmed();
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
         for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString thread =
-                QString::fromLatin1(readAll(tasks.filePath(tid + QStringLiteral("/comm"))));
+                QString::fromLatin1(readProcFile(tasks.filePath(tid + QStringLiteral("/comm"))));
             for (const QByteArray& line :
-                 readAll(tasks.filePath(tid + QStringLiteral("/status"))).split('\n'))
+                 readProcFile(tasks.filePath(tid + QStringLiteral("/status"))).split('\n'))
                 if (line.startsWith("voluntary_ctxt_switches:")) {
                     const qint64 n = line.mid(24).trimmed().toLongLong();
                     s.wakeUps[(pid == self ? QStringLiteral("main") : process) + QLatin1Char('/') +
@@ -149,7 +118,42 @@ public:
 };
 
 // Leaves the event loop alone for `seconds`, `settleMs` after the state stood, and reports what woke.
+// Each second's wake-ups of this process and of its helper processes, on standard error, for `seconds`
+// seconds: how the program comes to rest after a change (the readings wake this process once a second).
+void printTimeline(int seconds) {
+    Sample was = sample();
+    for (int i = 1; i <= seconds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            QEventLoop loop;
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        const Sample now = sample();
+        const double s = clock.nsecsElapsed() / 1e9;
+        qint64 helpers = 0;
+        std::map<QString, qint64> byThread;
+        for (const auto& [key, n] : now.wakeUps) {
+            const auto before = was.wakeUps.find(key);
+            const qint64 woke = n - (before == was.wakeUps.end() ? 0 : before->second);
+            if (!key.startsWith(QLatin1String("main/")))
+                helpers += woke;
+            if (woke > 1)
+                byThread[key.left(key.lastIndexOf(QLatin1Char('#')))] += woke;
+        }
+        QString busiest;
+        for (const auto& [name, n] : byThread)
+            busiest += QStringLiteral(" %1:%2").arg(name).arg(n);
+        std::fprintf(stderr, "second %d: %.1f %.1f%s\n", i, (now.own - was.own) / s, helpers / s,
+                     qUtf8Printable(busiest));
+        was = now;
+    }
+}
+
 void measureRest(int seconds, int settleMs) {
+    if (const int timeline = qEnvironmentVariableIntValue("VELMORA_IDLE_TIMELINE"); timeline > 0)
+        printTimeline(timeline);
     pause(settleMs);
     const Sample before = sample();
     QElapsedTimer clock;

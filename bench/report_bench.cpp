@@ -3,6 +3,7 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "bench/activityrows.h"
 #include "bench/probes.h"
 #include "platform/textfile.h"
 #include "shell/reports.h"
@@ -40,36 +41,8 @@ QString recordsOf(qint64 rows) {
     Db db;
     if (!db.open(path))
         return QString();
-    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
-                                           "WHERE i + 1 < ?) ");
-    // Row i of a table belongs to run i / 30 and starts a minute after the row before it.
-    const QString session = QStringLiteral("printf('vlm%08d', i / 30)");
-    const QString start = QStringLiteral("datetime('2012-01-01', '+' || (i * 60) || ' seconds')");
-    const QString end = QStringLiteral("datetime('2012-01-01', '+' || (i * 60 + 45) || ' seconds')");
-    const qint64 perTable = rows / 3;
     Db::Transaction t(&db);
-    bool ok =
-        db.exec(numbers + QStringLiteral("INSERT INTO tb_op_login SELECT %1, 1, 'default', %2, "
-                                         "datetime('2012-01-01', '+' || (i * 60 + 1800) || ' seconds'), "
-                                         "1 FROM n WHERE i % 30 = 0")
-                              .arg(session, start),
-                {perTable});
-    ok =
-        ok &&
-        db.exec(numbers + QStringLiteral("INSERT INTO tb_op_video SELECT 'default', %1, 'video' || %2, 1, "
-                                         "1 + i % 9, 0, 'v.' || (i % 40) || '.wmv', 0, 30, %2, %3, 1, i % 2, "
-                                         "'play video' FROM n")
-                              .arg(session, start, end),
-                {perTable});
-    ok = ok &&
-         db.exec(numbers + QStringLiteral("INSERT INTO tb_op_tm SELECT 'default', %1, 'op' || %2, 1, "
-                                          "1 + i % 9, 1 + i % 5, 1001 + i % 255, %2, %3, 1, i % 3 - 1 FROM n")
-                               .arg(session, start, end),
-                 {perTable});
-    ok = ok && db.exec(numbers + QStringLiteral("INSERT INTO tb_op_test SELECT %1, 'test' || %2, 1000, "
-                                                "'default', 1 + i % 3, %2, %3, i % 101, 1 FROM n")
-                                     .arg(session, start, end),
-                       {perTable});
+    bool ok = addActivityRows(db, rows);
     ok = ok && t.commit();
     if (!ok)
         return QString();

@@ -247,6 +247,8 @@ void PageHost::load(QUrl url) {
 
 void PageHost::setVisible(bool visible) {
     QWidget::setVisible(visible);
+    if (!visible && m_releaseWhenHidden)
+        releaseHiddenDocument();
     // Loaded once the caller is done: a handler that shows the page and then navigates it at once
     // loads only the page it asked for.
     if (visible && !m_pendingUrl.isEmpty())
@@ -433,6 +435,9 @@ void PageHost::onLoadStarted() {
 
 void PageHost::onLoadFinished(bool ok) {
     watchFocusProxy();
+    // The blank page a hidden host's document was let go for: the host stands for the page noted.
+    if (!m_pendingUrl.isEmpty())
+        return;
     m_finished = true;
     const bool skinPage =
         url().scheme().compare(QLatin1String(skinscheme::schemeName()), Qt::CaseInsensitive) == 0;

@@ -83,6 +83,9 @@ public:
     // With `on`, navigate() on a hidden host only notes the page, which starts loading when the host is
     // shown: a page built at start-up costs nothing before the learner first sees it.
     void setLoadWhenShown(bool on) { m_loadWhenShown = on; }
+    // With `on`, a large document is let go while the host is hidden, so that the renderer gives its memory
+    // back; a show that no navigation follows loads it again.
+    void setReleaseWhenHidden(bool on) { m_releaseWhenHidden = on; }
     void setVisible(bool visible) override;
 
     // Event map.
@@ -164,6 +167,7 @@ private:
     QJsonObject memberValues() const;
     QJsonObject configuration() const;
     void watchFocusProxy();
+    void releaseHiddenDocument(); // see setReleaseWhenHidden
 
     QWebEngineView* m_view = nullptr;
     QLabel* m_failure = nullptr; // child; shown only while a page cannot be shown
@@ -183,6 +187,7 @@ private:
     int m_silentReloads = 0;    // reloads in a row of a document whose bridge stayed silent
     int m_rendererRestarts = 0; // loads in a row whose renderer ended
     bool m_loadWhenShown = false;
+    bool m_releaseWhenHidden = false;
     QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
     // The page last asked for: the engine forgets a navigation its renderer ended before it took effect.
     QUrl m_askedUrl;

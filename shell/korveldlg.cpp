@@ -244,6 +244,7 @@ void CKorvelDlg::createPages() {
     placePage(m_pLeftHtmlDlg, 4, 42, 248, 562, "Globals::m_pLeftHtmlDlg();!");
     m_pRightHtmlDlg =
         placePage(new CHtmlDlg(m_pClient, true), 250, 42, 763, 562, "Globals::m_pRightHtmlDlg();!");
+    m_pRightHtmlDlg->setReleaseWhenHidden(true);
     m_pIndexDlg = placePage(new CIndexDlg(m_pClient), 2, 42, 1013, 562, "Globals::m_pIndexDlg();!");
     m_pPlanDlg = placePage(new CPlanDlg(m_pClient), 2, 42, 1013, 562, "Globals::m_pPlanDlg();!");
     m_pVideoDlg = placePage(new CVideoDlg(m_pClient), 250, 42, 763, 562, "Globals::m_pVideoDlg();!");

@@ -815,6 +815,85 @@ TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
     }
 }
 
+// The report pane's large document goes while the pane is hidden, so that the renderer the pages share
+// gives back what it held; shown again without a navigation, the pane shows the same page as before.
+TEST_F(PageHostTest, AHiddenHostLetsItsLargeDocumentGoAndShowsItAgainWhenShown) {
+    prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(kLongRows, "rgb(0, 160, 0)"));
+    prog.writeText(QStringLiteral("pf_blue/small.htm"),
+                   QStringLiteral("<html><head><style>body { background: rgb(160, 0, 0); }</style></head>"
+                                  "<body><input id=\"find\" value=\"\"></body></html>"));
+    host->setLoadWhenShown(true);
+    host->setReleaseWhenHidden(true);
+    host->bindText(QStringLiteral("find"), &keyword);
+    QWebEnginePage* page = host->view()->page();
+    const QUrl blank(QStringLiteral("about:blank"));
+
+    // A large page, hidden: its document goes, and the host still stands for it.
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral(".green.htm"))));
+    QSignalSpy loads(host.get(), &PageHost::pageLoaded);
+    host->hide();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }, 10000));
+    pagetest::pause(300);
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_FALSE(host->isLoaded());
+    EXPECT_EQ(host->url().path(), QStringLiteral("/.green.htm"));
+
+    // Shown again: the same page, whole, with the values pushed while it was away.
+    keyword = QStringLiteral("已填");
+    host->pushToPage();
+    host->show();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
+    EXPECT_EQ(loads.size(), 1);
+    EXPECT_EQ(page->url().path(), QStringLiteral("/.green.htm"));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }, 10000))
+        << std::hex << shownColour(*host);
+    EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
+              kLongRows);
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('find').value")), QStringLiteral("已填"));
+
+    // Hidden and shown again before the event is done (one handler hiding every page, then showing this
+    // one): the document stays.
+    QSignalSpy started(page, &QWebEnginePage::loadStarted);
+    host->hide();
+    host->show();
+    pagetest::pause(500);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(host->isLoaded());
+
+    // Hidden, then shown and sent elsewhere at once: only the new page loads.
+    host->hide();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }, 10000));
+    started.clear();
+    host->show();
+    ASSERT_TRUE(host->navigate(skin(QStringLiteral("small.htm"))));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
+    pagetest::pause(300);
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(page->url().path(), QStringLiteral("/small.htm"));
+
+    // A small document stays while hidden: showing it again costs no load.
+    started.clear();
+    host->hide();
+    pagetest::pause(500);
+    host->show();
+    pagetest::pause(500);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(host->isLoaded());
+
+    // Left while the large page is still arriving: it goes as well, and comes whole when shown again.
+    ASSERT_TRUE(host->navigate(skin(QStringLiteral(".green.htm"))));
+    host->hide();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }, 10000));
+    EXPECT_FALSE(host->isLoaded());
+    host->show();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }, 10000))
+        << std::hex << shownColour(*host);
+    EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
+              kLongRows);
+    EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+}
+
 // The view is hidden while a large document arrives; the engine must not take that as a page nobody waits
 // for and lower its renderer's priority, or on a busy machine the learner waits many times longer.
 TEST_F(PageHostTest, TheRendererKeepsItsPriorityWhileALargeDocumentArrivesHidden) {
