@@ -84,24 +84,6 @@ Sample sample() {
     return s;
 }
 
-// Runs the event loop until `done` holds (checked every 50 ms) or `ms` have passed.
-bool waitUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void pause(int ms) {
-    waitUntil([] { return false; }, ms);
-}
-
 // Timer and other events the program's own event loop delivered, by receiver class and event type: what of
 // the program woke, as against the threads of the browser engine.
 class EventTally : public QObject {

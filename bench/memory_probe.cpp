@@ -30,24 +30,6 @@
 
 namespace {
 
-// Runs the event loop until `done` holds (checked every 50 ms) or `ms` have passed.
-bool waitUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void pause(int ms) {
-    waitUntil([] { return false; }, ms);
-}
-
 bool fail(const char* what) {
     std::fprintf(stderr, "memory probe: %s\n", what);
     std::printf("memory failed\n");

@@ -7,10 +7,14 @@
 #include "platform/paths.h"
 #include "shell/systeminfo.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLocale>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 inline void setUpProbeProgram(const char* programFolder) {
     paths::setProgramDir(QString::fromLocal8Bit(programFolder));
@@ -23,4 +27,22 @@ inline void setUpProbeProgram(const char* programFolder) {
         std::fprintf(stderr, "message box: %s\n", qUtf8Printable(call.text));
         return IDOK;
     });
+}
+
+// Runs the event loop until `done` holds (checked every 50 ms) or `ms` have passed.
+inline bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+inline void pause(int ms) {
+    waitUntil([] { return false; }, ms);
 }
