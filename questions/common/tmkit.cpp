@@ -1,4 +1,6 @@
 // The question kit: pointer and keys, step acceptance, frame set-up, dialog controls, components, menus.
+// One file, as it is one kit: the 255 question files call it through one header, and its parts share the
+// small helpers at its top.
 #include "questions/common/tmkit.h"
 
 #include "platform/ascii.h"
