@@ -11,11 +11,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -290,5 +292,39 @@ struct CleanState {
         Globals::s_pfnDeleteCurTM = nullptr;
     }
 };
+
+// --- The whole program started as a process in a program folder -------------------------------------
+
+// A screen of 1280 x 1024 for the offscreen platform of a program started in `prog` (see programEnvironment).
+inline void writeOffscreenScreen(const testsupport::TempProgram& prog) {
+    prog.writeText(
+        QStringLiteral("screen.json"),
+        QStringLiteral("{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
+                       "\"height\": 1024, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"));
+}
+
+// The environment of the program started in `prog`: Chinese locale, the offscreen screen written there.
+// Built with the sanitizers, the program carries none of the tests' options: the engine's own mismatched
+// deletes and what it keeps at exit would end it with an error of theirs.
+inline QProcessEnvironment programEnvironment(const testsupport::TempProgram& prog) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
+    env.insert(
+        QStringLiteral("LSAN_OPTIONS"),
+        QStringLiteral("suppressions=" VELMORA_SOURCE_DIR "/tests/sanitizer/lsan.supp:print_suppressions=0"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
+    return env;
+}
+
+// The run log of the one run in the folder, or empty.
+inline QString runLog(const testsupport::TempProgram& prog) {
+    const QStringList logs =
+        QDir(prog.file(QStringLiteral("pf_blue"))).entryList({QStringLiteral("vlm*.txt")}, QDir::Files);
+    return logs.size() == 1 ? textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + logs.front()))
+                            : QString();
+}
 
 } // namespace apptest

@@ -49,19 +49,10 @@ void installProgram(const TempProgram& prog, bool database) {
     // The settings the window's close writes back are not on file before.
     prog.writeText(QStringLiteral("cfg.ini"),
                    QStringLiteral("[Home]\nCustomerID=0\n[ExerPlay]\nSlideInterval=5\n"));
-    prog.writeText(
-        QStringLiteral("screen.json"),
-        QStringLiteral("{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
-                       "\"height\": 1024, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"));
+    apptest::writeOffscreenScreen(prog);
 }
 
-// The run log of the one run in the folder, or empty.
-QString runLog(const TempProgram& prog) {
-    const QStringList logs =
-        QDir(prog.file(QStringLiteral("pf_blue"))).entryList({QStringLiteral("vlm*.txt")}, QDir::Files);
-    return logs.size() == 1 ? textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + logs.front()))
-                            : QString();
-}
+using apptest::runLog;
 
 qint64 rows(const TempProgram& prog, const char* sql) {
     return apptest::scalar(prog.file(QStringLiteral("oprecord.mdb")), QLatin1String(sql));
@@ -93,17 +84,7 @@ void startUntilWaiting(const TempProgram& prog, QProcess& plix, const QProcessEn
                        const QStringList& arguments = {}) {
     if (!ready)
         ready = [&prog] { return runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")); };
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
-    env.remove(QStringLiteral("LC_ALL"));
-    // Built with the sanitizers, the program carries none of the tests' options: the engine's own
-    // mismatched deletes and what it keeps at exit would end it with an error of theirs.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
-    env.insert(
-        QStringLiteral("LSAN_OPTIONS"),
-        QStringLiteral("suppressions=" VELMORA_SOURCE_DIR "/tests/sanitizer/lsan.supp:print_suppressions=0"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-               QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
+    QProcessEnvironment env = apptest::programEnvironment(prog);
     env.remove(QStringLiteral("SESSION_MANAGER"));
     env.insert(desktop);
     plix.setProcessEnvironment(env);
@@ -216,12 +197,9 @@ TEST(SessionEnd, TheNextStartRemovesTheDatabaseFilesAKilledRunLeft) {
         QStringLiteral("oprecord.mdb.pending.velmora-aB3dE6.tmp"),
     };
     const QStringList kept = {
-        QStringLiteral("oprecord.mdb.velmora-Zz9yX.tmp"),
-        QStringLiteral("oprecord.mdb.12x4.tmp"),
-        QStringLiteral("oprecord.mdb.999999999.tmp.bak"),
-        QStringLiteral("oprecord.mdb.pending.aB3dE"),
-        QStringLiteral("oprecord.mdb.pending.aB3dE6.old"),
-        QStringLiteral("notes.999999999.tmp"),
+        QStringLiteral("oprecord.mdb.velmora-Zz9yX.tmp"),     QStringLiteral("oprecord.mdb.12x4.tmp"),
+        QStringLiteral("oprecord.mdb.999999999.tmp.bak"),     QStringLiteral("oprecord.mdb.pending.aB3dE"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE6.old"),    QStringLiteral("notes.999999999.tmp"),
         QStringLiteral("pf_blue/oprecord.mdb.999999999.tmp"),
     };
     for (const QString& name : leftovers + kept)

@@ -1,6 +1,7 @@
 // The whole program's terminal output: a normal start and close print nothing a user has no action for;
 // the toolkit's reports go to the run log, and a user's own logging rules still show what they ask for.
 #include "platform/textfile.h"
+#include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
 
 #include <QDir>
@@ -25,17 +26,7 @@ void installCopy(const TempProgram& prog) {
     QDir skin(prog.file(QStringLiteral("pf_blue")));
     for (const QString& name : skin.entryList({QStringLiteral("vlm*.txt")}, QDir::Files))
         skin.remove(name);
-    prog.writeText(
-        QStringLiteral("screen.json"),
-        QStringLiteral("{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
-                       "\"height\": 1024, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"));
-}
-
-QString logOf(const TempProgram& prog) {
-    const QStringList logs =
-        QDir(prog.file(QStringLiteral("pf_blue"))).entryList({QStringLiteral("vlm*.txt")}, QDir::Files);
-    return logs.size() == 1 ? textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/") + logs.front()))
-                            : QString();
+    apptest::writeOffscreenScreen(prog);
 }
 
 struct ProgramRun {
@@ -54,19 +45,10 @@ ProgramRun startAndClose(const QProcessEnvironment& extra = {}) {
                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                               QFileDevice::ExeOther);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = apptest::programEnvironment(prog);
     for (const char* name : {"QT_LOGGING_RULES", "QT_LOGGING_CONF", "QT_MESSAGE_PATTERN", "SESSION_MANAGER"})
         env.remove(QLatin1String(name));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
-    env.remove(QStringLiteral("LC_ALL"));
-    // Built with the sanitizers, the program carries none of the tests' options.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
-    env.insert(
-        QStringLiteral("LSAN_OPTIONS"),
-        QStringLiteral("suppressions=" VELMORA_SOURCE_DIR "/tests/sanitizer/lsan.supp:print_suppressions=0"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-               QStringLiteral("offscreen:configfile=") + prog.file(QStringLiteral("screen.json")));
     env.insert(extra);
 
     QProcess plix;
@@ -77,7 +59,9 @@ ProgramRun startAndClose(const QProcessEnvironment& extra = {}) {
     EXPECT_TRUE(plix.waitForStarted(10000));
     QElapsedTimer clock;
     clock.start();
-    const auto waiting = [&] { return logOf(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!")); };
+    const auto waiting = [&] {
+        return apptest::runLog(prog).contains(QStringLiteral("Globals::m_pErrorDlg();!"));
+    };
     while (plix.state() == QProcess::Running && !waiting() && clock.elapsed() < 120000)
         plix.waitForFinished(50);
     EXPECT_EQ(plix.state(), QProcess::Running);
@@ -85,7 +69,7 @@ ProgramRun startAndClose(const QProcessEnvironment& extra = {}) {
     EXPECT_TRUE(plix.waitForFinished(30000));
     EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(plix.exitCode(), 0);
-    return {QString::fromLocal8Bit(plix.readAll()), logOf(prog)};
+    return {QString::fromLocal8Bit(plix.readAll()), apptest::runLog(prog)};
 }
 
 const QString kRuntimeWarning = QStringLiteral("wrong permissions on runtime directory");
