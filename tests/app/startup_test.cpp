@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "app/records.h"
+#include "platform/backgroundjob.h"
 #include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
 
@@ -168,4 +169,22 @@ TEST(Startup, TemporaryFilesOfAnInterruptedStatusSaveAreRemoved) {
         EXPECT_FALSE(QFileInfo::exists(prog.file("pf_blue/" + name))) << name.toStdString();
     for (const QString& name : kept)
         EXPECT_TRUE(QFileInfo::exists(prog.file("pf_blue/" + name))) << name.toStdString();
+}
+
+// Work on another thread (a report being built, the update check) uses the course and the records: the exit
+// stops it and waits for it before it writes or frees any of them.
+TEST(Startup, ExitStopsRunningBackgroundWorkFirst) {
+    apptest::CleanState clean;
+    TempProgram prog;
+    CKorvelApp app;
+    app.InitInstance();
+    QObject owner;
+    std::atomic<bool> returned{false};
+    BackgroundJob job(&owner, [&](const BackgroundJob::Control& control) {
+        control.wait(60000);
+        returned = true;
+    });
+    app.ExitInstance();
+    EXPECT_TRUE(returned) << "the work still ran after the exit";
+    EXPECT_TRUE(job.finished());
 }
