@@ -3,6 +3,7 @@
 #include "app/journal.h"
 
 #include "app/db.h"
+#include "app/statements.h"
 #include "platform/textfile.h"
 
 #include <QDataStream>
@@ -16,70 +17,16 @@ namespace {
 constexpr char kMagic[] = "velmora kept writes 2";
 constexpr char kMagicTextFormat[] = "velmora kept writes 1";
 
-// The statements the program writes through the kept writes, exactly as it writes them. A number once given
-// stays with its statement in every later build: journals of earlier runs name them.
-struct Known {
-    quint32 id;
-    const char* name;
-    const char* sql;
-};
-constexpr Known kStatements[] = {
-    {1, "attempt",
-     "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, f_start, f_end, "
-     "f_jifen, f_result) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"},
-    {2, "step",
-     "INSERT INTO tb_op_tm_detail (f_userid, f_sessionid, f_opid, f_id, f_fmindex, f_method) VALUES "
-     "(?, ?, ?, ?, ?, ?)"},
-    {3, "method",
-     "INSERT INTO tb_st_tmmethod (f_userid, f_kmid, f_id, f_fmindex, f_method) VALUES (?, ?, ?, ?, ?)"},
-    {4, "question status",
-     "INSERT OR REPLACE INTO tb_st_tm (f_userid, f_kmid, f_zjid, f_zsdid, f_id, f_status) VALUES (?, ?, ?, "
-     "?, ?, "
-     "?)"},
-    {5, "question status change",
-     "UPDATE tb_st_tm SET f_status = ? WHERE f_kmid = ? AND f_id = ? AND f_userid = ?"},
-    {6, "lesson status removal", "DELETE FROM tb_st_video WHERE f_filename = ?"},
-    {7, "lesson status",
-     "INSERT INTO tb_st_video (f_userid, f_kmid, f_zjid, f_zsdid, f_filename, f_lastchange, f_timeused, "
-     "f_startpos, f_endpos, f_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
-    {8, "paper result change",
-     "UPDATE tb_st_test SET f_lastchange = ?, f_timeused = ?, f_score = ? WHERE f_userid = ? AND f_kmid = ? "
-     "AND "
-     "f_id = ?"},
-    {9, "paper result",
-     "INSERT OR REPLACE INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, f_timeused, f_score) VALUES "
-     "(?, ?, "
-     "?, ?, ?, ?)"},
-    {10, "exam",
-     "INSERT INTO tb_op_test (f_sessionid, f_opid, f_kmid, f_userid, f_id, f_start, f_end, f_score, f_jifen) "
-     "VALUES (?, ?, 1000, ?, ?, ?, ?, ?, 1)"},
-    {11, "random paper item",
-     "INSERT INTO tb_randomtest (f_kmid, f_testid, f_tmindex, f_tmid, f_jifen) VALUES (?, ?, ?, ?, 1)"},
-    {12, "lesson viewing",
-     "INSERT INTO tb_op_video (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_filename, "
-     "f_startpos, "
-     "f_endpos, f_start, f_end, f_jifen, f_result, f_desc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, "
-     "'play "
-     "video')"},
-    {13, "run",
-     "INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, f_jifen) VALUES (?, ?, ?, "
-     "?, ?, 1)"},
-    {14, "instance row removal", "DELETE FROM tb_rawdata WHERE f_id = 0"},
-    {15, "instance row", "INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"},
-    {16, "updater version removal", "DELETE FROM tb_localversion WHERE f_filename = ?"},
-    {17, "updater version", "INSERT INTO tb_localversion (f_filename, f_path, f_version) VALUES (?, ?, ?)"},
-};
-
-const Known* find(quint32 id) {
-    for (const Known& k : kStatements)
-        if (k.id == id)
-            return &k;
+const statements::Statement* find(quint32 id) {
+    for (const statements::Statement* k : statements::kAll)
+        if (k->id == id)
+            return k;
     return nullptr;
 }
 
 // None of the table's texts has a '?' inside a quoted text.
-qsizetype valueCount(const Known& k) {
-    return QByteArray(k.sql).count('?');
+qsizetype valueCount(const statements::Statement& k) {
+    return QByteArray(k.text).count('?');
 }
 
 // Values as Qt streams a QVariant (type number, null flag, value), read by hand: only the kinds the program
@@ -155,21 +102,21 @@ QString asideName(const QString& path, int n) {
 } // namespace
 
 std::optional<quint32> Journal::idOf(const QString& sql) {
-    for (const Known& k : kStatements)
-        if (sql == QLatin1String(k.sql))
-            return k.id;
+    for (const statements::Statement* k : statements::kAll)
+        if (sql == QLatin1String(k->text))
+            return k->id;
     return std::nullopt;
 }
 
 QString Journal::sqlOf(quint32 id) {
-    const Known* k = find(id);
-    return k ? QString::fromLatin1(k->sql) : QString();
+    const statements::Statement* k = find(id);
+    return k ? k->sql() : QString();
 }
 
 QString Journal::describe(const Unit& unit) {
     QStringList parts;
     for (const Statement& st : unit.statements) {
-        const Known* k = find(st.id);
+        const statements::Statement* k = find(st.id);
         parts << (k ? QStringLiteral("%1: %2").arg(QLatin1String(k->name),
                                                    Db::sqlText(sqlOf(st.id), st.values))
                     : QStringLiteral("statement %1").arg(st.id));
@@ -240,7 +187,7 @@ Journal::Contents Journal::read() {
                     ok = false;
                     break;
                 }
-                const Known* k = nullptr;
+                const statements::Statement* k = nullptr;
                 if (byNumber) {
                     k = find(st.id);
                     if (!k)

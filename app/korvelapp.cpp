@@ -6,6 +6,7 @@
 #include "app/instance.h"
 #include "app/leftovers.h"
 #include "app/splash.h"
+#include "app/statements.h"
 #include "platform/backgroundjob.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -156,11 +157,9 @@ int CKorvelApp::ExitInstance() {
 
     m_tEnd = clockservice::now();
     if (Globals::s_pCurKM)
-        Globals::ExecuteSQL(
-            QStringLiteral("INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, "
-                           "f_jifen) VALUES (?, ?, ?, ?, ?, 1)"),
-            {m_strSessionID, Globals::s_pCurKM->m_nID, m_strUserID, clockservice::dateTimeText(m_tStart),
-             clockservice::dateTimeText(m_tEnd)});
+        Globals::ExecuteSQL(statements::kRun.sql(),
+                            {m_strSessionID, Globals::s_pCurKM->m_nID, m_strUserID,
+                             clockservice::dateTimeText(m_tStart), clockservice::dateTimeText(m_tEnd)});
 
     // The last chance for what the database refused during the run (a lock of another program, a full
     // disk). What is still not written waits in the journal for the next start; only what could not even
@@ -301,11 +300,11 @@ void CKorvelApp::SaveInstanceWindow() {
 void CKorvelApp::WriteInstanceRow() {
     if (!std::exchange(m_bInstanceRowPending, false) || !Globals::s_pConnection)
         return;
-    Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
+    Globals::ExecuteSQL(statements::kInstanceRowRemoval.sql());
     QByteArray pid(4, '\0');
     qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
     // Like every other write: one the database refuses for now is kept and written later, without a word.
-    Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"), {pid});
+    Globals::ExecuteSQL(statements::kInstanceRow.sql(), {pid});
 }
 
 void CKorvelApp::DeleteInstanceRow() {
@@ -313,7 +312,7 @@ void CKorvelApp::DeleteInstanceRow() {
     if (!m_bProcessEnding)
         m_pServer.reset();
     m_bInstanceRowPending = false;
-    Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
+    Globals::ExecuteSQL(statements::kInstanceRowRemoval.sql());
 }
 
 void CKorvelApp::raiseMainWindow() {

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "app/records.h"
+#include "app/statements.h"
 #include "app/storedvalues.h"
 #include "platform/codepage.h"
 #include "platform/textfile.h"
@@ -301,11 +302,8 @@ bool dbSaveVideo() {
         for (const auto& v : km->m_arrVideo) {
             if (!v->m_bDirty)
                 continue;
-            Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_st_video WHERE f_filename = ?"),
-                                {v->m_strFileName});
-            Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_video (f_userid, f_kmid, f_zjid, f_zsdid, "
-                                               "f_filename, f_lastchange, f_timeused, f_startpos, f_endpos, "
-                                               "f_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            Globals::ExecuteSQL(statements::kLessonStatusRemoval.sql(), {v->m_strFileName});
+            Globals::ExecuteSQL(statements::kLessonStatus.sql(),
                                 {user, v->m_nKMID, v->m_nZJID, v->m_nZSDID, v->m_strFileName,
                                  v->m_tLastChange, v->m_nTimeUsed, v->m_nStartPos, v->m_nEndPos,
                                  v->m_nStatus});
@@ -324,15 +322,13 @@ bool dbSaveTest() {
                 continue;
             if (t->m_bInDB) {
                 Globals::ExecuteSQL(
-                    QStringLiteral("UPDATE tb_st_test SET f_lastchange = ?, f_timeused = ?, "
-                                   "f_score = ? WHERE f_userid = ? AND f_kmid = ? AND f_id = ?"),
+                    statements::kPaperResultChange.sql(),
                     {t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore, user, t->m_nKMID, t->m_nID});
             } else {
                 // A row this run did not load (another run's paper of the same id) is replaced, never
                 // kept in place of this result.
                 Globals::ExecuteSQL(
-                    QStringLiteral("INSERT OR REPLACE INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, "
-                                   "f_timeused, f_score) VALUES (?, ?, ?, ?, ?, ?)"),
+                    statements::kPaperResult.sql(),
                     {user, t->m_nKMID, t->m_nID, t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore});
                 t->m_bInDB = true;
             }
@@ -393,14 +389,11 @@ bool Globals::saveTestStatus() {
 
 bool Globals::saveTMStatusRow(const CTM& tm) {
     if (!tm.m_bInDB)
-        return ExecuteSQL(
-            QStringLiteral("INSERT OR REPLACE INTO tb_st_tm (f_userid, f_kmid, f_zjid, f_zsdid, "
-                           "f_id, f_status) VALUES (?, ?, ?, ?, ?, ?)"),
-            {userId(), tm.m_nKMID, tm.m_nZJID, tm.m_nZSDID, tm.m_nID, tm.m_nStatus});
+        return ExecuteSQL(statements::kQuestionStatus.sql(),
+                          {userId(), tm.m_nKMID, tm.m_nZJID, tm.m_nZSDID, tm.m_nID, tm.m_nStatus});
     if (tm.m_bDirty)
-        return ExecuteSQL(
-            QStringLiteral("UPDATE tb_st_tm SET f_status = ? WHERE f_kmid = ? AND f_id = ? AND f_userid = ?"),
-            {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
+        return ExecuteSQL(statements::kQuestionStatusChange.sql(),
+                          {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "app/statements.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -88,9 +89,6 @@ void CExerPlayDlg::LogAttempt(bool bStop) {
     // without a knowledge point is logged with the ids its record stores.
     CTM* rec = tm->m_pTM;
     const QString start = clockservice::dateTimeText(tm->m_tStart);
-    const QString statement =
-        QStringLiteral("INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, "
-                       "f_start, f_end, f_jifen, f_result) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
     const QVariantList values = {CKorvelApp::currentUserID(),
                                  CKorvelApp::currentSessionID(),
                                  QStringLiteral("op") + start,
@@ -101,10 +99,10 @@ void CExerPlayDlg::LogAttempt(bool bStop) {
                                  start,
                                  clockservice::dateTimeText(tm->m_tEnd),
                                  rec ? rec->m_nStatus : 0};
-    Globals::ExecuteSQL(statement, values);
+    Globals::ExecuteSQL(statements::kAttempt.sql(), values);
     if (bStop)
         return;
-    Globals::WriteLog(Db::sqlText(statement, values));
+    Globals::WriteLog(Db::sqlText(statements::kAttempt.sql(), values));
 
     // The row now exists and holds the status; a statement that failed leaves the flags for the next save.
     if (rec && !tm->m_bArchiveFailed && Globals::saveTMStatusRow(*rec)) {

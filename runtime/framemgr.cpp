@@ -3,6 +3,7 @@
 
 #include "app/korvelapp.h"
 #include "app/records.h"
+#include "app/statements.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
@@ -260,10 +261,8 @@ int CFrameMgr::SaveMethod(int nFrame, int nMethod) {
         return 1;
     }
     const QString opId = QStringLiteral("op") + clockservice::dateTimeText(m_tStart);
-    Globals::ExecuteSQL(
-        QStringLiteral("INSERT INTO tb_op_tm_detail (f_userid, f_sessionid, f_opid, f_id, "
-                       "f_fmindex, f_method) VALUES (?, ?, ?, ?, ?, ?)"),
-        {CKorvelApp::currentUserID(), CKorvelApp::currentSessionID(), opId, m_nTMID, nFrame, nMethod});
+    Globals::ExecuteSQL(statements::kStep.sql(), {CKorvelApp::currentUserID(), CKorvelApp::currentSessionID(),
+                                                  opId, m_nTMID, nFrame, nMethod});
 
     const std::vector<CHelpLine*>& lines = m_arrFrame[size_t(nFrame - 1)]->m_helpInfo.m_arrLines;
     if (size_t(nMethod) > lines.size()) {
@@ -278,8 +277,7 @@ int CFrameMgr::SaveMethod(int nFrame, int nMethod) {
     line->m_bDone = true;
     if (!line->m_bSaved) {
         const int kmid = m_pTM ? m_pTM->m_nKMID : 0;
-        Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_tmmethod (f_userid, f_kmid, f_id, f_fmindex, "
-                                           "f_method) VALUES (?, ?, ?, ?, ?)"),
+        Globals::ExecuteSQL(statements::kMethod.sql(),
                             {CKorvelApp::currentUserID(), kmid, m_nTMID, nFrame, nMethod});
         line->m_bSaved = true;
         textfile::append(Globals::SkinPath(QStringLiteral("tm%1method.dat").arg(m_nTMID)),

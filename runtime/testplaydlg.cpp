@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "app/records.h"
+#include "app/statements.h"
 #include "platform/clock.h"
 #include "runtime/framemgr.h"
 #include "runtime/tmfactory.h"
@@ -22,13 +23,11 @@ void CTestPlayDlg::LogAttempt() {
                              .arg(clockservice::dateTimeText(m_pTest ? m_pTest->m_tStart : 0))
                              .arg(tm->m_nTMID);
     const CKorvelApp* app = CKorvelApp::s_pApp;
-    Globals::ExecuteSQL(
-        QStringLiteral("INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, "
-                       "f_start, f_end, f_jifen, f_result) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
-        {app ? app->m_strUserID : QString(), app ? app->m_strSessionID : QString(), opid,
-         rec ? rec->m_nKMID : 0, rec ? rec->m_nZJID : 0, rec ? rec->m_nZSDID : 0, tm->m_nTMID,
-         clockservice::dateTimeText(tm->m_tStart), clockservice::dateTimeText(tm->m_tEnd),
-         tm->m_pTestTM ? tm->m_pTestTM->m_nResult : 0});
+    Globals::ExecuteSQL(statements::kAttempt.sql(),
+                        {app ? app->m_strUserID : QString(), app ? app->m_strSessionID : QString(), opid,
+                         rec ? rec->m_nKMID : 0, rec ? rec->m_nZJID : 0, rec ? rec->m_nZSDID : 0, tm->m_nTMID,
+                         clockservice::dateTimeText(tm->m_tStart), clockservice::dateTimeText(tm->m_tEnd),
+                         tm->m_pTestTM ? tm->m_pTestTM->m_nResult : 0});
 }
 
 void CTestPlayDlg::ShowTM(int n) {

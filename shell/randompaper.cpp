@@ -3,6 +3,7 @@
 
 #include "app/db.h"
 #include "app/globals.h"
+#include "app/statements.h"
 #include "app/storedvalues.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -148,10 +149,8 @@ int CHtmlDlg::OnBtnRandom(const PageElement*) {
     {
         Db::Transaction tx(Globals::s_pConnection);
         for (const auto& item : paper->m_arrTestTM)
-            Globals::ExecuteSQL(
-                QStringLiteral("INSERT INTO tb_randomtest (f_kmid, f_testid, f_tmindex, f_tmid, "
-                               "f_jifen) VALUES (?, ?, ?, ?, 1)"),
-                {paper->m_nKMID, paper->m_nID, item->m_nIndex, item->m_nTMID});
+            Globals::ExecuteSQL(statements::kRandomPaperItem.sql(),
+                                {paper->m_nKMID, paper->m_nID, item->m_nIndex, item->m_nTMID});
         tx.commit();
     }
     km->m_arrTest.push_back(std::move(paper));

@@ -4,6 +4,7 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "app/statements.h"
 #include "platform/clock.h"
 #include "platform/coursemarkup.h"
 #include "platform/msgbox.h"
@@ -142,12 +143,11 @@ void CTest5Dlg::StoreResult(CTest& t, int completed) {
     // The exam's row and the paper's result are one unit: the exam list must never miss an exam the log
     // holds, nor the other way round, whatever stops the program between them.
     Db::Transaction tx(Globals::s_pConnection);
-    Globals::ExecuteSQL(
-        QStringLiteral("INSERT INTO tb_op_test (f_sessionid, f_opid, f_kmid, f_userid, f_id, f_start, f_end, "
-                       "f_score, f_jifen) VALUES (?, ?, 1000, ?, ?, ?, ?, ?, 1)"),
-        {app ? app->m_strSessionID : QString(),
-         QStringLiteral("test") + clockservice::dateTimeText(t.m_tStart), app ? app->m_strUserID : QString(),
-         t.m_nID, clockservice::dateTimeText(t.m_tStart), clockservice::dateTimeText(t.m_tEnd), t.m_nScore});
+    Globals::ExecuteSQL(statements::kExam.sql(),
+                        {app ? app->m_strSessionID : QString(),
+                         QStringLiteral("test") + clockservice::dateTimeText(t.m_tStart),
+                         app ? app->m_strUserID : QString(), t.m_nID, clockservice::dateTimeText(t.m_tStart),
+                         clockservice::dateTimeText(t.m_tEnd), t.m_nScore});
     Globals::saveTestStatus();
     tx.commit();
 }

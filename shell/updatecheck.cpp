@@ -3,6 +3,7 @@
 #include "shell/updatecheck.h"
 
 #include "app/globals.h"
+#include "app/statements.h"
 #include "platform/http.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
@@ -323,11 +324,9 @@ bool CKorvelDlg::handleUpdateMessage(const CWndMessage& msg) {
         messageBox(this, QStringLiteral("目前有更新的版本可以下载。\r\n您可以点击“我要升级”进行更新！"));
         return true;
     case WM_UPDATERINSTALLED:
-        Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_localversion WHERE f_filename = ?"),
-                            {QStringLiteral("autoupdate.exe")});
-        Globals::ExecuteSQL(
-            QStringLiteral("INSERT INTO tb_localversion (f_filename, f_path, f_version) VALUES (?, ?, ?)"),
-            {QStringLiteral("autoupdate.exe"), QString(), qlonglong(msg.m_lParam)});
+        Globals::ExecuteSQL(statements::kUpdaterVersionRemoval.sql(), {QStringLiteral("autoupdate.exe")});
+        Globals::ExecuteSQL(statements::kUpdaterVersion.sql(),
+                            {QStringLiteral("autoupdate.exe"), QString(), qlonglong(msg.m_lParam)});
         return true;
     default:
         return false;

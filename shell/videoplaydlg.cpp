@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "app/records.h"
+#include "app/statements.h"
 #include "platform/clock.h"
 #include "platform/mediaplayer.h"
 #include "platform/msgbox.h"
@@ -231,13 +232,10 @@ void CVideoPlayDlg::LogViewing() {
     v->m_tLastChange = end;
     v->m_bDirty = true;
     const QString start = clockservice::dateTimeText(v->m_tStart);
-    Globals::ExecuteSQL(
-        QStringLiteral("INSERT INTO tb_op_video (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, "
-                       "f_filename, f_startpos, f_endpos, f_start, f_end, f_jifen, f_result, f_desc) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 'play video')"),
-        {userId(), sessionId(), QStringLiteral("video") + start, v->m_nKMID, v->m_nZJID, v->m_nZSDID,
-         v->m_strFileName, v->m_nStartPos, v->m_nEndPos, start, clockservice::dateTimeText(end),
-         v->m_nStatus});
+    Globals::ExecuteSQL(statements::kLessonViewing.sql(),
+                        {userId(), sessionId(), QStringLiteral("video") + start, v->m_nKMID, v->m_nZJID,
+                         v->m_nZSDID, v->m_strFileName, v->m_nStartPos, v->m_nEndPos, start,
+                         clockservice::dateTimeText(end), v->m_nStatus});
     v->m_tStart = 0;
     v->m_tEnd = 0;
 }

@@ -4,11 +4,13 @@
 #include "app/globals.h"
 #include "app/journal.h"
 #include "app/korvelapp.h"
+#include "app/statements.h"
 #include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <csignal>
@@ -306,4 +308,27 @@ TEST(KeptWritesJournal, AUnitTheDatabaseNeverTakesIsDroppedAfterItsTriesAndTheLe
     EXPECT_TRUE(dropped[0].contains("run: INSERT INTO tb_op_login")) << dropped[0].toStdString();
     ASSERT_EQ(jp.boxes.calls().size(), 1u);
     EXPECT_TRUE(jp.boxes.calls()[0].text.contains(QStringLiteral("无法保存")));
+}
+
+// The journal replays a statement by its number, so a statement whose text the database of a new course
+// does not take would be kept and refused run after run: every one must run on the program's own schema.
+TEST(KeptWritesJournal, EveryStatementTheProgramKeepsRunsOnTheProgramsOwnSchema) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("oprecord.mdb");
+    ASSERT_TRUE(Db::createTemplate(path));
+    Db db;
+    ASSERT_TRUE(db.open(path));
+    QSet<quint32> ids;
+    for (const statements::Statement* st : statements::kAll) {
+        SCOPED_TRACE(st->name);
+        EXPECT_FALSE(ids.contains(st->id)) << "number given twice";
+        ids.insert(st->id);
+        EXPECT_EQ(Journal::idOf(st->sql()), st->id);
+        QVariantList values;
+        for (qsizetype i = 0; i < QByteArray(st->text).count('?'); ++i)
+            values << QVariant(qlonglong(i + 1));
+        QString error;
+        EXPECT_TRUE(db.exec(st->sql(), values, &error)) << error.toStdString();
+    }
 }
