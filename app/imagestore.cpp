@@ -142,6 +142,19 @@ std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes) {
     return pixmap;
 }
 
+QPixmap keyedPicture(QImage image, QRgb transparent) {
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = transparent & 0x00FFFFFFu;
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            if ((line[x] & 0x00FFFFFFu) == key)
+                line[x] = 0;
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
 void addImageRecord(QHash<QString, CDBImage*>& map, std::vector<std::unique_ptr<CDBImage>>& list,
                     std::unique_ptr<CDBImage> image) {
     map.insert(image->m_strName, image.get());
@@ -220,7 +233,7 @@ std::vector<CKM::RawImage> CKM::RawImages() const {
 
 void CKM::LoadImagePacks() {
     // A pack read now may hold a key anew: nothing decoded before stands for it.
-    m_mapDecoded.clear();
+    m_mapKept.clear();
     if (Globals::s_strAppPath.isEmpty())
         return;
     auto folder = paths::resolve(Globals::s_strAppPath, QStringLiteral("dat\\common"));
@@ -270,19 +283,27 @@ QPixmap* CKM::GetImage(const QString& name) {
     return out;
 }
 
-QImage CKM::DecodeImage(const QString& name) const {
-    const QString key = codepage::asciiLower(name);
-    if (const CDBImage* handed = m_mapPicture.value(key))
-        return handed->m_hBitmap->toImage();
-    if (const auto kept = m_mapDecoded.constFind(key); kept != m_mapDecoded.cend())
+QPixmap CKM::KeptImage(const QString& name, std::optional<QRgb> transparent) const {
+    const std::pair<QString, QRgb> key(codepage::asciiLower(name),
+                                       transparent ? *transparent | 0xFF000000u : 0);
+    if (const auto kept = m_mapKept.constFind(key); kept != m_mapKept.cend())
         return kept.value();
-    const CDBImage* raw = FindRaw(key);
-    if (!raw || !isWholePicture(raw->m_hData))
-        return QImage();
-    QImage image = decodedImage(raw->m_hData);
-    if (!image.isNull())
-        m_mapDecoded.insert(key, image);
-    return image;
+    QImage image;
+    if (const CDBImage* handed = m_mapPicture.value(key.first)) {
+        image = handed->m_hBitmap->toImage();
+    } else {
+        const CDBImage* raw = FindRaw(key.first);
+        if (!raw || !isWholePicture(raw->m_hData))
+            return QPixmap();
+        image = decodedImage(raw->m_hData);
+    }
+    if (image.isNull())
+        return QPixmap();
+    QPixmap picture =
+        transparent ? keyedPicture(std::move(image), *transparent) : QPixmap::fromImage(std::move(image));
+    if (!picture.isNull())
+        m_mapKept.insert(key, picture);
+    return picture;
 }
 
 QSize CKM::ImageSize(const QString& name) const {
@@ -299,7 +320,7 @@ void CKM::ReleaseImages() {
 }
 
 void CKM::FreeImageStore() {
-    m_mapDecoded.clear();
+    m_mapKept.clear();
     m_mapImage.clear();
     m_arrImage.clear();
     m_arrPack.clear();

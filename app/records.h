@@ -4,14 +4,16 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
-class QPixmap;
 class CKM;
 class CZhangjie;
 class CZSD;
@@ -115,6 +117,10 @@ private:
 // Decodes picture file bytes (JPEG, BMP and the other formats Qt reads); nullptr when they are not a
 // whole picture. A JPEG cut short is refused rather than shown with a grey remainder.
 std::unique_ptr<QPixmap> decodePicture(const QByteArray& bytes);
+// `image` with every pixel of exactly the colour `transparent` (its alpha aside) made transparent, as
+// premultiplied pixels: every other pixel stays opaque, so its premultiplied value is its own and a painter
+// draws the picture as it is, with no conversion left to it.
+QPixmap keyedPicture(QImage image, QRgb transparent);
 // False for picture bytes that decodePicture() refuses as cut short; reads no pixels.
 bool isWholePicture(const QByteArray& bytes);
 // The size the header of whole picture bytes gives (a JPEG's from its frame header, other formats through
@@ -146,10 +152,11 @@ public:
     std::vector<std::unique_ptr<CDBImage>> m_arrImage;
     std::vector<std::unique_ptr<CDBImage>> m_arrPicture;
     QHash<QString, CDBImage*> m_mapPicture;
-    // Pictures DecodeImage() has decoded, by lower-cased key, kept until the store is freed: the buttons
-    // of menus and toolbars are the same pictures question after question, and the callers' copies share
-    // them until they convert.
-    mutable QHash<QString, QImage> m_mapDecoded;
+    // Pictures KeptImage() has given, by lower-cased key and the transparent colour asked for (0: none,
+    // otherwise the colour with its alpha set), kept until the store is freed: the menus, toolbars and
+    // panels of the next question are the same pictures question after question, and the callers' copies
+    // share them.
+    mutable QHash<std::pair<QString, QRgb>, QPixmap> m_mapKept;
 
     CKM();
     ~CKM();
@@ -161,11 +168,12 @@ public:
     // be decoded. Valid until ReleaseImages(). Every caller asking for one name gets the same
     // picture: never free or modify it (copy it first, QPixmap copies are cheap).
     QPixmap* GetImage(const QString& name);
-    // The picture GetImage() would give for the name as an image of the caller's own (a null image when it
-    // is missing or cannot be decoded): for a caller that converts the picture at once. Nothing is handed
-    // out; the decoded picture is kept, so asking again, in this question or a later one, decodes
-    // nothing.
-    QImage DecodeImage(const QString& name) const;
+    // The picture GetImage() would give for the name (a null picture when it is missing or cannot be
+    // decoded), with `transparent` made transparent by keyedPicture() when one is given: for the pictures
+    // that components draw. Nothing is handed out; the picture is kept, so asking again, in this question
+    // or a later one, decodes and converts nothing. The caller's copy shares it: painting on the copy
+    // detaches the copy and leaves the kept one as it is.
+    QPixmap KeptImage(const QString& name, std::optional<QRgb> transparent = std::nullopt) const;
     // The size of the picture GetImage() would give for the name, from its header: nothing is decoded.
     // Empty when the store has no such picture or it is cut short.
     QSize ImageSize(const QString& name) const;

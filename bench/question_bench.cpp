@@ -110,6 +110,14 @@ public:
         paintCurrent(tm);
         return tm;
     }
+    // The same, under a name of its own for the loads measured beside the bare read (a profiler told to
+    // count only this one leaves out the question loaded before).
+    Q_NEVER_INLINE CFrameMgr* measuredLoadAndPaint(int id) {
+        CFrameMgr* tm = loadAndPaint(id);
+        // Not a tail call: the profiler's call stacks keep this frame.
+        benchmark::DoNotOptimize(tm);
+        return tm;
+    }
     static void paintCurrent(CFrameMgr* tm) {
         if (CFrame* frame = tm->m_arrFrame[size_t(tm->m_nCurFrame - 1)]->m_pFrame)
             frame->repaint();
@@ -187,7 +195,7 @@ PairRatios measurePairs(QuestionProgram& program, int id, int pairs, int before 
         }
         const Cost bare = bareReadAndDecode(archive, background);
         const Timer timer;
-        CFrameMgr* tm = program.loadAndPaint(id);
+        CFrameMgr* tm = program.measuredLoadAndPaint(id);
         const Cost load = timer.stop();
         program.unload();
         if (!tm || bare.cpu <= 0 || bare.wall <= 0)
@@ -203,26 +211,41 @@ PairRatios measurePairs(QuestionProgram& program, int id, int pairs, int before 
 
 // --- Load to first frame ------------------------------------------------------------------------------
 
+// The question loaded before `id` when a learner goes on from one question to the next: the one numbered
+// next, or the one before it for the last; 0 when the course holds no other.
+int questionBefore(const std::vector<int>& ids, int id) {
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    if (at == ids.end())
+        return 0;
+    return at + 1 != ids.end() ? *(at + 1) : at != ids.begin() ? *(at - 1) : 0;
+}
+
 // Every question of the sample course, from CreateTM to its first frame painted, beside the bare read of
-// its archive and decode of its first background: ten interleaved pairs per question. Counters: the median
-// over the questions of each question's median ratio (CPU and wall), and the worst question's; the label
-// names the six worst questions by their median CPU ratio.
+// its archive and decode of its first background: ten interleaved pairs per question. The argument 1 has
+// another question loaded before each measured load (questionBefore()), as when a learner goes on to the
+// next question; 0 loads the same question again and again. Counters: the median over the questions of
+// each question's median ratio (CPU and wall), the worst question's median ratio and its minimum pair
+// (worst_min_x_cpu); the label names the six worst questions by their median CPU ratio, each with its
+// minimum pair.
 void BM_QuestionLoadAllToFirstPaint(benchmark::State& state) {
+    const bool afterAnother = state.range(0) == 1;
     QuestionProgram program;
     if (program.ids().empty())
         return state.SkipWithError("no sample course: build the samplecourse target");
     struct Result {
         int id;
-        double cpu, wall;
+        double cpu, wall, cpuMin;
     };
     std::vector<Result> results;
     for (auto _ : state) {
         results.clear();
         for (const int id : program.ids()) {
-            const PairRatios r = measurePairs(program, id, 10);
+            const int before = afterAnother ? questionBefore(program.ids(), id) : 0;
+            const PairRatios r = measurePairs(program, id, 10, before);
             if (!r.ok)
                 return state.SkipWithError(("question " + std::to_string(id) + " does not load").c_str());
-            results.push_back({id, median(r.cpu), median(r.wall)});
+            results.push_back(
+                {id, median(r.cpu), median(r.wall), *std::min_element(r.cpu.begin(), r.cpu.end())});
         }
     }
     std::vector<double> cpu, wall;
@@ -235,38 +258,41 @@ void BM_QuestionLoadAllToFirstPaint(benchmark::State& state) {
     state.counters["median_x_cpu"] = median(cpu);
     state.counters["median_x_wall"] = median(wall);
     state.counters["worst_x_cpu"] = results.front().cpu;
+    state.counters["worst_min_x_cpu"] = results.front().cpuMin;
     state.counters["worst_x_wall"] = *std::max_element(wall.begin(), wall.end());
     std::string worst;
     for (size_t k = 0; k < std::min<size_t>(6, results.size()); ++k)
         worst += (k ? " " : "") + std::to_string(results[k].id) + ":" +
-                 std::to_string(results[k].cpu).substr(0, 4) + "x";
+                 std::to_string(results[k].cpu).substr(0, 4) + "x(min " +
+                 std::to_string(results[k].cpuMin).substr(0, 4) + ")";
     state.SetLabel("worst cpu " + worst);
 }
-BENCHMARK(BM_QuestionLoadAllToFirstPaint)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_QuestionLoadAllToFirstPaint)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
-// One question (the first argument), from CreateTM to its first frame painted, for a profiler to look at.
-// The counters x_cpu and x_wall (with their minimums x_cpu_min, x_wall_min) are the median ratios of
-// twenty interleaved pairs beside the bare read and decode, measured after the timed loop; cpu_ms is the
-// load's median CPU time there. The second argument 1 has another question loaded before each of those
-// loads (the one numbered next, or before it for the last), as when a learner goes on to the next one.
+// One question (the first argument), from CreateTM to its first frame painted, for a profiler to look at
+// (the timed loads go through measuredLoadAndPaint()). The second argument 1 has another question loaded
+// before each load, unmeasured (the one numbered next, or before it for the last), as when a learner goes on
+// to the next one. The counters x_cpu and x_wall (with their minimums x_cpu_min, x_wall_min) are the median
+// ratios of twenty interleaved pairs beside the bare read and decode, measured after the timed loop in the
+// same way; cpu_ms is the load's median CPU time there.
 void BM_QuestionCreateToFirstPaint(benchmark::State& state) {
     const int id = int(state.range(0));
     QuestionProgram program;
     if (std::find(program.ids().begin(), program.ids().end(), id) == program.ids().end())
         return state.SkipWithError("no sample course: build the samplecourse target");
+    const int before = state.range(1) == 1 ? questionBefore(program.ids(), id) : 0;
     for (auto _ : state) {
+        if (before) {
+            program.loadAndPaint(before);
+            program.unload();
+        }
         const Timer timer;
-        CFrameMgr* tm = program.loadAndPaint(id);
+        CFrameMgr* tm = program.measuredLoadAndPaint(id);
         const Cost load = timer.stop();
         if (!tm)
             return state.SkipWithError("the question does not load");
         state.SetIterationTime(load.wall);
         program.unload();
-    }
-    int before = 0;
-    if (state.range(1) == 1) {
-        const auto at = std::find(program.ids().begin(), program.ids().end(), id);
-        before = at + 1 != program.ids().end() ? *(at + 1) : at != program.ids().begin() ? *(at - 1) : 0;
     }
     const PairRatios r = measurePairs(program, id, 20, before);
     if (!r.ok)
@@ -279,8 +305,8 @@ void BM_QuestionCreateToFirstPaint(benchmark::State& state) {
 }
 // The questions that paid most for their first paint, and two ordinary ones.
 BENCHMARK(BM_QuestionCreateToFirstPaint)
-    ->ArgsProduct({{1001, 1002, 1005, 1080, 1126, 1133, 1070, 1134, 1193, 1245, 1010, 1200, 1243, 1238, 1098,
-                    1083},
+    ->ArgsProduct({{1001, 1002, 1005, 1014, 1021, 1051, 1080, 1101, 1126, 1133, 1135, 1070,
+                    1134, 1193, 1245, 1010, 1200, 1239, 1240, 1243, 1238, 1098, 1083},
                    {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -203,9 +203,8 @@ QPointer<QVariantAnimation> CBkDialog::SlideIn(int durationMs, std::function<voi
 
 void CBkDialog::paintEvent(QPaintEvent* e) {
     if (!m_strStoreBitmap.isEmpty()) {
-        const QPixmap* picture = Globals::s_pCurKM ? Globals::s_pCurKM->GetImage(m_strStoreBitmap) : nullptr;
+        m_hBitmap = Globals::s_pCurKM ? Globals::s_pCurKM->KeptImage(m_strStoreBitmap) : QPixmap();
         m_strStoreBitmap.clear();
-        m_hBitmap = picture ? *picture : QPixmap();
         if (!m_hBitmap.isNull())
             m_sizeBitmap = m_hBitmap.size();
     }

@@ -18,23 +18,10 @@ constexpr COLORREF kShadow = RGB(172, 168, 153);
 constexpr COLORREF kHighlight = RGB(255, 255, 255);
 constexpr int kBlinkWidth = 3;
 
-// `img` with the pixels of exactly the transparent colour made transparent. Every other pixel is opaque, so
-// its premultiplied value is its own: the picture is drawn as it is, with no conversion left to the painter.
-QPixmap transparentPicture(QImage img) {
-    img.convertTo(QImage::Format_ARGB32_Premultiplied);
-    const QRgb key = qRgb(255, 238, 255) & 0x00FFFFFFu;
-    const int width = img.width();
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            if ((line[x] & 0x00FFFFFFu) == key)
-                line[x] = 0;
-    }
-    return QPixmap::fromImage(std::move(img));
-}
+const QRgb kTransparent = colorFromRef(kTransparentKey).rgb();
 
 QPixmap transparentCopy(const QPixmap& src) {
-    return transparentPicture(src.toImage());
+    return keyedPicture(src.toImage(), kTransparent);
 }
 
 } // namespace
@@ -95,10 +82,9 @@ void CButtonST::SetStoreBitmaps(const QString& in, const QString& out) {
 const QPixmap& CButtonST::shownPicture(bool showIn) {
     // Each store picture is decoded when first shown: most buttons are seen only in their _out state.
     const auto take = [](QString& name, QPixmap& picture) {
-        QImage decoded = Globals::s_pCurKM ? Globals::s_pCurKM->DecodeImage(name) : QImage();
+        if (Globals::s_pCurKM)
+            picture = Globals::s_pCurKM->KeptImage(name, kTransparent);
         name.clear();
-        if (!decoded.isNull())
-            picture = transparentPicture(std::move(decoded));
     };
     if (!showIn && !m_strStoreOut.isEmpty())
         take(m_strStoreOut, m_pictureOut);

@@ -70,6 +70,22 @@ CButtonST* makeItem(QWidget* parent, QPoint pos, unsigned id, const QString& pic
     return item;
 }
 
+void stackRightOver(QWidget* w, QWidget* below) {
+    QWidget* parent = below ? below->parentWidget() : nullptr;
+    if (!w || !parent || w->parentWidget() != parent || w == below)
+        return;
+    // A widget's children are kept in their stacking order, the bottom one first.
+    const QObjectList& siblings = parent->children();
+    for (qsizetype at = siblings.indexOf(below) + 1; at < siblings.size(); ++at) {
+        auto* next = qobject_cast<QWidget*>(siblings[at]);
+        if (!next || next == w)
+            continue;
+        w->stackUnder(next);
+        return;
+    }
+    w->raise();
+}
+
 void repositionPopups(QWidget* frame) {
     if (auto* f = dynamic_cast<CFrame*>(frame))
         f->RepositionPopups();

@@ -38,6 +38,9 @@ CBkDialog* makePanel(QWidget* parent, int nTemplate, const QString& background);
 // sized to the _in picture; the pictures are decoded when the button is first drawn.
 CButtonST* makeItem(QWidget* parent, QPoint pos, unsigned id, const QString& pictureStem);
 
+// Puts `w` right over `below`, a sibling, in the stacking order: under every sibling that was over `below`.
+void stackRightOver(QWidget* w, QWidget* below);
+
 // Has the frame window put its popups in place, as every component does after building a panel.
 void repositionPopups(QWidget* frame);
 

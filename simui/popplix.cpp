@@ -98,8 +98,8 @@ int CPopPlixTool::OnItemClick() {
 
 template <class Self, int N>
 CPopPlixSheetBase<Self, N>::CPopPlixSheetBase(QWidget* pParent, int x, int y, const char* stem,
-                                              std::initializer_list<int> tops)
-    : CPopPlixBase<Self, N>(pParent, x, y, stem, tops) {
+                                              std::initializer_list<int> tops, const char* subStem)
+    : CPopPlixBase<Self, N>(pParent, x, y, stem, tops), m_subStem(subStem) {
     for (int k = 0; k + 1 < N; ++k) {
         this->m_items[k]->m_pfnClick = &OnItemClick;
         this->m_items[k]->m_pfnHover = &OnItemHover;
@@ -107,10 +107,15 @@ CPopPlixSheetBase<Self, N>::CPopPlixSheetBase(QWidget* pParent, int x, int y, co
     this->m_items[N - 1]->m_pfnHover = &OnSubMenuHover;
 }
 
-template <class Self, int N> void CPopPlixSheetBase<Self, N>::buildSubMenu(const char* subStem) {
-    const QString name = QLatin1String(subStem);
+template <class Self, int N> CBkDialog* CPopPlixSheetBase<Self, N>::EnsureSubMenu() {
+    if (m_pSubMenu)
+        return m_pSubMenu;
+    const QString name = QLatin1String(m_subStem);
     m_pSubMenu = simui::makePanel(this->m_pParent, IDD_CHILDPANEL,
                                   kPopupFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
+    simui::stackRightOver(m_pSubMenu, this->m_pPanel);
+    if (m_subMenuAt)
+        m_pSubMenu->move(*m_subMenuAt);
     const QString prefix = kPopupFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_');
     CButtonST* top = simui::makeItem(m_pSubMenu, QPoint(2, 2), 1001, prefix + simui::twoDigits(1));
     top->SetTooltipText(QString(), true);
@@ -127,13 +132,15 @@ template <class Self, int N> void CPopPlixSheetBase<Self, N>::buildSubMenu(const
         item->m_pfnClick = &OnItemClick;
         item->m_pfnHover = &OnSubMenuHover;
     }
+    return m_pSubMenu;
 }
 
 template <class Self, int N> void CPopPlixSheetBase<Self, N>::ShowAt(int x, int y) {
     const int w = this->m_pPanel->width();
     CPopPlixBase<Self, N>::ShowAt(x, y);
+    m_subMenuAt = QPoint(x + w - 3, y + 25);
     if (m_pSubMenu)
-        m_pSubMenu->move(x + w - 3, y + 25);
+        m_pSubMenu->move(*m_subMenuAt);
 }
 
 template <class Self, int N> void CPopPlixSheetBase<Self, N>::HidePopup() {
@@ -178,19 +185,18 @@ template <class Self, int N> int CPopPlixSheetBase<Self, N>::openerClick() {
         popup->HidePopup();
     } else {
         popup->m_bSubMenuMode = true;
-        simui::showPanel(popup->m_pSubMenu, true);
+        simui::showPanel(popup->EnsureSubMenu(), true);
     }
     return 0;
 }
 
 CPopPlixSheet::CPopPlixSheet(QWidget* pParent, int x, int y)
-    : CPopPlixSheetBase(pParent, x, y, "sheet", {2, 24, 46, 68, 90, 115}) {
+    : CPopPlixSheetBase(pParent, x, y, "sheet", {2, 24, 46, 68, 90, 115}, "sheet_06") {
     m_items[5]->m_pfnClick = &OnItem06Click;
-    CreateSubMenu06();
 }
 
 void CPopPlixSheet::CreateSubMenu06() {
-    buildSubMenu("sheet_06");
+    EnsureSubMenu();
 }
 
 int CPopPlixSheet::OnItem06Click() {
@@ -198,13 +204,12 @@ int CPopPlixSheet::OnItem06Click() {
 }
 
 CPopPlixSheet1::CPopPlixSheet1(QWidget* pParent, int x, int y)
-    : CPopPlixSheetBase(pParent, x, y, "sheet1", {2, 24, 46, 68, 90, 112, 137}) {
+    : CPopPlixSheetBase(pParent, x, y, "sheet1", {2, 24, 46, 68, 90, 112, 137}, "sheet1_07") {
     m_items[6]->m_pfnClick = &OnItem07Click;
-    CreateSubMenu07();
 }
 
 void CPopPlixSheet1::CreateSubMenu07() {
-    buildSubMenu("sheet1_07");
+    EnsureSubMenu();
 }
 
 int CPopPlixSheet1::OnItem07Click() {

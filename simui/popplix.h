@@ -8,6 +8,7 @@
 #include <QSize>
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 class CBkDialog;
 class CButtonST;
@@ -65,11 +66,16 @@ public:
 template <class Self, int N> class CPopPlixSheetBase : public CPopPlixBase<Self, N> {
 public:
     bool m_bSubMenuMode = false; // the opener item was clicked to open the sub-menu
+    // Null until EnsureSubMenu() built it: a question builds its popups when it first shows their frame,
+    // and most sub-menus are never opened.
     QPointer<CBkDialog> m_pSubMenu;
     std::array<QPointer<CButtonST>, 41> m_subItems; // the single item, then the cells row by row
 
     // Also places (without showing) the sub-menu at the popup's top-right corner.
     void ShowAt(int x, int y);
+    // The sub-menu, built hidden when it is missing: where ShowAt() would have placed it and stacked right
+    // over the popup, as if the popup had built it with its own items.
+    CBkDialog* EnsureSubMenu();
     // Hides the popup and its sub-menu; the sub-menu mode stays as it is.
     void HidePopup();
     // Hides the sub-menu when the class's owner getter returns a popup.
@@ -80,15 +86,20 @@ public:
     static int OnSubMenuHover();
 
 protected:
-    CPopPlixSheetBase(QWidget* pParent, int x, int y, const char* stem, std::initializer_list<int> tops);
-    void buildSubMenu(const char* subStem);
+    CPopPlixSheetBase(QWidget* pParent, int x, int y, const char* stem, std::initializer_list<int> tops,
+                      const char* subStem);
     static int openerClick();
+
+private:
+    const char* m_subStem;
+    // Where the last ShowAt() placed the sub-menu; nothing before the first.
+    std::optional<QPoint> m_subMenuAt;
 };
 
 class CPopPlixSheet : public CPopPlixSheetBase<CPopPlixSheet, 6> {
 public:
     CPopPlixSheet(QWidget* pParent, int x, int y);
-    // Builds the sub-menu hidden; the constructor does.
+    // Builds the sub-menu hidden, unless it is built already.
     void CreateSubMenu06();
     // Item 6: opens or closes the sub-menu.
     static int OnItem06Click();
@@ -97,7 +108,7 @@ public:
 class CPopPlixSheet1 : public CPopPlixSheetBase<CPopPlixSheet1, 7> {
 public:
     CPopPlixSheet1(QWidget* pParent, int x, int y);
-    // Builds the sub-menu hidden; the constructor does.
+    // Builds the sub-menu hidden, unless it is built already.
     void CreateSubMenu07();
     // Item 7: opens or closes the sub-menu.
     static int OnItem07Click();

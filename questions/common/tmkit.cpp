@@ -532,20 +532,20 @@ CButtonST* startButton(const CTbXPSMenu* menu) {
     return menu ? menu->m_pStartButton.data() : nullptr;
 }
 
-CButtonST* subMenuItem(const CPopPlixSheet* popup) {
-    return popup ? popup->m_subItems[0].data() : nullptr;
+CButtonST* subMenuItem(CPopPlixSheet* popup) {
+    return popup && popup->EnsureSubMenu() ? popup->m_subItems[0].data() : nullptr;
 }
 
-CButtonST* subMenuItem(const CPopPlixSheet1* popup) {
-    return popup ? popup->m_subItems[0].data() : nullptr;
+CButtonST* subMenuItem(CPopPlixSheet1* popup) {
+    return popup && popup->EnsureSubMenu() ? popup->m_subItems[0].data() : nullptr;
 }
 
-CButtonST* subMenuCell(const CPopPlixSheet* popup, int row, int column) {
-    return popup ? gridCell(popup->m_subItems, 1, 2, 5, 8, row, column) : nullptr;
+CButtonST* subMenuCell(CPopPlixSheet* popup, int row, int column) {
+    return popup && popup->EnsureSubMenu() ? gridCell(popup->m_subItems, 1, 2, 5, 8, row, column) : nullptr;
 }
 
-CButtonST* subMenuCell(const CPopPlixSheet1* popup, int row, int column) {
-    return popup ? gridCell(popup->m_subItems, 1, 2, 5, 8, row, column) : nullptr;
+CButtonST* subMenuCell(CPopPlixSheet1* popup, int row, int column) {
+    return popup && popup->EnsureSubMenu() ? gridCell(popup->m_subItems, 1, 2, 5, 8, row, column) : nullptr;
 }
 
 CButtonST* toolbarButton(const CTbPlixGeneral* toolbar, int k) {

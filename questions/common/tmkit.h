@@ -309,11 +309,11 @@ template <class P> CButtonST* popupItem(const P* popup, int k) {
                                                                  : nullptr;
 }
 // The sub-menu of a sheet-tab popup: its item sheet_06_01 / sheet1_07_01, and cell sheet_06_RRCC /
-// sheet1_07_RRCC (row RR 2..6, column CC 1..8).
-CButtonST* subMenuItem(const CPopPlixSheet* popup);
-CButtonST* subMenuItem(const CPopPlixSheet1* popup);
-CButtonST* subMenuCell(const CPopPlixSheet* popup, int row, int column);
-CButtonST* subMenuCell(const CPopPlixSheet1* popup, int row, int column);
+// sheet1_07_RRCC (row RR 2..6, column CC 1..8). The sub-menu is built (hidden) when it is missing.
+CButtonST* subMenuItem(CPopPlixSheet* popup);
+CButtonST* subMenuItem(CPopPlixSheet1* popup);
+CButtonST* subMenuCell(CPopPlixSheet* popup, int row, int column);
+CButtonST* subMenuCell(CPopPlixSheet1* popup, int row, int column);
 
 // Button k of a toolbar: general_01..general_19, format_01..format_17, chart_01..chart_08.
 CButtonST* toolbarButton(const CTbPlixGeneral* toolbar, int k);

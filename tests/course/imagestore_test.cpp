@@ -277,7 +277,7 @@ TEST(ImageStore, PictureSizeIsTheDecodedSizeWithoutDecoding) {
     EXPECT_TRUE(pictureSize(QByteArray()).isEmpty());
 }
 
-// ImageSize() and DecodeImage() answer as GetImage() would, without handing a picture out.
+// ImageSize() and KeptImage() answer as GetImage() would, without handing a picture out.
 TEST(ImageStore, SizesAndImagesOfTheStoreAreGivenWithoutHandingPicturesOut) {
     PackedCourse c;
     CKM& km = *Globals::s_pCurKM;
@@ -294,34 +294,41 @@ TEST(ImageStore, SizesAndImagesOfTheStoreAreGivenWithoutHandingPicturesOut) {
     for (const auto& k : cases) {
         const QString name = QString::fromLatin1(k.name);
         EXPECT_EQ(km.ImageSize(name), k.size) << k.name;
-        const QImage image = km.DecodeImage(name);
-        EXPECT_EQ(image.isNull(), k.size.isEmpty()) << k.name;
-        if (!image.isNull()) {
-            EXPECT_EQ(image.size(), k.size) << k.name;
+        for (const std::optional<QRgb> transparent :
+             {std::optional<QRgb>(), std::optional<QRgb>(qRgb(1, 2, 3))}) {
+            const QPixmap picture = km.KeptImage(name, transparent);
+            EXPECT_EQ(picture.isNull(), k.size.isEmpty()) << k.name;
+            if (!picture.isNull()) {
+                EXPECT_EQ(picture.size(), k.size) << k.name;
+            }
         }
     }
     EXPECT_TRUE(km.m_arrPicture.empty());
     // A picture handed out before is given as it was handed out.
-    ASSERT_NE(km.GetImage(QStringLiteral("menu_plixmain\\bk_01.jpg")), nullptr);
-    EXPECT_EQ(km.DecodeImage(QStringLiteral("MENU_PLIXMAIN\\bk_01.jpg")).pixelColor(15, 10),
-              km.GetImage(QStringLiteral("menu_plixmain\\bk_01.jpg"))->toImage().pixelColor(15, 10));
+    ASSERT_NE(km.GetImage(QStringLiteral("menu_plixmain\\shared.jpg")), nullptr);
+    EXPECT_EQ(km.KeptImage(QStringLiteral("MENU_PLIXMAIN\\Shared.jpg")).toImage(),
+              km.GetImage(QStringLiteral("menu_plixmain\\shared.jpg"))->toImage());
 }
 
-// A decoded picture outlives the question (the next shows the same buttons), but each caller's image is
-// its own: what one caller converts or paints over, the next does not get.
-TEST(ImageStore, DecodedImagesOutliveTheQuestionAndStayTheStoresOwn) {
+// A kept picture outlives the question (the next shows the same buttons and panels), but each caller's copy
+// is its own: what one caller paints over, the next does not get.
+TEST(ImageStore, KeptPicturesOutliveTheQuestionAndStayTheStoresOwn) {
     PackedCourse c;
     CKM& km = *Globals::s_pCurKM;
     const QString name = QStringLiteral("popup_plix\\bk_01.jpg");
-    QImage first = km.DecodeImage(name);
-    ASSERT_FALSE(first.isNull());
-    const QImage original = first.copy();
-    first.convertTo(QImage::Format_ARGB32_Premultiplied);
-    first.fill(Qt::transparent);
-    km.ReleaseImages();
-    const QImage again = km.DecodeImage(QStringLiteral("POPUP_PLIX\\BK_01.JPG"));
-    EXPECT_EQ(again, original);
-    EXPECT_TRUE(km.m_arrPicture.empty());
+    for (const std::optional<QRgb> transparent :
+         {std::optional<QRgb>(), std::optional<QRgb>(qRgb(1, 2, 3))}) {
+        QPixmap first = km.KeptImage(name, transparent);
+        ASSERT_FALSE(first.isNull());
+        const QImage original = first.toImage();
+        first.fill(Qt::transparent);
+        km.ReleaseImages();
+        const QPixmap again = km.KeptImage(QStringLiteral("POPUP_PLIX\\BK_01.JPG"), transparent);
+        EXPECT_EQ(again.toImage(), original);
+        // Kept, not decoded again: the same picture as before the copy was painted over.
+        EXPECT_EQ(again.cacheKey(), km.KeptImage(name, transparent).cacheKey());
+        EXPECT_TRUE(km.m_arrPicture.empty());
+    }
     km.FreeImageStore();
-    EXPECT_TRUE(km.DecodeImage(name).isNull());
+    EXPECT_TRUE(km.KeptImage(name).isNull());
 }

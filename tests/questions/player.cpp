@@ -775,24 +775,30 @@ template <class P> std::pair<CButtonST*, CButtonST*> popupRoad(int k, bool subMe
 
 bool Player::popupItem(const Action& a, Mode mode, const QString& where) {
     // "sheet_06" and "sheet1_07" are the sheet-tab popups' sub-menus, opened by their last item.
-    std::pair<CButtonST*, CButtonST*> road{nullptr, nullptr};
     const QString& t = a.target;
-    if (t == QLatin1String("tool"))
-        road = popupRoad<CPopPlixTool>(a.item, false);
-    else if (t == QLatin1String("cell"))
-        road = popupRoad<CPopPlixCell>(a.item, false);
-    else if (t == QLatin1String("field"))
-        road = popupRoad<CPopPlixField>(a.item, false);
-    else if (t == QLatin1String("sheet") || t == QLatin1String("sheet_06"))
-        road = popupRoad<CPopPlixSheet>(a.item, t != QLatin1String("sheet"));
-    else if (t == QLatin1String("sheet1") || t == QLatin1String("sheet1_07"))
-        road = popupRoad<CPopPlixSheet1>(a.item, t != QLatin1String("sheet1"));
-    else
+    const auto findRoad = [&t, &a]() -> std::optional<std::pair<CButtonST*, CButtonST*>> {
+        if (t == QLatin1String("tool"))
+            return popupRoad<CPopPlixTool>(a.item, false);
+        if (t == QLatin1String("cell"))
+            return popupRoad<CPopPlixCell>(a.item, false);
+        if (t == QLatin1String("field"))
+            return popupRoad<CPopPlixField>(a.item, false);
+        if (t == QLatin1String("sheet") || t == QLatin1String("sheet_06"))
+            return popupRoad<CPopPlixSheet>(a.item, t != QLatin1String("sheet"));
+        if (t == QLatin1String("sheet1") || t == QLatin1String("sheet1_07"))
+            return popupRoad<CPopPlixSheet1>(a.item, t != QLatin1String("sheet1"));
+        return std::nullopt;
+    };
+    std::optional<std::pair<CButtonST*, CButtonST*>> found = findRoad();
+    if (!found)
         return missing(mode, where, QStringLiteral("unknown popup ") + t);
+    std::pair<CButtonST*, CButtonST*> road = *found;
     if (t.contains(QLatin1Char('_'))) {
         if (!usable(road.first, mode, where, QStringLiteral("the opener of popup %1").arg(t)))
             return false;
         clickOn(road.first, road.first->rect().center());
+        // A sub-menu built by its first opening has its items only now.
+        road = findRoad().value_or(road);
     }
     if (!usable(road.second, mode, where, QStringLiteral("popup item %1#%2").arg(t).arg(a.item)))
         return false;

@@ -74,15 +74,56 @@ TEST(Popups, APanelWithoutAPictureKeepsTheTemplateSize) {
     g_tool = nullptr;
 }
 
+// Built when first needed or before, the sub-menu lies at the top-right corner of the popup as last shown.
 TEST(Popups, SheetSubMenuIsPlacedAtTheTopRightCorner) {
-    Stage stage;
-    stage.setPicture(QStringLiteral("popup_plix\\bk_sheet.jpg"), QSize(120, 139));
-    g_sheet = new CPopPlixSheet(stage.frame(), 2, 50);
-    CPopPlixSheet::s_pfnGetInstance = &getSheet;
-    g_sheet->ShowAt(300, 200);
-    EXPECT_EQ(g_sheet->m_pSubMenu->pos(), QPoint(417, 225));
-    EXPECT_FALSE(g_sheet->m_pSubMenu->isVisible());
-    g_sheet = nullptr;
+    for (const bool builtFirst : {false, true}) {
+        Stage stage;
+        stage.setPicture(QStringLiteral("popup_plix\\bk_sheet.jpg"), QSize(120, 139));
+        g_sheet = new CPopPlixSheet(stage.frame(), 2, 50);
+        CPopPlixSheet::s_pfnGetInstance = &getSheet;
+        if (builtFirst)
+            ASSERT_NE(g_sheet->EnsureSubMenu(), nullptr);
+        else
+            EXPECT_EQ(g_sheet->m_pSubMenu, nullptr);
+        g_sheet->ShowAt(300, 200);
+        CBkDialog* sub = g_sheet->EnsureSubMenu();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->pos(), QPoint(417, 225)) << builtFirst;
+        EXPECT_FALSE(sub->isVisible()) << builtFirst;
+        g_sheet->ShowAt(100, 80);
+        EXPECT_EQ(sub->pos(), QPoint(217, 105)) << builtFirst;
+        g_sheet = nullptr;
+    }
+}
+
+// A sub-menu built by its first opening is stacked as if the popup had built it with its own items: over
+// the popup (whose right edge it covers) and under what the question built after the popup.
+TEST(Popups, SheetSubMenuBuiltWhenOpenedLiesWhereTheBuiltOneLies) {
+    std::vector<QImage> shown;
+    for (const bool builtFirst : {false, true}) {
+        Stage stage;
+        g_sheet = new CPopPlixSheet(stage.frame(), 2, 50);
+        CPopPlixSheet::s_pfnGetInstance = &getSheet;
+        if (builtFirst)
+            g_sheet->CreateSubMenu06();
+        auto* later = new QWidget(stage.frame());
+        later->setAutoFillBackground(true);
+        later->setPalette(QPalette(Qt::darkGreen));
+        later->setGeometry(150, 210, 60, 60);
+        later->show();
+        g_sheet->ShowAt(30, 200);
+        // From elsewhere, so that the opener sees the pointer come in each time.
+        moveTo(stage.frame(), QPoint(5, 5));
+        hoverClick(g_sheet->m_items[5]);
+        ASSERT_NE(g_sheet->m_pSubMenu, nullptr);
+        ASSERT_TRUE(g_sheet->m_pSubMenu->isVisible());
+        const QObjectList& order = stage.frame()->children();
+        EXPECT_EQ(order.indexOf(g_sheet->m_pSubMenu), order.indexOf(g_sheet->m_pPanel) + 1) << builtFirst;
+        EXPECT_LT(order.indexOf(g_sheet->m_pSubMenu), order.indexOf(later)) << builtFirst;
+        shown.push_back(stage.frame()->grab().toImage());
+        g_sheet = nullptr;
+    }
+    EXPECT_EQ(shown[0], shown[1]);
 }
 
 TEST(Popups, SheetSubMenuModeTable) {
@@ -116,30 +157,30 @@ TEST(Popups, SheetSubMenuModeTable) {
         for (const Row& row : rows) {
             Stage stage;
             CBkDialog* panel = nullptr;
-            CBkDialog* sub = nullptr;
-            std::vector<CButtonST*> items, subItems;
+            // The sub-menu and its items exist once it has been opened.
+            std::function<CBkDialog*()> sub;
+            std::function<CButtonST*(size_t)> subItem;
+            std::vector<CButtonST*> items;
             bool* mode = nullptr;
             std::function<void()> showAt;
             if (which == 0) {
                 g_sheet = new CPopPlixSheet(stage.frame(), 2, 50);
                 CPopPlixSheet::s_pfnGetInstance = &getSheet;
                 panel = g_sheet->m_pPanel;
-                sub = g_sheet->m_pSubMenu;
+                sub = [] { return g_sheet->m_pSubMenu.data(); };
+                subItem = [](size_t k) { return g_sheet->m_subItems[k].data(); };
                 for (auto& b : g_sheet->m_items)
                     items.push_back(b);
-                for (auto& b : g_sheet->m_subItems)
-                    subItems.push_back(b);
                 mode = &g_sheet->m_bSubMenuMode;
                 showAt = [] { g_sheet->ShowAt(200, 300); };
             } else {
                 g_sheet1 = new CPopPlixSheet1(stage.frame(), 2, 50);
                 CPopPlixSheet1::s_pfnGetInstance = &getSheet1;
                 panel = g_sheet1->m_pPanel;
-                sub = g_sheet1->m_pSubMenu;
+                sub = [] { return g_sheet1->m_pSubMenu.data(); };
+                subItem = [](size_t k) { return g_sheet1->m_subItems[k].data(); };
                 for (auto& b : g_sheet1->m_items)
                     items.push_back(b);
-                for (auto& b : g_sheet1->m_subItems)
-                    subItems.push_back(b);
                 mode = &g_sheet1->m_bSubMenuMode;
                 showAt = [] { g_sheet1->ShowAt(200, 300); };
             }
@@ -150,15 +191,16 @@ TEST(Popups, SheetSubMenuModeTable) {
                     continue;
                 }
                 const std::string t = step.target;
-                CButtonST* w = t == "sub"   ? subItems[1 + 8 * 2 + 3]
-                               : t == "top" ? subItems[0]
+                CButtonST* w = t == "sub"   ? subItem(1 + 8 * 2 + 3)
+                               : t == "top" ? subItem(0)
                                             : items[std::stoi(t.substr(1)) - 1];
+                ASSERT_NE(w, nullptr) << which << ": " << row.what;
                 moveTo(w);
                 if (step.action == 'c')
                     click(w);
             }
             EXPECT_EQ(panel->isVisible(), row.popup) << which << ": " << row.what;
-            EXPECT_EQ(sub->isVisible(), row.sub) << which << ": " << row.what;
+            EXPECT_EQ(sub() && sub()->isVisible(), row.sub) << which << ": " << row.what;
             EXPECT_EQ(*mode, row.mode) << which << ": " << row.what;
         }
     }
@@ -186,6 +228,7 @@ TEST(Popups, SheetSubMenuWithoutAnOwnerStaysAsItIs) {
 TEST(Popups, SubMenuCellsShowThePicturesOfTheirNames) {
     Stage stage;
     g_sheet1 = new CPopPlixSheet1(stage.frame(), 2, 50);
+    g_sheet1->CreateSubMenu07();
     struct Row {
         int slot;
         const char* name;

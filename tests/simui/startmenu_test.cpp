@@ -233,9 +233,11 @@ TEST(StartMenu, PicturesAreDecodedOnlyWhenFirstDrawn) {
         item->size(),
         QImage::fromData(store->FindRaw(QStringLiteral("menu_smenu\\btn_prog_03_in.jpg"))->m_hData).size());
     EXPECT_TRUE(store->m_mapPicture.isEmpty());
+    const std::pair<QString, QRgb> kept(background, 0);
+    EXPECT_FALSE(store->m_mapKept.contains(kept));
 
     const QImage drawn = prog->grab().toImage();
-    EXPECT_TRUE(store->m_mapPicture.contains(background));
+    EXPECT_TRUE(store->m_mapKept.contains(kept));
     EXPECT_EQ(drawn.pixelColor(prog->width() - 2, prog->height() - 2), pictureColor(background));
     EXPECT_EQ(drawn.pixelColor(item->x() + item->width() / 2, item->y() + item->height() / 2),
               pictureColor(QStringLiteral("menu_smenu\\btn_prog_03_out.jpg")));
