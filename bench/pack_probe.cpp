@@ -68,11 +68,9 @@ int runOnce(bool extract, const QString& archive) {
     const qint64 wall = nanoseconds(CLOCK_MONOTONIC);
     const qint64 cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     if (extract) {
+        // As CKM::LoadImagePacks() reads each pack.
         CExtractFiles reader(archive);
-        std::vector<FileInfo> list;
-        ok = reader.ReadFileList(list);
-        reader.m_bKeepRaw = true;
-        ok = ok && reader.ExtractFiles(list, QStringLiteral("notused"));
+        ok = reader.LoadPack() == CExtractFiles::PackLoad::Loaded;
     } else {
         bytes = textfile::readBytes(archive);
         ok = bytes.has_value();
