@@ -64,12 +64,17 @@ bool confinedName(QStringView name) {
     return confinedName(c, name.size(), findChar(c, end, u'/') == end && findChar(c, end, u'\\') == end);
 }
 
-// The archive's file name without its folder and its last four characters ("Menu_PlixMain"); either
-// separator ends the folder.
-QString archiveStem(const QString& path) {
+// Where the archive's file name starts in `path`: either separator ends the folder.
+qsizetype stemStart(const QString& path) {
     qsizetype start = path.size();
     while (start > 0 && path[start - 1] != QLatin1Char('/') && path[start - 1] != QLatin1Char('\\'))
         --start;
+    return start;
+}
+
+// The archive's file name without its folder and its last four characters ("Menu_PlixMain").
+QString archiveStem(const QString& path) {
+    const qsizetype start = stemStart(path);
     return path.sliced(start, std::max<qsizetype>(path.size() - start - 4, 0));
 }
 
@@ -103,7 +108,7 @@ struct NameBytes {
     EntryKind kind = EntryKind::Other;
     quint32 hash = 0; // CImagePack::HashKey() of the name, when it is ASCII
 };
-NameBytes scanName(std::string_view name, const char* bufferEnd) {
+[[gnu::hot]] NameBytes scanName(std::string_view name, const char* bufferEnd) {
     constexpr quint64 kLow7 = 0x7f7f7f7f7f7f7f7full;
     constexpr quint32 kIni = '.' | 'i' << 8 | 'n' << 16 | quint32('i') << 24;
     constexpr quint32 kJpg = '.' | 'j' << 8 | 'p' << 16 | quint32('g') << 24;
@@ -262,11 +267,11 @@ struct CExtractFiles::Bytes {
         std::optional<QByteArray> all = textfile::readBytes(path);
         if (!all)
             return false;
-        use(*all);
+        use(std::move(*all));
         return true;
     }
-    void use(const QByteArray& all) {
-        bytes = all;
+    void use(QByteArray all) {
+        bytes = std::move(all);
         data = reinterpret_cast<const uchar*>(bytes.constData());
         size = bytes.size();
     }
@@ -280,7 +285,12 @@ struct CExtractFiles::Bytes {
     }
 };
 
-CExtractFiles::CExtractFiles(const QString& path) : m_strPath(path) {}
+// Start-up reads every pack in a process that has run little of this code yet, where the first call of each
+// function whose code has not been run costs a page fault: the functions of LoadPack() are marked hot, which
+// keeps them together with the file read, in one part of the program's code.
+[[gnu::hot]] CExtractFiles::CExtractFiles(const QString& path) : m_strPath(path) {}
+
+[[gnu::hot]] CExtractFiles::~CExtractFiles() = default;
 
 bool CExtractFiles::Fail(const QString& why) {
     m_strError = why;
@@ -424,7 +434,7 @@ bool CExtractFiles::CheckTree(const Bytes& file, const std::vector<FileInfo>& li
     return true;
 }
 
-bool CExtractFiles::OpenArchive(Bytes& file, qint64& listEnd) {
+[[gnu::hot]] bool CExtractFiles::OpenArchive(Bytes& file, qint64& listEnd) {
     if (!file.open(m_strPath))
         return Fail(QStringLiteral("cannot open %1").arg(m_strPath));
     const qint64 trailerEnd = file.size - 4;
@@ -485,15 +495,16 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
 
 namespace {
 
-// The lower-cased "<stem>\\" every key of the archive's pictures begins with.
-QString keyPrefix(const QString& path) {
-    const QString stem = archiveStem(path);
-    QString prefix(stem.size() + 1, Qt::Uninitialized);
+// The lower-cased "<stem>\\" every key of the archive's pictures begins with, made in one text.
+[[gnu::hot]] QString keyPrefix(const QString& path) {
+    const qsizetype start = stemStart(path);
+    const qsizetype length = std::max<qsizetype>(path.size() - start - 4, 0);
+    QString prefix(length + 1, Qt::Uninitialized);
     char16_t* const c = reinterpret_cast<char16_t*>(prefix.data());
-    const char16_t* const from = reinterpret_cast<const char16_t*>(stem.constData());
-    for (qsizetype i = 0; i < stem.size(); ++i)
+    const char16_t* const from = reinterpret_cast<const char16_t*>(path.constData()) + start;
+    for (qsizetype i = 0; i < length; ++i)
         c[i] = toAsciiLower(from[i]);
-    c[stem.size()] = u'\\';
+    c[length] = u'\\';
     return prefix;
 }
 
@@ -577,7 +588,8 @@ struct CExtractFiles::Staging {
     }
 };
 
-bool CExtractFiles::StageList(const Bytes& file, qint64 listEnd, qint64 lowest, Staging& staging) {
+[[gnu::hot]] bool CExtractFiles::StageList(const Bytes& file, qint64 listEnd, qint64 lowest,
+                                           Staging& staging) {
     // The checks of ReadList(), in its order, so that a damaged pack fails with the same error.
     if (listEnd - 8 < lowest)
         return Fail(QStringLiteral("no room for the list header"));
@@ -681,7 +693,7 @@ void processingOrder(const CImagePack::Entry* staged, size_t first, size_t count
 
 } // namespace
 
-CExtractFiles::PackLoad CExtractFiles::LoadPack() {
+[[gnu::hot]] CExtractFiles::PackLoad CExtractFiles::LoadPack() {
     m_strError.clear();
     m_aArchive = QByteArray();
     m_bWroteDescription = false;

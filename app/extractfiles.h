@@ -37,6 +37,9 @@ public:
 class CExtractFiles {
 public:
     explicit CExtractFiles(const QString& path);
+    ~CExtractFiles();
+    CExtractFiles(const CExtractFiles&) = delete;
+    CExtractFiles& operator=(const CExtractFiles&) = delete;
 
     QString m_strPath;
     // Set: pictures go raw into the store of Globals::s_pCurKM (picture packs).

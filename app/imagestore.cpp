@@ -206,7 +206,7 @@ CDBImage* CImagePack::Record(size_t i) const {
     return record.get();
 }
 
-void CImagePack::BuildIndex() {
+[[gnu::hot]] void CImagePack::BuildIndex() {
     size_t count = 16;
     while (count < 2 * m_nRecords)
         count *= 2;
@@ -279,7 +279,8 @@ std::vector<CKM::RawImage> CKM::RawImages() const {
     return out;
 }
 
-void CKM::LoadImagePacks() {
+// Hot, as the functions of CExtractFiles::LoadPack() it calls are: see there.
+[[gnu::hot]] void CKM::LoadImagePacks() {
     // A pack read now may hold a key anew: nothing decoded before stands for it.
     m_mapDecoded.clear();
     if (Globals::s_strAppPath.isEmpty())
