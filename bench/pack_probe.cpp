@@ -7,7 +7,9 @@
 //   velmora_pack_probe pairs [pairs, 15] [archive]   runs itself read, extract, read, extract, ... and prints
 //       each round and the median, minimum and maximum of extract over read, for the work and for the whole
 //       process (processor time of the process and wall time from its start to its end)
-// The archive defaults to the largest picture pack of the sample course next to the program.
+// The archive defaults to the largest picture pack of the sample course next to the program. Both sides read
+// it through textfile::readBytes(), as the pack reader does (the same opening, the same buffer), after the
+// pairs have read it once into the page cache.
 #include "app/extractfiles.h"
 #include "app/globals.h"
 #include "app/records.h"
