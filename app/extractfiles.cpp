@@ -39,7 +39,7 @@ const char16_t* findChar(const char16_t* c, const char16_t* end, char16_t x) {
 
 // A name may hold folders (never created) but must stay inside its folder. Every entry of every archive
 // passes here, so a plain file name (`plain`: without any separator) is judged on its first characters.
-template <class Char> bool confinedName(const Char* c, qsizetype n, bool plain) {
+template <class Char> [[gnu::hot]] bool confinedName(const Char* c, qsizetype n, bool plain) {
     const auto isParent = [](const Char* p, qsizetype len) { return len == 2 && p[0] == '.' && p[1] == '.'; };
     if (plain)
         return !isParent(c, n) && !(n >= 2 && c[1] == ':');

@@ -2,8 +2,8 @@
 // each in a process of its own: what a pack costs the first time a program touches it, page faults of its
 // memory and first calls included, which a benchmark repeating the work in one process hides.
 //   velmora_pack_probe read|extract [archive]   one run: times the work alone, prints
-//       "work <wall ns> <cpu ns> <minor faults>" and "process <cpu ns> <minor faults>" (its whole life so
-//       far)
+//       "work <wall ns> <cpu ns of its thread> <minor faults>" and "process <cpu ns> <minor faults>" (its
+//       whole life so far)
 //   velmora_pack_probe pairs [pairs, 15] [archive]   runs itself read, extract, read, extract, ... and prints
 //       each round and the median, minimum and maximum of extract over read, for the work and for the whole
 //       process (processor time of the process and wall time from its start to its end)
@@ -64,11 +64,11 @@ int runOnce(bool extract, const QString& archive) {
     bool ok = true;
     // The clocks' first calls, out of the measure.
     nanoseconds(CLOCK_MONOTONIC);
-    nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+    nanoseconds(CLOCK_THREAD_CPUTIME_ID);
     minorFaults();
     const long faults = minorFaults();
     const qint64 wall = nanoseconds(CLOCK_MONOTONIC);
-    const qint64 cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const qint64 cpu = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
     if (extract) {
         // As CKM::LoadImagePacks() reads each pack.
         CExtractFiles reader(archive);
@@ -77,7 +77,7 @@ int runOnce(bool extract, const QString& archive) {
         bytes = textfile::readBytes(archive);
         ok = bytes.has_value();
     }
-    const qint64 cpuEnd = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const qint64 cpuEnd = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
     const qint64 wallEnd = nanoseconds(CLOCK_MONOTONIC);
     const long faultsEnd = minorFaults();
     if (!ok || (extract && store.m_arrPack.empty())) {
@@ -173,12 +173,15 @@ int runPairs(const char* self, int pairs, const QString& archive) {
                 "  extract: work us cpu us faults | process ms cpu ms faults"
                 "  ratio: work cpu | process cpu\n");
     std::vector<double> work, workCpu, wall, cpu;
+    double leastRead = 0, leastExtract = 0;
     for (int round = 1; round <= pairs; ++round) {
         Run read, extract;
         if (!runChild(self, "read", path, read) || !runChild(self, "extract", path, extract)) {
             std::fprintf(stderr, "round %d failed\n", round);
             return 1;
         }
+        leastRead = round == 1 ? read.workWall : std::min(leastRead, read.workWall);
+        leastExtract = round == 1 ? extract.workWall : std::min(leastExtract, extract.workWall);
         work.push_back(extract.workWall / read.workWall);
         workCpu.push_back(extract.workCpu / read.workCpu);
         wall.push_back(extract.wall / read.wall);
@@ -196,6 +199,9 @@ int runPairs(const char* self, int pairs, const QString& archive) {
     summary("work, cpu", workCpu, 1.3);
     summary("process, wall", wall, 1.3);
     summary("process, cpu", cpu, 1.3);
+    // A run held up by another process says nothing of either side: the least of each is what the work costs.
+    std::printf("work, least extraction %.1f us over least read %.1f us: %.3f\n", leastExtract / 1e3,
+                leastRead / 1e3, leastExtract / leastRead);
     return 0;
 }
 
