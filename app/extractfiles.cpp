@@ -39,7 +39,7 @@ const char16_t* findChar(const char16_t* c, const char16_t* end, char16_t x) {
 
 // A name may hold folders (never created) but must stay inside its folder. Every entry of every archive
 // passes here, so a plain file name (`plain`: without any separator) is judged on its first characters.
-template <class Char> bool confinedName(const Char* c, qsizetype n, bool plain) {
+template <class Char> [[gnu::hot]] bool confinedName(const Char* c, qsizetype n, bool plain) {
     const auto isParent = [](const Char* p, qsizetype len) { return len == 2 && p[0] == '.' && p[1] == '.'; };
     if (plain)
         return !isParent(c, n) && !(n >= 2 && c[1] == ':');
@@ -64,13 +64,18 @@ bool confinedName(QStringView name) {
     return confinedName(c, name.size(), findChar(c, end, u'/') == end && findChar(c, end, u'\\') == end);
 }
 
+// Where the archive's file name starts in `path`: either separator ends the folder.
+qsizetype stemStart(const QString& path) {
+    qsizetype start = path.size();
+    while (start > 0 && path[start - 1] != QLatin1Char('/') && path[start - 1] != QLatin1Char('\\'))
+        --start;
+    return start;
+}
+
 // The archive's file name without its folder and its last four characters ("Menu_PlixMain").
 QString archiveStem(const QString& path) {
-    QString normalized = path;
-    normalized.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString name = QFileInfo(normalized).fileName();
-    name.chop(4);
-    return name;
+    const qsizetype start = stemStart(path);
+    return path.sliced(start, std::max<qsizetype>(path.size() - start - 4, 0));
 }
 
 enum class EntryKind { Other, Description, Picture };
@@ -103,7 +108,7 @@ struct NameBytes {
     EntryKind kind = EntryKind::Other;
     quint32 hash = 0; // CImagePack::HashKey() of the name, when it is ASCII
 };
-NameBytes scanName(std::string_view name, const char* bufferEnd) {
+[[gnu::hot]] NameBytes scanName(std::string_view name, const char* bufferEnd) {
     constexpr quint64 kLow7 = 0x7f7f7f7f7f7f7f7full;
     constexpr quint32 kIni = '.' | 'i' << 8 | 'n' << 16 | quint32('i') << 24;
     constexpr quint32 kJpg = '.' | 'j' << 8 | 'p' << 16 | quint32('g') << 24;
@@ -206,31 +211,6 @@ inline void widenLatin1(char16_t* dst, const char16_t* dstEnd, std::string_view 
         dst[i] = uchar(c[i]);
 }
 
-// Copies `n` characters, ASCII capitals lowered: the keys of a pack's pictures are made by the hundred at
-// every start, eight characters at a time where the processor allows.
-inline char16_t* copyLower(char16_t* dst, const char16_t* src, qsizetype n) {
-#if defined(__SSE2__) && defined(__x86_64__)
-    if (n >= 8) {
-        const auto lower8 = [dst, src](qsizetype at) {
-            // Signed compares: characters from U+8000 up are negative, so never taken for capitals.
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-            const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(c, _mm_set1_epi16('A' - 1)),
-                                                  _mm_cmplt_epi16(c, _mm_set1_epi16('Z' + 1)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
-                             _mm_or_si128(c, _mm_and_si128(capital, _mm_set1_epi16(0x20))));
-        };
-        for (qsizetype at = 0; at + 8 < n; at += 8)
-            lower8(at);
-        // The last eight, overlapping what was written: lowering twice changes nothing.
-        lower8(n - 8);
-        return dst + n;
-    }
-#endif
-    for (qsizetype i = 0; i < n; ++i)
-        dst[i] = toAsciiLower(src[i]);
-    return dst + n;
-}
-
 // Text-mode write of the description: a bare LF becomes CR LF; an existing CR LF stays as it is.
 QByteArray toTextMode(const QByteArray& bytes) {
     QByteArray out;
@@ -281,20 +261,19 @@ struct CExtractFiles::Bytes {
     QByteArray bytes;
     const uchar* data = nullptr;
     qint64 size = 0;
-    QString stem; // archiveStem() of the path, made once rather than once per picture
+    QString stem; // archiveStem() of the path for question pictures, made once rather than once per picture
 
     bool open(const QString& path) {
         std::optional<QByteArray> all = textfile::readBytes(path);
         if (!all)
             return false;
-        use(*all, path);
+        use(std::move(*all));
         return true;
     }
-    void use(const QByteArray& all, const QString& path) {
-        bytes = all;
+    void use(QByteArray all) {
+        bytes = std::move(all);
         data = reinterpret_cast<const uchar*>(bytes.constData());
         size = bytes.size();
-        stem = archiveStem(path);
     }
     quint32 u32(qint64 pos) const { return qFromLittleEndian<quint32>(data + pos); }
     std::string_view text(qint64 pos, qint64 len) const {
@@ -306,7 +285,12 @@ struct CExtractFiles::Bytes {
     }
 };
 
-CExtractFiles::CExtractFiles(const QString& path) : m_strPath(path) {}
+// Start-up reads every pack in a process that has run little of this code yet, where the first call of each
+// function whose code has not been run costs a page fault: the functions of LoadPack() are marked hot, which
+// keeps them together with the file read, in one part of the program's code.
+[[gnu::hot]] CExtractFiles::CExtractFiles(const QString& path) : m_strPath(path) {}
+
+[[gnu::hot]] CExtractFiles::~CExtractFiles() = default;
 
 bool CExtractFiles::Fail(const QString& why) {
     m_strError = why;
@@ -327,20 +311,20 @@ Q_ALWAYS_INLINE bool CExtractFiles::ReadString(const Bytes& file, qint64& pos, q
     return true;
 }
 
-Q_ALWAYS_INLINE bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry,
+Q_ALWAYS_INLINE bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, RawEntry& entry,
                                               std::string_view& name) {
     if (!ReadString(file, pos, lowest, name))
         return false;
     if (Q_UNLIKELY(pos - 9 < lowest))
         return Fail(QStringLiteral("entry outside the list"));
-    entry.m_byFlags = file.data[pos - 1];
+    entry.flags = file.data[pos - 1];
     const quint32 size = file.u32(pos - 5);
     const quint32 offset = file.u32(pos - 9);
     pos -= 9;
     // Offsets are relative until the list's base is known; both fit an int once checked.
-    entry.m_nSize = size > quint32(std::numeric_limits<int>::max()) ? -1 : int(size);
-    entry.m_nOffset = offset > quint32(std::numeric_limits<int>::max()) ? -1 : int(offset);
-    if (Q_UNLIKELY(entry.m_nSize < 0 || entry.m_nOffset < 0))
+    entry.size = size > quint32(std::numeric_limits<int>::max()) ? -1 : int(size);
+    entry.offset = offset > quint32(std::numeric_limits<int>::max()) ? -1 : int(offset);
+    if (Q_UNLIKELY(entry.size < 0 || entry.offset < 0))
         return Fail(QStringLiteral("entry offset or size out of range"));
     return true;
 }
@@ -366,10 +350,14 @@ bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, s
     bool ascii = true;
     for (quint32 i = 0; i < count; ++i) {
         FileInfo& e = list[i];
-        if (!ReadEntry(file, pos, lowest, e, raw[i])) {
+        RawEntry read;
+        if (!ReadEntry(file, pos, lowest, read, raw[i])) {
             list.clear();
             return false;
         }
+        e.m_byFlags = read.flags;
+        e.m_nSize = read.size;
+        e.m_nOffset = read.offset;
         rawLength += qsizetype(raw[i].size());
         // A plain ASCII name is judged on its bytes; when some name is not, all are judged on their
         // decoded text below.
@@ -446,20 +434,28 @@ bool CExtractFiles::CheckTree(const Bytes& file, const std::vector<FileInfo>& li
     return true;
 }
 
-bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
-    m_strError.clear();
-    m_aArchive.clear();
-    list.clear();
-    Bytes file;
+[[gnu::hot]] bool CExtractFiles::OpenArchive(Bytes& file, qint64& listEnd) {
     if (!file.open(m_strPath))
         return Fail(QStringLiteral("cannot open %1").arg(m_strPath));
     const qint64 trailerEnd = file.size - 4;
     if (trailerEnd < kTrailerLength || file.u32(trailerEnd) != kTrailerLength ||
         file.text(trailerEnd - kTrailerLength, kTrailerLength) != kTrailer)
         return Fail(QStringLiteral("no file list trailer"));
+    listEnd = trailerEnd - kTrailerLength;
     m_nEntriesLeft = file.size / kMinEntry;
+    return true;
+}
+
+bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
+    m_strError.clear();
+    m_aArchive.clear();
+    list.clear();
+    Bytes file;
+    qint64 listEnd = 0;
+    if (!OpenArchive(file, listEnd))
+        return false;
     std::vector<FileInfo> read;
-    if (!ReadList(file, trailerEnd - kTrailerLength, 0, read))
+    if (!ReadList(file, listEnd, 0, read))
         return false;
     if (!CheckTree(file, read, 0))
         return false;
@@ -474,7 +470,7 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
     // The bytes ReadFileList() read are the archive its list describes: the file is not looked at again.
     Bytes file;
     if (!m_aArchive.isNull())
-        file.use(m_aArchive, m_strPath);
+        file.use(m_aArchive);
     else if (m_strPath.isEmpty() || !QFileInfo(m_strPath).isFile())
         return Fail(QStringLiteral("no archive %1").arg(m_strPath));
     else if (!file.open(m_strPath))
@@ -483,6 +479,8 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
     for (const FileInfo& e : list)
         if (e.m_nOffset < 0 || e.m_nSize < 0 || qint64(e.m_nOffset) + e.m_nSize > file.size)
             return Fail(QStringLiteral("data of %1 lies outside the archive").arg(e.m_strName));
+    if (!m_bKeepRaw)
+        file.stem = archiveStem(m_strPath);
     m_nEntriesLeft = file.size / kMinEntry;
     m_arrPending.clear();
     if (m_bKeepRaw)
@@ -490,43 +488,271 @@ bool CExtractFiles::ExtractFiles(const std::vector<FileInfo>& list, const QStrin
     const bool ok = ProcessList(file, list, outputFolder, 0);
     // Pictures met before a failure stay in the store, as they would one by one.
     if (!m_arrPending.empty())
-        StorePack(file);
+        StorePack(file, list.front().m_strNames);
     m_arrChildLists.clear();
     return ok;
 }
 
-void CExtractFiles::StorePack(const Bytes& file) {
+namespace {
+
+// The lower-cased "<stem>\\" every key of the archive's pictures begins with, made in one text.
+[[gnu::hot]] QString keyPrefix(const QString& path) {
+    const qsizetype start = stemStart(path);
+    const qsizetype length = std::max<qsizetype>(path.size() - start - 4, 0);
+    QString prefix(length + 1, Qt::Uninitialized);
+    char16_t* const c = reinterpret_cast<char16_t*>(prefix.data());
+    const char16_t* const from = reinterpret_cast<const char16_t*>(path.constData()) + start;
+    for (qsizetype i = 0; i < length; ++i)
+        c[i] = toAsciiLower(from[i]);
+    c[length] = u'\\';
+    return prefix;
+}
+
+} // namespace
+
+void CExtractFiles::StorePack(const Bytes& file, const QString& listNames) {
     auto pack = std::make_unique<CImagePack>();
     pack->m_aBytes = file.bytes;
+    pack->m_strPrefix = keyPrefix(m_strPath);
     const size_t count = m_arrPending.size();
     pack->m_nRecords = count;
-    pack->m_arrRecords = std::make_unique<CDBImage[]>(count);
-    pack->m_arrKeyEnds = std::make_unique<quint32[]>(count);
-    // The keys "<pack>\<entry>", lower-cased as they are written into one text made at its full size.
-    const qsizetype stemLength = file.stem.size();
+    pack->m_arrEntries = std::make_unique_for_overwrite<CImagePack::Entry[]>(count);
+    // The names stay in the text the list given was read into when they all lie in it, as those of a pack
+    // without folders do; else (names in the lists of folders, a list made by hand) they are copied into
+    // one text of the pack's own. A text that does not own its characters is never kept.
+    const auto start = quintptr(listNames.constData());
+    const auto end = start + sizeof(char16_t) * quintptr(listNames.size());
+    const auto within = [start, end](QStringView name) {
+        const auto at = quintptr(name.utf16());
+        return name.isEmpty() || (at >= start && at + sizeof(char16_t) * quintptr(name.size()) <= end);
+    };
+    const bool shared = listNames.capacity() > 0 &&
+                        std::all_of(m_arrPending.begin(), m_arrPending.end(),
+                                    [&within](const FileInfo* e) { return within(e->m_strName); });
     qsizetype length = 0;
-    for (const FileInfo* e : m_arrPending)
-        length += stemLength + 1 + e->m_strName.size();
-    QString keys(length, Qt::Uninitialized);
-    char16_t* const keysStart = reinterpret_cast<char16_t*>(keys.data());
-    char16_t* key = keysStart;
-    const char16_t* const stem = reinterpret_cast<const char16_t*>(file.stem.constData());
-    std::vector<quint32> hashes(count);
+    if (!shared)
+        for (const FileInfo* e : m_arrPending)
+            length += e->m_strName.size();
+    QString names = shared ? listNames : QString(length, Qt::Uninitialized);
+    char16_t* const copy = shared ? nullptr : reinterpret_cast<char16_t*>(names.data());
+    const char16_t* const text = reinterpret_cast<const char16_t*>(names.constData());
+    qsizetype copied = 0;
     for (size_t i = 0; i < count; ++i) {
         const FileInfo* e = m_arrPending[i];
-        key = copyLower(key, stem, stemLength);
-        *key++ = u'\\';
-        key = copyLower(key, e->m_strName.utf16(), e->m_strName.size());
-        pack->m_arrKeyEnds[i] = quint32(key - keysStart);
-        pack->m_arrRecords[i].m_hData = file.view(e->m_nOffset, e->m_nSize);
+        const QStringView name = e->m_strName;
+        qsizetype at = 0;
+        if (copy) {
+            std::copy_n(name.utf16(), name.size(), copy + copied);
+            at = copied;
+            copied += name.size();
+        } else if (!name.isEmpty()) {
+            at = name.utf16() - text;
+        }
+        CImagePack::Entry& entry = pack->m_arrEntries[i];
+        entry.nameStart = quint32(at);
+        entry.nameLength = quint32(name.size());
+        entry.offset = quint32(e->m_nOffset);
+        entry.size = quint32(e->m_nSize);
         // A list made by hand has not been through ReadList(), which works the hash out.
-        hashes[i] = e->m_byKind ? e->m_nHash : CImagePack::HashKey(e->m_strName);
+        entry.hash = e->m_byKind ? e->m_nHash : CImagePack::HashKey(name);
+        entry.flags = 0;
+        entry.kind = quint8(EntryKind::Picture);
     }
-    pack->m_strKeys = std::move(keys);
-    pack->m_nPrefix = stemLength + 1;
-    pack->BuildIndex(hashes.data());
+    pack->m_strNames = std::move(names);
+    pack->BuildIndex();
     Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
     m_arrPending.clear();
+}
+
+// What LoadPack() has read of the archive's lists: the entries of each list together, a directory's
+// children after all the entries of its list; the names not held as plain ASCII bytes, decoded.
+struct CExtractFiles::Staging {
+    std::unique_ptr<CImagePack::Entry[]> entries;
+    size_t count = 0;
+    size_t capacity = 0;
+    QString names;
+    bool directories = false;
+
+    // Room for `more` entries after those staged: the top list is staged in an array of its size, which
+    // the pack then keeps; the lists of directories, rare in packs, grow it.
+    CImagePack::Entry* append(size_t more) {
+        if (count + more > capacity) {
+            capacity = std::max(count + more, 2 * capacity);
+            auto grown = std::make_unique_for_overwrite<CImagePack::Entry[]>(capacity);
+            std::copy_n(entries.get(), count, grown.get());
+            entries = std::move(grown);
+        }
+        CImagePack::Entry* const at = entries.get() + count;
+        count += more;
+        return at;
+    }
+};
+
+[[gnu::hot]] bool CExtractFiles::StageList(const Bytes& file, qint64 listEnd, qint64 lowest,
+                                           Staging& staging) {
+    // The checks of ReadList(), in its order, so that a damaged pack fails with the same error.
+    if (listEnd - 8 < lowest)
+        return Fail(QStringLiteral("no room for the list header"));
+    const quint32 count = file.u32(listEnd - 4);
+    const qint64 base = file.u32(listEnd - 8);
+    qint64 pos = listEnd - 8;
+    if (qint64(count) > (pos - lowest) / kMinEntry)
+        return Fail(QStringLiteral("entry count %1 does not fit the list").arg(count));
+    if (qint64(count) > m_nEntriesLeft)
+        return Fail(QStringLiteral("directories share their entries"));
+    m_nEntriesLeft -= count;
+    CImagePack::Entry* const entries = staging.append(count);
+    const char* const bytes = reinterpret_cast<const char*>(file.data);
+    const char* const bufferEnd = bytes + file.size;
+    for (quint32 i = 0; i < count; ++i) {
+        CImagePack::Entry& e = entries[i];
+        RawEntry read;
+        std::string_view name;
+        if (!ReadEntry(file, pos, lowest, read, name))
+            return false;
+        const NameBytes scan = scanName(name, bufferEnd);
+        e.nameStart = quint32(name.data() - bytes);
+        e.nameLength = quint32(name.size());
+        e.offset = quint32(read.offset);
+        e.size = quint32(read.size);
+        e.hash = scan.hash;
+        e.kind = quint8(scan.kind);
+        e.flags = quint8((read.flags & CImagePack::kDirectory) | (scan.ascii ? CImagePack::kNameInBytes : 0));
+        staging.directories = staging.directories || (read.flags & CImagePack::kDirectory);
+        if (scan.ascii && !confinedName(name.data(), qsizetype(name.size()), !scan.separator))
+            return Fail(QStringLiteral("entry name leaves its folder: %1")
+                            .arg(QLatin1StringView(name.data(), qsizetype(name.size()))));
+    }
+    for (quint32 i = 0; i < count; ++i) {
+        CImagePack::Entry& e = entries[i];
+        // ReadList() decodes every name of a list that holds a name that is not ASCII; an ASCII name decodes
+        // to itself, so only the others are decoded here.
+        if (!(e.flags & CImagePack::kNameInBytes)) {
+            const QString name = codepage::fromGbk(std::string_view(bytes + e.nameStart, e.nameLength));
+            e.kind = quint8(entryKind(name));
+            e.hash = CImagePack::HashKey(name);
+            if (!confinedName(name))
+                return Fail(QStringLiteral("entry name leaves its folder: %1").arg(name));
+            e.nameStart = quint32(staging.names.size());
+            e.nameLength = quint32(name.size());
+            staging.names += name;
+        }
+        const qint64 start = qint64(e.offset) + base;
+        if (start < lowest || start + qint64(e.size) > pos) {
+            const QString name = (e.flags & CImagePack::kNameInBytes)
+                                     ? QString::fromLatin1(bytes + e.nameStart, e.nameLength)
+                                     : staging.names.sliced(e.nameStart, e.nameLength);
+            return Fail(QStringLiteral("data of %1 lies outside the data area").arg(name));
+        }
+        e.offset = quint32(start);
+    }
+    return true;
+}
+
+bool CExtractFiles::StageTree(const Bytes& file, Staging& staging, size_t first, size_t count, int depth) {
+    for (size_t i = first; i < first + count; ++i) {
+        if (!(staging.entries[i].flags & CImagePack::kDirectory))
+            continue;
+        if (depth >= kMaxDepth)
+            return Fail(QStringLiteral("directories nested deeper than %1").arg(kMaxDepth));
+        const qint64 start = staging.entries[i].offset;
+        const size_t children = staging.count;
+        if (!StageList(file, start + staging.entries[i].size, start, staging))
+            return false;
+        // The directory's data is its list, read now: the entry keeps where its children were staged instead.
+        staging.entries[i].offset = quint32(children);
+        staging.entries[i].size = quint32(staging.count - children);
+        if (!StageTree(file, staging, children, staging.count - children, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct StagedDescription {
+    size_t picturesBefore;
+    quint32 offset, size;
+};
+
+// The staged entries of one list in the order ExtractFiles() processes them (a directory's children in its
+// place): the pictures appended to `pictures` (`pictureCount` of them so far), the descriptions to
+// `descriptions`.
+void processingOrder(const CImagePack::Entry* staged, size_t first, size_t count, CImagePack::Entry* pictures,
+                     size_t& pictureCount, std::vector<StagedDescription>& descriptions) {
+    for (size_t i = first; i < first + count; ++i) {
+        const CImagePack::Entry& e = staged[i];
+        if (e.flags & CImagePack::kDirectory)
+            processingOrder(staged, e.offset, e.size, pictures, pictureCount, descriptions);
+        else if (EntryKind(e.kind) == EntryKind::Description)
+            descriptions.push_back({pictureCount, e.offset, e.size});
+        else if (EntryKind(e.kind) == EntryKind::Picture)
+            pictures[pictureCount++] = e;
+    }
+}
+
+} // namespace
+
+[[gnu::hot]] CExtractFiles::PackLoad CExtractFiles::LoadPack() {
+    m_strError.clear();
+    m_aArchive = QByteArray();
+    m_bWroteDescription = false;
+    // Everything ReadFileList() checks, before anything is done.
+    Bytes file;
+    qint64 listEnd = 0;
+    Staging staging;
+    if (!OpenArchive(file, listEnd) || !StageList(file, listEnd, 0, staging))
+        return PackLoad::Unreadable;
+    const size_t topCount = staging.count;
+    if (staging.directories && !StageTree(file, staging, 0, topCount, 0))
+        return PackLoad::Unreadable;
+    // Then what ExtractFiles() does, in its order.
+    std::unique_ptr<CImagePack::Entry[]> pictures;
+    size_t pictureCount = 0;
+    std::vector<StagedDescription> descriptions;
+    if (staging.directories) {
+        pictures = std::make_unique_for_overwrite<CImagePack::Entry[]>(staging.count);
+        processingOrder(staging.entries.get(), 0, topCount, pictures.get(), pictureCount, descriptions);
+    } else {
+        // The list's own order: its pictures are kept where they were staged.
+        for (size_t i = 0; i < staging.count; ++i) {
+            const CImagePack::Entry& e = staging.entries[i];
+            if (EntryKind(e.kind) == EntryKind::Description)
+                descriptions.push_back({pictureCount, e.offset, e.size});
+            else if (EntryKind(e.kind) == EntryKind::Picture)
+                staging.entries[pictureCount++] = e;
+        }
+        pictures = std::move(staging.entries);
+    }
+    // The first picture fails when no subject holds the store; a description that cannot be written fails
+    // where it stands. The pictures met before a failure are stored.
+    const bool noStore = !Globals::s_pCurKM;
+    size_t stored = pictureCount;
+    bool ok = true;
+    for (const StagedDescription& d : descriptions) {
+        if (noStore && d.picturesBefore > 0)
+            break;
+        if (!WriteDescription(file, d.offset, d.size)) {
+            stored = d.picturesBefore;
+            ok = false;
+            break;
+        }
+    }
+    if (ok && noStore && pictureCount > 0)
+        ok = Fail(QStringLiteral("no subject holds the image store"));
+    if (noStore)
+        stored = 0;
+    if (stored > 0) {
+        auto pack = std::make_unique<CImagePack>();
+        pack->m_aBytes = std::move(file.bytes);
+        pack->m_strNames = std::move(staging.names);
+        pack->m_strPrefix = keyPrefix(m_strPath);
+        pack->m_nRecords = stored;
+        pack->m_arrEntries = std::move(pictures);
+        pack->BuildIndex();
+        Globals::s_pCurKM->m_arrPack.push_back(std::move(pack));
+    }
+    return ok ? PackLoad::Loaded : PackLoad::Failed;
 }
 
 bool CExtractFiles::ProcessList(const Bytes& file, const std::vector<FileInfo>& list,
@@ -546,7 +772,7 @@ Q_ALWAYS_INLINE bool CExtractFiles::ExtractEntry(const Bytes& file, const QStrin
         return Fail(QStringLiteral("no output folder"));
     const EntryKind kind = entry.m_byKind ? EntryKind(entry.m_byKind - 1) : entryKind(entry.m_strName);
     if (kind == EntryKind::Description)
-        return WriteDescription(file, entry);
+        return WriteDescription(file, entry.m_nOffset, entry.m_nSize);
     if (kind != EntryKind::Picture)
         return true;
     if (!m_bKeepRaw)
@@ -559,8 +785,8 @@ Q_ALWAYS_INLINE bool CExtractFiles::ExtractEntry(const Bytes& file, const QStrin
     return true;
 }
 
-bool CExtractFiles::WriteDescription(const Bytes& file, const FileInfo& entry) {
-    const QByteArray bytes = toTextMode(file.view(entry.m_nOffset, entry.m_nSize));
+bool CExtractFiles::WriteDescription(const Bytes& file, qint64 offset, qint64 size) {
+    const QByteArray bytes = toTextMode(file.view(offset, size));
     const QString path = Globals::SkinPath(QStringLiteral(".course.dat"));
     switch (rewriteInPlace(path, bytes)) {
     case Rewrite::Done:
@@ -606,7 +832,8 @@ bool CExtractFiles::ExtractDirectory(const Bytes& file, const QString& outputFol
         folder += QLatin1Char('\\');
     folder += entry.m_strName;
     // Kept until the pack is stored: its pictures' names view into it.
-    std::vector<FileInfo>& children = m_arrChildLists.emplace_back();
+    std::vector<FileInfo>& children =
+        *m_arrChildLists.emplace_back(std::make_unique<std::vector<FileInfo>>());
     if (!ReadList(file, qint64(entry.m_nOffset) + entry.m_nSize, entry.m_nOffset, children))
         return false;
     return ProcessList(file, children, folder, depth);

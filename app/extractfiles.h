@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -38,6 +37,9 @@ public:
 class CExtractFiles {
 public:
     explicit CExtractFiles(const QString& path);
+    ~CExtractFiles();
+    CExtractFiles(const CExtractFiles&) = delete;
+    CExtractFiles& operator=(const CExtractFiles&) = delete;
 
     QString m_strPath;
     // Set: pictures go raw into the store of Globals::s_pCurKM (picture packs).
@@ -55,6 +57,16 @@ public:
     // no folders; their children are processed in place.
     bool ExtractFiles(const std::vector<FileInfo>& list, const QString& outputFolder);
 
+    enum class PackLoad {
+        Loaded,
+        Unreadable, // ReadFileList() would fail: nothing was done
+        Failed,     // ExtractFiles() would fail: the pictures met before the failure are stored
+    };
+    // Reads a picture pack into the store of Globals::s_pCurKM: the checks, the description and the store
+    // of ReadFileList() followed by ExtractFiles() with m_bKeepRaw set, without making the list, whose
+    // entries and names would be made only to be dropped.
+    PackLoad LoadPack();
+
     // Why the last call failed (for tests and the run log); empty after a success.
     const QString& lastError() const { return m_strError; }
     // The last ExtractFiles() put the course description in place: wrote it, or found those bytes there
@@ -66,18 +78,29 @@ public:
 
 private:
     struct Bytes;
+    struct Staging;
+    struct RawEntry {
+        quint8 flags = 0;
+        int size = -1;
+        int offset = -1; // relative to the list's base
+    };
+    bool OpenArchive(Bytes& file, qint64& listEnd);
     bool ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list);
-    bool ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, FileInfo& entry, std::string_view& name);
+    bool ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, RawEntry& entry, std::string_view& name);
     bool ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text);
     bool CheckTree(const Bytes& file, const std::vector<FileInfo>& list, int depth);
     bool ProcessList(const Bytes& file, const std::vector<FileInfo>& list, const QString& outputFolder,
                      int depth);
     bool ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry);
-    bool WriteDescription(const Bytes& file, const FileInfo& entry);
+    bool WriteDescription(const Bytes& file, qint64 offset, qint64 size);
     bool HandOverPicture(const Bytes& file, const FileInfo& entry);
     bool ExtractDirectory(const Bytes& file, const QString& outputFolder, const FileInfo& entry, int depth);
     Q_DECL_COLD_FUNCTION bool Fail(const QString& why);
-    void StorePack(const Bytes& file);
+    void StorePack(const Bytes& file, const QString& listNames);
+    // LoadPack()'s reading of one list and of the lists of its directories, as ReadList() and CheckTree()
+    // read them.
+    bool StageList(const Bytes& file, qint64 listEnd, qint64 lowest, Staging& staging);
+    bool StageTree(const Bytes& file, Staging& staging, size_t first, size_t count, int depth);
 
     QString m_strError;
     bool m_bWroteDescription = false;
@@ -91,5 +114,5 @@ private:
     // given or in m_arrChildLists, which live until then).
     std::vector<const FileInfo*> m_arrPending;
     // The lists of directories read by ExtractFiles(), kept while their names are pending.
-    std::deque<std::vector<FileInfo>> m_arrChildLists;
+    std::vector<std::unique_ptr<std::vector<FileInfo>>> m_arrChildLists;
 };

@@ -2,6 +2,7 @@
 #include "app/extractfiles.h"
 #include "app/globals.h"
 #include "app/records.h"
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
@@ -174,19 +175,73 @@ quint32 CImagePack::HashKey(QStringView name) {
     return HashEnd(h);
 }
 
-void CImagePack::BuildIndex(const quint32* hashes) {
+namespace {
+
+// Calls `f` with the characters of a pack entry's name and their count: the archive's bytes of a plain ASCII
+// name, or the text of any other.
+template <class F> auto withName(const CImagePack& pack, const CImagePack::Entry& e, F&& f) {
+    if (e.flags & CImagePack::kNameInBytes)
+        return f(reinterpret_cast<const uchar*>(pack.m_aBytes.constData()) + e.nameStart,
+                 qsizetype(e.nameLength));
+    return f(reinterpret_cast<const char16_t*>(pack.m_strNames.constData()) + e.nameStart,
+             qsizetype(e.nameLength));
+}
+
+// The `n` characters of `a` and `b` are equal once the ASCII capitals of `a` (and of `b`, unless it is
+// lowered already) are lowered.
+template <bool kLoweredB, class A, class B> bool equalLowered(const A* a, const B* b, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (toAsciiLower(char16_t(a[i])) != (kLoweredB ? char16_t(b[i]) : toAsciiLower(char16_t(b[i]))))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString CImagePack::Key(size_t i) const {
+    const QString name = withName(*this, m_arrEntries[i], [](const auto* c, qsizetype n) {
+        QString text(n, Qt::Uninitialized);
+        std::copy_n(c, n, reinterpret_cast<char16_t*>(text.data()));
+        return text;
+    });
+    return m_strPrefix + codepage::asciiLower(name);
+}
+
+CDBImage* CImagePack::Record(size_t i) const {
+    if (m_arrRecords.empty())
+        m_arrRecords.resize(m_nRecords);
+    std::unique_ptr<CDBImage>& record = m_arrRecords[i];
+    if (!record) {
+        record = std::make_unique<CDBImage>();
+        record->m_hData =
+            QByteArray::fromRawData(m_aBytes.constData() + m_arrEntries[i].offset, m_arrEntries[i].size);
+    }
+    return record.get();
+}
+
+[[gnu::hot]] void CImagePack::BuildIndex() {
     size_t count = 16;
     while (count < 2 * m_nRecords)
         count *= 2;
-    m_arrSlots = std::make_unique<Slot[]>(count);
+    m_arrSlots = std::make_unique<quint32[]>(count);
     m_nMask = count - 1;
     for (size_t i = 0; i < m_nRecords; ++i) {
-        const QStringView key = Key(i);
-        const quint32 hash = hashes[i];
-        for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
-            Slot& slot = m_arrSlots[at];
-            if (slot.record == 0 || (slot.hash == hash && Key(slot.record - 1) == key)) {
-                slot = {hash, quint32(i + 1)};
+        const Entry& e = m_arrEntries[i];
+        for (size_t at = e.hash & m_nMask;; at = (at + 1) & m_nMask) {
+            quint32& slot = m_arrSlots[at];
+            if (slot == 0) {
+                slot = quint32(i + 1);
+                break;
+            }
+            const Entry& other = m_arrEntries[slot - 1];
+            const bool same = other.hash == e.hash && other.nameLength == e.nameLength &&
+                              withName(*this, other, [&](const auto* a, qsizetype n) {
+                                  return withName(*this, e, [&](const auto* b, qsizetype) {
+                                      return equalLowered<false>(a, b, n);
+                                  });
+                              });
+            if (same) {
+                slot = quint32(i + 1);
                 break;
             }
         }
@@ -197,15 +252,20 @@ CDBImage* CImagePack::Find(QStringView key) const {
     if (!m_arrSlots || m_nRecords == 0)
         return nullptr;
     // A key of another pack is told at its first characters.
-    if (key.size() < m_nPrefix || key.first(m_nPrefix) != Key(0).first(m_nPrefix))
+    const qsizetype prefix = m_strPrefix.size();
+    if (key.size() < prefix || key.first(prefix) != m_strPrefix)
         return nullptr;
-    const quint32 hash = HashKey(key.sliced(m_nPrefix));
+    const QStringView name = key.sliced(prefix);
+    const quint32 hash = HashKey(name);
     for (size_t at = hash & m_nMask;; at = (at + 1) & m_nMask) {
-        const Slot& slot = m_arrSlots[at];
-        if (slot.record == 0)
+        const quint32 slot = m_arrSlots[at];
+        if (slot == 0)
             return nullptr;
-        if (slot.hash == hash && Key(slot.record - 1) == key)
-            return &m_arrRecords[slot.record - 1];
+        const Entry& e = m_arrEntries[slot - 1];
+        if (e.hash == hash && qsizetype(e.nameLength) == name.size() &&
+            withName(*this, e,
+                     [&](const auto* c, qsizetype n) { return equalLowered<true>(c, name.utf16(), n); }))
+            return Record(slot - 1);
     }
 }
 
@@ -224,14 +284,16 @@ std::vector<CKM::RawImage> CKM::RawImages() const {
         out.push_back({it.value()->m_strName, it.value()});
     for (const auto& pack : m_arrPack)
         for (size_t i = 0; i < pack->m_nRecords; ++i) {
-            const CDBImage* record = &pack->m_arrRecords[i];
-            if (FindRaw(pack->Key(i).toString()) == record)
-                out.push_back({pack->Key(i), record});
+            QString key = pack->Key(i);
+            const CDBImage* record = pack->Record(i);
+            if (FindRaw(key) == record)
+                out.push_back({std::move(key), record});
         }
     return out;
 }
 
-void CKM::LoadImagePacks() {
+// Hot, as the functions of CExtractFiles::LoadPack() it calls are: see there.
+[[gnu::hot]] void CKM::LoadImagePacks() {
     // A pack read now may hold a key anew: nothing decoded before stands for it.
     m_mapKept.clear();
     if (Globals::s_strAppPath.isEmpty())
@@ -249,17 +311,18 @@ void CKM::LoadImagePacks() {
     std::sort(packs.begin(), packs.end());
     for (const QString& pack : packs) {
         CExtractFiles reader(paths::join(*folder, pack));
-        std::vector<FileInfo> list;
-        if (!reader.ReadFileList(list)) {
+        switch (reader.LoadPack()) {
+        case CExtractFiles::PackLoad::Loaded:
+            break;
+        case CExtractFiles::PackLoad::Unreadable:
             // One damaged pack must not blank the pictures of every pack after it.
             Globals::WriteLog(pack + QStringLiteral(": ") + reader.lastError());
             messageBox(nullptr, QStringLiteral("读取文件列表失败，请与技术支持联系！"));
-            continue;
-        }
-        reader.m_bKeepRaw = true;
-        if (!reader.ExtractFiles(list, QStringLiteral("notused"))) {
+            break;
+        case CExtractFiles::PackLoad::Failed:
             Globals::WriteLog(pack + QStringLiteral(": ") + reader.lastError());
             messageBox(nullptr, QStringLiteral("Extra files error ."));
+            break;
         }
     }
 }

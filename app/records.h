@@ -57,38 +57,48 @@ public:
     CDBImage& operator=(const CDBImage&) = delete;
 };
 
-// One picture pack of the store: the pack's bytes, read once, and the keys of its pictures in one text.
-// Its records view the bytes rather than holding copies, their keys are places in the text, and its own
-// index finds them by key: a pack of a few hundred pictures costs a handful of allocations, not several per
-// picture.
+// One picture pack of the store: the pack's bytes, read once, and where its pictures and their names lie in
+// them. Plain ASCII names are compared where the archive holds them; only names decoded from the Chinese
+// code page (or given in a list) are held as text. Its index finds a picture by key, comparing the name in
+// any case; the record a lookup hands out is made when a key first finds it, and views the bytes rather
+// than holding a copy. A pack so costs a handful of allocations and a few bytes a picture: packs are read at
+// every start, where each page of memory touched the first time costs a page fault.
 class CImagePack {
 public:
     QByteArray m_aBytes;
-    QString m_strKeys;
-    std::unique_ptr<CDBImage[]> m_arrRecords;
-    // Where the key of record i ends in m_strKeys; it starts where the key of record i - 1 ends (at 0 for
-    // the first).
-    std::unique_ptr<quint32[]> m_arrKeyEnds;
+    // The names that are not plain ASCII bytes of m_aBytes, in their case in the archive.
+    QString m_strNames;
+    // "<pack>\" lower-cased: every key of the pack begins with it.
+    QString m_strPrefix;
+    struct Entry {
+        quint32 nameStart; // the name's place in m_aBytes (kNameInBytes) or in m_strNames
+        quint32 nameLength;
+        quint32 offset; // the picture's bytes in m_aBytes
+        quint32 size;
+        quint32 hash; // HashKey() of the name
+        quint8 flags; // kNameInBytes, and for the archive reader kDirectory
+        quint8 kind;  // for the archive reader: what the name says the entry is
+    };
+    static constexpr quint8 kNameInBytes = 1;
+    static constexpr quint8 kDirectory = 0x80;
+    std::unique_ptr<Entry[]> m_arrEntries;
     size_t m_nRecords = 0;
 
-    // The key of record i: a view into m_strKeys, good while the pack lives.
-    QStringView Key(size_t i) const {
-        const quint32 start = i == 0 ? 0 : m_arrKeyEnds[i - 1];
-        return QStringView(m_strKeys).sliced(start, m_arrKeyEnds[i] - start);
-    }
-    // Every key of the pack begins with the same "<pack>\" of this length: the index hashes what follows.
-    qsizetype m_nPrefix = 0;
+    // The key of record i, "<pack>\<name>" lower-cased.
+    QString Key(size_t i) const;
+    // The record of picture i, made the first time it is asked for; good while the pack lives.
+    CDBImage* Record(size_t i) const;
 
-    // Indexes the records by their keys, hashes[i] being HashKey() of record i's key after the
-    // prefix; of two records with one key the later is found.
-    void BuildIndex(const quint32* hashes);
+    // Indexes the records by their names; of two records whose names differ only in case the later is
+    // found.
+    void BuildIndex();
     // The record of a lower-cased key, or nullptr.
     CDBImage* Find(QStringView key) const;
 
     // The index's hash of a name (what follows "<pack>\" in a key), in any case: of the low bytes of its
     // characters, eight to a word, each byte with its 0x20 bit set (which all spellings of a name share).
     // The archive reader hashes an ASCII name on its bytes as it reads them, with these same steps, so the
-    // index needs no pass of its own over the keys.
+    // index needs no pass of its own over the names.
     static quint32 HashKey(QStringView name);
     static constexpr quint64 HashStart(size_t length) { return quint64(length) * kHashMul; }
     // One word of eight bytes, the last one padded with zero bytes.
@@ -103,13 +113,12 @@ public:
     }
 
 private:
-    // Open addressing with linear probing; a power of two of slots, at least twice the records.
-    struct Slot {
-        quint32 hash = 0;
-        quint32 record = 0; // record number + 1; 0: empty
-    };
-    std::unique_ptr<Slot[]> m_arrSlots;
+    // Open addressing with linear probing: record number + 1 (0: empty) in a power of two of slots, at least
+    // twice the records.
+    std::unique_ptr<quint32[]> m_arrSlots;
     size_t m_nMask = 0;
+    // Made by Record(): none until a key first finds its picture.
+    mutable std::vector<std::unique_ptr<CDBImage>> m_arrRecords;
 
     static constexpr quint64 kHashMul = 0x9e3779b97f4a7c15ull;
 };
@@ -184,9 +193,9 @@ public:
     // The raw record of a lower-cased key, or nullptr.
     const CDBImage* FindRaw(const QString& key) const;
     // Every raw record a key finds (one per key, the one FindRaw() gives), in no particular order, with its
-    // key: a view into the record or its pack, good while the store holds them.
+    // key.
     struct RawImage {
-        QStringView key;
+        QString key;
         const CDBImage* record;
     };
     std::vector<RawImage> RawImages() const;

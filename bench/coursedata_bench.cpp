@@ -72,7 +72,7 @@ QString samplePicture(int which) {
     for (const CKM::RawImage& image : store.RawImages()) {
         const qsizetype size = image.record->m_hData.size();
         if (which == 0 ? size > bestSize : size < bestSize) {
-            best = image.key.toString();
+            best = image.key;
             bestSize = size;
         }
     }
@@ -122,7 +122,7 @@ void BM_ArchiveBareRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ArchiveBareRead)->Arg(0)->Arg(1);
 
-// What start-up does with each pack: read its list, then keep every picture raw in the store.
+// What start-up does with each pack: read and check its list, then keep every picture raw in the store.
 void BM_ArchiveExtractToStore(benchmark::State& state) {
     const QString pack = largestArchive(int(state.range(0)));
     if (pack.isEmpty())
@@ -136,11 +136,7 @@ void BM_ArchiveExtractToStore(benchmark::State& state) {
     Globals::s_pCurKM = &store;
     for (auto _ : state) {
         CExtractFiles reader(pack);
-        std::vector<FileInfo> list;
-        bool ok = reader.ReadFileList(list);
-        reader.m_bKeepRaw = true;
-        ok = ok && reader.ExtractFiles(list, QStringLiteral("notused"));
-        if (!ok)
+        if (reader.LoadPack() != CExtractFiles::PackLoad::Loaded)
             return state.SkipWithError("the archive does not extract");
         store.FreeImageStore();
     }
@@ -182,10 +178,7 @@ void BM_ArchiveExtractBesideRead(benchmark::State& state) {
         }
         const Stamp read = Stamp::now();
         CExtractFiles reader(pack);
-        std::vector<FileInfo> list;
-        bool ok = reader.ReadFileList(list);
-        reader.m_bKeepRaw = true;
-        ok = ok && reader.ExtractFiles(list, QStringLiteral("notused"));
+        const bool ok = reader.LoadPack() == CExtractFiles::PackLoad::Loaded;
         store.FreeImageStore();
         const Stamp extracted = Stamp::now();
         if (!ok)

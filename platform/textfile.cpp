@@ -59,7 +59,8 @@ std::optional<QString> read(const QString& path) {
     return bytes ? std::optional<QString>(fromDisk(*bytes)) : std::nullopt;
 }
 
-std::optional<QByteArray> readBytes(const QString& path) {
+// Hot: start-up reads each picture pack through here, and the pack reader's functions are kept beside it.
+[[gnu::hot]] std::optional<QByteArray> readBytes(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

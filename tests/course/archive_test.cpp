@@ -47,7 +47,7 @@ QStringList tree(const QString& dir) {
 QStringList storeContents() {
     QStringList out;
     for (const CKM::RawImage& image : Globals::s_pCurKM->RawImages())
-        out << image.key.toString() + QLatin1Char('=') + QString::fromLatin1(image.record->m_hData.toHex());
+        out << image.key + QLatin1Char('=') + QString::fromLatin1(image.record->m_hData.toHex());
     out.sort();
     return out;
 }
@@ -57,17 +57,36 @@ struct StoreCourse : Course {
         Globals::s_arrKM.push_back(std::make_unique<CKM>());
         Globals::s_pCurKM = Globals::s_arrKM.back().get();
     }
-    // Reads and extracts an archive into the store as the picture packs are.
+    // Reads and extracts an archive into the store through its list, as a picture pack. Start-up reads the
+    // packs without the list (LoadPack()): that is done too, into a subject of its own, and must give the
+    // same outcome, error, description and store.
     bool loadPack(const QString& rel, const QByteArray& bytes, std::vector<FileInfo>* listOut = nullptr) {
         prog.writeBytes(rel, bytes);
         CExtractFiles reader(prog.file(rel));
         std::vector<FileInfo> list;
-        if (!reader.ReadFileList(list))
-            return false;
-        if (listOut)
+        const bool read = reader.ReadFileList(list);
+        if (read && listOut)
             *listOut = list;
         reader.m_bKeepRaw = true;
-        return reader.ExtractFiles(list, QStringLiteral("notused"));
+        const bool extracted = read && reader.ExtractFiles(list, QStringLiteral("notused"));
+
+        CKM* const subject = Globals::s_pCurKM;
+        const QStringList records = coursetest::storeRecords(*subject);
+        const QStringList contents = storeContents();
+        CKM startUp;
+        Globals::s_pCurKM = &startUp;
+        CExtractFiles packReader(prog.file(rel));
+        const CExtractFiles::PackLoad load = packReader.LoadPack();
+        EXPECT_EQ(load, !read        ? CExtractFiles::PackLoad::Unreadable
+                        : !extracted ? CExtractFiles::PackLoad::Failed
+                                     : CExtractFiles::PackLoad::Loaded)
+            << rel.toStdString();
+        EXPECT_EQ(packReader.lastError(), reader.lastError()) << rel.toStdString();
+        EXPECT_EQ(packReader.wroteDescription(), read && reader.wroteDescription()) << rel.toStdString();
+        EXPECT_EQ(coursetest::storeRecords(startUp), records) << rel.toStdString();
+        EXPECT_EQ(storeContents(), contents) << rel.toStdString();
+        Globals::s_pCurKM = subject;
+        return extracted;
     }
 };
 

@@ -75,7 +75,7 @@ inline QStringList storeRecords(const CKM& store) {
     QStringList out;
     for (const auto& pack : store.m_arrPack)
         for (size_t i = 0; i < pack->m_nRecords; ++i)
-            out << pack->Key(i).toString();
+            out << pack->Key(i);
     for (const auto& image : store.m_arrImage)
         out << image->m_strName;
     return out;

@@ -15,9 +15,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString pack = env.programDir + QStringLiteral("/dat/common/Fuzz_Pack.dat");
     fuzzsupport::writeFile(pack, data, size);
 
+    // As start-up reads a picture pack, without the list: it must give what reading the list and
+    // extracting it below gives, store and all.
+    CKM startUp;
+    Globals::s_pCurKM = &startUp;
+    CExtractFiles packReader(pack);
+    const CExtractFiles::PackLoad load = packReader.LoadPack();
+    Globals::s_pCurKM = nullptr;
+    const auto keysAndBytes = [](const CKM& store) {
+        QStringList out;
+        for (const CKM::RawImage& image : store.RawImages())
+            out << image.key + QLatin1Char('=') + QString::fromLatin1(image.record->m_hData.toBase64());
+        out.sort();
+        return out;
+    };
+
     CExtractFiles reader(pack);
     std::vector<FileInfo> list;
-    if (reader.ReadFileList(list)) {
+    const bool read = reader.ReadFileList(list);
+    check(read == (load != CExtractFiles::PackLoad::Unreadable),
+          "the pack read without its list reads otherwise");
+    if (!read)
+        check(packReader.lastError() == reader.lastError(), "the pack read without its list fails otherwise");
+    if (read) {
         for (const FileInfo& e : list)
             check(e.m_nOffset >= 0 && e.m_nSize >= 0 && quint64(e.m_nOffset) + quint64(e.m_nSize) <= size,
                   "an accepted entry lies outside the archive");
@@ -26,10 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CKM subject;
         Globals::s_pCurKM = &subject;
         reader.m_bKeepRaw = true;
-        reader.ExtractFiles(list, QStringLiteral("notused"));
+        const bool extracted = reader.ExtractFiles(list, QStringLiteral("notused"));
+        check(extracted == (load == CExtractFiles::PackLoad::Loaded) &&
+                  packReader.lastError() == reader.lastError(),
+              "the pack read without its list extracts otherwise");
+        check(keysAndBytes(startUp) == keysAndBytes(subject),
+              "the pack read without its list stores otherwise");
         for (const CKM::RawImage& image : subject.RawImages()) {
             check(image.key.startsWith(QStringLiteral("fuzz_pack\\")), "a picture key without its pack");
-            if (QPixmap* picture = subject.GetImage(image.key.toString()))
+            if (QPixmap* picture = subject.GetImage(image.key))
                 check(!picture->isNull(), "a null picture handed out");
         }
         subject.ReleaseImages();
