@@ -329,18 +329,28 @@ Q_ALWAYS_INLINE bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qi
     return true;
 }
 
-bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list) {
-    list.clear();
+[[gnu::hot]] bool CExtractFiles::ReadListHeader(const Bytes& file, qint64 listEnd, qint64 lowest,
+                                                ListHeader& header) {
     if (listEnd - 8 < lowest)
         return Fail(QStringLiteral("no room for the list header"));
-    const quint32 count = file.u32(listEnd - 4);
-    const qint64 base = file.u32(listEnd - 8);
-    qint64 pos = listEnd - 8;
-    if (qint64(count) > (pos - lowest) / kMinEntry)
-        return Fail(QStringLiteral("entry count %1 does not fit the list").arg(count));
-    if (qint64(count) > m_nEntriesLeft)
+    header.count = file.u32(listEnd - 4);
+    header.base = file.u32(listEnd - 8);
+    if (qint64(header.count) > (listEnd - 8 - lowest) / kMinEntry)
+        return Fail(QStringLiteral("entry count %1 does not fit the list").arg(header.count));
+    if (qint64(header.count) > m_nEntriesLeft)
         return Fail(QStringLiteral("directories share their entries"));
-    m_nEntriesLeft -= count;
+    m_nEntriesLeft -= header.count;
+    return true;
+}
+
+bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list) {
+    list.clear();
+    ListHeader header;
+    if (!ReadListHeader(file, listEnd, lowest, header))
+        return false;
+    const quint32 count = header.count;
+    const qint64 base = header.base;
+    qint64 pos = listEnd - 8;
     list.resize(count);
     // The names are decoded into one text held by the list's first entry: one allocation per list, and no
     // reference count touched per entry. It is made once the names' length is known.
@@ -591,16 +601,12 @@ struct CExtractFiles::Staging {
 [[gnu::hot]] bool CExtractFiles::StageList(const Bytes& file, qint64 listEnd, qint64 lowest,
                                            Staging& staging) {
     // The checks of ReadList(), in its order, so that a damaged pack fails with the same error.
-    if (listEnd - 8 < lowest)
-        return Fail(QStringLiteral("no room for the list header"));
-    const quint32 count = file.u32(listEnd - 4);
-    const qint64 base = file.u32(listEnd - 8);
+    ListHeader header;
+    if (!ReadListHeader(file, listEnd, lowest, header))
+        return false;
+    const quint32 count = header.count;
+    const qint64 base = header.base;
     qint64 pos = listEnd - 8;
-    if (qint64(count) > (pos - lowest) / kMinEntry)
-        return Fail(QStringLiteral("entry count %1 does not fit the list").arg(count));
-    if (qint64(count) > m_nEntriesLeft)
-        return Fail(QStringLiteral("directories share their entries"));
-    m_nEntriesLeft -= count;
     CImagePack::Entry* const entries = staging.append(count);
     const char* const bytes = reinterpret_cast<const char*>(file.data);
     const char* const bufferEnd = bytes + file.size;

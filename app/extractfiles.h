@@ -84,7 +84,15 @@ private:
         int size = -1;
         int offset = -1; // relative to the list's base
     };
+    // A list's header, at the list's end: how many entries it holds and where their offsets count from.
+    struct ListHeader {
+        quint32 count = 0;
+        qint64 base = 0;
+    };
     bool OpenArchive(Bytes& file, qint64& listEnd);
+    // Reads and checks a list's header against the room below it and the entries the archive may still
+    // hold, and counts the list's entries as read.
+    bool ReadListHeader(const Bytes& file, qint64 listEnd, qint64 lowest, ListHeader& header);
     bool ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list);
     bool ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, RawEntry& entry, std::string_view& name);
     bool ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text);
