@@ -70,12 +70,12 @@ run() {
     *) lists=exam,video,exer,exam,video,exer,exam ;;
     esac
     if [ "$side" = bare ]; then
-        set -- "$bare" "$work/bareskin"
+        set -- --arm -- "$bare" "$work/bareskin"
     else
         fresh_course
-        set -- "$work/course/PLIX"
+        set -- -- "$work/course/PLIX"
     fi
-    out=$("$probe" run "$lists" "click_runs/$side-$round.log" -- "$@") || true
+    out=$("$probe" run "$lists" "click_runs/$side-$round.log" "$@") || true
     echo "$side $round: $(echo "$out" | awk '$1 == "click" { printf "%s %.3f  ", $3, $4 }')"
     echo "$out" | awk -v side="$side" '$1 == "click" && $4 >= 0 { print side, $3, ($2 == 1 ? "first" : "later"), $4 }' \
         >>"$work/clicks.txt"

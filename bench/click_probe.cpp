@@ -3,17 +3,18 @@
 // program drew it (the program itself, or the bare browser program of bench/click_bare.cpp).
 //   velmora_click_probe shot <file.ppm>
 //       writes the main window's place on the screen as a picture
-//   velmora_click_probe run <lists> <log file> [--keep <skin folder>] [--save <folder>] [--frames <folder>]
-//                       -- <command> [args]
+//   velmora_click_probe run <lists> <log file> [--arm] [--keep <skin folder>] [--save <folder>]
+//                       [--frames <folder>] -- <command> [args]
 //       starts the command, waits until the window it draws has settled, then clicks the home strip's
 //       buttons of <lists> (comma separated: video, exer, exam) in turn, each once the screen has settled
 //       from the click before. For each click it prints on standard output
 //           click <n> <list> <seconds from the click to the last change of the screen> <changes seen>
-//       Standard output of the command is read for "armed <list>" after the probe has written the list's
-//       name on its standard input (the bare program); a command that does not answer is clicked all the
-//       same after a second. --keep copies the left pane's page the program wrote for each list to
-//       .left.<list>.htm of the skin folder (for the bare program); --save writes each settled screen,
-//       --frames each screen that differs from the one before while the screen settles after a click.
+//       With --arm (the bare program), the list's name is written on the command's standard input before
+//       each click, and its standard output read for "armed <list>" (a second at most); without, the
+//       command's standard output goes to the log file with its standard error. --keep copies the left
+//       pane's page the program wrote for each list to .left.<list>.htm of the skin folder (for the bare
+//       program); --save writes each settled screen, --frames each screen that differs from the one
+//       before while the screen settles after a click.
 //
 // The screen is read with the core protocol's GetImage of the main window's rectangle, the same way for
 // both programs, and each reading is compared with the one before: the click counts as drawn at the
@@ -181,7 +182,8 @@ struct Child {
     int out = -1; // its standard output
 };
 
-Child start(char** argv, const char* log) {
+// With `answers`, the child's standard output is a pipe to this process; otherwise it goes to the log.
+Child start(char** argv, const char* log, bool answers) {
     Child c;
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0)
@@ -189,8 +191,8 @@ Child start(char** argv, const char* log) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, answers ? out[1] : STDERR_FILENO, STDOUT_FILENO);
     for (int fd : {in[0], in[1], out[0], out[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
     if (posix_spawnp(&c.pid, argv[0], &actions, nullptr, argv, environ) != 0)
@@ -264,6 +266,7 @@ int run(int argc, char** argv) {
         }
     const char* log = argv[3];
     std::string keep, save, frames;
+    bool arm = false;
     int i = 4;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
@@ -272,6 +275,8 @@ int run(int argc, char** argv) {
             save = argv[++i];
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = argv[++i];
+        else if (std::strcmp(argv[i], "--arm") == 0)
+            arm = true;
     }
     if (i + 1 >= argc) {
         std::fprintf(stderr, "no command\n");
@@ -285,7 +290,7 @@ int run(int argc, char** argv) {
     }
     screen.park();
     const Clock::time_point started = Clock::now();
-    Child child = start(argv + i + 1, log);
+    Child child = start(argv + i + 1, log, arm);
     if (child.pid <= 0) {
         std::fprintf(stderr, "could not start %s\n", argv[i + 1]);
         return 1;
@@ -299,8 +304,8 @@ int run(int argc, char** argv) {
         screen.moveToButton(b);
         // The button shows its pointer-over picture: that change is not the click's.
         settle(screen, Clock::now(), kHoverSettled, std::chrono::seconds(5), nullptr);
-        const std::string arm = lists[n] + '\n';
-        if (write(child.in, arm.data(), arm.size()) == ssize_t(arm.size()))
+        const std::string list = lists[n] + '\n';
+        if (arm && write(child.in, list.data(), list.size()) == ssize_t(list.size()))
             awaitLine(child, "armed", 1000);
         const std::vector<uint8_t> before = screen.grab();
         const Clock::time_point at = Clock::now();
@@ -336,11 +341,11 @@ int main(int argc, char** argv) {
     }
     if (argc >= 6 && std::strcmp(argv[1], "run") == 0)
         return run(argc, argv);
-    std::fprintf(
-        stderr,
-        "usage: %s shot <file.ppm>\n"
-        "       %s run <lists> <log file> [--keep <skin folder>] [--save <folder>] [--frames <folder>] -- "
-        "<command> [args]\n",
-        argv[0], argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s shot <file.ppm>\n"
+                 "       %s run <lists> <log file> [--arm] [--keep <skin folder>] [--save <folder>] "
+                 "[--frames <folder>] -- "
+                 "<command> [args]\n",
+                 argv[0], argv[0]);
     return 2;
 }
