@@ -6,12 +6,11 @@
 //   velmora_click_bare <skin folder>
 // A line "video", "exer" or "exam" on standard input names the list the next click on the home strip
 // opens; the program answers "armed <list>" on standard output.
+#include "bench/servedpage.h"
 #include "platform/pagehost.h"
-#include "platform/skinscheme.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,20 +30,9 @@ struct List {
 };
 constexpr List kLists[] = {{"video", ".video.htm"}, {"exer", ".exer.htm"}, {"exam", ".test.htm"}};
 
-// A page as the program's page host serves it (in UTF-8 and so marked, its conditional blocks resolved),
-// written beside the page for the bare views; the name of the copy, empty when there is no page.
-QString servedCopy(const QString& skin, const QString& name) {
-    QFile in(skin + QLatin1Char('/') + name);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
-    const skinscheme::Reply reply = skinscheme::prepare(in.fileName(), in.readAll());
-    const QString copy =
-        skin + QLatin1Char('/') + QFileInfo(name).completeBaseName() + QStringLiteral(".bare.htm");
-    QFile out(copy);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(QByteArray("\xEF\xBB\xBF") + reply.body) != reply.body.size() + 3)
-        return QString();
-    return copy;
+// The served copy of a page the program wrote in the skin folder, as a URL (see servedCopy()).
+QUrl servedPage(const QString& skin, const QString& name) {
+    return QUrl::fromLocalFile(servedCopy(skin + QLatin1Char('/') + name));
 }
 
 class Window : public QWidget {
@@ -56,7 +44,7 @@ public:
         client->setGeometry(4, 51, 1009, 633);
         m_home = new QWebEngineView(client);
         m_home->setGeometry(client->rect());
-        m_home->load(QUrl::fromLocalFile(servedCopy(skin, QStringLiteral(".home.htm"))));
+        m_home->load(servedPage(skin, QStringLiteral(".home.htm")));
         m_left = new QWebEngineView(client);
         m_left->setGeometry(4, 42, 248, 562);
         m_left->hide();
@@ -66,9 +54,8 @@ public:
             view->hide();
             const QString name = QString::fromLatin1(l.name);
             m_lists.insert(name, view);
-            m_pages.insert(name, QUrl::fromLocalFile(servedCopy(skin, QString::fromLatin1(l.page))));
-            m_leftPages.insert(
-                name, QUrl::fromLocalFile(servedCopy(skin, QStringLiteral(".left.%1.htm").arg(name))));
+            m_pages.insert(name, servedPage(skin, QString::fromLatin1(l.page)));
+            m_leftPages.insert(name, servedPage(skin, QStringLiteral(".left.%1.htm").arg(name)));
         }
         qApp->installEventFilter(this);
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
