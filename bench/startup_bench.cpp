@@ -1,7 +1,7 @@
 // Start-up to the home page loaded: the program's own start-up beside a bare browser program loading the
 // same home page, each a new process per run, on a copy of the sample course.
 #include "bench/probes.h"
-#include "platform/skinscheme.h"
+#include "bench/servedpage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,22 +136,6 @@ void runProbe(benchmark::State& state, const QString& program, const QStringList
 
 namespace {
 
-// The home page as the program's window shows it, written beside the page file for the bare program: the
-// text the page host serves (in UTF-8, marked so, with the conditional blocks resolved, which shows the
-// seven buttons), not the file itself, whose buttons a bare engine takes for comments and never draws.
-QString servedHomePage(const QString& home) {
-    QFile in(home);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
-    const skinscheme::Reply reply = skinscheme::prepare(home, in.readAll());
-    const QString served = QFileInfo(home).path() + QStringLiteral("/.home.bare.htm");
-    QFile out(served);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(QByteArray("\xEF\xBB\xBF") + reply.body) != reply.body.size() + 3)
-        return QString();
-    return served;
-}
-
 // The program's start-up to "home loaded" beside the bare program loading the same page, in pairs (bare,
 // then program) so that both meet the same load on a shared machine. The time is the program's; the
 // counters give the bare program's time and, for both, the processor time of the whole process tree up to
@@ -163,7 +147,7 @@ void BM_StartupPair(benchmark::State& state) {
         state.SkipWithError("the program did not write its home page");
         return;
     }
-    const QString home = servedHomePage(written);
+    const QString home = servedCopy(written);
     if (home.isEmpty()) {
         state.SkipWithError("the home page could not be copied for the bare program");
         return;

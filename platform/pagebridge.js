@@ -173,9 +173,10 @@
     if (host.cfg) send(['valuesChanged', values()]);
   }, false);
 
-  host.push = function (vals) {
-    if (!host.cfg) return;
-    host.cfg.bound.forEach(function (b) {
+  host.push = function (vals, cfg) {
+    cfg = cfg || host.cfg;
+    if (!cfg) return;
+    cfg.bound.forEach(function (b) {
       if (!(b.id in vals)) return;
       var v = vals[b.id];
       if (b.kind === 'radio') {
@@ -198,6 +199,12 @@
     host.push(vals);
     return 1;
   };
+
+  // The values the host gave this document when it was made show from its first full drawing, not a moment
+  // after it. The event map waits for the host: it binds the document once it has loaded, and pushes the
+  // values of that moment.
+  var start = window.__velmoraStart;
+  if (start && start.cfg && start.vals) host.push(start.vals, start.cfg);
 
   // The host may have asked for the set-up before this script ran: announcing ourselves makes it ask
   // again, whatever the order.

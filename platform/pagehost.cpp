@@ -91,6 +91,13 @@ const QString& bridgeScriptSource() {
     return source;
 }
 
+QString toJson(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// The script that hands a document the host's event map and values when the document is made.
+constexpr char kStartScript[] = "velmora-start";
+
 // The keys a page that reserves them never acts on: F1 to F12 and anything pressed with Ctrl. They still
 // reach the application's key relay, which sees every press before any widget.
 bool isReservedKey(const QKeyEvent* ke) {
@@ -242,7 +249,25 @@ void PageHost::load(QUrl url) {
     m_pendingUrl.clear();
     m_askedUrl = url;
     showFailure(false);
+    giveStartValues();
     m_view->page()->load(url);
+}
+
+void PageHost::giveStartValues() {
+    // The bridge puts these into the new document as soon as it has been read, before the engine draws it
+    // whole: the page never shows its own defaults first and the host's values a moment later. The host
+    // still binds the document once it has loaded, with the members of that moment.
+    QWebEngineScriptCollection& scripts = m_view->page()->scripts();
+    for (const QWebEngineScript& old : scripts.find(QLatin1String(kStartScript)))
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(QLatin1String(kStartScript));
+    script.setSourceCode(QStringLiteral("window.__velmoraStart = {cfg: %1, vals: %2};")
+                             .arg(toJson(configuration()), toJson(memberValues())));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(kBridgeWorld);
+    script.setRunsOnSubFrames(false);
+    scripts.insert(script);
 }
 
 void PageHost::setVisible(bool visible) {
@@ -356,10 +381,6 @@ QJsonObject PageHost::configuration() const {
 QString htmlEscaped(const QString& value) {
     // Single quotes too: the course's pages quote attributes either way.
     return value.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
-}
-
-static QString toJson(const QJsonObject& o) {
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 void PageHost::pushToPage() {

@@ -148,6 +148,8 @@ private:
     };
 
     void load(QUrl url);
+    // Hands the next document the event map and the members' values (see the bridge's script).
+    void giveStartValues();
     // While a large document loads the view is kept hidden (see the constructor); `hold` false shows it
     // again with the focus it had.
     void holdView(bool hold);

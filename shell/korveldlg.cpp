@@ -281,8 +281,9 @@ void CKorvelDlg::ShowPage(QWidget* page) {
         if (p && p != page)
             p->hide();
     if (page) {
+        // Drawn with the event loop's next turn, not here: a page drawn at once holds back the loads the
+        // handler starts next, and what it would draw is the page before they end.
         page->show();
-        page->repaint();
         // A key never acts on a page the learner cannot see: the page shown over the others takes it.
         page->setFocus(Qt::OtherFocusReason);
     }
@@ -391,10 +392,8 @@ bool CKorvelDlg::writeLeftPane(const QString& text) {
         messageBox(this, QStringLiteral("创建文件失败！"));
         return false;
     }
-    if (m_pLeftHtmlDlg) {
+    if (m_pLeftHtmlDlg)
         m_pLeftHtmlDlg->navigate(path);
-        m_pLeftHtmlDlg->repaint();
-    }
     return true;
 }
 

@@ -557,6 +557,41 @@ TEST_F(PageHostTest, BoundValuesRoundTripIntact) {
     EXPECT_FALSE(host->isVisible());
 }
 
+TEST_F(PageHostTest, ADocumentShowsTheHostsValuesFromItsFirstDrawing) {
+    // The page notes its fields once its own document-ready handlers are done, before the engine draws
+    // the whole document for the first time.
+    prog.writeText(QStringLiteral("pf_blue/ready.htm"),
+                   QStringLiteral("<html><head><script>"
+                                  "document.addEventListener('DOMContentLoaded', function () {"
+                                  "  setTimeout(function () {"
+                                  "    window.seqAtReady = document.getElementById('seq').value;"
+                                  "    window.filterAtReady = document.getElementById('f2').checked;"
+                                  "  }, 0);"
+                                  "});"
+                                  "</script></head><body><input id=\"seq\" value=\"0\">"
+                                  "<input type=\"radio\" name=\"filter\" id=\"f0\">"
+                                  "<input type=\"radio\" name=\"filter\" id=\"f1\">"
+                                  "<input type=\"radio\" name=\"filter\" id=\"f2\"></body></html>"));
+    bindAll();
+    seq = QStringLiteral("12");
+    filter = 2;
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("ready.htm"))));
+    EXPECT_EQ(text(QStringLiteral("String(window.seqAtReady)")), QStringLiteral("12"));
+    EXPECT_TRUE(pagetest::js(*host, QStringLiteral("window.filterAtReady === true")).toBool());
+
+    // Members changed after the navigation, while the document is on its way, are what the page keeps.
+    ASSERT_TRUE(host->navigate(skin(QStringLiteral("ready.htm"))));
+    seq = QStringLiteral("34");
+    filter = 0;
+    host->pushToPage();
+    ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
+    EXPECT_TRUE(pagetest::waitUntil(
+        [&] { return text(QStringLiteral("document.getElementById('seq').value")) == QStringLiteral("34"); },
+        5000));
+    EXPECT_TRUE(pagetest::js(*host, QStringLiteral("document.getElementById('f0').checked")).toBool());
+    EXPECT_FALSE(pagetest::js(*host, QStringLiteral("document.getElementById('f2').checked")).toBool());
+}
+
 TEST_F(PageHostTest, NothingOutsideTheSkinFolderIsShown) {
     ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
     const QUrl page = host->url();
