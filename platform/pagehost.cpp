@@ -436,8 +436,10 @@ void PageHost::onLoadStarted() {
 void PageHost::onLoadFinished(bool ok) {
     watchFocusProxy();
     // The blank page a hidden host's document was let go for: the host stands for the page noted.
-    if (!m_pendingUrl.isEmpty())
+    if (!m_pendingUrl.isEmpty()) {
+        collectReleasedDocument();
         return;
+    }
     m_finished = true;
     const bool skinPage =
         url().scheme().compare(QLatin1String(skinscheme::schemeName()), Qt::CaseInsensitive) == 0;
