@@ -31,6 +31,7 @@
 #include "shell/videoplaydlg.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -108,6 +109,7 @@ public:
 // over the seconds after the third: whether the program came to rest within three seconds. The readings
 // wake this process once a second, on either side of a pair alike.
 void printTimeline(int seconds) {
+    std::fprintf(stderr, "state at %lld us\n", (long long)(QDeadlineTimer::current().deadlineNSecs() / 1000));
     const Sample first = sample();
     Sample was = first;
     Sample atThree = first;
@@ -118,7 +120,8 @@ void printTimeline(int seconds) {
     for (int i = 1; i <= seconds; ++i) {
         {
             QEventLoop loop;
-            QTimer::singleShot(int(std::max<qint64>(1, i * 1000 - clock.elapsed())), &loop, &QEventLoop::quit);
+            QTimer::singleShot(int(std::max<qint64>(1, i * 1000 - clock.elapsed())), &loop,
+                               &QEventLoop::quit);
             loop.exec();
         }
         const Sample now = sample();
@@ -249,6 +252,8 @@ bool startAnExam(CKorvelDlg& w) {
             },
             60000))
         return fail("the login page did not load");
+    if (const int ms = qEnvironmentVariableIntValue("VELMORA_IDLE_LOGIN_MS"); ms > 0)
+        pause(ms);
     login->OnLogin();
     if (!waitUntil([&] { return Globals::s_pTest4Dlg != nullptr && Globals::s_pCurTM != nullptr; }, 60000))
         return fail("the exam did not start");
