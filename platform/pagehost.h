@@ -200,6 +200,7 @@ private:
     QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
     // The page last asked for: the engine forgets a navigation its renderer ended before it took effect.
     QUrl m_askedUrl;
-    QUrl m_heldFor; // the large document the view is hidden for while it loads
+    QUrl m_heldFor;            // the large document the view is hidden for while it loads
+    bool m_largeShown = false; // the document shown or arriving is a large one
     bool m_heldViewHadFocus = false;
 };

@@ -27,9 +27,9 @@ void PageHost::releaseHiddenDocument() {
 }
 
 void PageHost::collectReleasedDocument() {
-    // The engine collects garbage only when asked (see setPageEngineSwitches): what the document let go
-    // held is collected now, from the blank page that took its place. Twice: what the first collection
-    // finalizes is freed by the second.
+    // The engine collects garbage only when asked or when its heap fills up (see setPageEngineSwitches):
+    // what the large document held is collected now, from the page that took its place, while little else
+    // lives. Twice: what the first collection finalizes is freed by the second.
     m_view->page()->runJavaScript(
         QStringLiteral("typeof %1 == 'function' && (%1(), %1())").arg(QLatin1String(kPageCollectorName)),
         QWebEngineScript::ApplicationWorld);

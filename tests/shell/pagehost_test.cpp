@@ -930,32 +930,42 @@ TEST_F(PageHostTest, AHiddenHostLetsItsLargeDocumentGoAndShowsItAgainWhenShown) 
     EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
 }
 
-// What a large document let go while hidden held is given back at once, not only when the engine next
-// collects garbage on its own (which it no longer does on a timer after a page changes).
-TEST_F(PageHostTest, ALargeDocumentLetGoWhileHiddenGivesItsMemoryBackAtOnce) {
+// What a large document held is given back at once when it goes, not only when the engine next collects
+// garbage on its own (which it no longer does on a timer after a page changes): let go while hidden, or
+// replaced by a small page.
+TEST_F(PageHostTest, ALargeDocumentThatGoesGivesItsMemoryBackAtOnce) {
     prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(kLongRows, "rgb(0, 160, 0)"));
     prog.writeText(QStringLiteral("pf_blue/small.htm"), QStringLiteral("<html><body>small</body></html>"));
     host->setReleaseWhenHidden(true);
-    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("small.htm"))));
-    pagetest::pause(500);
-    const qint64 before = helpersPrivateKb();
-    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral(".green.htm"))));
-    const qint64 taken = helpersPrivateKb() - before;
-    // Without this the test would show nothing.
-    ASSERT_GT(taken, 30 * 1024);
-
-    host->hide();
     QWebEnginePage* page = host->view()->page();
-    ASSERT_TRUE(pagetest::waitUntil(
-        [&] { return page->url() == QUrl(QStringLiteral("about:blank")) && !page->isLoading(); }, 10000));
-    qint64 kept = taken;
-    EXPECT_TRUE(pagetest::waitUntil(
-        [&] {
-            kept = helpersPrivateKb() - before;
-            return kept < taken / 3;
-        },
-        5000))
-        << "the document took " << taken << " kB, of which " << kept << " kB are still held";
+    for (const bool hide : {true, false}) {
+        host->show();
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("small.htm"))));
+        pagetest::pause(500);
+        const qint64 before = helpersPrivateKb();
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral(".green.htm"))));
+        const qint64 taken = helpersPrivateKb() - before;
+        // Without this the test would show nothing.
+        ASSERT_GT(taken, 30 * 1024);
+
+        if (hide) {
+            host->hide();
+            ASSERT_TRUE(pagetest::waitUntil(
+                [&] { return page->url() == QUrl(QStringLiteral("about:blank")) && !page->isLoading(); },
+                10000));
+        } else {
+            ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("small.htm"))));
+        }
+        qint64 kept = taken;
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                kept = helpersPrivateKb() - before;
+                return kept < taken / 3;
+            },
+            5000))
+            << (hide ? "hidden" : "replaced") << ": the document took " << taken << " kB, of which " << kept
+            << " kB are still held";
+    }
 }
 
 // The view is hidden while a large document arrives; the engine must not take that as a page nobody waits
