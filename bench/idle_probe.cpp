@@ -11,7 +11,9 @@
 // and on standard error the wake-ups of each thread name that woke more than once, and the events the
 // event loop delivered, by receiver class and event type. With VELMORA_IDLE_TIMELINE=<n> it first prints
 // each of the first n seconds' wake-ups and their rate after the third second (see printTimeline), then
-// settles and measures as above.
+// settles and measures as above; on standard error it gives the monotonic time in microseconds at which the
+// state stood, the clock an engine trace uses. With VELMORA_IDLE_LOGIN_MS=<ms> the learner stays that long
+// on the exam's login page before logging in.
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "bench/probeprogram.h"
@@ -109,7 +111,8 @@ public:
 // over the seconds after the third: whether the program came to rest within three seconds. The readings
 // wake this process once a second, on either side of a pair alike.
 void printTimeline(int seconds) {
-    std::fprintf(stderr, "state at %lld us\n", (long long)(QDeadlineTimer::current().deadlineNSecs() / 1000));
+    std::fprintf(stderr, "state at %lld us\n",
+                 static_cast<long long>(QDeadlineTimer::current().deadlineNSecs() / 1000));
     const Sample first = sample();
     Sample was = first;
     Sample atThree = first;
