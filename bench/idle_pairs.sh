@@ -3,8 +3,10 @@
 # page it shows, in interleaved pairs (bare, program, bare, program, ...) on a fresh copy of the sample
 # course; prints each run and the median and minimum of wake-ups a second (the process; its helper
 # processes) and CPU % of the whole process tree. `settle`: seconds from the state (or the bare page loaded)
-# to the start of the measurement.
+# to the start of the measurement. With `first` instead, it measures the first `seconds` seconds from the
+# state, and prints the median and minimum of each second and of the rate after the third second:
 #   bench/idle_pairs.sh <build folder> [pairs, 10] [seconds measured, 20] [player|paused|exam|all] [settle, 1]
+#   bench/idle_pairs.sh build 10 10 all first   (coming to rest: the first ten seconds)
 set -eu
 build=$(cd "${1:?usage: $0 <build folder> [pairs] [seconds] [player|paused|exam|all] [settle]}" && pwd)
 pairs=${2:-10}
@@ -19,10 +21,25 @@ cp -r "$build/bin/cfg.ini" "$build/bin/dat" "$build/bin/pf_blue" "$course/"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} XDG_RUNTIME_DIR="$runtime"
 [ "$(id -u)" = 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
-# One run: prints "<wake-ups/s> <helpers' wake-ups/s> <CPU %>" or "failed".
+first=
+if [ "$settle" = first ]; then
+    first=$seconds
+    seconds=1
+    settle=0
+fi
+
+# One run: prints "<wake-ups/s> <helpers' wake-ups/s> <CPU %>" or "failed"; with `first`, "<wake-ups/s>
+# <helpers' wake-ups/s>" after the third second, and each second's two in $course/seconds.txt.
 # The standard error of a failed run is kept in idle_failed.log of the current folder.
 run() {
-    out=$("$probe" "$@" 2>"$course/stderr.txt" | sed -n 's/^rest //p')
+    VELMORA_IDLE_TIMELINE=$first "$probe" "$@" 2>"$course/stderr.txt" >"$course/stdout.txt" || true
+    if [ -n "$first" ]; then
+        out=$(sed -n 's/^after3 //p' "$course/stdout.txt")
+        sed -n 's/^second [0-9]* //p' "$course/stdout.txt" | tr '\n' ' ' >"$course/seconds.txt"
+        grep -q '^rest [0-9]' "$course/stdout.txt" || out=
+    else
+        out=$(sed -n 's/^rest //p' "$course/stdout.txt")
+    fi
     case "$out" in
     "" | failed)
         { echo "== $*"; cat "$course/stderr.txt"; } >>idle_failed.log
@@ -49,17 +66,31 @@ summary() {
 pair() { # <state> <bare page>
     state=$1
     page=$course/pf_blue/$2
-    : >"$course/bare.txt"
-    : >"$course/program.txt"
+    for side in bare program; do : >"$course/$side.txt" && : >"$course/$side.seconds.txt"; done
     i=0
     while [ "$i" -lt "$pairs" ]; do
         b=$(run bare "$page" "$seconds" "$settle")
+        [ "$b" != failed ] && echo "$b" >>"$course/bare.txt" && [ -n "$first" ] &&
+            { cat "$course/seconds.txt" && echo; } >>"$course/bare.seconds.txt"
         p=$(run "$state" "$course" "$seconds" "$settle")
+        [ "$p" != failed ] && echo "$p" >>"$course/program.txt" && [ -n "$first" ] &&
+            { cat "$course/seconds.txt" && echo; } >>"$course/program.seconds.txt"
         echo "$state pair $((i + 1)): bare $b | program $p"
-        [ "$b" != failed ] && echo "$b" >>"$course/bare.txt"
-        [ "$p" != failed ] && echo "$p" >>"$course/program.txt"
         i=$((i + 1))
     done
+    if [ -n "$first" ]; then
+        for side in bare program; do
+            echo "$state $side, each second from the state (wake-ups/s; helpers' wake-ups/s):"
+            s=1
+            while [ "$s" -le "$first" ]; do
+                echo "  second $s: $(awk -v s="$s" '{ print $(2 * s - 1), $(2 * s) }' "$course/$side.seconds.txt" | summary)"
+                s=$((s + 1))
+            done
+        done
+        echo "$state bare    after the third second (wake-ups/s; helpers' wake-ups/s): $(summary <"$course/bare.txt")"
+        echo "$state program after the third second (wake-ups/s; helpers' wake-ups/s): $(summary <"$course/program.txt")"
+        return
+    fi
     echo "$state bare    (wake-ups/s; helpers' wake-ups/s; CPU %): $(summary <"$course/bare.txt")"
     echo "$state program (wake-ups/s; helpers' wake-ups/s; CPU %): $(summary <"$course/program.txt")"
 }

@@ -10,7 +10,10 @@
 //   rest <wake-ups/s of this process> <wake-ups/s of its helper processes> <CPU % of the whole tree>
 // and on standard error the wake-ups of each thread name that woke more than once, and the events the
 // event loop delivered, by receiver class and event type. With VELMORA_IDLE_TIMELINE=<n> it first prints
-// each of the first n seconds' wake-ups on standard error, then settles and measures as above.
+// each of the first n seconds' wake-ups and their rate after the third second (see printTimeline), then
+// settles and measures as above; on standard error it gives the monotonic time in microseconds at which the
+// state stood, the clock an engine trace uses. With VELMORA_IDLE_LOGIN_MS=<ms> the learner stays that long
+// on the exam's login page before logging in.
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "bench/probeprogram.h"
@@ -30,6 +33,7 @@
 #include "shell/videoplaydlg.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -99,21 +103,34 @@ public:
     std::map<QString, int> m_count;
 };
 
-// Leaves the event loop alone for `seconds`, `settleMs` after the state stood, and reports what woke.
-// Each second's wake-ups of this process and of its helper processes, on standard error, for `seconds`
-// seconds: how the program comes to rest after a change (the readings wake this process once a second).
+// Each second's wake-ups of this process and of its helper processes for the first `seconds` seconds after
+// the state stood, on standard output as
+//   second <n> <wake-ups/s of this process> <of its helper processes>
+// with the threads that woke more than once on standard error, then
+//   after3 <wake-ups/s of this process> <of its helper processes>
+// over the seconds after the third: whether the program came to rest within three seconds. The readings
+// wake this process once a second, on either side of a pair alike.
 void printTimeline(int seconds) {
-    Sample was = sample();
+    std::fprintf(stderr, "state at %lld us\n",
+                 static_cast<long long>(QDeadlineTimer::current().deadlineNSecs() / 1000));
+    const Sample first = sample();
+    Sample was = first;
+    Sample atThree = first;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 secondStart = 0;
+    qint64 threeAt = 0;
     for (int i = 1; i <= seconds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
         {
             QEventLoop loop;
-            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+            QTimer::singleShot(int(std::max<qint64>(1, i * 1000 - clock.elapsed())), &loop,
+                               &QEventLoop::quit);
             loop.exec();
         }
         const Sample now = sample();
-        const double s = clock.nsecsElapsed() / 1e9;
+        const qint64 at = clock.nsecsElapsed();
+        const double s = (at - secondStart) / 1e9;
+        secondStart = at;
         qint64 helpers = 0;
         std::map<QString, qint64> byThread;
         for (const auto& [key, n] : now.wakeUps) {
@@ -127,12 +144,29 @@ void printTimeline(int seconds) {
         QString busiest;
         for (const auto& [name, n] : byThread)
             busiest += QStringLiteral(" %1:%2").arg(name).arg(n);
-        std::fprintf(stderr, "second %d: %.1f %.1f%s\n", i, (now.own - was.own) / s, helpers / s,
-                     qUtf8Printable(busiest));
+        std::printf("second %d %.1f %.1f\n", i, (now.own - was.own) / s, helpers / s);
+        std::fflush(stdout);
+        std::fprintf(stderr, "second %d:%s\n", i, qUtf8Printable(busiest));
+        if (i == 3) {
+            atThree = now;
+            threeAt = at;
+        }
         was = now;
+    }
+    if (seconds > 3) {
+        qint64 helpers = 0;
+        for (const auto& [key, n] : was.wakeUps) {
+            const auto before = atThree.wakeUps.find(key);
+            if (!key.startsWith(QLatin1String("main/")))
+                helpers += n - (before == atThree.wakeUps.end() ? 0 : before->second);
+        }
+        const double s = (secondStart - threeAt) / 1e9;
+        std::printf("after3 %.2f %.2f\n", (was.own - atThree.own) / s, helpers / s);
+        std::fflush(stdout);
     }
 }
 
+// Leaves the event loop alone for `seconds`, `settleMs` after the state stood, and reports what woke.
 void measureRest(int seconds, int settleMs) {
     if (const int timeline = qEnvironmentVariableIntValue("VELMORA_IDLE_TIMELINE"); timeline > 0)
         printTimeline(timeline);
@@ -221,6 +255,8 @@ bool startAnExam(CKorvelDlg& w) {
             },
             60000))
         return fail("the login page did not load");
+    if (const int ms = qEnvironmentVariableIntValue("VELMORA_IDLE_LOGIN_MS"); ms > 0)
+        pause(ms);
     login->OnLogin();
     if (!waitUntil([&] { return Globals::s_pTest4Dlg != nullptr && Globals::s_pCurTM != nullptr; }, 60000))
         return fail("the exam did not start");

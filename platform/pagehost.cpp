@@ -184,6 +184,8 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             if (skinscheme::isLargeDocument(info.url())) {
+                // Its garbage is collected when a small page replaces it, whether it arrived whole or not.
+                m_largeShown = true;
                 m_heldFor = info.url();
                 holdView(true);
             }
@@ -456,6 +458,13 @@ void PageHost::onLoadStarted() {
 
 void PageHost::onLoadFinished(bool ok) {
     watchFocusProxy();
+    // A large document replaced by a small one (the blank page it was let go for, or another page) leaves
+    // its garbage to collect; one replaced by another large one is collected as that one is built.
+    if (ok) {
+        const bool wasLarge = std::exchange(m_largeShown, skinscheme::isLargeDocument(m_view->page()->url()));
+        if (wasLarge && !m_largeShown)
+            collectReleasedDocument();
+    }
     // The blank page a hidden host's document was let go for: the host stands for the page noted.
     if (!m_pendingUrl.isEmpty())
         return;

@@ -25,12 +25,20 @@ class QWebChannel;
 // - That renderer keeps its priority while no page of it is on screen: a page is hidden while a large
 //   document arrives, and the engine would otherwise lower the renderer's priority just when the learner
 //   waits for it, so that on a busy machine the page takes many times longer to appear.
+// - The script engine collects garbage when its heap fills up or when the program asks, not on the timer it
+//   otherwise starts some seconds after any page changed: that collection ran in the first seconds of an
+//   exam (whose start changes several pages) and woke every thread of the renderer while the learner only
+//   read. The one page change that leaves much garbage, a large document let go while hidden
+//   (PageHost::setReleaseWhenHidden), asks for the collection itself, through kPageCollectorName.
+inline constexpr char kPageCollectorName[] = "velmoraCollect";
 inline void setPageEngineSwitches() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--renderer-process-limit"))
         flags += " --renderer-process-limit=1";
     if (!flags.contains("--disable-renderer-backgrounding"))
         flags += " --disable-renderer-backgrounding";
+    if (!flags.contains("--js-flags"))
+        flags += QByteArray(" --js-flags=\"--no-memory-reducer --expose-gc-as=") + kPageCollectorName + '"';
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
@@ -170,6 +178,7 @@ private:
     QJsonObject configuration() const;
     void watchFocusProxy();
     void releaseHiddenDocument(); // see setReleaseWhenHidden
+    void collectReleasedDocument();
 
     QWebEngineView* m_view = nullptr;
     QLabel* m_failure = nullptr; // child; shown only while a page cannot be shown
@@ -193,6 +202,7 @@ private:
     QUrl m_pendingUrl; // noted while hidden, see setLoadWhenShown
     // The page last asked for: the engine forgets a navigation its renderer ended before it took effect.
     QUrl m_askedUrl;
-    QUrl m_heldFor; // the large document the view is hidden for while it loads
+    QUrl m_heldFor;            // the large document the view is hidden for while it loads
+    bool m_largeShown = false; // the document shown or arriving is a large one
     bool m_heldViewHadFocus = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 void PageHost::releaseHiddenDocument() {
@@ -23,4 +24,13 @@ void PageHost::releaseHiddenDocument() {
         m_bridgeWatch.stop();
         m_view->page()->load(QUrl(QStringLiteral("about:blank")));
     });
+}
+
+void PageHost::collectReleasedDocument() {
+    // The engine collects garbage only when asked or when its heap fills up (see setPageEngineSwitches):
+    // what the large document held is collected now, from the page that took its place, while little else
+    // lives. Twice: what the first collection finalizes is freed by the second.
+    m_view->page()->runJavaScript(
+        QStringLiteral("typeof %1 == 'function' && (%1(), %1())").arg(QLatin1String(kPageCollectorName)),
+        QWebEngineScript::ApplicationWorld);
 }

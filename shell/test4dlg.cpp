@@ -24,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimerEvent>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -115,8 +117,30 @@ void CTest4Dlg::OnInitDialog() {
     m_pProgress->setRange(0, kExamMinutes);
     m_pProgress->setValue(0);
     UpdateData();
-    m_tEnd = clockservice::now() + kExamSeconds;
-    m_clock.start(kTickMs, this);
+    const qint64 now = clockservice::now();
+    m_tEnd = now + kExamSeconds;
+    StartClock(now);
+}
+
+void CTest4Dlg::StartClock(qint64 now) {
+    // The minutes shown change once a minute: the ticks in between would show the same text, and each would
+    // wake the program for nothing. The clock skips to the first tick of its grid that changes the text or
+    // finds the time run out; a tick that comes a little early (the clock's seconds against the timer's)
+    // finds the text unchanged and waits one grid step more.
+    const qint64 left = std::max<qint64>(0, m_tEnd - now);
+    const qint64 untilText = left - 60 * ((left + 59) / 60 - 1);
+    const qint64 untilEnd = m_tEnd - now + 1;
+    const qint64 seconds = std::max<qint64>(1, std::min(untilText, untilEnd));
+    const qint64 steps = (seconds * 1000 + kTickMs - 1) / kTickMs;
+    m_nClockMs = int(std::min<qint64>(steps, INT_MAX / kTickMs) * kTickMs);
+    // Precise: a coarse timer of a minute may come seconds late.
+    m_clock.start(m_nClockMs, Qt::PreciseTimer, this);
+}
+
+void CTest4Dlg::RestartClock() {
+    // After a box or menu that held it, the clock ticks one grid step later, and goes on from there.
+    m_nClockMs = kTickMs;
+    m_clock.start(m_nClockMs, Qt::PreciseTimer, this);
 }
 
 void CTest4Dlg::GotoTM(int n) {
@@ -141,7 +165,7 @@ int CTest4Dlg::box(const QString& text, const QString& caption, unsigned type) {
     m_clock.stop();
     const int answer = messageBox(this, text, caption, type);
     if (running && !m_bFinishing)
-        m_clock.start(kTickMs, this);
+        RestartClock();
     return answer;
 }
 
@@ -162,6 +186,7 @@ void CTest4Dlg::OnTimer(int nIDEvent) {
     m_strTimeLeft = QStringLiteral("剩余%1分钟").arg(left);
     m_pProgress->setValue(kExamMinutes - left);
     UpdateData();
+    StartClock(now);
 }
 
 void CTest4Dlg::timerEvent(QTimerEvent* e) {
@@ -329,7 +354,7 @@ void CTest4Dlg::OnBtnIME() {
     m_clock.stop();
     const int chosen = trackPopupMenu(items, QCursor::pos() + QPoint(0, 1), this);
     if (running && !m_bFinishing)
-        m_clock.start(kTickMs, this);
+        RestartClock();
     if (chosen < 1 || chosen > int(layouts.size()))
         return;
     if (!inputmethod::activate(layouts[size_t(chosen - 1)].id))

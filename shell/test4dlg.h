@@ -18,7 +18,8 @@ class QPushButton;
 class CTest4Dlg : public QDialog, public KeyPreTranslator {
     Q_OBJECT
 public:
-    // The exam lasts this long from the panel's initialisation; the clock ticks every kTickMs.
+    // The exam lasts this long from the panel's initialisation; the clock ticks on a grid of kTickMs, at
+    // the grid's points where the minutes shown change or the time runs out.
     static constexpr int kExamSeconds = 3000;
     static constexpr int kExamMinutes = 50;
     static constexpr int kTickMs = 5000;
@@ -44,6 +45,8 @@ public:
     // The elapsed minutes the progress bar shows.
     int ProgressPos() const;
     bool IsClockRunning() const { return m_clock.isActive(); }
+    // How long after the last tick (or start) the clock ticks next.
+    int ClockIntervalMs() const { return m_nClockMs; }
 
     void OnBtnPrev();
     void OnBtnNext();
@@ -73,8 +76,12 @@ private:
     int box(const QString& text, const QString& caption, unsigned type);
     void Finish();
     void UpdateData();
+    // Starts the clock for its next tick after one at `now`.
+    void StartClock(qint64 now);
+    void RestartClock();
 
     QBasicTimer m_clock;
+    int m_nClockMs = 0;
     QProgressBar* m_pProgress = nullptr; // children
     QLabel* m_pTimeLeft = nullptr;
     QPlainTextEdit* m_pText = nullptr;

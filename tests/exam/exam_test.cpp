@@ -199,6 +199,76 @@ TEST_F(ExamTest, ClockShowsRemainingMinutesAndEndsTheExamOnceEvenWithBoxesPendin
     EXPECT_EQ(Globals::s_pCurTM, nullptr);
 }
 
+// The clock wakes only where the minutes shown change, on the grid of its ticks: at every point of that
+// grid the panel shows what a tick there would show, and the time-up comes at the first grid point past the
+// end. A tick that comes a second before its time (the timer against the clock's seconds) changes nothing
+// and waits one step; after a box the clock ticks one step later.
+TEST_F(ExamTest, ClockTicksWhereTheMinutesShownChangeAndEndsAtTheFirstTickPastTheEnd) {
+    startShown();
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper);
+    auto shown = [](int elapsed) { return QStringLiteral("剩余%1分钟").arg((3000 - elapsed + 59) / 60); };
+    const int step = CTest4Dlg::kTickMs / 1000;
+    int elapsed = 0;
+    int ticks = 0;
+    testsupport::ScriptedMessageBoxes boxes;
+    boxes.push(IDOK);
+    QPointer<CTest4Dlg> alive(&panel);
+    while (Globals::s_pTest4Dlg == &panel && ticks < 100) {
+        ASSERT_TRUE(panel.IsClockRunning()) << elapsed;
+        const int next = elapsed + panel.ClockIntervalMs() / 1000;
+        ASSERT_EQ(panel.ClockIntervalMs() % CTest4Dlg::kTickMs, 0) << elapsed;
+        // No grid point skipped would have shown another text or found the time up.
+        for (int g = elapsed + step; g < next; g += step) {
+            EXPECT_EQ(shown(g), label(panel)) << g;
+            EXPECT_LE(g, 3000) << g;
+        }
+        if (ticks == 3) {
+            // Early by a second: the same text, one step more.
+            at(next - 1);
+            panel.OnTimer(IDT_EXAMCLOCK);
+            EXPECT_EQ(label(panel), shown(next - 1 - (next - 1) % step));
+            EXPECT_EQ(panel.ClockIntervalMs(), CTest4Dlg::kTickMs);
+            elapsed = next - 1;
+            ++ticks;
+            continue;
+        }
+        at(next);
+        panel.OnTimer(IDT_EXAMCLOCK);
+        ++ticks;
+        elapsed = next;
+        if (Globals::s_pTest4Dlg == &panel) {
+            EXPECT_EQ(label(panel), shown(elapsed)) << elapsed;
+            EXPECT_EQ(panel.ProgressPos(), 50 - (3000 - elapsed + 59) / 60) << elapsed;
+        }
+    }
+    EXPECT_EQ(elapsed, 3004) << "the time-up tick, a second early once";
+    EXPECT_EQ(paper.m_tEnd, baseTime() + 3004);
+    EXPECT_EQ(boxes.calls().size(), 1u);
+    // Once a minute and the time-up, not every five seconds.
+    EXPECT_LE(ticks, 53);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    deliverToHost();
+}
+
+TEST_F(ExamTest, ClockTicksOneStepAfterABoxThatHeldIt) {
+    startShown();
+    CTest& paper = makePaper(40);
+    CTest4Dlg& panel = startExam(paper);
+    EXPECT_EQ(panel.ClockIntervalMs(), 60000);
+    at(100);
+    testsupport::ScriptedMessageBoxes boxes;
+    boxes.push(IDNO);
+    panel.OnBtnSubmit();
+    EXPECT_TRUE(panel.IsClockRunning());
+    EXPECT_EQ(panel.ClockIntervalMs(), CTest4Dlg::kTickMs);
+    at(105);
+    panel.OnTimer(IDT_EXAMCLOCK);
+    EXPECT_EQ(label(panel), QStringLiteral("剩余49分钟"));
+    EXPECT_EQ(panel.ClockIntervalMs(), 15000);
+}
+
 TEST_F(ExamTest, SubmitAsksAboutTimeThenUnfinishedEntries) {
     startShown();
     const struct {

@@ -7,7 +7,10 @@
 #include "tests/shell/pagetest.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -788,6 +792,38 @@ QRgb shownColour(PageHost& host) {
     return shot.pixelColor(600, 400).rgb() & 0xFFFFFF;
 }
 
+// The memory the processes this one started (the engine's helpers) hold alone, in kB.
+qint64 helpersPrivateKb() {
+    QHash<qint64, qint64> parent;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the command name, which is in parentheses and may hold blanks.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parent.insert(pid, fields[1].toLongLong());
+    }
+    qint64 kb = 0;
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
+        qint64 p = it.value();
+        while (p > 1 && p != getpid())
+            p = parent.value(p, 0);
+        if (p != getpid())
+            continue;
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(it.key()));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& l : rollup.readAll().split('\n'))
+            if (l.startsWith("Private_Dirty:") || l.startsWith("Private_Clean:"))
+                kb += l.mid(14).trimmed().split(' ').value(0).toLongLong();
+    }
+    return kb;
+}
+
 } // namespace
 
 TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
@@ -927,6 +963,44 @@ TEST_F(PageHostTest, AHiddenHostLetsItsLargeDocumentGoAndShowsItAgainWhenShown) 
     EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
               kLongRows);
     EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+}
+
+// What a large document held is given back at once when it goes, not only when the engine next collects
+// garbage on its own (which it no longer does on a timer after a page changes): let go while hidden, or
+// replaced by a small page.
+TEST_F(PageHostTest, ALargeDocumentThatGoesGivesItsMemoryBackAtOnce) {
+    prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(kLongRows, "rgb(0, 160, 0)"));
+    prog.writeText(QStringLiteral("pf_blue/small.htm"), QStringLiteral("<html><body>small</body></html>"));
+    host->setReleaseWhenHidden(true);
+    QWebEnginePage* page = host->view()->page();
+    for (const bool hide : {true, false}) {
+        host->show();
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("small.htm"))));
+        pagetest::pause(500);
+        const qint64 before = helpersPrivateKb();
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral(".green.htm"))));
+        const qint64 taken = helpersPrivateKb() - before;
+        // Without this the test would show nothing.
+        ASSERT_GT(taken, 30 * 1024);
+
+        if (hide) {
+            host->hide();
+            ASSERT_TRUE(pagetest::waitUntil(
+                [&] { return page->url() == QUrl(QStringLiteral("about:blank")) && !page->isLoading(); },
+                10000));
+        } else {
+            ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("small.htm"))));
+        }
+        qint64 kept = taken;
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                kept = helpersPrivateKb() - before;
+                return kept < taken / 3;
+            },
+            5000))
+            << (hide ? "hidden" : "replaced") << ": the document took " << taken << " kB, of which " << kept
+            << " kB are still held";
+    }
 }
 
 // The view is hidden while a large document arrives; the engine must not take that as a page nobody waits
