@@ -282,9 +282,14 @@ template <class C> C* component(CFrame* frame, QPoint at, C* (*getter)()) {
 using MenuBuilder = void (CMenu_PlixMain::*)();
 CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
                         std::initializer_list<MenuBuilder> panels);
-// The usual menu step of a frame: the menu bar at its place with drop-down `dropDown` (1..10) built, its
-// item `item` given `click`, and that item and its title added to the frame's blink list.
+// The usual menu step of a frame: the menu bar at its place, its item `item` of drop-down `dropDown` (1..10)
+// given `click`, and that item and its title added to the frame's blink list. The drop-down is built when
+// it is first opened or named (dropDownItem(), CMenu_PlixMain::EnsureDropDown()); its item joins the
+// blink list then.
 CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDown, int item, SlotFn click);
+// Item k of drop-down `dropDown` (1..10), the drop-down built (hidden) when it is missing, as a menu step
+// would have built it.
+CButtonST* dropDownItem(CMenu_PlixMain* menu, int dropDown, int k);
 // The usual toolbar step of a frame: the standard toolbar at its place with its button `button` given
 // `click` and added to the frame's blink list.
 CTbPlixGeneral* toolbarStep(CFrame* frame, CTbPlixGeneral* (*getter)(), int button, SlotFn click);

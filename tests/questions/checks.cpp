@@ -1376,6 +1376,9 @@ void checkBlinkLists(Player& player) {
         if (!onTheWay)
             continue;
         CFrame* frame = player.frameWindow(row.frame);
+        // A menu step's item joins the list when its drop-down is built: naming the list builds it.
+        if (auto* menu = instanceOf<CMenu_PlixMain>())
+            menu->BuildHookedDropDowns();
         QStringList names;
         for (const QPointer<CButtonST>& b : frame->m_blinkControls)
             if (b)
