@@ -175,8 +175,8 @@ CMenu_PlixMain::CMenu_PlixMain(QWidget* pParent, int x, int y)
         title->m_pfnClick = kTitleClick[k - 1];
         title->m_pfnHover = kTitleHover[k - 1];
         m_titles[k - 1] = title;
-        // A title without a picture takes no room.
-        left += simui::storeImageWidth(stem + QStringLiteral("_in.jpg")) + 1;
+        // Sized to its _in picture: a title without one takes no room.
+        left += title->width() + 1;
     }
 }
 
