@@ -434,7 +434,8 @@ namespace {
 
 template <class P> P* anyPopupStep(CFrame* frame, P* (*getter)(), int item, SlotFn click) {
     P* popup = component<P>(frame, kPopupAt, getter);
-    hookItem(frame, popupItem(popup, item), click);
+    // Built when it is first shown or named, with its item hooked then.
+    popup->HookItem(item, click, true);
     return popup;
 }
 

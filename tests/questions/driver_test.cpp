@@ -494,7 +494,7 @@ public:
         if (!tmkit::onFrame(1) || !popup || !kTab1130.contains(tmkit::cursor()))
             return;
         if (F == PopupFault::FixedPoint)
-            popup->ShowAt(kTab1130.x1, kTab1130.y1 - popup->m_pPanel->height());
+            popup->ShowAt(kTab1130.x1, kTab1130.y1 - popup->EnsurePanel()->height());
         else
             tmkit::showPopupAtCursor(popup);
     }
