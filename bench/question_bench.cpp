@@ -305,8 +305,8 @@ void BM_QuestionCreateToFirstPaint(benchmark::State& state) {
 }
 // The questions that paid most for their first paint, and two ordinary ones.
 BENCHMARK(BM_QuestionCreateToFirstPaint)
-    ->ArgsProduct({{1001, 1002, 1005, 1014, 1021, 1051, 1080, 1101, 1126, 1133, 1135, 1070,
-                    1134, 1193, 1245, 1010, 1200, 1239, 1240, 1243, 1238, 1098, 1083},
+    ->ArgsProduct({{1001, 1002, 1005, 1014, 1021, 1051, 1080, 1101, 1126, 1133, 1135, 1070, 1134, 1193,
+                    1245, 1010, 1200, 1239, 1240, 1243, 1238, 1098, 1083, 1228, 1012, 1097, 1099},
                    {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

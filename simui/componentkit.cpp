@@ -46,11 +46,6 @@ QPixmap* storeImage(const QString& name) {
     return Globals::s_pCurKM ? Globals::s_pCurKM->GetImage(name) : nullptr;
 }
 
-int storeImageWidth(const QString& name) {
-    const QSize size = Globals::s_pCurKM ? Globals::s_pCurKM->ImageSize(name) : QSize();
-    return size.isEmpty() ? 0 : size.width();
-}
-
 CBkDialog* makePanel(QWidget* parent, int nTemplate, const QString& background) {
     auto* panel = new CBkDialog(parent);
     panel->Create(nTemplate, parent);

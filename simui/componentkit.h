@@ -27,8 +27,6 @@ QString twoDigits(int n);
 
 // A picture of the current subject's image store, or nullptr.
 QPixmap* storeImage(const QString& name);
-// The width of that picture, from its header (nothing is decoded); 0 without one.
-int storeImageWidth(const QString& name);
 
 // A hidden panel on `parent` from template `nTemplate` with its background picture, sized to it; the
 // picture is decoded when the panel is first drawn.

@@ -7,6 +7,7 @@
 #include "simui/componentkit.h"
 
 #include <QPixmap>
+#include <algorithm>
 
 namespace {
 
@@ -174,8 +175,8 @@ CMenu_PlixMain::CMenu_PlixMain(QWidget* pParent, int x, int y)
         title->m_pfnClick = kTitleClick[k - 1];
         title->m_pfnHover = kTitleHover[k - 1];
         m_titles[k - 1] = title;
-        // A title without a picture takes no room.
-        left += simui::storeImageWidth(stem + QStringLiteral("_in.jpg")) + 1;
+        // Sized to its _in picture: a title without one takes no room.
+        left += title->width() + 1;
     }
 }
 
@@ -200,6 +201,7 @@ void CMenu_PlixMain::buildPanel(int panel) {
     if (auto* frame = dynamic_cast<CBkDialog*>(m_pParent))
         frame->AddChildPopup(dlg, m_nX + def.dx, m_nY + def.dy);
     panelSlot(panel) = dlg;
+    stackAsHooked(panel, dlg);
 
     auto add = [&](int k, QPoint pos, unsigned id, const QString& name) {
         CButtonST* item = simui::makeItem(dlg, pos, id, m_strFolder + QStringLiteral("\\btn_") + name);
@@ -239,6 +241,68 @@ void CMenu_PlixMain::buildPanel(int panel) {
         opener->m_pfnClick = kPanels[sub].openerClick;
         opener->m_pfnHover = kPanels[sub].openerHover;
     }
+    for (const Hook& hook : m_hooks)
+        if (hook.panel == panel)
+            applyHook(hook);
+}
+
+void CMenu_PlixMain::applyHook(const Hook& hook) {
+    const PanelDef& def = kPanels[hook.panel];
+    if (hook.item < 1 || hook.item > def.count)
+        return;
+    CButtonST* item = m_items[size_t(def.first + hook.item - 1)];
+    if (!item)
+        return;
+    item->m_pfnClick = hook.click;
+    auto* frame = dynamic_cast<CBkDialog*>(m_pParent);
+    if (!hook.blink || !frame)
+        return;
+    // Every control of the list has the phase of the frame's last blink tick.
+    item->m_bBlink = frame->m_bBlinkOn;
+    frame->m_blinkControls.emplace_back(item);
+}
+
+void CMenu_PlixMain::stackAsHooked(int panel, CBkDialog* dlg) {
+    const auto at = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                 [panel](const WaitingPanel& w) { return w.panel == panel; });
+    if (at == m_waiting.end())
+        return;
+    // Drop-downs hooked over the same sibling would have been built in the order of their hooks, each
+    // over the one before: this one goes right over the last of those built already.
+    QWidget* below = at->below;
+    for (auto before = m_waiting.begin(); before != at; ++before)
+        if (before->below == at->below && panelSlot(before->panel))
+            below = panelSlot(before->panel);
+    simui::stackRightOver(dlg, below);
+}
+
+void CMenu_PlixMain::HookItem(int dropDown, int item, int (*click)(), bool blink) {
+    if (dropDown < 1 || dropDown > 10)
+        return;
+    const Hook hook{dropDown - 1, item, click, blink};
+    m_hooks.push_back(hook);
+    if (m_dropDowns[size_t(dropDown - 1)]) {
+        applyHook(hook);
+        return;
+    }
+    const bool waiting = std::any_of(m_waiting.begin(), m_waiting.end(),
+                                     [&hook](const WaitingPanel& w) { return w.panel == hook.panel; });
+    if (waiting || !m_pParent)
+        return;
+    QWidget* top = nullptr;
+    for (QObject* child : m_pParent->children())
+        if (auto* w = qobject_cast<QWidget*>(child))
+            top = w;
+    m_waiting.push_back({hook.panel, top});
+}
+
+CBkDialog* CMenu_PlixMain::EnsureDropDown(int dropDown) {
+    return dropDown >= 1 && dropDown <= 10 ? ensurePanel(dropDown - 1) : nullptr;
+}
+
+void CMenu_PlixMain::BuildHookedDropDowns() {
+    for (size_t k = 0; k < m_waiting.size(); ++k)
+        ensurePanel(m_waiting[k].panel);
 }
 
 CBkDialog* CMenu_PlixMain::ensurePanel(int panel) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <vector>
 
 class CBkDialog;
 class CButtonST;
@@ -70,6 +71,17 @@ public:
     void CreateMenu07_05();
     void CreateMenu07_06();
 
+    // A step's hook on item `item` of drop-down `dropDown` (1..10), which is not built for it: the drop-down
+    // is built when it is first opened or named (EnsureDropDown), and then its item takes `click` and, with
+    // `blink`, joins the blink list of the frame the bar lies on, in the frame's blink phase. A drop-down
+    // built already takes the hook at once.
+    void HookItem(int dropDown, int item, int (*click)(), bool blink);
+    // Drop-down `dropDown` (1..10), built hidden when missing: placed by the frame and, when a hook waits
+    // for it, stacked where it would lie had the hooking step built it.
+    CBkDialog* EnsureDropDown(int dropDown);
+    // Builds every drop-down a hook waits for, as naming their items does.
+    void BuildHookedDropDowns();
+
     // These act on the menu bar the owner getter returns (nothing without one); none changes menu mode.
     void HideThirdLevel();
     void HideSubMenus();
@@ -129,7 +141,24 @@ public:
     static int OnItem07_06Hover();
 
 private:
+    struct Hook {
+        int panel;
+        int item;
+        int (*click)();
+        bool blink;
+    };
+    // A drop-down a hook waits for, with the sibling that lay on top when the hook was made: the one the
+    // drop-down lies right over, as the hooking step would have built it there.
+    struct WaitingPanel {
+        int panel;
+        QPointer<QWidget> below;
+    };
+    std::vector<Hook> m_hooks;
+    std::vector<WaitingPanel> m_waiting;
+
     void buildPanel(int panel);
+    void applyHook(const Hook& hook);
+    void stackAsHooked(int panel, CBkDialog* dlg);
     // The panel, built (and placed by the frame) when it is missing.
     CBkDialog* ensurePanel(int panel);
     QPointer<CBkDialog>& panelSlot(int panel);

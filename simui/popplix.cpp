@@ -6,6 +6,8 @@
 #include "simui/buttonst.h"
 #include "simui/componentkit.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kPopupFolder = QStringLiteral("popup_plix");
@@ -24,38 +26,79 @@ QPoint PopupEdgeRule(QPoint pt, QSize size) {
 template <class Self, int N>
 CPopPlixBase<Self, N>::CPopPlixBase(QWidget* pParent, int x, int y, const char* stem,
                                     std::initializer_list<int> tops)
-    : m_nX(x), m_nY(y), m_pParent(pParent) {
+    : m_nX(x), m_nY(y), m_pParent(pParent), m_stem(stem) {
     RegisterOwnedObject(this);
     ClearOnQuestionDelete(&s_pfnGetInstance);
-    const QString name = QLatin1String(stem);
-    m_pPanel = simui::makePanel(pParent, IDD_CHILDPANEL,
+    std::copy_n(tops.begin(), std::min<size_t>(tops.size(), N), m_tops.begin());
+    if (pParent) {
+        const QObjectList& children = pParent->children();
+        for (auto it = children.rbegin(); it != children.rend() && !m_below; ++it)
+            m_below = qobject_cast<QWidget*>(*it);
+        m_bottom = !m_below;
+    }
+}
+
+template <class Self, int N> CBkDialog* CPopPlixBase<Self, N>::EnsurePanel() {
+    if (m_pPanel)
+        return m_pPanel;
+    const QString name = QLatin1String(m_stem);
+    m_pPanel = simui::makePanel(m_pParent, IDD_CHILDPANEL,
                                 kPopupFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
-    m_pPanel->move(x, y);
-    int k = 0;
-    for (int top : tops) {
-        m_items[k] = simui::makeItem(m_pPanel, QPoint(2, top), 1001,
+    if (m_bottom)
+        m_pPanel->lower();
+    else
+        simui::stackRightOver(m_pPanel, m_below);
+    m_pPanel->move(m_nX, m_nY);
+    for (int k = 0; k < N; ++k) {
+        m_items[k] = simui::makeItem(m_pPanel, QPoint(2, m_tops[k]), 1001,
                                      kPopupFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_') +
                                          simui::twoDigits(k + 1));
         m_pPanel->m_controls.push_back(m_items[k].data());
-        ++k;
     }
+    static_cast<Self*>(this)->SetUpItems();
+    for (const Hook& hook : m_hooks)
+        applyHook(hook);
+    return m_pPanel;
+}
+
+template <class Self, int N> void CPopPlixBase<Self, N>::HookItem(int k, int (*click)(), bool blink) {
+    if (k < 1 || k > N)
+        return;
+    m_hooks.push_back({k, click, blink});
+    if (m_pPanel)
+        applyHook(m_hooks.back());
+}
+
+template <class Self, int N> void CPopPlixBase<Self, N>::applyHook(const Hook& hook) {
+    CButtonST* item = m_items[size_t(hook.item - 1)];
+    if (!item)
+        return;
+    item->m_pfnClick = hook.click;
+    auto* frame = dynamic_cast<CBkDialog*>(m_pParent);
+    if (!hook.blink || !frame)
+        return;
+    // Every control of the list has the phase of the frame's last blink tick.
+    item->m_bBlink = frame->m_bBlinkOn;
+    frame->m_blinkControls.emplace_back(item);
 }
 
 template <class Self, int N> void CPopPlixBase<Self, N>::ShowAt(int x, int y) {
     m_nX = x;
     m_nY = y;
-    m_pPanel->move(x, y);
+    EnsurePanel()->move(x, y);
     m_pPanel->show();
 }
 
 CPopPlixCell::CPopPlixCell(QWidget* pParent, int x, int y)
-    : CPopPlixBase(pParent, x, y, "cell", {2, 24, 46, 68, 93, 115, 137, 162, 187, 209}) {
+    : CPopPlixBase(pParent, x, y, "cell", {2, 24, 46, 68, 93, 115, 137, 162, 187, 209}) {}
+
+void CPopPlixCell::SetUpItems() {
     for (auto& item : m_items)
         item->m_pfnClick = &OnItemClick;
 }
 
 void CPopPlixCell::HidePopup() {
-    m_pPanel->hide();
+    simui::showPanel(m_pPanel, false);
 }
 
 int CPopPlixCell::OnItemClick() {
@@ -65,13 +108,15 @@ int CPopPlixCell::OnItemClick() {
 }
 
 CPopPlixField::CPopPlixField(QWidget* pParent, int x, int y)
-    : CPopPlixBase(pParent, x, y, "field", {2, 24, 46, 68, 94, 116, 138, 163, 185, 207, 229}) {
+    : CPopPlixBase(pParent, x, y, "field", {2, 24, 46, 68, 94, 116, 138, 163, 185, 207, 229}) {}
+
+void CPopPlixField::SetUpItems() {
     for (auto& item : m_items)
         item->m_pfnClick = &OnItemClick;
 }
 
 void CPopPlixField::HidePopup() {
-    m_pPanel->hide();
+    simui::showPanel(m_pPanel, false);
 }
 
 int CPopPlixField::OnItemClick() {
@@ -81,13 +126,15 @@ int CPopPlixField::OnItemClick() {
 }
 
 CPopPlixTool::CPopPlixTool(QWidget* pParent, int x, int y)
-    : CPopPlixBase(pParent, x, y, "tool", {2, 24, 46, 68, 90}) {
+    : CPopPlixBase(pParent, x, y, "tool", {2, 24, 46, 68, 90}) {}
+
+void CPopPlixTool::SetUpItems() {
     for (auto& item : m_items)
         item->m_pfnClick = &OnItemClick;
 }
 
 void CPopPlixTool::HidePopup() {
-    m_pPanel->hide();
+    simui::showPanel(m_pPanel, false);
 }
 
 int CPopPlixTool::OnItemClick() {
@@ -99,7 +146,9 @@ int CPopPlixTool::OnItemClick() {
 template <class Self, int N>
 CPopPlixSheetBase<Self, N>::CPopPlixSheetBase(QWidget* pParent, int x, int y, const char* stem,
                                               std::initializer_list<int> tops, const char* subStem)
-    : CPopPlixBase<Self, N>(pParent, x, y, stem, tops), m_subStem(subStem) {
+    : CPopPlixBase<Self, N>(pParent, x, y, stem, tops), m_subStem(subStem) {}
+
+template <class Self, int N> void CPopPlixSheetBase<Self, N>::SetUpItems() {
     for (int k = 0; k + 1 < N; ++k) {
         this->m_items[k]->m_pfnClick = &OnItemClick;
         this->m_items[k]->m_pfnHover = &OnItemHover;
@@ -111,6 +160,7 @@ template <class Self, int N> CBkDialog* CPopPlixSheetBase<Self, N>::EnsureSubMen
     if (m_pSubMenu)
         return m_pSubMenu;
     const QString name = QLatin1String(m_subStem);
+    this->EnsurePanel();
     m_pSubMenu = simui::makePanel(this->m_pParent, IDD_CHILDPANEL,
                                   kPopupFolder + QStringLiteral("\\bk_") + name + QStringLiteral(".jpg"));
     simui::stackRightOver(m_pSubMenu, this->m_pPanel);
@@ -136,7 +186,7 @@ template <class Self, int N> CBkDialog* CPopPlixSheetBase<Self, N>::EnsureSubMen
 }
 
 template <class Self, int N> void CPopPlixSheetBase<Self, N>::ShowAt(int x, int y) {
-    const int w = this->m_pPanel->width();
+    const int w = this->EnsurePanel()->width();
     CPopPlixBase<Self, N>::ShowAt(x, y);
     m_subMenuAt = QPoint(x + w - 3, y + 25);
     if (m_pSubMenu)
@@ -144,7 +194,7 @@ template <class Self, int N> void CPopPlixSheetBase<Self, N>::ShowAt(int x, int 
 }
 
 template <class Self, int N> void CPopPlixSheetBase<Self, N>::HidePopup() {
-    this->m_pPanel->hide();
+    simui::showPanel(this->m_pPanel, false);
     HideSubMenu();
 }
 
@@ -170,7 +220,7 @@ template <class Self, int N> int CPopPlixSheetBase<Self, N>::OnItemHover() {
 template <class Self, int N> int CPopPlixSheetBase<Self, N>::OnSubMenuHover() {
     Self* popup = Self::instance();
     if (popup && popup->m_bSubMenuMode) {
-        popup->m_pPanel->show();
+        simui::showPanel(popup->m_pPanel, true);
         simui::showPanel(popup->m_pSubMenu, true);
     }
     return 0;
@@ -191,7 +241,10 @@ template <class Self, int N> int CPopPlixSheetBase<Self, N>::openerClick() {
 }
 
 CPopPlixSheet::CPopPlixSheet(QWidget* pParent, int x, int y)
-    : CPopPlixSheetBase(pParent, x, y, "sheet", {2, 24, 46, 68, 90, 115}, "sheet_06") {
+    : CPopPlixSheetBase(pParent, x, y, "sheet", {2, 24, 46, 68, 90, 115}, "sheet_06") {}
+
+void CPopPlixSheet::SetUpItems() {
+    CPopPlixSheetBase::SetUpItems();
     m_items[5]->m_pfnClick = &OnItem06Click;
 }
 
@@ -204,7 +257,10 @@ int CPopPlixSheet::OnItem06Click() {
 }
 
 CPopPlixSheet1::CPopPlixSheet1(QWidget* pParent, int x, int y)
-    : CPopPlixSheetBase(pParent, x, y, "sheet1", {2, 24, 46, 68, 90, 112, 137}, "sheet1_07") {
+    : CPopPlixSheetBase(pParent, x, y, "sheet1", {2, 24, 46, 68, 90, 112, 137}, "sheet1_07") {}
+
+void CPopPlixSheet1::SetUpItems() {
+    CPopPlixSheetBase::SetUpItems();
     m_items[6]->m_pfnClick = &OnItem07Click;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 class CBkDialog;
 class CButtonST;
@@ -25,6 +26,8 @@ public:
     int m_nX = 0;
     int m_nY = 0;
     QWidget* m_pParent = nullptr; // the frame window
+    // Null until EnsurePanel() built them: a question builds its popups when it first shows their frame,
+    // and most are never opened.
     QPointer<CBkDialog> m_pPanel;
     std::array<QPointer<CButtonST>, N> m_items; // item k at k - 1
 
@@ -33,16 +36,38 @@ public:
 
     // Moves the panel to (x, y) of the frame and shows it; nothing else changes.
     void ShowAt(int x, int y);
+    // The panel with its items, built hidden when missing: at the popup's place, stacked right over the
+    // sibling that lay on top when the popup was made, as if it had been built then.
+    CBkDialog* EnsurePanel();
+    // A step's hook on item k (from 1): when the panel is built (at once if it is), the item takes `click`
+    // and, with `blink`, joins the blink list of the frame in the frame's blink phase.
+    void HookItem(int k, int (*click)(), bool blink);
 
 protected:
     CPopPlixBase(QWidget* pParent, int x, int y, const char* stem, std::initializer_list<int> tops);
     static Self* instance() { return s_pfnGetInstance ? s_pfnGetInstance() : nullptr; }
+
+private:
+    struct Hook {
+        int item;
+        int (*click)();
+        bool blink;
+    };
+    void applyHook(const Hook& hook);
+
+    const char* m_stem;
+    std::array<int, N> m_tops{};
+    QPointer<QWidget> m_below;
+    bool m_bottom = false; // the frame held no other window when the popup was made
+    std::vector<Hook> m_hooks;
 };
 
 class CPopPlixCell : public CPopPlixBase<CPopPlixCell, 10> {
 public:
     // Registers with the loaded question and builds the popup hidden at (x, y).
     CPopPlixCell(QWidget* pParent, int x, int y);
+    // Gives the built items their default callbacks; EnsurePanel() calls it.
+    void SetUpItems();
     void HidePopup();
     // Default click of every item: hides the popup.
     static int OnItemClick();
@@ -51,6 +76,7 @@ public:
 class CPopPlixField : public CPopPlixBase<CPopPlixField, 11> {
 public:
     CPopPlixField(QWidget* pParent, int x, int y);
+    void SetUpItems();
     void HidePopup();
     static int OnItemClick();
 };
@@ -58,6 +84,7 @@ public:
 class CPopPlixTool : public CPopPlixBase<CPopPlixTool, 5> {
 public:
     CPopPlixTool(QWidget* pParent, int x, int y);
+    void SetUpItems();
     void HidePopup();
     static int OnItemClick();
 };
@@ -78,6 +105,7 @@ public:
     CBkDialog* EnsureSubMenu();
     // Hides the popup and its sub-menu; the sub-menu mode stays as it is.
     void HidePopup();
+    void SetUpItems();
     // Hides the sub-menu when the class's owner getter returns a popup.
     void HideSubMenu();
 
@@ -99,6 +127,7 @@ private:
 class CPopPlixSheet : public CPopPlixSheetBase<CPopPlixSheet, 6> {
 public:
     CPopPlixSheet(QWidget* pParent, int x, int y);
+    void SetUpItems();
     // Builds the sub-menu hidden, unless it is built already.
     void CreateSubMenu06();
     // Item 6: opens or closes the sub-menu.
@@ -108,6 +137,7 @@ public:
 class CPopPlixSheet1 : public CPopPlixSheetBase<CPopPlixSheet1, 7> {
 public:
     CPopPlixSheet1(QWidget* pParent, int x, int y);
+    void SetUpItems();
     // Builds the sub-menu hidden, unless it is built already.
     void CreateSubMenu07();
     // Item 7: opens or closes the sub-menu.

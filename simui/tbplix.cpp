@@ -28,7 +28,8 @@ CBkDialog* buildStrip(QWidget* parent, int x, int y, const char* stem, int x0, i
         const QString picture = kToolbarFolder + QStringLiteral("\\btn_") + name + QLatin1Char('_') +
                                 simui::twoDigits(int(k) + 1);
         buttons[k] = simui::makeItem(strip, QPoint(left, y0), 1001, picture);
-        left += simui::storeImageWidth(picture + QStringLiteral("_in.jpg"));
+        // Sized to its _in picture, or to nothing without one.
+        left += buttons[k]->width();
     }
     return strip;
 }

@@ -408,17 +408,20 @@ void hookItem(CFrame* frame, CButtonST* item, SlotFn click, CButtonST* alsoBlink
 } // namespace
 
 CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDown, int item, SlotFn click) {
-    static constexpr MenuBuilder kDropDowns[10] = {
-        &CMenu_PlixMain::CreateMenu01, &CMenu_PlixMain::CreateMenu02, &CMenu_PlixMain::CreateMenu03,
-        &CMenu_PlixMain::CreateMenu04, &CMenu_PlixMain::CreateMenu05, &CMenu_PlixMain::CreateMenu06,
-        &CMenu_PlixMain::CreateMenu07, &CMenu_PlixMain::CreateMenu08, &CMenu_PlixMain::CreateMenu09,
-        &CMenu_PlixMain::CreateMenu10};
     if (dropDown < 1 || dropDown > 10)
         return nullptr;
-    CMenu_PlixMain* menu = menuBar(frame, getter, {kDropDowns[dropDown - 1]});
-    const char stem[3] = {char('0' + dropDown / 10), char('0' + dropDown % 10), '\0'};
-    hookItem(frame, menuItem(menu, stem, item), click, menuTitle(menu, dropDown));
+    CMenu_PlixMain* menu = menuBar(frame, getter, {});
+    // Most learners never open the drop-down before the step's hint shows them the way: it is built then.
+    menu->HookItem(dropDown, item, click, true);
+    blink(frame, {menuTitle(menu, dropDown)});
     return menu;
+}
+
+CButtonST* dropDownItem(CMenu_PlixMain* menu, int dropDown, int k) {
+    if (!menu || !menu->EnsureDropDown(dropDown))
+        return nullptr;
+    const char stem[3] = {char('0' + dropDown / 10), char('0' + dropDown % 10), '\0'};
+    return menuItem(menu, stem, k);
 }
 
 CTbPlixGeneral* toolbarStep(CFrame* frame, CTbPlixGeneral* (*getter)(), int button, SlotFn click) {
@@ -431,7 +434,8 @@ namespace {
 
 template <class P> P* anyPopupStep(CFrame* frame, P* (*getter)(), int item, SlotFn click) {
     P* popup = component<P>(frame, kPopupAt, getter);
-    hookItem(frame, popupItem(popup, item), click);
+    // Built when it is first shown or named, with its item hooked then.
+    popup->HookItem(item, click, true);
     return popup;
 }
 

@@ -268,9 +268,9 @@ constexpr QPoint kStartMenuAt(0, 0);
 
 // Creates a component on the frame at `at` and makes `getter` its class's owner getter (after the
 // constructor, which may have emptied it): CMenu_PlixMain (see menuBar), CTbXPSMenu, the popups
-// CPopPlixCell, CPopPlixField, CPopPlixSheet, CPopPlixSheet1, CPopPlixTool (built hidden) and the toolbars
-// CTbPlixGeneral, CTbPlixFormat, CTbPlixChart. Drop-downs and cascades that hold a hooked item are built
-// at once: start->CreatePanelProg17(), format->CreateDropDown16().
+// CPopPlixCell, CPopPlixField, CPopPlixSheet, CPopPlixSheet1, CPopPlixTool (built when first shown or named)
+// and the toolbars CTbPlixGeneral, CTbPlixFormat, CTbPlixChart. Drop-downs and cascades that hold a hooked
+// item are built at once: start->CreatePanelProg17(), format->CreateDropDown16().
 template <class C> C* component(CFrame* frame, QPoint at, C* (*getter)()) {
     auto* c = new C(frame, at.x(), at.y());
     C::s_pfnGetInstance = getter;
@@ -282,9 +282,14 @@ template <class C> C* component(CFrame* frame, QPoint at, C* (*getter)()) {
 using MenuBuilder = void (CMenu_PlixMain::*)();
 CMenu_PlixMain* menuBar(CFrame* frame, CMenu_PlixMain* (*getter)(),
                         std::initializer_list<MenuBuilder> panels);
-// The usual menu step of a frame: the menu bar at its place with drop-down `dropDown` (1..10) built, its
-// item `item` given `click`, and that item and its title added to the frame's blink list.
+// The usual menu step of a frame: the menu bar at its place, its item `item` of drop-down `dropDown` (1..10)
+// given `click`, and that item and its title added to the frame's blink list. The drop-down is built when
+// it is first opened or named (dropDownItem(), CMenu_PlixMain::EnsureDropDown()); its item joins the
+// blink list then.
 CMenu_PlixMain* menuStep(CFrame* frame, CMenu_PlixMain* (*getter)(), int dropDown, int item, SlotFn click);
+// Item k of drop-down `dropDown` (1..10), the drop-down built (hidden) when it is missing, as a menu step
+// would have built it.
+CButtonST* dropDownItem(CMenu_PlixMain* menu, int dropDown, int k);
 // The usual toolbar step of a frame: the standard toolbar at its place with its button `button` given
 // `click` and added to the frame's blink list.
 CTbPlixGeneral* toolbarStep(CFrame* frame, CTbPlixGeneral* (*getter)(), int button, SlotFn click);
@@ -303,10 +308,11 @@ CButtonST* startButton(const CTbXPSMenu* menu);
 CButtonST* cascadeItem(const CTbXPSMenu* menu, const char* stem, int k);
 
 // Item k of a popup: cell_01..cell_10, field_01..field_11, sheet_01..sheet_06, sheet1_01..sheet1_07,
-// tool_01..tool_05.
-template <class P> CButtonST* popupItem(const P* popup, int k) {
-    return popup && k >= 1 && size_t(k) <= popup->m_items.size() ? popup->m_items[size_t(k - 1)].data()
-                                                                 : nullptr;
+// tool_01..tool_05. The popup is built (hidden) when it is missing.
+template <class P> CButtonST* popupItem(P* popup, int k) {
+    return popup && k >= 1 && size_t(k) <= popup->m_items.size() && popup->EnsurePanel()
+               ? popup->m_items[size_t(k - 1)].data()
+               : nullptr;
 }
 // The sub-menu of a sheet-tab popup: its item sheet_06_01 / sheet1_07_01, and cell sheet_06_RRCC /
 // sheet1_07_RRCC (row RR 2..6, column CC 1..8). The sub-menu is built (hidden) when it is missing.
@@ -360,7 +366,7 @@ void showTicked(CButtonST* item, const QString& pictureStem, const char* mark = 
 template <class P> void showPopupAtCursor(P* popup) {
     if (!popup)
         return;
-    const QPoint at = PopupEdgeRule(cursor(), popup->m_pPanel->size());
+    const QPoint at = PopupEdgeRule(cursor(), popup->EnsurePanel()->size());
     popup->ShowAt(at.x(), at.y());
 }
 

@@ -29,7 +29,7 @@ void CTM1250::InitFrame(int n) {
     if (!frame || n != 2)
         return;
     m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 4, 7, &OnMainMenuClick2);
-    tmkit::showTicked(tmkit::menuItem(m_pMenu, "04", 7), QStringLiteral("menu_plixmain\\btn_04_07"));
+    tmkit::showTicked(tmkit::dropDownItem(m_pMenu, 4, 7), QStringLiteral("menu_plixmain\\btn_04_07"));
 }
 
 void CTM1250::OnKeyDown(unsigned, unsigned, unsigned) {}

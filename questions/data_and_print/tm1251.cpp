@@ -46,7 +46,7 @@ void CTM1251::InitFrame(int n) {
         m_pMenu3 = tmkit::menuStep(frame, &GetMainMenu, 3, 1, &OnMainMenuClick3);
     } else if (n == 4) {
         m_pMenu4 = tmkit::menuStep(frame, &GetMainMenu, 4, 7, &OnMainMenuClick4);
-        tmkit::showTicked(tmkit::menuItem(m_pMenu4, "04", 7), QStringLiteral("menu_plixmain\\btn_04_07"));
+        tmkit::showTicked(tmkit::dropDownItem(m_pMenu4, 4, 7), QStringLiteral("menu_plixmain\\btn_04_07"));
     }
 }
 

@@ -42,7 +42,7 @@ void CTM1123::InitFrame(int n) {
         return;
     if (n == 2) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 4, 10, &OnMainMenuClick2);
-        tmkit::showTicked(tmkit::menuItem(m_pMenu, "04", 10), QStringLiteral("menu_plixmain\\btn_04_10"));
+        tmkit::showTicked(tmkit::dropDownItem(m_pMenu, 4, 10), QStringLiteral("menu_plixmain\\btn_04_10"));
         m_pPopCell = tmkit::popupStep(frame, &GetPopCell, 8, &OnPopCellClick2);
         tmkit::showTicked(tmkit::popupItem(m_pPopCell, 8), QStringLiteral("popup_plix\\btn_cell_08"));
     } else if (n == 3) {

@@ -24,7 +24,7 @@ void CTM1140::InitFrame(int n) {
         return;
     m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 9, 3, &OnMainMenuClick1);
     // The item is on already: it shows its ticked pictures.
-    tmkit::showTicked(tmkit::menuItem(m_pMenu, "09", 3), QStringLiteral("menu_plixmain\\btn_09_03"));
+    tmkit::showTicked(tmkit::dropDownItem(m_pMenu, 9, 3), QStringLiteral("menu_plixmain\\btn_09_03"));
 }
 
 void CTM1140::OnKeyDown(unsigned, unsigned, unsigned) {}

@@ -40,7 +40,7 @@ void CTM1173::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 3, 7, &OnMainMenuClick1);
-        tmkit::showTicked(tmkit::menuItem(m_pMenu, "03", 7), QStringLiteral("menu_plixmain\\btn_03_07"));
+        tmkit::showTicked(tmkit::dropDownItem(m_pMenu, 3, 7), QStringLiteral("menu_plixmain\\btn_03_07"));
     } else if (n == 2) {
         frame->m_pfnLButtonDown = &OnLButtonDown2;
     }

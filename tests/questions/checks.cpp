@@ -1376,6 +1376,19 @@ void checkBlinkLists(Player& player) {
         if (!onTheWay)
             continue;
         CFrame* frame = player.frameWindow(row.frame);
+        // A menu step's item joins the list when its drop-down is built: naming the list builds it.
+        if (auto* menu = instanceOf<CMenu_PlixMain>())
+            menu->BuildHookedDropDowns();
+        // So does a popup step's item, when the popup is built.
+        const auto build = [](auto* popup) {
+            if (popup)
+                popup->EnsurePanel();
+        };
+        build(instanceOf<CPopPlixCell>());
+        build(instanceOf<CPopPlixField>());
+        build(instanceOf<CPopPlixTool>());
+        build(instanceOf<CPopPlixSheet>());
+        build(instanceOf<CPopPlixSheet1>());
         QStringList names;
         for (const QPointer<CButtonST>& b : frame->m_blinkControls)
             if (b)

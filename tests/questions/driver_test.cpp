@@ -384,7 +384,7 @@ public:
             return;
         m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 9, 3, &OnMainMenuClick1);
         if (AlsoFirst)
-            tmkit::menuItem(m_pMenu, "09", 1)->m_pfnClick = &OnMainMenuClick1;
+            tmkit::dropDownItem(m_pMenu, 9, 1)->m_pfnClick = &OnMainMenuClick1;
     }
     static int OnMainMenuClick1() { return tmkit::itemStep(GetMainMenu(), 1); }
     static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CMenuNeighbour::m_pMenu); }
@@ -494,7 +494,7 @@ public:
         if (!tmkit::onFrame(1) || !popup || !kTab1130.contains(tmkit::cursor()))
             return;
         if (F == PopupFault::FixedPoint)
-            popup->ShowAt(kTab1130.x1, kTab1130.y1 - popup->m_pPanel->height());
+            popup->ShowAt(kTab1130.x1, kTab1130.y1 - popup->EnsurePanel()->height());
         else
             tmkit::showPopupAtCursor(popup);
     }

@@ -764,6 +764,8 @@ template <class P> std::pair<CButtonST*, CButtonST*> popupRoad(int k, bool subMe
     P* popup = instanceOf<P>();
     if (!popup)
         return {nullptr, nullptr};
+    // Named, a popup not shown yet is built (hidden), as its items are named.
+    popup->EnsurePanel();
     if (!subMenu)
         return {nullptr, nth(popup->m_items, k)};
     if constexpr (requires { popup->m_subItems; })

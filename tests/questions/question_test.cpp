@@ -36,7 +36,7 @@ TEST(Question1005, TheToolbarPopupMovesLeftOfThePointerWhenItWouldReachTheRightE
     player.load();
     CPopPlixTool* popup = CPopPlixTool::s_pfnGetInstance();
     ASSERT_NE(popup, nullptr);
-    const int w = popup->m_pPanel->width();
+    const int w = popup->EnsurePanel()->width();
     ASSERT_GT(w, 10);
     struct Case {
         int x;

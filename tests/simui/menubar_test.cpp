@@ -5,6 +5,8 @@
 #include "simui/menuplixmain.h"
 #include "tests/simui/stage.h"
 
+#include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -181,6 +183,57 @@ TEST(MenuBar, AHookedItemRunsItsHookAndTheOthersKeepTheirDefaults) {
     EXPECT_EQ(g_hookCalls, 1);
     EXPECT_TRUE(visiblePanels().empty());
     EXPECT_FALSE(g_menu->m_bMenuMode);
+}
+
+// A drop-down hooked before it is built against one built at once and then hooked: the same stacking, blink
+// list, blink phase, pixels and hook, whether it is first named or first opened by its title.
+TEST(MenuBar, AHookedDropDownBuiltLaterLiesLooksAndBlinksAsOneBuiltAtOnce) {
+    for (const bool opened : {false, true}) {
+        std::vector<QImage> shown;
+        for (const bool builtFirst : {true, false}) {
+            const std::string what =
+                std::string(opened ? "opened" : "named") + (builtFirst ? ", at once" : "");
+            MenuStage ms;
+            CFrame* frame = ms.stage.frame();
+            if (builtFirst)
+                g_menu->CreateMenu01();
+            g_menu->HookItem(1, 8, &hook, true);
+            frame->m_blinkControls.emplace_back(g_menu->m_titles[0]);
+            // Built after the hook, over where the drop-down opens.
+            auto* later = new QWidget(frame);
+            later->setAutoFillBackground(true);
+            later->setPalette(QPalette(Qt::darkGreen));
+            later->setGeometry(40, 80, 60, 60);
+            later->show();
+            // As a frame does after its set-up.
+            frame->RepositionPopups();
+            EXPECT_EQ(bool(g_menu->m_dropDowns[0]), builtFirst) << what;
+            frame->BlinkTick();
+            if (opened) {
+                hoverClick(g_menu->m_titles[0]);
+            } else {
+                ASSERT_NE(g_menu->EnsureDropDown(1), nullptr) << what;
+                const QObjectList& order = frame->children();
+                EXPECT_EQ(order.indexOf(g_menu->m_dropDowns[0]), order.indexOf(g_menu->m_titles[9]) + 1)
+                    << what;
+                EXPECT_LT(order.indexOf(g_menu->m_dropDowns[0]), order.indexOf(later)) << what;
+                g_menu->m_dropDowns[0]->show();
+            }
+            CButtonST* hooked = item("01_08");
+            ASSERT_NE(hooked, nullptr) << what;
+            EXPECT_TRUE(hooked->m_bBlink) << what;
+            std::set<CButtonST*> blinking;
+            for (const QPointer<CButtonST>& b : frame->m_blinkControls)
+                blinking.insert(b);
+            EXPECT_EQ(blinking, (std::set<CButtonST*>{hooked, g_menu->m_titles[0]})) << what;
+            EXPECT_EQ(frame->m_blinkControls.size(), 2u) << what;
+            shown.push_back(frame->grab().toImage());
+            g_hookCalls = 0;
+            hoverClick(hooked);
+            EXPECT_EQ(g_hookCalls, 1) << what;
+        }
+        EXPECT_EQ(shown[0], shown[1]) << opened;
+    }
 }
 
 TEST(MenuBar, CloseAllClosesEveryLevelAndLeavesTheMode) {

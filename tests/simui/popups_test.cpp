@@ -5,6 +5,8 @@
 #include "simui/popplix.h"
 #include "tests/simui/stage.h"
 
+#include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -34,6 +36,9 @@ TEST(Popups, ShowAtMovesAndShowsAnUnhookedClickHides) {
     Stage stage;
     g_cell = new CPopPlixCell(stage.frame(), 2, 50);
     CPopPlixCell::s_pfnGetInstance = &getCell;
+    // Built when it is first shown or named.
+    EXPECT_EQ(g_cell->m_pPanel, nullptr);
+    ASSERT_NE(g_cell->EnsurePanel(), nullptr);
     EXPECT_FALSE(g_cell->m_pPanel->isVisible());
     EXPECT_EQ(g_cell->m_pPanel->pos(), QPoint(2, 50));
     EXPECT_EQ(g_cell->m_pPanel->size(), pictureSize(QStringLiteral("popup_plix\\bk_cell.jpg")));
@@ -69,7 +74,7 @@ TEST(Popups, APanelWithoutAPictureKeepsTheTemplateSize) {
     Stage stage;
     stage.removePicture(QStringLiteral("popup_plix\\bk_tool.jpg"));
     g_tool = new CPopPlixTool(stage.frame(), 2, 50);
-    EXPECT_EQ(g_tool->m_pPanel->size(), kChildPanelSize);
+    EXPECT_EQ(g_tool->EnsurePanel()->size(), kChildPanelSize);
     EXPECT_EQ(g_tool->m_items[4]->pos(), QPoint(2, 90));
     g_tool = nullptr;
 }
@@ -98,6 +103,47 @@ TEST(Popups, SheetSubMenuIsPlacedAtTheTopRightCorner) {
 
 // A sub-menu built by its first opening is stacked as if the popup had built it with its own items: over
 // the popup (whose right edge it covers) and under what the question built after the popup.
+// A cell popup hooked before it is built against one built at once and then hooked: the same stacking under
+// what the frame built after it, blink list, blink phase, pixels and hook.
+TEST(Popups, AHookedPopupBuiltWhenShownLiesLooksAndBlinksAsOneBuiltAtOnce) {
+    std::vector<QImage> shown;
+    for (const bool builtFirst : {true, false}) {
+        Stage stage;
+        CFrame* frame = stage.frame();
+        auto* before = new QWidget(frame);
+        before->setGeometry(0, 0, 10, 10);
+        before->show();
+        g_cell = new CPopPlixCell(frame, 2, 50);
+        CPopPlixCell::s_pfnGetInstance = &getCell;
+        if (builtFirst)
+            g_cell->EnsurePanel();
+        g_cell->HookItem(3, &hook, true);
+        EXPECT_EQ(bool(g_cell->m_pPanel), builtFirst) << builtFirst;
+        // Built after the popup, where it opens.
+        auto* later = new QWidget(frame);
+        later->setAutoFillBackground(true);
+        later->setPalette(QPalette(Qt::darkGreen));
+        later->setGeometry(140, 400, 80, 40);
+        later->show();
+        frame->BlinkTick();
+        g_cell->ShowAt(30, 200);
+        const QObjectList& order = frame->children();
+        EXPECT_EQ(order.indexOf(g_cell->m_pPanel), order.indexOf(before) + 1) << builtFirst;
+        EXPECT_LT(order.indexOf(g_cell->m_pPanel), order.indexOf(later)) << builtFirst;
+        CButtonST* hooked = g_cell->m_items[2];
+        ASSERT_NE(hooked, nullptr);
+        EXPECT_TRUE(hooked->m_bBlink) << builtFirst;
+        ASSERT_EQ(frame->m_blinkControls.size(), 1u) << builtFirst;
+        EXPECT_EQ(frame->m_blinkControls[0].data(), hooked) << builtFirst;
+        shown.push_back(frame->grab().toImage());
+        g_hookCalls = 0;
+        hoverClick(hooked);
+        EXPECT_EQ(g_hookCalls, 1) << builtFirst;
+        g_cell = nullptr;
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+}
+
 TEST(Popups, SheetSubMenuBuiltWhenOpenedLiesWhereTheBuiltOneLies) {
     std::vector<QImage> shown;
     for (const bool builtFirst : {false, true}) {
@@ -166,7 +212,7 @@ TEST(Popups, SheetSubMenuModeTable) {
             if (which == 0) {
                 g_sheet = new CPopPlixSheet(stage.frame(), 2, 50);
                 CPopPlixSheet::s_pfnGetInstance = &getSheet;
-                panel = g_sheet->m_pPanel;
+                panel = g_sheet->EnsurePanel();
                 sub = [] { return g_sheet->m_pSubMenu.data(); };
                 subItem = [](size_t k) { return g_sheet->m_subItems[k].data(); };
                 for (auto& b : g_sheet->m_items)
@@ -176,7 +222,7 @@ TEST(Popups, SheetSubMenuModeTable) {
             } else {
                 g_sheet1 = new CPopPlixSheet1(stage.frame(), 2, 50);
                 CPopPlixSheet1::s_pfnGetInstance = &getSheet1;
-                panel = g_sheet1->m_pPanel;
+                panel = g_sheet1->EnsurePanel();
                 sub = [] { return g_sheet1->m_pSubMenu.data(); };
                 subItem = [](size_t k) { return g_sheet1->m_subItems[k].data(); };
                 for (auto& b : g_sheet1->m_items)

@@ -98,7 +98,7 @@ TEST(SamplePacks, PicturesOfTheOpenedComponents) {
 
     g_sheet = new CPopPlixSheet(stage.frame(), 2, 50);
     CPopPlixSheet::s_pfnGetInstance = [] { return g_sheet; };
-    const QPoint at = PopupEdgeRule(QPoint(300, 420), g_sheet->m_pPanel->size());
+    const QPoint at = PopupEdgeRule(QPoint(300, 420), g_sheet->EnsurePanel()->size());
     g_sheet->ShowAt(at.x(), at.y());
     hoverClick(g_sheet->m_items[5]);
     shoot(stage, QStringLiteral("popup_sheet_with_sub_menu"));
