@@ -9,7 +9,7 @@
 //       process (processor time of the process and wall time from its start to its end)
 // The archive defaults to the largest picture pack of the sample course next to the program. Both sides read
 // it through textfile::readBytes(), as the pack reader does (the same opening, the same buffer), after the
-// pairs have read it once into the page cache.
+// pairs have read it once into the page cache and a few unmeasured pairs have run.
 #include "app/extractfiles.h"
 #include "app/globals.h"
 #include "app/records.h"
@@ -160,6 +160,8 @@ double loadAverage() {
     return load;
 }
 
+constexpr int kWarmPairs = 5;
+
 int runPairs(const char* self, int pairs, const QString& archive) {
     const std::string path = QFile::encodeName(archive).toStdString();
     // Both sides find the pack in the page cache: it is read once before the first round.
@@ -172,6 +174,15 @@ int runPairs(const char* self, int pairs, const QString& archive) {
     std::printf("round  read: work us cpu us faults | process ms cpu ms faults"
                 "  extract: work us cpu us faults | process ms cpu ms faults"
                 "  ratio: work cpu | process cpu\n");
+    // Unmeasured pairs first: the first processes of a burst run at a lower processor clock and find the
+    // libraries' pages cold, each side in turn (reads of 2.4 ms against 0.33 ms later were seen).
+    for (int warm = 0; warm < kWarmPairs; ++warm) {
+        Run read, extract;
+        if (!runChild(self, "read", path, read) || !runChild(self, "extract", path, extract)) {
+            std::fprintf(stderr, "warm-up pair %d failed\n", warm + 1);
+            return 1;
+        }
+    }
     std::vector<double> work, workCpu, wall, cpu;
     double leastRead = 0, leastExtract = 0;
     for (int round = 1; round <= pairs; ++round) {
