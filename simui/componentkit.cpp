@@ -81,6 +81,17 @@ void stackRightOver(QWidget* w, QWidget* below) {
     w->raise();
 }
 
+void hookItem(CButtonST* item, int (*click)(), bool blink, QWidget* frame) {
+    if (!item)
+        return;
+    item->m_pfnClick = click;
+    auto* dlg = dynamic_cast<CBkDialog*>(frame);
+    if (!blink || !dlg)
+        return;
+    item->m_bBlink = dlg->m_bBlinkOn;
+    dlg->m_blinkControls.emplace_back(item);
+}
+
 void repositionPopups(QWidget* frame) {
     if (auto* f = dynamic_cast<CFrame*>(frame))
         f->RepositionPopups();

@@ -250,16 +250,7 @@ void CMenu_PlixMain::applyHook(const Hook& hook) {
     const PanelDef& def = kPanels[hook.panel];
     if (hook.item < 1 || hook.item > def.count)
         return;
-    CButtonST* item = m_items[size_t(def.first + hook.item - 1)];
-    if (!item)
-        return;
-    item->m_pfnClick = hook.click;
-    auto* frame = dynamic_cast<CBkDialog*>(m_pParent);
-    if (!hook.blink || !frame)
-        return;
-    // Every control of the list has the phase of the frame's last blink tick.
-    item->m_bBlink = frame->m_bBlinkOn;
-    frame->m_blinkControls.emplace_back(item);
+    simui::hookItem(m_items[size_t(def.first + hook.item - 1)], hook.click, hook.blink, m_pParent);
 }
 
 void CMenu_PlixMain::stackAsHooked(int panel, CBkDialog* dlg) {

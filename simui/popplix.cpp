@@ -70,16 +70,7 @@ template <class Self, int N> void CPopPlixBase<Self, N>::HookItem(int k, int (*c
 }
 
 template <class Self, int N> void CPopPlixBase<Self, N>::applyHook(const Hook& hook) {
-    CButtonST* item = m_items[size_t(hook.item - 1)];
-    if (!item)
-        return;
-    item->m_pfnClick = hook.click;
-    auto* frame = dynamic_cast<CBkDialog*>(m_pParent);
-    if (!hook.blink || !frame)
-        return;
-    // Every control of the list has the phase of the frame's last blink tick.
-    item->m_bBlink = frame->m_bBlinkOn;
-    frame->m_blinkControls.emplace_back(item);
+    simui::hookItem(m_items[size_t(hook.item - 1)], hook.click, hook.blink, m_pParent);
 }
 
 template <class Self, int N> void CPopPlixBase<Self, N>::ShowAt(int x, int y) {

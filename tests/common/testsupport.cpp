@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -259,6 +260,31 @@ QByteArray solidPicture(QSize size, QColor colour, const char* format, int quali
 
 QString sampleCourseDir() {
     return QStringLiteral(VELMORA_BIN_DIR);
+}
+
+std::vector<qint64> helperProcesses() {
+    QHash<qint64, qint64> parent;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the command name, which is in parentheses and may hold blanks.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parent.insert(pid, fields[1].toLongLong());
+    }
+    const qint64 self = getpid();
+    std::vector<qint64> helpers;
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it)
+        for (qint64 p = it.value(); p > 1; p = parent.value(p, 0))
+            if (p == self) {
+                helpers.push_back(it.key());
+                break;
+            }
+    return helpers;
 }
 
 } // namespace testsupport

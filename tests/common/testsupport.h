@@ -23,6 +23,9 @@
 
 namespace testsupport {
 
+// The processes this one started, and theirs: the browser engine's helpers.
+std::vector<qint64> helperProcesses();
+
 // A temporary program folder with the skin folder, made the program folder for the test's length.
 // Restores the previous program folder and Globals::s_strAppPath when it goes.
 class TempProgram {

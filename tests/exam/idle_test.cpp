@@ -45,36 +45,13 @@ qint64 wakeUps(const QString& prefix) {
     return sum;
 }
 
-// The processes this one started, and theirs: the browser engine's helpers.
-std::vector<pid_t> helperProcesses() {
-    QHash<pid_t, pid_t> parent;
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = pid_t(name.toInt(&number));
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
-        if (!number || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // The fields after the command name, which is in parentheses and may hold blanks.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parent.insert(pid, pid_t(fields[1].toInt()));
-    }
-    std::vector<pid_t> helpers;
-    for (auto it = parent.cbegin(); it != parent.cend(); ++it)
-        for (pid_t p = parent.value(it.key(), 0); p > 1; p = parent.value(p, 0))
-            if (p == getpid()) {
-                helpers.push_back(it.key());
-                break;
-            }
-    return helpers;
-}
-
 // A machine so busy that the browser engine's helper processes get no time at all while this lives: what
 // the program asks of its pages meanwhile is done only afterwards.
 class StalledEngine {
 public:
-    StalledEngine() : m_stopped(helperProcesses()) {
+    StalledEngine() {
+        for (const qint64 pid : testsupport::helperProcesses())
+            m_stopped.push_back(pid_t(pid));
         for (pid_t pid : m_stopped)
             kill(pid, SIGSTOP);
     }

@@ -794,27 +794,9 @@ QRgb shownColour(PageHost& host) {
 
 // The memory the processes this one started (the engine's helpers) hold alone, in kB.
 qint64 helpersPrivateKb() {
-    QHash<qint64, qint64> parent;
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = name.toLongLong(&number);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
-        if (!number || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // The fields after the command name, which is in parentheses and may hold blanks.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parent.insert(pid, fields[1].toLongLong());
-    }
     qint64 kb = 0;
-    for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
-        qint64 p = it.value();
-        while (p > 1 && p != getpid())
-            p = parent.value(p, 0);
-        if (p != getpid())
-            continue;
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(it.key()));
+    for (const qint64 pid : testsupport::helperProcesses()) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
         if (!rollup.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& l : rollup.readAll().split('\n'))
