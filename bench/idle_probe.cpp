@@ -264,31 +264,13 @@ bool startAnExam(CKorvelDlg& w) {
 }
 
 int runProgram(int argc, char** argv, State state, int seconds, int settleMs) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    input::Application qapp(argc, argv);
-    setUpProbeProgram(argv[2]);
-    CKorvelApp& app = theApp();
-    app.SetMainWindowFactory([state, seconds, settleMs] {
-        auto dlg = std::make_unique<CKorvelDlg>();
-        CKorvelDlg* w = dlg.get();
-        QObject::connect(
-            w->homePage(), &PageHost::pageLoaded, w,
-            [=](bool ok) {
-                // Not from inside the page's report: the steps below run nested event loops.
-                QTimer::singleShot(0, w, [=] {
-                    if (!ok)
-                        fail("the home strip did not load");
-                    else if (playALesson(*w, state) && (state != State::Exam || startAnExam(*w)))
-                        measureRest(seconds, settleMs);
-                    w->close();
-                });
-            },
-            Qt::SingleShotConnection);
-        dlg->OnInitDialog();
-        return std::unique_ptr<QDialog>(std::move(dlg));
-    });
-    app.InitInstance();
-    return app.ExitInstance();
+    return runProgramFromHome(
+        argc, argv, argv[2],
+        [state, seconds, settleMs](CKorvelDlg& w) {
+            if (playALesson(w, state) && (state != State::Exam || startAnExam(w)))
+                measureRest(seconds, settleMs);
+        },
+        [](const char* what) { fail(what); });
 }
 
 int runBare(int argc, char** argv, int seconds, int settleMs) {

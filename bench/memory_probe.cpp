@@ -104,29 +104,7 @@ int main(int argc, char** argv) {
     const qint64 rows = argc > 2 ? std::max(0LL, atoll(argv[2])) : 100000;
     const int settleMs = (argc > 3 ? std::max(0, atoi(argv[3])) : 5) * 1000;
     const bool keep = argc > 4 && qstrcmp(argv[4], "keep") == 0;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    input::Application qapp(argc, argv);
-    setUpProbeProgram(argv[1]);
-    CKorvelApp& app = theApp();
-    app.SetMainWindowFactory([rows, settleMs, keep] {
-        auto dlg = std::make_unique<CKorvelDlg>();
-        CKorvelDlg* w = dlg.get();
-        QObject::connect(
-            w->homePage(), &PageHost::pageLoaded, w,
-            [=](bool ok) {
-                // Not from inside the page's report: the steps below run nested event loops.
-                QTimer::singleShot(0, w, [=] {
-                    if (!ok)
-                        fail("the home strip did not load");
-                    else
-                        run(*w, rows, settleMs, keep);
-                    w->close();
-                });
-            },
-            Qt::SingleShotConnection);
-        dlg->OnInitDialog();
-        return std::unique_ptr<QDialog>(std::move(dlg));
-    });
-    app.InitInstance();
-    return app.ExitInstance();
+    return runProgramFromHome(
+        argc, argv, argv[1], [rows, settleMs, keep](CKorvelDlg& w) { run(w, rows, settleMs, keep); },
+        [](const char* what) { fail(what); });
 }

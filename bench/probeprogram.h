@@ -2,9 +2,13 @@
 // system language as the course expects, so that no warning box waits for a click.
 #pragma once
 
+#include "app/korvelapp.h"
+#include "platform/input.h"
 #include "platform/module.h"
 #include "platform/msgbox.h"
+#include "platform/pagehost.h"
 #include "platform/paths.h"
+#include "shell/korveldlg.h"
 #include "shell/systeminfo.h"
 
 #include <QElapsedTimer>
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 inline void setUpProbeProgram(const char* programFolder) {
     paths::setProgramDir(QString::fromLocal8Bit(programFolder));
@@ -45,4 +50,35 @@ inline bool waitUntil(const std::function<bool()>& done, int ms) {
 
 inline void pause(int ms) {
     waitUntil([] { return false; }, ms);
+}
+
+// Runs the whole program on the program folder `programFolder`: once its home strip has loaded, `work` runs
+// on the main window (after the page's own report: the work may run nested event loops), then the program
+// closes. A home strip that does not load is reported through `fail`. Returns the program's exit code.
+inline int runProgramFromHome(int argc, char** argv, const char* programFolder,
+                              std::function<void(CKorvelDlg&)> work, std::function<void(const char*)> fail) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    input::Application qapp(argc, argv);
+    setUpProbeProgram(programFolder);
+    CKorvelApp& app = theApp();
+    app.SetMainWindowFactory([work, fail] {
+        auto dlg = std::make_unique<CKorvelDlg>();
+        CKorvelDlg* w = dlg.get();
+        QObject::connect(
+            w->homePage(), &PageHost::pageLoaded, w,
+            [=](bool ok) {
+                QTimer::singleShot(0, w, [=] {
+                    if (!ok)
+                        fail("the home strip did not load");
+                    else
+                        work(*w);
+                    w->close();
+                });
+            },
+            Qt::SingleShotConnection);
+        dlg->OnInitDialog();
+        return std::unique_ptr<QDialog>(std::move(dlg));
+    });
+    app.InitInstance();
+    return app.ExitInstance();
 }
