@@ -350,6 +350,16 @@ void drawToolbarStrip(Sketch& p, const QRect& r, const QString& text) {
         if (x + width > r.right() + 1)
             break;
         p.drawImage(QPoint(x, r.top() + 2), button);
+        // A button wider than its picture carries a drop-down arrow in the rest.
+        if (width > button.width()) {
+            const QRect rest(x + button.width(), r.top() + 2, width - button.width(), button.height());
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x20, 0x20, 0x20));
+            const QPoint c = rest.center();
+            p.drawPolygon(QPolygon(
+                {QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() - 1), QPoint(c.x(), c.y() + 2)}));
+            p.setBrush(Qt::NoBrush);
+        }
         x += width;
     }
 }
