@@ -506,8 +506,9 @@ std::optional<HeaderStep> headerStep(const playtest::Row& row) {
 // Shift or Ctrl held) on the frames after it, until a later step works on the sheets again: their tab
 // rows declare it so, and where no dialog covers the tab, the drawn tab is white. A step that switches to
 // another workbook through the Window menu names that workbook in the title bar and on the task bar's
-// button of every frame after it. A frame whose step works on the selected rows or columns shows them
-// selected: those a click or drag along the row numbers or column letters of the step before chose.
+// button of every frame after it. A click on a tab scroll button shows other tabs in the row. A frame whose
+// step works on the selected rows or columns shows them selected: those a click or drag along the row
+// numbers or column letters of the step before chose.
 TEST(CourseChecks, StepsOnTabsWindowsAndHeadersShowTheirChangeOnTheFramesAfter) {
     const auto& questions = courseQuestions();
     ASSERT_EQ(questions.size(), 255u);
@@ -518,7 +519,7 @@ TEST(CourseChecks, StepsOnTabsWindowsAndHeadersShowTheirChangeOnTheFramesAfter) 
     for (const playtest::Row& row : playtest::playTable())
         if (row.accepted() && changesSheets(row))
             sheetSteps[row.question].insert(row.frame);
-    int tabSteps = 0, windowSteps = 0, headerSteps = 0;
+    int tabSteps = 0, windowSteps = 0, headerSteps = 0, scrollSteps = 0;
     static const QRegularExpression selectedRowsOrColumns(QStringLiteral("选中的[一二两三几]?(行|列)"));
     // A frame whose step works on the selected rows or columns shows a selection.
     int selectionFrames = 0;
@@ -576,6 +577,28 @@ TEST(CourseChecks, StepsOnTabsWindowsAndHeadersShowTheirChangeOnTheFramesAfter) 
                     break;
             }
         }
+        if (const std::optional<playtest::Action> a = surfaceStep(row);
+            a && a->verb == playtest::Verb::Click && a->at.centre().x() < 66 && a->at.centre().y() >= 500 &&
+            a->at.centre().y() <= 522) {
+            // A tab scroll button: the row shows other tabs first, in its declared tabs and its pixels.
+            ++scrollSteps;
+            const auto firstShown = [&](int f) {
+                for (const PlacedTab& t : tabsOn(row.question, f))
+                    if (!t.tab.scrolledOut)
+                        return t.tab.name;
+                return QString();
+            };
+            EXPECT_NE(firstShown(row.frame), firstShown(row.then))
+                << "question " << row.question << ": the tab scroll button of frame " << row.frame
+                << " leaves the tab row as it was";
+            const Drawn& d = drawn(row.question);
+            int changed = 0;
+            for (int y = 503; y < 519; ++y)
+                for (int x = 70; x < 800; ++x)
+                    changed += d.images[size_t(row.frame - 1)].pixel(x, y) !=
+                               d.images[size_t(row.then - 1)].pixel(x, y);
+            EXPECT_GT(changed, 200) << "question " << row.question << ": the drawn tab row does not change";
+        }
         const std::optional<HeaderStep> header = headerStep(row);
         if (header && row.then <= frames &&
             selectedRowsOrColumns.match(stepOf(q->frames[size_t(row.then - 1)])).hasMatch()) {
@@ -627,6 +650,7 @@ TEST(CourseChecks, StepsOnTabsWindowsAndHeadersShowTheirChangeOnTheFramesAfter) 
     EXPECT_GE(tabSteps, 15);
     EXPECT_GE(windowSteps, 1);
     EXPECT_GE(headerSteps, 6);
+    EXPECT_GE(scrollSteps, 1);
 }
 
 // A button a step takes never stands alone: on a toolbar row the rest of the toolbar is drawn around it,
