@@ -99,7 +99,7 @@ bool inDialog(const ContentItem& item) {
         QStringLiteral("mark"),    QStringLiteral("bar"),     QStringLiteral("rows"),
         QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
         QStringLiteral("break"),   QStringLiteral("chart"),   QStringLiteral("title"),
-        QStringLiteral("widths"),  QStringLiteral("namebox")};
+        QStringLiteral("widths"),  QStringLiteral("namebox"), QStringLiteral("toolbar")};
     return !window.contains(item.kind);
 }
 

@@ -23,7 +23,7 @@ const QStringList& contentKinds() {
         QStringLiteral("patterns"), QStringLiteral("checks"),  QStringLiteral("rows"),
         QStringLiteral("columns"),  QStringLiteral("outline"), QStringLiteral("tabs"),
         QStringLiteral("break"),    QStringLiteral("chart"),   QStringLiteral("title"),
-        QStringLiteral("widths"),   QStringLiteral("namebox")};
+        QStringLiteral("widths"),   QStringLiteral("namebox"), QStringLiteral("toolbar")};
     return kinds;
 }
 
@@ -201,10 +201,14 @@ FrameContents parseFrameContents(const QString& text, const QString& fileName) {
                             QStringLiteral("rectangle \"%1\" leaves the 800 x 600 frame").arg(cells[3]));
         }
         if (item.kind == QLatin1String("tabs")) {
-            // "Sheet1;*成绩统计;+Sheet3=p26": "*" the active sheet, "+" one grouped with it, "=C" a colour.
+            // "Sheet1;*成绩统计;+Sheet3=p26": "*" the active sheet, "+" one grouped with it, "=C" a colour;
+            // "-" before these marks: scrolled out of the row.
             int active = 0;
             for (QString name : cells[4].split(QLatin1Char(';'))) {
                 SheetTab tab;
+                tab.scrolledOut = name.startsWith(QLatin1Char('-'));
+                if (tab.scrolledOut)
+                    name.remove(0, 1);
                 tab.active = name.startsWith(QLatin1Char('*'));
                 tab.selected = tab.active || name.startsWith(QLatin1Char('+'));
                 if (tab.selected)

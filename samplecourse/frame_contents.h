@@ -37,9 +37,10 @@ struct CellFormat {
 // One sheet tab of a `tabs` row.
 struct SheetTab {
     QString name;
-    bool active = false;   // the sheet shown, its name in bold
-    bool selected = false; // grouped with the active one: white like it
-    QColor colour;         // of the tab's ground when set; invalid for none
+    bool active = false;      // the sheet shown, its name in bold
+    bool selected = false;    // grouped with the active one: white like it
+    QColor colour;            // of the tab's ground when set; invalid for none
+    bool scrolledOut = false; // scrolled out of the row to its left by the tab scroll buttons: not drawn
 };
 
 // One thing drawn on some frames of a question. For `cells`, `rows`, `columns` and `outline`, `cell` is

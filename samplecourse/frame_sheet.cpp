@@ -462,6 +462,8 @@ void drawSheetItem(Sketch& p, const ContentItem& item, const QString& text,
         drawPageBreak(p, r, text);
     else if (kind == QLatin1String("chart"))
         drawChart(p, r, chartStyle(text));
+    else if (kind == QLatin1String("toolbar"))
+        drawToolbarStrip(p, item.rect, text);
     else if (kind == QLatin1String("mark"))
         drawMark(p, r, text);
 }

@@ -9,6 +9,8 @@
 #include <QLinearGradient>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace samplecourse {
 namespace {
@@ -71,6 +73,28 @@ std::vector<QRect> placesBeside(const QRect& box, const std::function<int(int)>&
                 places.emplace_back(x, y, w, h);
     }
     return places;
+}
+
+// The four buttons left of the sheet tabs that scroll the tab row: to the first sheet, one back, one on,
+// to the last sheet (x 49..64).
+void drawTabScrollButtons(Sketch& p) {
+    for (int k = 0; k < 4; ++k) {
+        const QRect b(1 + 16 * k, 504, 16, 16);
+        p.fillRect(b, QColor(0xf4, 0xf3, 0xee));
+        p.setPen(QColor(0x9a, 0x98, 0x8c));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(b.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x20, 0x20, 0x20));
+        const QPoint c = b.center();
+        const int dir = k < 2 ? -1 : 1;
+        p.drawPolygon(QPolygon({QPoint(c.x() - 2 * dir, c.y() - 4), QPoint(c.x() - 2 * dir, c.y() + 4),
+                                QPoint(c.x() + 2 * dir, c.y())}));
+        // The outer two stop at an end: a bar across the arrow's point.
+        if (k == 0 || k == 3)
+            p.fillRect(QRect(c.x() + 3 * dir - (dir > 0 ? 0 : 1), c.y() - 4, 2, 9), QColor(0x20, 0x20, 0x20));
+        p.setBrush(Qt::NoBrush);
+    }
 }
 
 // A small tag naming a shape, at its top-left corner.
@@ -242,11 +266,12 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     for (int x = tabsAt.x(); const SheetTab& tab : sheets) {
         const int width = std::max(56, p.fontMetrics().horizontalAdvance(tab.name) + 20);
         places.emplace_back(x, tabsAt.y(), width, 17);
-        x += width - 1;
+        if (!tab.scrolledOut)
+            x += width - 1;
     }
     for (const bool active : {false, true})
         for (size_t k = 0; k < sheets.size(); ++k)
-            if (sheets[k].active == active)
+            if (sheets[k].active == active && !sheets[k].scrolledOut)
                 order.push_back(k);
     for (const size_t k : order) {
         const SheetTab& tab = sheets[k];
@@ -265,6 +290,7 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
         p.setPen(QColor(0x10, 0x10, 0x10));
         p.write(r, Qt::AlignCenter, tab.name);
     }
+    drawTabScrollButtons(p);
     p.setFont(uiFont(12));
     p.setBrush(Qt::NoBrush);
     // The status bar right above the task bar, where the questions take its right click.
@@ -279,8 +305,63 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     p.setFont(uiFont(14, true));
     p.write(QRect(0, 570, 100, 30), Qt::AlignCenter, QStringLiteral("开始"));
     p.setFont(uiFont(12));
+    // The task bar's button names the workbook the title bar names, without its extension.
+    QString shown = book.isEmpty() ? QStringLiteral("成绩表") : book.section(QStringLiteral(" ["), 0, 0);
+    if (shown.endsWith(QStringLiteral(".xls")))
+        shown.chop(4);
     p.write(QRect(196, 573, 150, 24), Qt::AlignVCenter | Qt::AlignLeft,
-            QStringLiteral("Orvane 2005 - 成绩表"));
+            QStringLiteral("Orvane 2005 - ") + shown);
+}
+
+void drawToolbarStrip(Sketch& p, const QRect& r, const QString& text) {
+    // "general;9=201,40": the strip's stem, then buttons that stand elsewhere or are wider than their
+    // picture (a question's own button over them); the buttons after such a one follow it.
+    const QStringList parts = text.split(QLatin1Char(';'));
+    const QString stem = parts.value(0);
+    std::map<int, std::pair<int, int>> moved;
+    for (qsizetype k = 1; k < parts.size(); ++k) {
+        const QString place = parts[k].section(QLatin1Char('='), 1);
+        moved[parts[k].section(QLatin1Char('='), 0, 0).toInt()] = {
+            place.section(QLatin1Char(','), 0, 0).toInt(), place.section(QLatin1Char(','), 1).toInt()};
+    }
+    const auto picture = [&](const QString& entry) {
+        for (const SimuiPicture& pic : simuiPictures())
+            if (pic.pack == QLatin1String("gjl_plix") && pic.entry == entry)
+                return drawSimuiPicture(pic);
+        return QImage();
+    };
+    p.drawImage(r.topLeft(), picture(QStringLiteral("bk_%1.jpg").arg(stem)));
+    // The strip's layout as the toolbar builds it: from 7 pixels in, a separator before some buttons.
+    const std::set<int> separated =
+        stem == QLatin1String("general") ? std::set<int>{5, 7, 11, 13, 17} : std::set<int>{};
+    int x = r.left() + 7;
+    for (int k = 1;; ++k) {
+        const QImage button =
+            picture(QStringLiteral("btn_%1_%2_out.jpg").arg(stem).arg(k, 2, 10, QLatin1Char('0')));
+        if (button.isNull())
+            break;
+        if (separated.count(k))
+            x += 6;
+        int width = button.width();
+        if (const auto it = moved.find(k); it != moved.end()) {
+            x = it->second.first;
+            width = it->second.second;
+        }
+        if (x + width > r.right() + 1)
+            break;
+        p.drawImage(QPoint(x, r.top() + 2), button);
+        // A button wider than its picture carries a drop-down arrow in the rest.
+        if (width > button.width()) {
+            const QRect rest(x + button.width(), r.top() + 2, width - button.width(), button.height());
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x20, 0x20, 0x20));
+            const QPoint c = rest.center();
+            p.drawPolygon(QPolygon(
+                {QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() - 1), QPoint(c.x(), c.y() + 2)}));
+            p.setBrush(Qt::NoBrush);
+        }
+        x += width;
+    }
 }
 
 void drawDesktop(Sketch& p) {

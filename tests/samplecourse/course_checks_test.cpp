@@ -1,13 +1,20 @@
 // Checks over every question of the sample course: each hint line that names a way is one some accepted
 // input of the play table ticks, each hint shows whole in the rich-text hint window, each range drag's hint
-// names points the question accepts, and the words of a step name what its red box lies on.
+// names points the question accepts, the words of a step name what its red box lies on, what a step does
+// to the sheet tabs, the title and the selection shows on the frames after it, and no dialog or toolbar
+// shows only the button a step takes.
 #include "runtime/coursedesc.h"
 #include "runtime/frame.h"
+#include "samplecourse/caption_table.h"
+#include "samplecourse/frame_backgrounds.h"
 #include "samplecourse/frame_contents.h"
+#include "samplecourse/frame_drawing.h"
 #include "samplecourse/playtable.h"
 #include "samplecourse/question_table.h"
+#include "samplecourse/simuipictures.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -341,4 +348,408 @@ TEST(CourseChecks, RedBoxesRoundCellsFollowTheGridLines) {
             }
         }
     EXPECT_GE(boxes, 10);
+}
+
+namespace coursechecks {
+
+// The frames of some questions as the generator draws them, with what each was drawn with.
+struct Drawn {
+    std::vector<QImage> images;
+    std::vector<samplecourse::FrameRecord> records;
+};
+
+const Drawn& drawn(int id) {
+    static std::map<int, Drawn> cache;
+    if (const auto it = cache.find(id); it != cache.end())
+        return it->second;
+    static const std::map<int, samplecourse::FrameInputs> none;
+    const auto& inputs = samplecourse::playInputs().byQuestion;
+    const auto in = inputs.find(id);
+    Drawn& d = cache[id];
+    // The step notes stand apart, as the program shows them, so they hide nothing of the frames.
+    std::vector<QImage> notes;
+    for (const samplecourse::TableQuestion& q : courseQuestions())
+        if (q.id == id)
+            d.images = samplecourse::frameBackgrounds(id, q.frames, in == inputs.end() ? none : in->second,
+                                                      &d.records, &notes);
+    return d;
+}
+
+const samplecourse::TableQuestion* questionOf(int id) {
+    for (const samplecourse::TableQuestion& q : courseQuestions())
+        if (q.id == id)
+            return &q;
+    return nullptr;
+}
+
+// A sheet tab a frame shows, and its place in the row as the window draws it.
+struct PlacedTab {
+    samplecourse::SheetTab tab;
+    QRect place;
+};
+
+// The sheet tabs of a frame: those its contents declare, or the window's own Sheet1 to Sheet3 with
+// Sheet1 shown.
+std::vector<PlacedTab> tabsOn(int id, int frame) {
+    std::vector<samplecourse::SheetTab> tabs = {{QStringLiteral("Sheet1"), true, true, {}},
+                                                {QStringLiteral("Sheet2"), false, false, {}},
+                                                {QStringLiteral("Sheet3"), false, false, {}}};
+    QPoint at(69, 502);
+    for (const samplecourse::ContentItem* item : samplecourse::frameContents().on(id, frame))
+        if (item->kind == QLatin1String("tabs")) {
+            tabs = item->tabs;
+            at = item->rect.topLeft();
+        }
+    const QFontMetrics metrics(samplecourse::uiFont(12));
+    std::vector<PlacedTab> placed;
+    for (int x = at.x(); const samplecourse::SheetTab& tab : tabs) {
+        const int width = std::max(56, metrics.horizontalAdvance(tab.name) + 20);
+        placed.push_back({tab, QRect(x, at.y(), width, 17)});
+        if (!tab.scrolledOut)
+            x += width - 1;
+    }
+    return placed;
+}
+
+// The workbook a frame's title bar names.
+QString titleOn(int id, int frame) {
+    QString title = QStringLiteral("成绩表.xls");
+    for (const samplecourse::ContentItem* item : samplecourse::frameContents().on(id, frame))
+        if (item->kind == QLatin1String("title"))
+            title = item->text;
+    return title;
+}
+
+// The mouse action on the frame that takes a row's step, if its last action is one.
+std::optional<playtest::Action> surfaceStep(const playtest::Row& row) {
+    if (row.actions.empty() || !row.actions.back().onSurface())
+        return std::nullopt;
+    return row.actions.back();
+}
+
+// A click in the sheet-tab row, on a tab the frame shows.
+std::optional<PlacedTab> tabClicked(const playtest::Row& row) {
+    const std::optional<playtest::Action> a = surfaceStep(row);
+    if (!a || a->verb != playtest::Verb::Click)
+        return std::nullopt;
+    const QPoint at = a->at.centre();
+    if (at.y() < 500 || at.y() > 522)
+        return std::nullopt;
+    for (const PlacedTab& t : tabsOn(row.question, row.frame))
+        if (!t.tab.scrolledOut && t.place.contains(at))
+            return t;
+    return std::nullopt;
+}
+
+// Whether a step works on the sheets as a whole (a tab's popup, its row, the sheet commands of the menus),
+// and so may change the tabs in ways a click does not.
+bool changesSheets(const playtest::Row& row) {
+    for (const playtest::Action& a : row.actions) {
+        if ((a.verb == playtest::Verb::Pop && a.target.startsWith(QLatin1String("sheet"))) ||
+            (a.onSurface() && a.at.centre().y() >= 500 && a.at.centre().y() <= 522))
+            return true;
+        if (a.verb == playtest::Verb::Menu) {
+            const samplecourse::Caption* item = samplecourse::captionTable().find(
+                QStringLiteral("%1_%2").arg(a.target).arg(a.item, 2, 10, QLatin1Char('0')));
+            if (a.target == QLatin1String("05_04") ||
+                (item && item->caption.contains(QStringLiteral("工作表")) &&
+                 !item->caption.contains(QStringLiteral("同组"))))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool nearWhite(QRgb px) {
+    return qRed(px) >= 245 && qGreen(px) >= 245 && qBlue(px) >= 245;
+}
+
+// The pale blue the sheet shows selected cells in.
+bool selectionTint(QRgb px) {
+    return std::abs(qRed(px) - 200) <= 12 && std::abs(qGreen(px) - 215) <= 12 &&
+           std::abs(qBlue(px) - 242) <= 12;
+}
+
+// The row numbers (x 1..35) or column letters (y 123..144) a step clicks or drags along, as grid lines of
+// the frame: the rows' middles, or the columns' middles.
+struct HeaderStep {
+    bool rows = true;
+    std::vector<int> middles;
+};
+
+std::optional<HeaderStep> headerStep(const playtest::Row& row) {
+    const std::optional<playtest::Action> a = surfaceStep(row);
+    if (!a || (a->verb != playtest::Verb::Click && a->verb != playtest::Verb::Range))
+        return std::nullopt;
+    // A drag runs from one corner of its headers to the other: its ends lie just inside them.
+    const bool drag = a->verb == playtest::Verb::Range;
+    const QPoint from = a->at.centre() + (drag ? QPoint(2, 2) : QPoint());
+    const QPoint to = drag ? a->to.centre() - QPoint(2, 2) : from;
+    HeaderStep step;
+    if (from.x() <= 35 && to.x() <= 35 && from.y() >= 144 && to.y() < 500) {
+        for (int r = (std::min(from.y(), to.y()) - 144) / 19; r <= (std::max(from.y(), to.y()) - 144) / 19;
+             ++r)
+            step.middles.push_back(144 + 19 * r + 10);
+    } else if (from.y() >= 123 && from.y() <= 144 && to.y() <= 144 && from.x() >= 35) {
+        step.rows = false;
+        for (int c = (std::min(from.x(), to.x()) - 35) / 72; c <= (std::max(from.x(), to.x()) - 35) / 72; ++c)
+            step.middles.push_back(35 + 72 * c + 36);
+    } else {
+        return std::nullopt;
+    }
+    return step;
+}
+
+} // namespace coursechecks
+
+// A step that clicks a sheet tab shows that sheet (a plain click) or groups it with the shown one (with
+// Shift or Ctrl held) on the frames after it, until a later step works on the sheets again: their tab
+// rows declare it so, and where no dialog covers the tab, the drawn tab is white. A step that switches to
+// another workbook through the Window menu names that workbook in the title bar and on the task bar's
+// button of every frame after it. A click on a tab scroll button shows other tabs in the row. A frame whose
+// step works on the selected rows or columns shows them selected: those a click or drag along the row
+// numbers or column letters of the step before chose.
+TEST(CourseChecks, StepsOnTabsWindowsAndHeadersShowTheirChangeOnTheFramesAfter) {
+    const auto& questions = courseQuestions();
+    ASSERT_EQ(questions.size(), 255u);
+    const samplecourse::CaptionTable& captions = samplecourse::captionTable();
+    ASSERT_TRUE(captions.error.isEmpty()) << captions.error.toStdString();
+    // The frames of each question with a step that works on the sheets.
+    std::map<int, std::set<int>> sheetSteps;
+    for (const playtest::Row& row : playtest::playTable())
+        if (row.accepted() && changesSheets(row))
+            sheetSteps[row.question].insert(row.frame);
+    int tabSteps = 0, windowSteps = 0, headerSteps = 0, scrollSteps = 0;
+    static const QRegularExpression selectedRowsOrColumns(QStringLiteral("选中的[一二两三几]?(行|列)"));
+    // A frame whose step works on the selected rows or columns shows a selection.
+    int selectionFrames = 0;
+    for (const samplecourse::TableQuestion& q : questions)
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            if (!selectedRowsOrColumns.match(stepOf(q.frames[k])).hasMatch() ||
+                q.frames[k].label.contains(QStringLiteral("演示")))
+                continue;
+            ++selectionFrames;
+            const QImage& image = drawn(q.id).images.at(k);
+            int tinted = 0;
+            for (int y = 145; y < 500; y += 2)
+                for (int x = 36; x < 800; x += 2)
+                    tinted += selectionTint(image.pixel(x, y));
+            EXPECT_GT(tinted, 300) << "question " << q.id << " frame " << k + 1
+                                   << " speaks of the selection but shows none";
+        }
+    EXPECT_GE(selectionFrames, 10);
+    std::set<std::pair<int, int>> seen;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.accepted() || !seen.insert({row.question, row.frame}).second)
+            continue;
+        const samplecourse::TableQuestion* q = questionOf(row.question);
+        ASSERT_NE(q, nullptr) << row.question;
+        const int frames = int(q->frames.size());
+        if (const std::optional<PlacedTab> clicked = tabClicked(row)) {
+            ++tabSteps;
+            const playtest::Action a = *surfaceStep(row);
+            const bool grouping = a.modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+            for (int f = row.then; f <= frames; ++f) {
+                SCOPED_TRACE(QStringLiteral("question %1: the step of frame %2 (%3 %4), frame %5")
+                                 .arg(row.question)
+                                 .arg(row.frame)
+                                 .arg(grouping ? QStringLiteral("grouping") : QStringLiteral("showing"))
+                                 .arg(clicked->tab.name)
+                                 .arg(f)
+                                 .toStdString());
+                const std::vector<PlacedTab> tabs = tabsOn(row.question, f);
+                const auto t = std::find_if(tabs.begin(), tabs.end(), [&](const PlacedTab& p) {
+                    return p.tab.name == clicked->tab.name;
+                });
+                if (t == tabs.end())
+                    break;
+                EXPECT_TRUE(grouping ? t->tab.selected : t->tab.active)
+                    << "the tab row does not show the sheet " << (grouping ? "grouped" : "shown");
+                const Drawn& d = drawn(row.question);
+                ASSERT_EQ(d.images.size(), size_t(frames));
+                const QRect dialog = d.records[size_t(f - 1)].dialog.adjusted(0, 0, 6, 6);
+                const QPoint probe(t->place.left() + 12, t->place.top() + 2);
+                if (!t->tab.scrolledOut && !dialog.contains(probe) && probe.x() < 800) {
+                    EXPECT_TRUE(nearWhite(d.images[size_t(f - 1)].pixel(probe)))
+                        << "the drawn tab is not white";
+                }
+                if (sheetSteps[row.question].count(f))
+                    break;
+            }
+        }
+        if (const std::optional<playtest::Action> a = surfaceStep(row);
+            a && a->verb == playtest::Verb::Click && a->at.centre().x() < 66 && a->at.centre().y() >= 500 &&
+            a->at.centre().y() <= 522) {
+            // A tab scroll button: the row shows other tabs first, in its declared tabs and its pixels.
+            ++scrollSteps;
+            const auto firstShown = [&](int f) {
+                for (const PlacedTab& t : tabsOn(row.question, f))
+                    if (!t.tab.scrolledOut)
+                        return t.tab.name;
+                return QString();
+            };
+            EXPECT_NE(firstShown(row.frame), firstShown(row.then))
+                << "question " << row.question << ": the tab scroll button of frame " << row.frame
+                << " leaves the tab row as it was";
+            const Drawn& d = drawn(row.question);
+            int changed = 0;
+            for (int y = 503; y < 519; ++y)
+                for (int x = 70; x < 800; ++x)
+                    changed += d.images[size_t(row.frame - 1)].pixel(x, y) !=
+                               d.images[size_t(row.then - 1)].pixel(x, y);
+            EXPECT_GT(changed, 200) << "question " << row.question << ": the drawn tab row does not change";
+        }
+        const std::optional<HeaderStep> header = headerStep(row);
+        if (header && row.then <= frames &&
+            selectedRowsOrColumns.match(stepOf(q->frames[size_t(row.then - 1)])).hasMatch()) {
+            ++headerSteps;
+            const Drawn& d = drawn(row.question);
+            ASSERT_LE(size_t(row.then), d.images.size());
+            const QImage& image = d.images[size_t(row.then - 1)];
+            for (const int middle : header->middles) {
+                // Right of the tables the questions put on their sheets, or below them.
+                int tinted = 0;
+                if (header->rows)
+                    for (int x = 600; x < 800; ++x)
+                        tinted += selectionTint(image.pixel(x, middle));
+                else
+                    for (int y = 300; y < 495; ++y)
+                        tinted += selectionTint(image.pixel(middle, y));
+                EXPECT_GT(tinted, header->rows ? 120 : 70)
+                    << "question " << row.question << ": after the step of frame " << row.frame << ", frame "
+                    << row.then << " does not show the " << (header->rows ? "row" : "column") << " at "
+                    << middle << " selected";
+            }
+        }
+        for (const playtest::Action& a : row.actions) {
+            if (a.verb != playtest::Verb::Menu || a.target != QLatin1String("09"))
+                continue;
+            const samplecourse::Caption* item =
+                captions.find(QStringLiteral("09_%1").arg(a.item, 2, 10, QLatin1Char('0')));
+            // The items that name an open workbook, as the Window menu lists them.
+            if (!item || item->caption.contains(QLatin1Char('(')))
+                continue;
+            ++windowSteps;
+            const Drawn& d = drawn(row.question);
+            for (int f = row.then; f <= frames; ++f) {
+                SCOPED_TRACE(QStringLiteral("question %1: switched to %2 on frame %3, frame %4")
+                                 .arg(row.question)
+                                 .arg(item->caption)
+                                 .arg(row.frame)
+                                 .arg(f)
+                                 .toStdString());
+                EXPECT_TRUE(titleOn(row.question, f).startsWith(item->caption)) << "the declared title";
+                const QStringList& texts = d.records[size_t(f - 1)].texts;
+                EXPECT_TRUE(texts.contains(QStringLiteral("Orvane 2005 - ") + titleOn(row.question, f)))
+                    << "the title bar";
+                EXPECT_TRUE(texts.contains(QStringLiteral("Orvane 2005 - ") + item->caption))
+                    << "the task bar";
+            }
+        }
+    }
+    EXPECT_GE(tabSteps, 15);
+    EXPECT_GE(windowSteps, 1);
+    EXPECT_GE(headerSteps, 6);
+    EXPECT_GE(scrollSteps, 1);
+}
+
+// A button a step takes never stands alone: on a toolbar row the rest of the toolbar is drawn around it,
+// and in the window a dialog is drawn around it (its title bar and frame) holding at least one more button
+// than those the step takes (OK beside Cancel, Add beside Delete), or for a tab the dialog's other tabs, so
+// the frame neither looks unfinished nor gives the step away. A message box may hold its message and one
+// button; a comment being typed has its own OK beside it.
+TEST(CourseChecks, NoDialogOrToolbarShowsOnlyTheButtonAStepTakes) {
+    ASSERT_EQ(courseQuestions().size(), 255u);
+    const auto& inputs = samplecourse::playInputs().byQuestion;
+    int dialogs = 0, toolbars = 0;
+    std::set<std::tuple<int, int, int, int>> seen;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.accepted())
+            continue;
+        for (const playtest::Action& a : row.actions) {
+            if (a.verb != playtest::Verb::Button)
+                continue;
+            const QPoint at(a.at.x1, a.at.y1);
+            if (!seen.insert({row.question, row.frame, at.x(), at.y()}).second)
+                continue;
+            SCOPED_TRACE(QStringLiteral("question %1 frame %2: button at %3,%4")
+                             .arg(row.question)
+                             .arg(row.frame)
+                             .arg(at.x())
+                             .arg(at.y())
+                             .toStdString());
+            const Drawn& d = drawn(row.question);
+            ASSERT_LE(size_t(row.frame), d.images.size());
+            const QImage& image = d.images[size_t(row.frame - 1)];
+            const samplecourse::FrameRecord& record = d.records[size_t(row.frame - 1)];
+            const QRect box = record.dialog;
+            if (!box.contains(at) && at.y() >= 49 && at.y() < 98) {
+                ++toolbars;
+                // The strip's other buttons: dark captions and edges outside the question's own button.
+                const int strip = at.y() < 74 ? 51 : 75;
+                int marks = 0;
+                for (int y = strip + 2; y < strip + 21; ++y)
+                    for (int x = 4; x < 500; ++x)
+                        if ((x < at.x() - 2 || x > at.x() + 42) && qGray(image.pixel(x, y)) < 120)
+                            ++marks;
+                EXPECT_GT(marks, 150) << "the toolbar around the button is not drawn";
+                continue;
+            }
+            // The formula bar's own buttons stand in the window's edit line.
+            if (!box.contains(at) && at.y() < 125)
+                continue;
+            const auto items = samplecourse::frameContents().on(row.question, row.frame);
+            // A comment being typed has its own OK beside its box.
+            if (std::any_of(items.begin(), items.end(), [&](const samplecourse::ContentItem* item) {
+                    return item->kind == QLatin1String("comment") &&
+                           item->rect.adjusted(-60, -60, 120, 60).contains(at);
+                }))
+                continue;
+            ++dialogs;
+            if (!box.contains(at)) {
+                ADD_FAILURE() << "no dialog is drawn around the button";
+                continue;
+            }
+            const QRgb title = image.pixel(box.left() + 4, box.top() + 4);
+            EXPECT_TRUE(qBlue(title) > 150 && qRed(title) < 120) << "the dialog has no title bar";
+            // A tab the step clicks stands among the dialog's other tabs; a button among its other buttons.
+            const auto under = [&](QPoint p, const QString& kind) {
+                return std::any_of(items.begin(), items.end(), [&](const samplecourse::ContentItem* item) {
+                    return item->kind == kind && item->rect.contains(p + QPoint(2, 2));
+                });
+            };
+            const bool tab = under(at, QStringLiteral("tab"));
+            int others = 0;
+            bool message = false, controls = false;
+            for (const samplecourse::ContentItem* item : items) {
+                if (!box.contains(item->rect))
+                    continue;
+                if (item->kind == (tab ? QLatin1String("tab") : QLatin1String("button")) &&
+                    !item->rect.contains(at + QPoint(2, 2)))
+                    ++others;
+                if (item->kind == QLatin1String("text") || item->kind == QLatin1String("label"))
+                    message = true;
+                else if (item->kind != QLatin1String("button"))
+                    controls = true;
+            }
+            const auto q = inputs.find(row.question);
+            if (!tab && q != inputs.end()) {
+                const auto f = q->second.find(row.frame);
+                if (f != q->second.end()) {
+                    for (const QRect& b : f->second.buttons)
+                        others += !b.contains(at) && box.contains(b.topLeft()) &&
+                                  !under(b.topLeft(), QStringLiteral("tab"));
+                    const std::optional<QRect> cancel = samplecourse::cancelSlot(
+                        f->second, questionOf(row.question)->frames[size_t(row.frame - 1)]);
+                    others += cancel && box.adjusted(4, 4, -4, -4).contains(*cancel);
+                }
+            }
+            // A message box says its message over its one button.
+            if (others == 0 && message && !controls)
+                continue;
+            EXPECT_GE(others, 1) << "the dialog shows no button or tab but the one the step takes";
+        }
+    }
+    EXPECT_GE(dialogs, 100);
+    EXPECT_GE(toolbars, 3);
 }

@@ -708,15 +708,15 @@ TEST(CourseFrameTexts, ColumnsStandWhereTheStepsTakeTheirCells) {
 TEST(CourseFrameTexts, EveryTaskThatChangesThePictureEndsOnADifferentFrame) {
     const std::set<int> unchanged = {
         // The program's window and workbook: toolbars, options and properties set in dialogs, the
-        // workbook saved, closed or given a password, a click on the sheet.
-        1005, 1006, 1007, 1011, 1014, 1015, 1017, 1019, 1020, 1022, 1023, 1025, 1026, 1028, 1189,
+        // workbook saved, closed or given a password.
+        1005, 1006, 1007, 1014, 1015, 1017, 1019, 1020, 1022, 1023, 1025, 1026, 1028, 1189,
         // Styles added without applying them, a custom list deleted in the options dialog.
         1073, 1074, 1114,
         // A series given the cells it already shows.
         1219,
         // Page setup, print areas and printing, defined names: nothing on the sheet changes.
-        1230, 1231, 1232, 1233, 1234, 1235, 1236, 1237, 1238, 1239, 1240, 1241, 1242, 1243, 1244, 1245, 1246,
-        1247, 1248, 1254, 1255,
+        1230, 1231, 1232, 1233, 1234, 1235, 1236, 1237, 1238, 1239, 1240, 1242, 1243, 1244, 1245, 1246, 1247,
+        1248, 1254, 1255,
         // Demonstrations, which the learner watches.
         1018, 1164, 1170, 1202, 1206, 1211, 1212, 1213, 1215, 1221, 1222, 1224, 1226, 1227, 1229};
     int checked = 0;
