@@ -168,26 +168,35 @@ std::optional<QString> decodedUrl(const QString& raw) {
 
 // A picture of the skin folder named relative to the page, which lies in that folder: the URL to write
 // for it, with the backslashes the course's own paths use written as slashes; nullopt for anything else.
-// The checks see the path as the skin folder's handler does, with its escapes decoded and backslashes as
-// separators: no scheme, no host, no absolute path, no control character, and no ".." that climbs out.
+// The path is the part before the first "?" or "#" as written: the engine keeps an escaped "%3f" or "%23"
+// in the path, with the ".." segments after it. The checks see that path as the skin folder's handler
+// does, with its escapes decoded and backslashes as separators: no scheme, no host, no absolute path, no
+// control character, no character that no course file's name can hold, and no ".." that climbs out.
 std::optional<QString> skinPictureUrl(const QString& raw) {
     const std::optional<QString> decoded = decodedUrl(raw);
     if (!decoded)
         return std::nullopt;
     QString url = decoded->trimmed();
     url.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString path = QUrl::fromPercentEncoding(url.toUtf8());
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (url.isEmpty() || path.startsWith(QLatin1Char('/')))
+    if (url.isEmpty())
         return std::nullopt;
-    for (QChar c : path)
+    for (QChar c : QUrl::fromPercentEncoding(url.toUtf8()))
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(':'))
             return std::nullopt;
     qsizetype pathEnd = 0;
-    while (pathEnd < path.size() && path[pathEnd] != QLatin1Char('?') && path[pathEnd] != QLatin1Char('#'))
+    while (pathEnd < url.size() && url[pathEnd] != QLatin1Char('?') && url[pathEnd] != QLatin1Char('#'))
         ++pathEnd;
+    QString path = QUrl::fromPercentEncoding(url.left(pathEnd).toUtf8());
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    // The names the course's system allows: a path holding one of these names no file of the course, and
+    // the engine and the handler would each read it their own way.
+    for (QChar c : path)
+        if (QStringView(u"?*\"<>|").contains(c))
+            return std::nullopt;
     int depth = 0;
-    for (const QString& segment : path.left(pathEnd).split(QLatin1Char('/'))) {
+    for (const QString& segment : path.split(QLatin1Char('/'))) {
         const QString s = segment.trimmed();
         if (s == QLatin1String(".."))
             --depth;

@@ -12,11 +12,22 @@
 // into the click it makes of it (the click of a mouse release, of Enter on a button or link, of Space's
 // release; the click a label passes on), while a click a script causes carries the time it was made. The
 // press acts on the element it began and ended on (or the control of the label it did), and once.
+//
+// The bridge runs as soon as a document is made, before any script of the page: its listeners on the window
+// come first, so it hears of every event in the document before a page's script can stop it. A press acts
+// only while the engine handles it: a script that keeps one of the press's own events and dispatches it
+// again later (to have a label pass it on as a trusted click with the press's time stamp) spends the press,
+// acted or not, before that click comes.
 (function () {
   'use strict';
-  if (location.protocol !== 'skin:' || window.__velmoraHost) return;
+  // The one name the host finds the bridge by: a property of this world's own window, fixed once set. An
+  // element named so (a page reaches the window's named properties from every world) does not shadow it,
+  // and cannot pass for it.
+  var NAME = '__velmoraHost';
+  var getOwn = Object.getOwnPropertyDescriptor;
+  if (location.protocol !== 'skin:' || getOwn(window, NAME)) return;
   var host = { cfg: null, bridge: null, queue: [], pushed: false };
-  window.__velmoraHost = host;
+  Object.defineProperty(window, NAME, { value: host });
 
   function isRadio(el) { return el.tagName === 'INPUT' && String(el.type).toLowerCase() === 'radio'; }
   function radioGroup(name) {
@@ -70,50 +81,76 @@
       // A key counts only on an element the learner chose: a script that moves the focus to a mapped
       // button does not make the learner's next key press it.
       learners: kind === 'mouse' || ev.target === learnersFocus,
-      ends: [], click: null, acted: false
+      stamps: [ev.timeStamp], ends: [], click: null, clicks: 0, acted: false, spent: false
     };
   }
-  window.addEventListener('focus', function (ev) {
+  function note(ev) {
+    if (press.stamps.indexOf(ev.timeStamp) < 0) press.stamps.push(ev.timeStamp);
+  }
+  // Heard first of every event the bridge listens for: a made-up event carries the time it was made, so
+  // one with a time stamp of the press is one of the learner's own, dispatched again by a script.
+  function heard(ev) {
+    if (!ev.isTrusted && press && press.stamps.indexOf(ev.timeStamp) >= 0) press.spent = true;
+  }
+
+  var listeners = [];
+  function on(target, type, fn, capture) { listeners.push([target, type, fn, capture]); }
+  // Puts the listeners on the document (again): a page that calls document.open() erases the listeners of
+  // its document, and as the standard has it, of its window. Adding one that is there changes nothing.
+  function listen() {
+    listeners.forEach(function (l) { l[0].addEventListener(l[1], l[2], l[3]); });
+  }
+
+  on(window, 'focus', function (ev) {
     if (ev.target === window) return;
     var back = ev.target === awayFocus;
     awayFocus = null;
     learnersFocus = ev.isTrusted && (ev.sourceCapabilities || back) ? ev.target : null;
   }, true);
-  window.addEventListener('blur', function (ev) {
+  on(window, 'blur', function (ev) {
     if (ev.target === window || ev.target !== learnersFocus) return;
     awayFocus = ev.isTrusted && !document.hasFocus() ? learnersFocus : null;
     learnersFocus = null;
   }, true);
-  window.addEventListener('mousedown', function (ev) {
+  on(window, 'mousedown', function (ev) {
+    heard(ev);
     if (!ev.isTrusted) return;
     if (ev.button === 0 && trustedOnElement(ev)) begin(ev, 'mouse');
     else press = null;
   }, true);
-  window.addEventListener('mouseup', function (ev) {
+  on(window, 'mouseup', function (ev) {
+    heard(ev);
     if (!trustedOnElement(ev) || ev.button !== 0 || !press || press.kind !== 'mouse' || press.ends.length)
       return;
     press.upTarget = ev.target;
     press.ends.push(ev);
+    note(ev);
   }, true);
-  // A held key repeats its key-down without starting a new stroke. A link clicks on Enter's key-down, a
-  // button on its key-press, and Space clicks on its release.
-  window.addEventListener('keydown', function (ev) {
+  // A held key repeats its key-down without starting a new stroke (the page host gives the engine a held
+  // key as one stroke, however the desktop repeats it). A link clicks on Enter's key-down, a button on its
+  // key-press, and Space clicks on its release.
+  on(window, 'keydown', function (ev) {
+    heard(ev);
     if (!trustedOnElement(ev) || ev.repeat) return;
     begin(ev, 'key');
     press.ends.push(ev);
   }, true);
   ['keypress', 'keyup'].forEach(function (type) {
-    window.addEventListener(type, function (ev) {
+    on(window, type, function (ev) {
+      heard(ev);
       if (trustedOnElement(ev) && press && press.kind === 'key' && ev.target === press.target &&
-          ev.key === press.key)
+          ev.key === press.key) {
         press.ends.push(ev);
+        note(ev);
+      }
     }, true);
   });
 
   // True when `ev` is a click the engine made of the event that ended the learner's press, once that
-  // event had been handled (a click a script makes while the page handles it is not).
+  // event had been handled (a click a script makes while the page handles it is not), while the press is
+  // not spent.
   function endsPress(ev) {
-    if (!ev.isTrusted || !press || press.acted) return false;
+    if (!ev.isTrusted || !press || press.acted || press.spent) return false;
     return press.ends.some(function (end) { return end.eventPhase === 0 && end.timeStamp === ev.timeStamp; });
   }
   // The label the press began and ended in, if any.
@@ -137,12 +174,18 @@
     send(['pageEvent', doc, press.id, events, values()]);
   }
 
-  window.addEventListener('click', function (ev) {
-    if (press && !press.click && endsPress(ev)) press.click = ev;
+  // The engine makes at most two clicks of the event that ends a press: its own, and the one a label
+  // passes on to its control once that click has been handled. Another click is no part of the press's
+  // handling: the press is spent.
+  on(window, 'click', function (ev) {
+    heard(ev);
+    if (!endsPress(ev)) return;
+    if (++press.clicks > 2) press.spent = true;
+    else if (!press.click) press.click = ev;
   }, true);
-  // In the bubble phase, so the page's own handlers (a row click writing "seq") have run when the event
-  // and the snapshot of bound values are sent.
-  document.addEventListener('click', function (ev) {
+  // In the bubble phase on the window, so the page's own handlers (a row click writing "seq") have run
+  // when the event and the snapshot of bound values are sent.
+  on(window, 'click', function (ev) {
     if (!host.cfg || !endsPress(ev) || !ev.target || ev.target.nodeType !== 1) return;
     var idEl = null, clsEl = null, cls = null;
     for (var el = ev.target; el && el.nodeType === 1; el = el.parentElement) {
@@ -160,16 +203,16 @@
     if (events.length) act(events);
   }, false);
   // A select's choice acts when the learner's own press or key began on that select.
-  document.addEventListener('change', function (ev) {
+  on(window, 'change', function (ev) {
     if (!host.cfg) return;
     var el = ev.target;
     var id = el && el.getAttribute ? el.getAttribute('id') : null;
     if (ev.isTrusted && el && el.tagName === 'SELECT' && id !== null && host.cfg.selects.indexOf(id) >= 0 &&
-        press && !press.acted && press.learners && el.contains(press.target))
+        press && !press.acted && !press.spent && press.learners && el.contains(press.target))
       act([{ kind: 'change', key: id, element: describe(el) }]);
     else send(['valuesChanged', values()]);
   }, false);
-  document.addEventListener('input', function () {
+  on(window, 'input', function () {
     if (host.cfg) send(['valuesChanged', values()]);
   }, false);
 
@@ -200,11 +243,25 @@
     return 1;
   };
 
+  listen();
+  // A document that a page's script opened again has lost the listeners: they are put back, and a press of
+  // the document that went is over.
+  new MutationObserver(function () {
+    listen();
+    press = null;
+  }).observe(document, { childList: true });
+
   // The values the host gave this document when it was made show from its first full drawing, not a moment
-  // after it. The event map waits for the host: it binds the document once it has loaded, and pushes the
+  // after it: they are put in once the document has been read, before the page's own handlers of that
+  // moment run. The event map waits for the host: it binds the document once it has loaded, and pushes the
   // values of that moment.
-  var start = window.__velmoraStart;
-  if (start && start.cfg && start.vals) host.push(start.vals, start.cfg);
+  function ready() {
+    var start = getOwn(window, '__velmoraStart');
+    start = start && start.value;
+    if (start && start.cfg && start.vals) host.push(start.vals, start.cfg);
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', ready, true);
+  else ready();
 
   // The host may have asked for the set-up before this script ran: announcing ourselves makes it ask
   // again, whatever the order.

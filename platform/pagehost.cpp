@@ -36,6 +36,11 @@ constexpr int kBridgeWaitMs = 15000;
 // Loads in a row that a page's renderer may end before the host stops loading that page again.
 constexpr int kRendererRestarts = 3;
 
+// How long the release of a key waits for the press that would make it the desktop's repeat of a held key.
+// The desktop sends both at once; a press that comes later than this is still taken as the repeat it is,
+// only after the page had the release.
+constexpr int kRepeatWaitMs = 60;
+
 // Documents whose last acting press the host remembers.
 constexpr size_t kRememberedDocuments = 8;
 
@@ -78,7 +83,7 @@ const QString& bridgeScriptSource() {
     static const QString source = [] {
         QByteArray source;
         // The channel's own script first: the bridge talks through it. Both are run when a skin page's
-        // document is ready.
+        // document is made.
         for (const char* name : {":/qtwebchannel/qwebchannel.js", ":/velmora/pagebridge.js"}) {
             QFile f(QString::fromLatin1(name));
             if (f.open(QIODevice::ReadOnly))
@@ -93,6 +98,14 @@ const QString& bridgeScriptSource() {
 
 QString toJson(const QJsonObject& o) {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// A call of the bridge's `method` in its world, whose result is 0 when the bridge has not run there. The
+// bridge is the world's window's own property: an element of the page that bears its name is not.
+QString bridgeCall(const QString& method) {
+    return QStringLiteral("(function(d){return d?d.value.%1:0;})"
+                          "(Object.getOwnPropertyDescriptor(window,'__velmoraHost'))")
+        .arg(method);
 }
 
 // The script that hands a document the host's event map and values when the document is made.
@@ -167,7 +180,7 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
     QWebEngineScript script;
     script.setName(QStringLiteral("velmora-bridge"));
     script.setSourceCode(bridgeScriptSource());
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(kBridgeWorld);
     script.setRunsOnSubFrames(false);
     page->scripts().insert(script);
@@ -215,6 +228,9 @@ PageHost::PageHost(QWidget* parent) : QWidget(parent) {
     m_failure->hide();
     m_bridgeWatch.setSingleShot(true);
     connect(&m_bridgeWatch, &QTimer::timeout, this, &PageHost::reloadSilentPage);
+    m_releaseWait.setSingleShot(true);
+    m_releaseWait.setInterval(kRepeatWaitMs);
+    connect(&m_releaseWait, &QTimer::timeout, this, &PageHost::releaseHeldKey);
 }
 
 PageHost::~PageHost() {
@@ -388,9 +404,8 @@ QString htmlEscaped(const QString& value) {
 void PageHost::pushToPage() {
     m_mirror = memberValues();
     if (m_loaded)
-        m_view->page()->runJavaScript(
-            QStringLiteral("window.__velmoraHost && window.__velmoraHost.push(%1)").arg(toJson(m_mirror)),
-            kBridgeWorld);
+        m_view->page()->runJavaScript(bridgeCall(QStringLiteral("push(%1)").arg(toJson(m_mirror))),
+                                      kBridgeWorld);
 }
 
 bool PageHost::readFromPage() {
@@ -484,8 +499,8 @@ void PageHost::onLoadFinished(bool ok) {
 
 void PageHost::bindPage() {
     const QJsonObject values = memberValues();
-    const QString script = QStringLiteral("window.__velmoraHost ? window.__velmoraHost.load(%1, %2) : 0")
-                               .arg(toJson(configuration()), toJson(values));
+    const QString script =
+        bridgeCall(QStringLiteral("load(%1,%2)").arg(toJson(configuration()), toJson(values)));
     QPointer<PageHost> self(this);
     m_view->page()->runJavaScript(script, kBridgeWorld, [self, values](const QVariant& result) {
         if (!self)
@@ -611,6 +626,70 @@ void PageHost::watchFocusProxy() {
         proxy->installEventFilter(this);
 }
 
+// A key held down on X11 reaches the program as a stream of presses, each after a release: the desktop's
+// repeat. Qt marks such a pair as repeated only when the press has already arrived as it reads the release,
+// which an idle program often does first; the engine then takes each pair as a new stroke, and Space or
+// Enter on a page's button clicks it again and again. The desktop gives both events of its repeat one time
+// stamp, which no learner's release and next press share: a release waits here for a moment, and a press of
+// the same key with the same time stamp makes it a repeat, as the engine takes it (no release, a repeated
+// press). Any other input first lets the waiting release through, as does the end of the wait.
+bool PageHost::heldKeyFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const auto repeats = [&](const KeyRelease& r) {
+            return r.event && r.target == watched && r.event->key() == ke->key() &&
+                   r.event->nativeScanCode() == ke->nativeScanCode() &&
+                   r.event->timestamp() == ke->timestamp();
+        };
+        if (ke->isAutoRepeat() || (!repeats(m_heldRelease) && !repeats(m_lastRelease))) {
+            releaseHeldKey();
+            m_lastRelease = {};
+            return false;
+        }
+        m_releaseWait.stop();
+        m_heldRelease = {};
+        m_lastRelease = {};
+        QKeyEvent repeat(QEvent::KeyPress, ke->key(), ke->modifiers(), ke->nativeScanCode(),
+                         ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(), true, ke->count(),
+                         ke->device());
+        repeat.setTimestamp(ke->timestamp());
+        watched->event(&repeat);
+        ke->setAccepted(repeat.isAccepted());
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        releaseHeldKey();
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // A release without a time stamp (made by the program itself) is never a repeat's.
+        if (ke->isAutoRepeat() || ke->timestamp() == 0)
+            return false;
+        m_heldRelease = {watched, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(ke->clone()))};
+        m_releaseWait.start();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        releaseHeldKey();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void PageHost::releaseHeldKey() {
+    m_releaseWait.stop();
+    KeyRelease held = std::move(m_heldRelease);
+    m_heldRelease = {};
+    if (!held.event || !held.target)
+        return;
+    held.target->event(held.event.get());
+    m_lastRelease = std::move(held);
+}
+
 bool PageHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &PageHost::watchFocusProxy);
@@ -634,6 +713,8 @@ bool PageHost::eventFilter(QObject* watched, QEvent* event) {
         if (watched != m_view && isReservedKey(static_cast<QKeyEvent*>(event)))
             return true; // the engine neither prepares an editing command nor acts on the key
     }
+    if (m_view && watched != m_view && watched == m_view->focusProxy() && heldKeyFilter(watched, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -5,11 +5,14 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -177,6 +180,10 @@ private:
     QJsonObject memberValues() const;
     QJsonObject configuration() const;
     void watchFocusProxy();
+    // Makes a key held down one stroke for the page, whatever the desktop makes of it (see the definition).
+    // True when `event` is not to reach `watched` as it is.
+    bool heldKeyFilter(QObject* watched, QEvent* event);
+    void releaseHeldKey();
     void releaseHiddenDocument(); // see setReleaseWhenHidden
     void collectReleasedDocument();
 
@@ -205,4 +212,13 @@ private:
     QUrl m_heldFor;            // the large document the view is hidden for while it loads
     bool m_largeShown = false; // the document shown or arriving is a large one
     bool m_heldViewHadFocus = false;
+    // The release of a key that the desktop may be repeating, held back until it is known not to be, and
+    // the last release the page was given.
+    struct KeyRelease {
+        QPointer<QObject> target;
+        std::unique_ptr<QKeyEvent> event;
+    };
+    KeyRelease m_heldRelease;
+    KeyRelease m_lastRelease;
+    QTimer m_releaseWait;
 };

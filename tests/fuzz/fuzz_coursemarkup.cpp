@@ -4,6 +4,7 @@
 #include "platform/coursemarkup.h"
 #include "tests/fuzz/fuzzsupport.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -150,27 +151,38 @@ std::optional<QString> attributeValue(const QString& raw) {
     return out;
 }
 
+// True when `path`, a path of the skin folder's pages resolved from the folder `base`, is still in it.
+bool under(const QString& path, const QString& base) {
+    return path.startsWith(base);
+}
+
 // A URL that stays in the skin folder, whose pages the texts are placed in: relative, without scheme or
-// host, without a ".." that climbs out, read with its escapes decoded and backslashes as slashes.
+// host. Read twice, neither time as the sanitiser reads it: as a URL parser resolves it against a page of
+// the folder (backslashes are slashes there, and escaped dots are dots), and as the folder's handler then
+// reads that path with its escapes decoded. The page lies deeper than the URL has segments, so that a
+// climb out shows instead of stopping at the root.
 bool staysInSkinFolder(const QString& value) {
-    QString url = QUrl::fromPercentEncoding(value.trimmed().toUtf8());
-    url.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (url.startsWith(QLatin1Char('/')))
-        return false;
-    for (QChar c : url)
+    QString url = value.trimmed();
+    for (QChar c : QUrl::fromPercentEncoding(url.toUtf8()))
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(':'))
             return false;
-    qsizetype end = 0;
-    while (end < url.size() && url[end] != QLatin1Char('?') && url[end] != QLatin1Char('#'))
-        ++end;
-    int depth = 0;
-    for (const QString& segment : url.left(end).split(QLatin1Char('/'))) {
-        const QString s = segment.trimmed();
-        depth += s == QLatin1String("..") ? -1 : (s.isEmpty() || s == QLatin1String(".")) ? 0 : 1;
-        if (depth < 0)
-            return false;
-    }
-    return true;
+    url.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    url.replace(QLatin1String("%2e"), QLatin1String("."), Qt::CaseInsensitive);
+    if (url.startsWith(QLatin1Char('/')))
+        return false;
+    QString base = QStringLiteral("/");
+    for (qsizetype i = 0, n = url.count(QLatin1Char('/')) + 1; i < n; ++i)
+        base += QStringLiteral("d%1/").arg(i);
+    const QUrl page(QStringLiteral("skin:") + base + QStringLiteral("page.htm"));
+    const QUrl relative(url, QUrl::TolerantMode);
+    if (!relative.isValid() || !relative.scheme().isEmpty() || !relative.host().isEmpty())
+        return false;
+    const QUrl resolved = page.resolved(relative);
+    if (!under(resolved.path(QUrl::FullyEncoded), base))
+        return false;
+    const QString handlers =
+        QDir::cleanPath(resolved.path(QUrl::FullyDecoded).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return under(handlers + QLatin1Char('/'), base);
 }
 
 // A style that fetches nothing and runs nothing, and holds no escape that could spell either.

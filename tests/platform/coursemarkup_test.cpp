@@ -40,6 +40,7 @@ TEST(CourseMarkup, FormattingIsKeptAsWritten) {
         {"query with an ampersand", "<img src=\"img/a.png?x=1&y=2\">", "<img src=\"img/a.png?x=1&amp;y=2\">"},
         {"ampersand written as a reference", "<img src=\"img/a&amp;b.png\">",
          "<img src=\"img/a&amp;b.png\">"},
+        {"dots in the query", "<img src=\"img/a.png?../../x\">", "<img src=\"img/a.png?../../x\">"},
         {"a climb that stays inside", "<img src=\"img\\..\\img_r.png\">", "<img src=\"img/../img_r.png\">"},
         {"background of a cell", "<td background=\"img\\bk.png\">格</td>",
          "<td background=\"img/bk.png\">格</td>"},
@@ -66,6 +67,10 @@ TEST(CourseMarkup, ScriptFetchesAndPathsOutOfTheSkinFolderAreDropped) {
         {"out of the skin folder, deeper", "<img src=\"img/../../cfg.ini\">", "<img>"},
         {"out of the skin folder, escaped", "<img src=\"img/%2e%2e/%2E%2E/cfg.ini\">", "<img>"},
         {"backslash escaped", "<img src=\"..%5ccfg.ini\">", "<img>"},
+        // The engine keeps an escaped "?" or "#" in the path, and the ".." segments after it.
+        {"climb after an escaped question mark", "<img src=\"img/%3f/../../img/img_r.png\">", "<img>"},
+        {"climb out after an escaped question mark", "<img src=\"img/%3F/../../../cfg.ini\">", "<img>"},
+        {"climb out after an escaped hash", "<img src=\"img/%23/../../../cfg.ini\">", "<img>"},
         {"control character", "<img src=\"img/a&#10;.png\">", "<img>"},
         {"foreign background", "<table background=\"http://example.com/b.png\"></table>", "<table></table>"},
         {"frame", "<iframe src=\"img/a.htm\"></iframe>后", "后"},

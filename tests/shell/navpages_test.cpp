@@ -1,9 +1,18 @@
-// The generated home strip and left pane: exact text for the base cases, the layout matrix for the rest.
+// The generated home strip and left pane: exact text for the base cases, the layout matrix for the rest, and
+// the random-paper button held down by the learner.
 #include "app/records.h"
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 #include "shell/navpages.h"
+#include "tests/shell/pagetest.h"
+#include "tests/shell/shellfixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,6 +248,70 @@ TEST(LeftPane, ListAndExamLayoutsAreWrittenExactly) {
     EXPECT_EQ(
         textfile::toDisk(navpages::leftExam(true)),
         onDisk(exam, false).replace(QByteArrayLiteral("HEIGHT=480px"), QByteArrayLiteral("HEIGHT=392px")));
+}
+
+class RandomPaperKeysTest : public shelltest::MainWindowTest {};
+
+// The learner clicks 随机组卷 once, then holds Space on it: one more paper, however often the desktop
+// repeats the key (as releases each followed by a press with the same time stamp, which Qt may not mark).
+TEST_F(RandomPaperKeysTest, SpaceHeldOnTheRandomPaperButtonMakesOnePaper) {
+    writeCatalogue(
+        {QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>"),
+         QStringLiteral("<type:zj><kmid:1><zjid:1><name:启动与退出>"),
+         QStringLiteral("<type:zsd><kmid:1><zjid:1><id:1><require:1><desc:启动程序>"),
+         QStringLiteral("<type:tm><tmid:1001><kmid:1><zjid:1><zsdid:1><diff:1><disabled:1><jifen:1>"
+                        "<zsddesc:启动><tmdesc:启动程序>")});
+    CKorvelDlg& w = start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    PageHost& left = *w.m_pLeftHtmlDlg;
+    w.OnButtonTest();
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] {
+            return left.isLoaded() &&
+                   pagetest::js(left, QStringLiteral("!!document.getElementById('btnRandom')")).toBool();
+        },
+        60000));
+    const size_t papers = w.m_pKM->m_arrTest.size();
+    ASSERT_TRUE(pagetest::click(left, QStringLiteral("#btnRandom")));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.m_pKM->m_arrTest.size() == papers + 1; }, 30000));
+    ASSERT_TRUE(pagetest::focus(left, QStringLiteral("#btnRandom")));
+
+    // What the page's bridge sends from here on, counted in its own world.
+    left.view()->page()->runJavaScript(
+        QStringLiteral("var h=Object.getOwnPropertyDescriptor(window,'__velmoraHost').value,"
+                       "send=h.bridge.pageEvent;window.sent=0;"
+                       "h.bridge.pageEvent=function(){++window.sent;return send.apply(this,arguments);};"),
+        QWebEngineScript::ApplicationWorld);
+    pagetest::js(left, QStringLiteral("window.marks=0;addEventListener('keydown',function(e){"
+                                      "if(e.isTrusted&&e.key==='a')++window.marks;},true);"));
+    QWidget* input = pagetest::inputWidget(left);
+    ulong stamp = 7000000;
+    const auto send = [&](QEvent::Type type) {
+        QKeyEvent ev(type, Qt::Key_Space, Qt::NoModifier, 65, 0, 0, QStringLiteral(" "));
+        ev.setTimestamp(stamp);
+        QApplication::sendEvent(input, &ev);
+    };
+    send(QEvent::KeyPress);
+    for (int i = 0; i < 12; ++i) {
+        stamp += 40;
+        send(QEvent::KeyRelease);
+        send(QEvent::KeyPress);
+        pagetest::pause(40);
+    }
+    stamp += 40;
+    send(QEvent::KeyRelease);
+    // A key after it that does nothing there: once the page has had it, it has had the held key.
+    QTest::keyClick(input, Qt::Key_A);
+    ASSERT_TRUE(
+        pagetest::waitUntil([&] { return pagetest::js(left, QStringLiteral("window.marks")).toInt() == 1; }));
+    int sent = -1;
+    left.view()->page()->runJavaScript(QStringLiteral("window.sent"), QWebEngineScript::ApplicationWorld,
+                                       [&](const QVariant& v) { sent = v.toInt(); });
+    ASSERT_TRUE(pagetest::waitUntil([&] { return sent >= 0; }));
+    EXPECT_EQ(sent, 1);
+    EXPECT_TRUE(pagetest::waitUntil([&] { return w.m_pKM->m_arrTest.size() >= papers + 2; }, 30000));
+    EXPECT_EQ(w.m_pKM->m_arrTest.size(), papers + 1 + size_t(sent));
 }
 
 } // namespace

@@ -14,8 +14,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -35,7 +38,7 @@
 namespace {
 
 const char* const kPage = R"HTML(<html xmlns="http://www.w3.org/1999/xhtml"><head><script>
-// The page's own listeners, there before the bridge's: a test sets what they do.
+// The page's own listeners, which the bridge's come before: a test sets what they do.
 window.tricks = {};
 ['mousedown', 'mouseup', 'click', 'keydown', 'keyup'].forEach(function (t) {
   window.addEventListener(t, function (e) { if (window.tricks[t]) window.tricks[t](e); }, true);
@@ -661,22 +664,22 @@ TEST_F(PageHostTest, ReservedKeysReachTheRelayButNeverThePage) {
 
 TEST_F(PageHostTest, BridgeIsSetUpWhateverTheOrderAndASilentPageIsLoadedAgain) {
     bindAll();
-    // A script that runs before the bridge's and hides it from the host's first asks (the bridge's own
-    // check that it runs once is the first read): as if the host asked before the bridge script had run.
-    // -1 hides it for the document's whole life.
+    // A script of the bridge's world that runs after the bridge's and hides it from the host's first asks,
+    // as if the host asked before the bridge script had run. -1 hides it for the document's whole life.
     const char* const hider = R"JS(
 (function () {
-  var hidden = %1, value;
-  Object.defineProperty(window, '__velmoraHost', { configurable: true,
-    get: function () { if (hidden !== 0) { if (hidden > 0) --hidden; return undefined; } return value; },
-    set: function (v) { value = v; } });
+  var host = Object.getOwnPropertyDescriptor(window, '__velmoraHost').value, load = host.load, hidden = %1;
+  host.load = function () {
+    if (hidden !== 0) { if (hidden > 0) --hidden; return 0; }
+    return load.apply(host, arguments);
+  };
 })();
 )JS";
     const struct {
         const char* name;
         int hiddenReads;
     } cases[] = {
-        {"the host asks once before the bridge is there", 2},
+        {"the host asks once before the bridge is there", 1},
         {"the bridge never makes itself known on the first load", -1},
     };
     QWebEnginePage* page = host->view()->page();
@@ -721,6 +724,254 @@ TEST_F(PageHostTest, ADocumentWhoseOwnScriptsNeverRanIsBoundAtLoadWithoutLoading
     EXPECT_EQ(started.count(), 1);
     ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
     EXPECT_EQ(calls.back().handler, QStringLiteral("start"));
+}
+
+// A key held down is one stroke, and a mouse button held down one press, however long they are held and
+// however the desktop repeats the key. On X11 the desktop's repeat of a held key reaches the program partly
+// as releases each followed by a press of the same key with the same time stamp, which Qt does not always
+// mark as repeated.
+TEST_F(PageHostTest, AKeyOrButtonHeldDownIsOnePress) {
+    bindAll();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    pagetest::js(*host, QStringLiteral("window.seen={keydown:0,keyup:0,mousedown:0};"
+                                       "Object.keys(seen).forEach(function(t){addEventListener(t,function(e){"
+                                       "if(e.isTrusted)++seen[t];},true);});"));
+    const auto seen = [this](const char* type) {
+        return pagetest::js(*host, QStringLiteral("window.seen.%1").arg(QLatin1String(type))).toInt();
+    };
+    QWidget* input = pagetest::inputWidget(*host);
+    ulong stamp = 5000000;
+    const auto send = [&](QEvent::Type type, Qt::Key key, ulong at) {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QKeyEvent ev(type, key, Qt::NoModifier, key == Qt::Key_Space ? 65 : 36, 0, 0, text);
+        ev.setTimestamp(at);
+        QApplication::sendEvent(input, &ev);
+    };
+    // The key goes down, then the desktop repeats it `repeats` times, then it comes up. With `late`, each
+    // repeat's press comes after the page has had the release.
+    const auto hold = [&](Qt::Key key, int repeats, bool late) {
+        return [&, key, repeats, late] {
+            ASSERT_TRUE(pagetest::focus(*host, QStringLiteral("#btnStart")));
+            const int downs = seen("keydown"), ups = seen("keyup");
+            send(QEvent::KeyPress, key, stamp += 1000);
+            for (int i = 1; i <= repeats; ++i) {
+                stamp += 40;
+                send(QEvent::KeyRelease, key, stamp);
+                if (late) {
+                    ASSERT_TRUE(pagetest::waitUntil([&] { return seen("keyup") == ups + i; }));
+                }
+                send(QEvent::KeyPress, key, stamp);
+                ASSERT_TRUE(pagetest::waitUntil([&] { return seen("keydown") == downs + 1 + i; }));
+            }
+            send(QEvent::KeyRelease, key, stamp += 40);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> learner;
+    } cases[] = {
+        {"Space held", hold(Qt::Key_Space, 12, false)},
+        {"Enter held", hold(Qt::Key_Return, 12, false)},
+        {"Space held, each repeat's press late", hold(Qt::Key_Space, 4, true)},
+        {"Enter held, each repeat's press late", hold(Qt::Key_Return, 4, true)},
+        {"the mouse button held",
+         [&] {
+             const QPoint at = pagetest::centreOf(*host, QStringLiteral("#btnStart"));
+             const int downs = seen("mousedown");
+             QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, at);
+             ASSERT_TRUE(pagetest::waitUntil([&] { return seen("mousedown") == downs + 1; }));
+             pagetest::pause(1500);
+             QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, at);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        c.learner();
+        ASSERT_TRUE(pagetest::waitUntil([&] { return !calls.empty(); }));
+        // Whatever the held key or button made has arrived before the next click's call.
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].handler, QStringLiteral("start"));
+        EXPECT_EQ(calls[1].handler, QStringLiteral("help"));
+    }
+}
+
+// The same under a real X server, whose own repeat of a held key is what the learner's desktop sends: the
+// page runs in a program of its own on that server (this one runs without a screen).
+TEST_F(PageHostTest, AKeyOrButtonHeldDownUnderXIsOnePress) {
+#ifndef VELMORA_HELDKEYS
+    GTEST_SKIP() << "the held-keys program was not built (libxcb-xtest missing)";
+#else
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "no X server for tests: Xvfb (Debian package xvfb) is not installed";
+    host.reset();
+    QString page = QString::fromUtf8(kPage);
+    page.replace(QStringLiteral("<body>"), QStringLiteral("<body><button id=\"other\">其他</button>"));
+    prog.writeText(QStringLiteral("pf_blue/page.htm"), page);
+
+    // A display number of its own: the first one whose lock the server takes.
+    QProcess server;
+    QString display;
+    for (int n = 300 + int(getpid() % 300), tries = 0; tries < 20 && display.isEmpty(); ++n, ++tries) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server.waitForStarted();
+        pagetest::waitUntil(
+            [&] {
+                return server.state() != QProcess::Running ||
+                       QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+            },
+            20000);
+        if (server.state() == QProcess::Running &&
+            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+            display = QStringLiteral(":%1").arg(n);
+        } else {
+            server.kill();
+            server.waitForFinished();
+        }
+    }
+    ASSERT_FALSE(display.isEmpty()) << "the X server did not start";
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VELMORA_HELDKEYS), {prog.file(QStringLiteral("pf_blue"))});
+    ASSERT_TRUE(pagetest::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 240000));
+    server.terminate();
+    server.waitForFinished();
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(program.exitCode(), 0) << qPrintable(out) << qPrintable(program.readAllStandardError());
+    // One act for each: the key held 2.5 s past the server's repeat delay, and the mouse button.
+    QHash<QString, int> acts;
+    for (const QString& field : out.split(QLatin1Char(' ')))
+        acts.insert(field.section(QLatin1Char('='), 0, 0), field.section(QLatin1Char('='), 1).toInt());
+    EXPECT_EQ(acts.value(QStringLiteral("space"), -1), 1) << qPrintable(out);
+    EXPECT_EQ(acts.value(QStringLiteral("enter"), -1), 1) << qPrintable(out);
+    EXPECT_EQ(acts.value(QStringLiteral("mouse"), -1), 1) << qPrintable(out);
+#endif
+}
+
+// A press acts only while the learner's press is being handled: a page's script that keeps the learner's
+// own click on an element that does nothing, and seconds later has a label pass it on to a mapped button,
+// gets nothing for it, even when it hides what it dispatches from every listener after its own.
+TEST_F(PageHostTest, APressThatDidNotActIsSpentOnceItWasHandled) {
+    bindAll();
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"the pressed element moved into a mapped button",
+         "function later(kept){var b=document.getElementById('btnStart');"
+         "b.appendChild(document.getElementById('outside'));var l=document.createElement('label');"
+         "l.htmlFor='btnStart';document.body.appendChild(l);l.dispatchEvent(kept);}"},
+        {"the label around the pressed element pointed at a mapped button",
+         "var o=document.getElementById('outside'),l=document.createElement('label');"
+         "o.parentNode.insertBefore(l,o);l.appendChild(o);"
+         "function later(kept){l.htmlFor='btnStart';l.dispatchEvent(kept);}"},
+        {"and hidden by the page's first listener from those after it",
+         "function later(kept){var b=document.getElementById('btnStart');"
+         "b.appendChild(document.getElementById('outside'));var l=document.createElement('label');"
+         "l.htmlFor='btnStart';document.body.appendChild(l);"
+         "tricks.click=function(e){if(e===kept)e.stopImmediatePropagation();};l.dispatchEvent(kept);}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+        pagetest::js(
+            *host,
+            QString::fromLatin1(c.script) +
+                QStringLiteral("tricks.click=function(e){if(!e.isTrusted||e.target.id!=='outside')return;"
+                               "tricks.click=null;setTimeout(function(){later(e);++window.tricksDone;},"
+                               "3000);};"));
+        calls.clear();
+        ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#outside")));
+        ASSERT_TRUE(pagetest::waitUntil(
+            [&] { return pagetest::js(*host, QStringLiteral("window.tricksDone")).toInt() == 1; }));
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
+        ASSERT_EQ(calls.size(), 1u) << qPrintable(calls[0].handler);
+        EXPECT_EQ(calls[0].handler, QStringLiteral("help"));
+    }
+}
+
+// The bridge acts once per press by itself, whatever the host does after it: a press on a label's text
+// inside a mapped element makes the engine click that element and then the label's mapped control.
+TEST_F(PageHostTest, TheBridgeSendsOnePressOnce) {
+    bindAll();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    pagetest::js(*host,
+                 QStringLiteral("var d=document.createElement('div');d.className='btnHelp';d.id='twice';"
+                                "d.innerHTML='<label for=\"btnStart\"><span id=\"both\">两次</span></label>';"
+                                "document.body.appendChild(d);"));
+    pagetest::waitUntil([&] {
+        return pagetest::js(*host, QStringLiteral("document.getElementById('both')!==null")).toBool();
+    });
+    // What the bridge sends, counted in its own world.
+    host->view()->page()->runJavaScript(
+        QStringLiteral("var h=Object.getOwnPropertyDescriptor(window,'__velmoraHost').value,"
+                       "send=h.bridge.pageEvent;window.sent=0;"
+                       "h.bridge.pageEvent=function(){++window.sent;return send.apply(this,arguments);};"),
+        QWebEngineScript::ApplicationWorld);
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#both")));
+    ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].handler, QStringLiteral("help"));
+    EXPECT_EQ(calls[0].element.id, QStringLiteral("twice"));
+    int sent = -1;
+    host->view()->page()->runJavaScript(QStringLiteral("window.sent"), QWebEngineScript::ApplicationWorld,
+                                        [&](const QVariant& v) { sent = v.toInt(); });
+    ASSERT_TRUE(pagetest::waitUntil([&] { return sent >= 0; }));
+    EXPECT_EQ(sent, 2);
+}
+
+// No element of a page and no call of its script switches the bridge off: elements named like the bridge's
+// own state, and a page that writes itself anew with document.open().
+TEST_F(PageHostTest, NoElementOrCallOfAPageSwitchesTheBridgeOff) {
+    bindAll();
+    QString named = QString::fromUtf8(kPage);
+    named.replace(
+        QStringLiteral("<body>"),
+        QStringLiteral("<body><div id=\"__velmoraHost\"></div><img name=\"__velmoraStart\">"
+                       "<form name=\"__velmoraHost\"></form><a id=\"qt\"></a><a id=\"QWebChannel\"></a>"));
+    prog.writeText(QStringLiteral("pf_blue/named.htm"), named);
+    QString rewritten = QString::fromUtf8(kPage);
+    rewritten.replace(QStringLiteral("<body>"),
+                      QStringLiteral("<body onload=\"if(!window.rewritten)setTimeout(function(){"
+                                     "var h=document.documentElement.outerHTML;"
+                                     "document.open();document.write(h);document.close();"
+                                     "window.rewritten=true;},0)\">"));
+    prog.writeText(QStringLiteral("pf_blue/rewritten.htm"), rewritten);
+    QSignalSpy started(host->view()->page(), &QWebEnginePage::loadStarted);
+    for (const char* page : {"rewritten.htm", "named.htm"}) {
+        SCOPED_TRACE(page);
+        started.clear();
+        calls.clear();
+        seq = QStringLiteral("9");
+        ASSERT_TRUE(pagetest::load(*host, skin(QString::fromLatin1(page))));
+        if (QLatin1String(page) == QLatin1String("rewritten.htm")) {
+            ASSERT_TRUE(pagetest::waitUntil(
+                [&] { return pagetest::js(*host, QStringLiteral("window.rewritten===true")).toBool(); }));
+        }
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#btnStart")));
+        ASSERT_TRUE(clickAndWait(QStringLiteral("#inner7")));
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].handler, QStringLiteral("start"));
+        EXPECT_EQ(calls[1].handler, QStringLiteral("help"));
+        // The page was loaded once, and the host's values reach it.
+        EXPECT_EQ(started.count(), 1);
+        seq = QStringLiteral("10");
+        host->pushToPage();
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                return text(QStringLiteral("document.getElementById('seq').value")) == QStringLiteral("10");
+            },
+            5000));
+    }
 }
 
 } // namespace
