@@ -32,12 +32,12 @@ struct Video {
     int length;
     const char* desc;
 };
-// The files of the first three are written with the video folder; the fourth lesson's file is not there,
-// so that the player's message for a lesson it cannot find can be met on the course as installed.
+// Their files are written with the video folder (folders.cpp), one clip per lesson: the course a learner
+// installs plays every lesson it lists.
 constexpr Video kVideos[] = {{1, "lesson.1-1.avi", 3, "第一课 启动与退出"},
                              {1, "lesson.1-2.avi", 10, "第二课 单元格与格式"},
                              {2, "lesson.2-1.avi", 5, "第三课 公式入门"},
-                             {2, "lesson.2-2.avi", 60, "第四课 常用函数"}};
+                             {2, "lesson.2-2.avi", 8, "第四课 常用函数"}};
 
 constexpr int kPaperQuestions = 40;
 
@@ -280,10 +280,10 @@ constexpr Task kTasks[] = {
      "选框后确定。"},
     {1205,
      "选中图表，用“图表”菜单的“源数据”或图表工具栏打开对话框，在“系列”选项卡中选中一个系列，删除它后确定。"},
-    {1192, "单击汇总表中的单元格，用“数据”菜单的“合并计算”，依次拖动选中两张工作表中的数据区域并添加到引用列"
-           "表，确定后回到汇总表。"},
-    {1193, "选中一列并按常用工具栏的按钮，打开“合并计算”对话框，函数选“乘积”，添加两处引用位置，确定后回到汇"
-           "总表。"},
+    {1192, "单击“汇总”工作表中的单元格，用“数据”菜单的“合并计算”，依次拖动选中两张工作表中的数据区域并添加到"
+           "引用列表，确定后回到“汇总”工作表。"},
+    {1193, "选中一列并按常用工具栏的按钮，打开“合并计算”对话框，函数选“乘积”，添加两处引用位置，确定后回到 "
+           "Sheet1。"},
     {1194, "用“数据”菜单的“分类汇总”打开对话框，删除全部分类汇总。"},
     {1195, "用“数据”菜单的“分类汇总”打开对话框，依次单击三个复选框，然后确定。"},
     {1196, "单击数据区域，打开“分类汇总”对话框，汇总方式选“最大值”并勾选两个复选框，然后确定。"},
