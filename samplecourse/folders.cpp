@@ -54,7 +54,8 @@ void makeVideoFolder(samplecourse::Course& course) {
         const char16_t* label;
     } clips[] = {{"lesson.1-1.avi", 3, u"第一课"},
                  {"lesson.1-2.avi", 10, u"第二课"},
-                 {"lesson.2-1.avi", 5, u"第三课"}};
+                 {"lesson.2-1.avi", 5, u"第三课"},
+                 {"lesson.2-2.avi", 8, u"第四课"}};
     for (const auto& c : clips)
         course.writeBytes(
             QStringLiteral("dat/video/") + QLatin1String(c.file),

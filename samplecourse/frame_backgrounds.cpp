@@ -263,11 +263,12 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
             drawDialog(p, box, names[k], inputsOf(k), f, inBox);
         }
         drawContents(p, inBox);
+        const std::vector<PlacedText> placed = p.placed;
         const QRect note = drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), box,
                                         noteKeepsClearOf(f, view, items), notes ? &(*notes)[k] : nullptr);
         p.end();
         if (records)
-            (*records)[k] = {p.texts, note, box};
+            (*records)[k] = {p.texts, note, box, placed};
         images.push_back(image);
     }
     setColumnWidths(QString());

@@ -34,12 +34,20 @@ PlayInputs parsePlayInputs(const QString& text);
 // Those of the questions' play table, read once.
 const PlayInputs& playInputs();
 
+// A text written on a frame and the rectangle it was written in (a list's row, a button's face, a label).
+struct PlacedText {
+    QRect rect;
+    QString text;
+};
+
 // What a frame was drawn with: every text written on it (titles, captions, labels, list rows, cells, the
-// step note) in drawing order, where its step note stands, and its dialog's box (null on a frame without).
+// step note) in drawing order, where its step note stands, its dialog's box (null on a frame without), and
+// the texts but the step note's with their places.
 struct FrameRecord {
     QStringList texts;
     QRect note;
     QRect dialog;
+    std::vector<PlacedText> placed;
 };
 
 // The 800 x 600 background of every frame of question `id`, without its target outlines; `records`, when

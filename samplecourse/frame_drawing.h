@@ -16,16 +16,20 @@
 
 namespace samplecourse {
 
-// A painter that keeps every text it writes: what a frame says is then known without reading pixels.
+// A painter that keeps every text it writes, and where: what a frame says is then known without reading
+// pixels.
 class Sketch : public QPainter {
 public:
     using QPainter::QPainter;
     void write(const QRect& r, int flags, const QString& text) {
         drawText(r, flags, text);
-        if (!text.trimmed().isEmpty())
+        if (!text.trimmed().isEmpty()) {
             texts << text;
+            placed.push_back({r, text});
+        }
     }
     QStringList texts;
+    std::vector<PlacedText> placed;
 };
 
 const QSize kFrameSize(800, 600);

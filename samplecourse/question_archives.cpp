@@ -9,31 +9,9 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 
 namespace samplecourse {
 namespace {
-
-// The outline groups of a frame drawn onto its background, so the targets show on the placeholder.
-void drawTargets(QImage& image, const QString& focus) {
-    static const QRegularExpression group(QStringLiteral("<\\((\\d+),(\\d+),(\\d+)\\),(\\d+),([-\\d,]+)>"));
-    QPainter p(&image);
-    auto it = group.globalMatch(focus);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const QColor color(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        const QStringList c = m.captured(5).split(QLatin1Char(','));
-        p.setPen(QPen(color, 2, Qt::DashLine));
-        if (m.captured(4).toInt() == 4 && c.size() == 4) {
-            p.drawRect(QRect(QPoint(c[0].toInt(), c[1].toInt()), QPoint(c[2].toInt(), c[3].toInt())));
-        } else {
-            QPolygon points;
-            for (int k = 0; k + 1 < c.size(); k += 2)
-                points << QPoint(c[k].toInt(), c[k + 1].toInt());
-            p.drawPolyline(points);
-        }
-    }
-}
 
 // A 16 x 16 green tick on transparent ground.
 QImage checkMark() {
@@ -92,9 +70,8 @@ void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>
             archive.addFile(note, toJpeg(notes[k]));
         }
 
-        QImage& image = backgrounds[k];
-        drawTargets(image, f.focus);
-        archive.addFile(background, toJpeg(image));
+        // The outlines are the program's to draw, and only while hints show: the picture carries none.
+        archive.addFile(background, toJpeg(backgrounds[k]));
     }
     for (const auto& [name, image] : pictures)
         archive.addFile(name, toJpeg(image));

@@ -25,7 +25,7 @@ struct SampleFrame {
 
 // Writes "dat\tmdb\<id>.dat": the course description (GBK) and an 800 x 600 background per frame,
 // bk_01.jpg onwards, showing what the frame shows (drawn where `inputs`, by frame number, takes the
-// learner's input) with its outlines drawn in, plus `pictures` (name, image) of the question's own
+// learner's input) without its outlines, plus `pictures` (name, image) of the question's own
 // (buttons, drag images).
 void writeQuestionArchive(Course& course, int id, const std::vector<SampleFrame>& frames,
                           const std::map<int, FrameInputs>& inputs,

@@ -57,6 +57,36 @@ std::vector<std::pair<QString, QImage>> tab(const QString& stem, const QString& 
     return button(stem, caption, QSize(14 + 13 * int(caption.size()), 20));
 }
 
+// The name box with its drop-down button at the right end, as one picture over the window's own name box:
+// the reference it shows stays readable at its left, and the arrow stands where the list opens from.
+std::vector<std::pair<QString, QImage>> nameBoxButton(const QString& stem, const QString& reference) {
+    const QSize size(110, 18);
+    std::vector<std::pair<QString, QImage>> pictures;
+    for (const bool pressed : {true, false}) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(0xec, 0xe9, 0xd8));
+        QPainter p(&image);
+        p.fillRect(QRect(2, 1, 107, 16), Qt::white);
+        p.setPen(QColor(0x7f, 0x9d, 0xb9));
+        p.drawRect(QRect(2, 1, 106, 15));
+        p.setPen(Qt::black);
+        p.drawText(QRect(6, 1, 80, 16), Qt::AlignVCenter | Qt::AlignLeft, reference);
+        const QRect arrow(93, 2, 15, 14);
+        p.fillRect(arrow, pressed ? QColor(0xc8, 0xd8, 0xf0) : QColor(0xdc, 0xe6, 0xf8));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(arrow.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const QPoint c = arrow.center() + QPoint(pressed ? 1 : 0, pressed ? 1 : 0);
+        p.drawPolygon(
+            QPolygon({QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 4, c.y() - 1), QPoint(c.x(), c.y() + 3)}));
+        pictures.emplace_back(
+            QStringLiteral("btn_%1_%2.jpg").arg(stem, pressed ? QStringLiteral("in") : QStringLiteral("out")),
+            image);
+    }
+    return pictures;
+}
+
 // The toolbar being dragged: a strip with its grip on white, which the drag shows transparent.
 std::vector<std::pair<QString, QImage>> toolbarDrag() {
     QImage image(542, 26, QImage::Format_RGB32);
@@ -241,7 +271,7 @@ std::vector<std::pair<QString, QImage>> questionPictures(int id) {
     case 1129:
         return sheetTabDrag();
     case 1145:
-        return button(QStringLiteral("mck"), QStringLiteral("▾"), QSize(16, 16));
+        return nameBoxButton(QStringLiteral("mck"), QStringLiteral("A1"));
     case 1153:
     case 1154:
     case 1155:

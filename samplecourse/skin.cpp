@@ -41,6 +41,12 @@ constexpr Picture kPictures[] = {
 
 // The usual Chinese fonts in turn, named by every style sheet: the pages take the first the machine has,
 // under any locale, rather than the locale's default for a font it does not know (宋体 on Linux).
+// The top of the exam's stage (TestPlay.htm). The title strip's picture ends in it: full screen, the
+// main window leaves the strip's lowest five rows on the screen, over the stage, which they then continue.
+// The band starts on a row of the picture's 8 x 8 blocks, so JPEG keeps its colour to the last row.
+#define VELMORA_STAGE_TOP "#2a6fc9"
+constexpr int kTitleBandTop = 40;
+
 #define VELMORA_FONT_STACK                                                                                   \
     "宋体, SimSun, \"WenQuanYi Zen Hei\", \"Noto Sans CJK SC\", \"Droid Sans Fallback\", sans-serif"
 
@@ -68,13 +74,17 @@ constexpr StyleSheet kStyleSheets[] = {
                 ".doc p, .doc li { margin: 6px 0; }\n"
                 ".doc b { color: #1f4e8c; }\n"
                 ".stage { position: fixed; left: 0; top: 0; right: 0; bottom: 0; "
-                "background: linear-gradient(#2a6fc9, #0d3b7a); }\n"
+                "background: linear-gradient(" VELMORA_STAGE_TOP ", #0d3b7a); }\n"
                 ".card { position: relative; width: 460px; margin: 90px auto 0; padding: 14px 24px; "
                 "background: #f5f9ff; border: 1px solid #9db3d4; border-radius: 8px; }\n"
                 ".card h2 { margin: 0 0 8px; font-size: 18px; line-height: 1.4; color: #1b5cb0; }\n"
                 ".form th { padding: 4px 8px; text-align: right; font-weight: normal; }\n"
                 ".form td { padding: 4px; }\n"
                 ".form input { font: inherit; padding: 1px 3px; }\n"
+                // Wide enough for every digit in whichever font the locale gives the page: a box
+                // measured by its "size" takes the font's average character, narrower than a digit in
+                // some.
+                ".form input#sfzid { width: 20ch; }\n"
                 ".note { color: #5a6f8f; }\n"
                 ".buttons { text-align: center; }\n"
                 ".card button, .tips button { min-width: 72px; margin: 0 6px; padding: 3px 12px; "
@@ -299,9 +309,13 @@ void writeSkin(samplecourse::Course& course) {
         // A button's _in picture (pointer over it, pressed) is lit, so the change is visible.
         const QColor background =
             file.contains(QLatin1String("_in.")) ? QColor(0xff, 0xe9, 0xa8) : QColor(0xdd, 0xe6, 0xf2);
-        course.writeBytes(
-            QStringLiteral("pf_blue/img/") + file,
-            samplecourse::toJpeg(placeholder({p.width, p.height}, QString::fromUtf8(p.label), background)));
+        QImage image = placeholder({p.width, p.height}, QString::fromUtf8(p.label), background);
+        if (file == QLatin1String("bk_title.jpg")) {
+            QPainter painter(&image);
+            painter.fillRect(QRect(0, kTitleBandTop, p.width, p.height - kTitleBandTop),
+                             QColor(QStringLiteral(VELMORA_STAGE_TOP)));
+        }
+        course.writeBytes(QStringLiteral("pf_blue/img/") + file, samplecourse::toJpeg(image));
     }
     course.writeBytes(QStringLiteral("pf_blue/img/bk_videoplay.jpg"),
                       samplecourse::toJpeg(videoPlayBackground()));

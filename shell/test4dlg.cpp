@@ -26,6 +26,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -34,7 +35,55 @@ int dlu(int n) {
     return (n * 7 + 2) / 4;
 }
 
+// The parts of `screen` that `obstacle` leaves free around `inner`: the strips on the four sides of `inner`,
+// each cut where `obstacle` lies across it.
+std::vector<QRect> roomsAround(const QRect& screen, const QRect& inner, const QRect& obstacle) {
+    const QRect strips[] = {QRect(QPoint(inner.right() + 1, screen.top()), screen.bottomRight()),
+                            QRect(QPoint(screen.left(), inner.bottom() + 1), screen.bottomRight()),
+                            QRect(screen.topLeft(), QPoint(screen.right(), inner.top() - 1)),
+                            QRect(screen.topLeft(), QPoint(inner.left() - 1, screen.bottom()))};
+    std::vector<QRect> rooms;
+    for (const QRect& s : strips) {
+        if (!s.intersects(obstacle)) {
+            rooms.push_back(s);
+            continue;
+        }
+        rooms.push_back(QRect(s.topLeft(), QPoint(s.right(), obstacle.top() - 1)));
+        rooms.push_back(QRect(QPoint(s.left(), obstacle.bottom() + 1), s.bottomRight()));
+        rooms.push_back(QRect(s.topLeft(), QPoint(obstacle.left() - 1, s.bottom())));
+        rooms.push_back(QRect(QPoint(obstacle.right() + 1, s.top()), s.bottomRight()));
+    }
+    return rooms;
+}
+
+// The largest window up to `wanted` that one of `rooms` holds, at that room's bottom right corner; the
+// first room wins among equals. Empty when no room is.
+QRect largestPlace(const std::vector<QRect>& rooms, QSize wanted) {
+    QRect best;
+    for (const QRect& room : rooms) {
+        if (room.isEmpty())
+            continue;
+        const QSize size = wanted.boundedTo(room.size());
+        if (qint64(size.width()) * size.height() > qint64(best.width()) * best.height())
+            best = QRect(room.bottomRight() - QPoint(size.width() - 1, size.height() - 1), size);
+    }
+    return best;
+}
+
 } // namespace
+
+QRect CTest4Dlg::TipsPlace(const QRect& screen, const QRect& frames, const QRect& panel) {
+    const QSize wanted(kTipsWidth, kTipsHeight);
+    // Beside the question and the panel, where the learner can read it and still work and go on.
+    const QRect beside = largestPlace(roomsAround(screen, frames, panel), wanted);
+    if (beside.width() >= kTipsMinWidth && beside.height() >= kTipsMinHeight)
+        return beside;
+    // A screen the question and the panel fill: over the question, never over the panel's buttons.
+    const QRect overFrames = largestPlace(roomsAround(screen, panel, QRect()), wanted);
+    return overFrames.isEmpty()
+               ? QRect(screen.bottomRight() - QPoint(kTipsWidth - 1, kTipsHeight - 1), wanted)
+               : overFrames;
+}
 
 CTest4Dlg::CTest4Dlg(QWidget* parent) : QDialog(parent) {
     Globals::s_pTest4Dlg = this;
@@ -334,8 +383,10 @@ void CTest4Dlg::OnBtnHint() {
         auto* tips = new CHtmlDlg(this, true);
         tips->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         tips->navigate(QStringLiteral("file://") + Globals::SkinPath(QStringLiteral("czts.htm")));
-        const QSize screen = systeminfo::screenSize();
-        tips->setGeometry(screen.width() - 350, screen.height() - 420, 350, 420);
+        QRect frames;
+        if (main && main->m_pTestPlayDlg)
+            frames = QRect(main->m_pTestPlayDlg->mapToGlobal(QPoint(0, 0)), main->m_pTestPlayDlg->size());
+        tips->setGeometry(TipsPlace(QRect(QPoint(0, 0), systeminfo::screenSize()), frames, frameGeometry()));
         tips->show();
         return;
     }

@@ -57,6 +57,14 @@ public:
     void OnBtnSubmit();
     void OnBtnInfo();
     void OnBtnHint();
+    // Where the tips window stands on `screen`: beside the question's `frames` and the `panel` (screen
+    // rectangles), as large as the room there allows up to 350 x 420; over the frames, never over the
+    // panel, when no such room is big enough to read.
+    static QRect TipsPlace(const QRect& screen, const QRect& frames, const QRect& panel);
+    static constexpr int kTipsWidth = 350;
+    static constexpr int kTipsHeight = 420;
+    static constexpr int kTipsMinWidth = 200;
+    static constexpr int kTipsMinHeight = 200;
     void OnBtnIME();
 
     // The grid page's text for the paper's entry states.

@@ -826,7 +826,13 @@ TEST_F(ExamTest, HintButtonOpensTheTipsPageOrTogglesTheFramesHintsPerSetting) {
     const auto windows = panel.findChildren<CHtmlDlg*>();
     ASSERT_EQ(windows.size(), 1);
     CHtmlDlg* tips = windows.front();
-    EXPECT_EQ(tips->geometry(), QRect(1280 - 350, 1024 - 420, 350, 420));
+    // Beside the question and the panel, so the learner reads it and goes on without closing it.
+    const QRect frames(host().mapToGlobal(QPoint(0, 0)), host().size());
+    EXPECT_FALSE(tips->geometry().intersects(panel.frameGeometry()));
+    EXPECT_FALSE(tips->geometry().intersects(frames));
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(tips->geometry()));
+    EXPECT_EQ(tips->height(), 420);
+    EXPECT_GE(tips->width(), CTest4Dlg::kTipsMinWidth);
     ASSERT_TRUE(pagetest::waitUntil([&] { return tips->isLoaded(); }));
     ASSERT_TRUE(pagetest::click(*tips, QStringLiteral("#CZTSCancel")));
     EXPECT_TRUE(pagetest::waitUntil([&] { return !tips->isVisible(); }, 5000));
@@ -839,6 +845,37 @@ TEST_F(ExamTest, HintButtonOpensTheTipsPageOrTogglesTheFramesHintsPerSetting) {
     panel.OnBtnHint();
     EXPECT_FALSE(frame->m_bHelpShown);
     EXPECT_EQ(panel.findChildren<CHtmlDlg*>().size(), 1);
+}
+
+// The tips window on the screens a learner may have, the question and the panel placed as an exam places
+// them: beside both where the screen leaves room to read it, else over the question but never over the
+// panel's buttons.
+TEST(ExamTips, TheTipsWindowCoversNeitherTheQuestionNorThePanelWhereTheScreenLeavesRoom) {
+    const QSize panel(300, 240);
+    const struct {
+        QSize screen;
+        QRect frames;
+        QRect panel;
+        bool beside;
+    } cases[] = {
+        {{1280, 1024}, {180, 184, 800, 600}, {{980, 784}, panel}, true},
+        {{1024, 768}, {0, 0, 800, 600}, {{724, 528}, panel}, true},
+        {{1024, 600}, {0, 0, 800, 600}, {{724, 360}, panel}, true},
+        {{1920, 1080}, {560, 240, 800, 600}, {{1360, 840}, panel}, true},
+        {{900, 600}, {0, 0, 800, 600}, {{600, 360}, panel}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height());
+        const QRect screen(QPoint(0, 0), c.screen);
+        const QRect tips = CTest4Dlg::TipsPlace(screen, c.frames, c.panel);
+        EXPECT_TRUE(screen.contains(tips));
+        EXPECT_FALSE(tips.intersects(c.panel));
+        EXPECT_LE(tips.width(), CTest4Dlg::kTipsWidth);
+        EXPECT_LE(tips.height(), CTest4Dlg::kTipsHeight);
+        EXPECT_GE(tips.width(), CTest4Dlg::kTipsMinWidth);
+        EXPECT_GE(tips.height(), CTest4Dlg::kTipsMinHeight);
+        EXPECT_EQ(tips.intersects(c.frames), !c.beside);
+    }
 }
 
 TEST_F(ExamTest, InputMethodMenuSwitchesOrSaysItCannot) {

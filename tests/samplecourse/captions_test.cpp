@@ -338,9 +338,27 @@ TEST(CourseSkin, BackgroundsCarryNoSizeLabels) {
     // The title strip shows its caption in the middle and nothing at its right end.
     const QImage title(testsupport::sampleCourseDir() + QStringLiteral("/pf_blue/img/bk_title.jpg"));
     ASSERT_EQ(title.size(), QSize(1017, 47));
-    for (int y = 3; y < 44; ++y)
+    constexpr int kLeftOnScreen = 5;
+    for (int y = 3; y < 47 - kLeftOnScreen - 2; ++y)
         for (int x = 900; x < 1012; ++x)
             ASSERT_LE(std::abs(qGray(title.pixel(x, y)) - qGray(title.pixel(900, 3))), 8) << x << "," << y;
+    // During an exam the main window leaves the strip's lowest five rows on the screen, over the top of the
+    // exam's stage: they continue the stage rather than run across the screen as a light strip.
+    QFile css(testsupport::sampleCourseDir() + QStringLiteral("/pf_blue/css/css.css"));
+    ASSERT_TRUE(css.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch stage =
+        QRegularExpression(QStringLiteral("\\.stage \\{[^}]*linear-gradient\\((#[0-9a-fA-F]{6})"))
+            .match(QString::fromUtf8(css.readAll()));
+    ASSERT_TRUE(stage.hasMatch());
+    const QColor top(stage.captured(1));
+    for (int y = 47 - kLeftOnScreen; y < 47; ++y)
+        for (int x = 0; x < 1017; x += 7) {
+            const QColor c = title.pixelColor(x, y);
+            ASSERT_LE(std::abs(c.red() - top.red()) + std::abs(c.green() - top.green()) +
+                          std::abs(c.blue() - top.blue()),
+                      30)
+                << x << "," << y;
+        }
 }
 
 TEST(CoursePaper, EveryQuestionOfThePaperTakesInput) {

@@ -1,8 +1,10 @@
 // Checks over every question of the sample course: each hint line that names a way is one some accepted
 // input of the play table ticks, each hint shows whole in the rich-text hint window, each range drag's hint
 // names points the question accepts, the words of a step name what its red box lies on, what a step does
-// to the sheet tabs, the title and the selection shows on the frames after it, and no dialog or toolbar
-// shows only the button a step takes.
+// to the sheet tabs, the title and the selection shows on the frames after it, no dialog or toolbar
+// shows only the button a step takes, no background carries an outline the program draws, and a hint
+// that names an item leads to the item its step takes.
+#include "app/extractfiles.h"
 #include "runtime/coursedesc.h"
 #include "runtime/frame.h"
 #include "samplecourse/caption_table.h"
@@ -12,6 +14,7 @@
 #include "samplecourse/playtable.h"
 #include "samplecourse/question_table.h"
 #include "samplecourse/simuipictures.h"
+#include "tests/common/testsupport.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -500,6 +503,70 @@ std::optional<HeaderStep> headerStep(const playtest::Row& row) {
     return step;
 }
 
+// The frame backgrounds (bk_01.jpg onwards, by frame number) of question `id` as the course's archive
+// holds them.
+std::map<int, QImage> archivedBackgrounds(int id) {
+    std::map<int, QImage> frames;
+    CExtractFiles reader(testsupport::sampleCourseDir() + QStringLiteral("/dat/tmdb/%1.dat").arg(id));
+    std::vector<FileInfo> list;
+    if (!reader.ReadFileList(list))
+        return frames;
+    static const QRegularExpression background(QStringLiteral("bk_(\\d\\d)\\.jpg$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    reader.m_pfnAddPicture = [&](std::unique_ptr<CDBImage> picture) {
+        const QRegularExpressionMatch m = background.match(picture->m_strName);
+        if (m.hasMatch())
+            frames[m.captured(1).toInt()] = QImage::fromData(picture->m_hData);
+    };
+    testsupport::TempProgram scratch;
+    if (!reader.ExtractFiles(list, QString::number(id)))
+        frames.clear();
+    return frames;
+}
+
+// The share of an outline's path that a picture shows in the outline's colour: each point of the path
+// counts when it or a pixel beside it, across the line, has that colour (as near as a JPEG keeps it).
+double shareInColour(const QImage& image, const coursedesc::Outline& outline) {
+    const QColor want = colorFromRef(outline.color);
+    const auto near = [&](QPoint p) {
+        if (!image.rect().contains(p))
+            return false;
+        const QColor c = image.pixelColor(p);
+        return std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                   std::abs(c.blue() - want.blue()) <
+               120;
+    };
+    QPolygon path = outline.points;
+    if (outline.kind == 0) {
+        // The rectangle as the program draws it: its right and bottom one past the rectangle's.
+        const QRect r = outline.rect;
+        const QPoint br(r.right() + 1, r.bottom() + 1);
+        path = QPolygon({r.topLeft(), QPoint(br.x(), r.top()), br, QPoint(r.left(), br.y()), r.topLeft()});
+    }
+    int points = 0, coloured = 0;
+    for (int k = 0; k + 1 < path.size(); ++k) {
+        const QPoint a = path[k], b = path[k + 1];
+        const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+        const QPoint across =
+            std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) ? QPoint(0, 1) : QPoint(1, 0);
+        for (int i = 0; i < steps; ++i) {
+            const QPoint p(a.x() + (b.x() - a.x()) * i / steps, a.y() + (b.y() - a.y()) * i / steps);
+            ++points;
+            if (near(p) || near(p - across) || near(p + across))
+                ++coloured;
+        }
+    }
+    return points ? double(coloured) / points : 0.0;
+}
+
+// What a hint or a drawn text calls a thing: without access keys, a trailing "..." or colon and blanks.
+QString nameOf(const QString& text) {
+    QString name = samplecourse::commandName(text);
+    while (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
 } // namespace coursechecks
 
 // A step that clicks a sheet tab shows that sheet (a plain click) or groups it with the shown one (with
@@ -752,4 +819,100 @@ TEST(CourseChecks, NoDialogOrToolbarShowsOnlyTheButtonAStepTakes) {
     }
     EXPECT_GE(dialogs, 100);
     EXPECT_GE(toolbars, 3);
+}
+
+// The outlines of a frame are the program's to draw, in their blink phase and only while hints show: a
+// background that carries them shows every target to a learner who switched hints off, and in an exam that
+// keeps them to itself. Along each outline the description gives, the picture must not show its colour.
+TEST(CourseChecks, NoBackgroundCarriesAnOutlineTheProgramDraws) {
+    const auto& questions = courseQuestions();
+    ASSERT_EQ(questions.size(), 255u);
+    int outlines = 0;
+    for (const samplecourse::TableQuestion& q : questions) {
+        std::map<int, QImage> backgrounds;
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const std::vector<coursedesc::Outline> groups = coursedesc::parseOutlines(q.frames[k].focus);
+            if (groups.empty())
+                continue;
+            if (backgrounds.empty())
+                backgrounds = archivedBackgrounds(q.id);
+            const int frame = int(k) + 1;
+            ASSERT_TRUE(backgrounds.count(frame)) << "question " << q.id << " frame " << frame;
+            const QImage& image = backgrounds.at(frame);
+            ASSERT_EQ(image.size(), QSize(800, 600)) << "question " << q.id << " frame " << frame;
+            for (const coursedesc::Outline& o : groups) {
+                ++outlines;
+                const double share = shareInColour(image, o);
+                EXPECT_LT(share, 0.4) << "question " << q.id << " frame " << frame << ": " << int(share * 100)
+                                      << "% of the outline at " << o.rect.left() << "," << o.rect.top()
+                                      << " is drawn into the picture";
+            }
+        }
+    }
+    EXPECT_GT(outlines, 400);
+}
+
+// A hint that quotes the item a click takes ("单击“折线图”") leads the learner to it: where the frame writes
+// an item under the accepted point (a list's row, a gallery's tile, a button's face, a tab), the hint
+// names that item, and quotes no other item of the same list or gallery (one written in a place of the
+// same size).
+TEST(CourseChecks, EveryHintNamesTheItemUnderThePointItsStepTakes) {
+    const auto& questions = courseQuestions();
+    ASSERT_EQ(questions.size(), 255u);
+    std::map<int, const samplecourse::TableQuestion*> byId;
+    for (const samplecourse::TableQuestion& q : questions)
+        byId[q.id] = &q;
+    const samplecourse::PlayInputs& inputs = samplecourse::playInputs();
+    ASSERT_TRUE(inputs.error.isEmpty()) << inputs.error.toStdString();
+    static const std::map<int, samplecourse::FrameInputs> none;
+    std::map<int, std::vector<samplecourse::FrameRecord>> records;
+    int compared = 0;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.accepted() || row.actions.empty())
+            continue;
+        const playtest::Action& step = row.actions.back();
+        if (step.verb != playtest::Verb::Click && step.verb != playtest::Verb::Dbl &&
+            step.verb != playtest::Verb::RClick)
+            continue;
+        ASSERT_TRUE(byId.count(row.question)) << row.source.toStdString();
+        const samplecourse::TableQuestion& q = *byId.at(row.question);
+        ASSERT_LE(row.method, q.frames.at(size_t(row.frame - 1)).hintLines.size())
+            << row.source.toStdString();
+        const QString hint = hintText(q.frames[size_t(row.frame - 1)].hintLines[row.method - 1]);
+        QStringList quoted;
+        for (const QString& name : samplecourse::quotedNames(hint))
+            quoted << nameOf(name);
+        if (quoted.isEmpty())
+            continue;
+        if (!records.count(q.id)) {
+            const auto in = inputs.byQuestion.find(q.id);
+            samplecourse::frameBackgrounds(q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second,
+                                           &records[q.id]);
+        }
+        const samplecourse::FrameRecord& drawn = records.at(q.id).at(size_t(row.frame - 1));
+        const QPoint point = step.at.centre();
+        QStringList under;
+        std::set<std::pair<int, int>> itemSizes;
+        for (const samplecourse::PlacedText& t : drawn.placed)
+            if (t.rect.contains(point)) {
+                under << nameOf(t.text);
+                itemSizes.insert({t.rect.width(), t.rect.height()});
+            }
+        if (under.isEmpty())
+            continue;
+        ++compared;
+        const bool named = std::any_of(under.begin(), under.end(), [&](const QString& n) {
+            return quoted.contains(n) || (n.size() >= 2 && hint.contains(n));
+        });
+        QStringList misleading;
+        for (const samplecourse::PlacedText& t : drawn.placed)
+            if (!t.rect.contains(point) && itemSizes.count({t.rect.width(), t.rect.height()}) &&
+                quoted.contains(nameOf(t.text)) && !under.contains(nameOf(t.text)))
+                misleading << nameOf(t.text);
+        EXPECT_TRUE(named || misleading.isEmpty())
+            << row.source.toStdString() << "\n  hint: " << hint.toStdString() << "\n  the point shows "
+            << under.join(QStringLiteral(" / ")).toStdString() << "; the hint leads to "
+            << misleading.join(QStringLiteral(" / ")).toStdString() << " elsewhere on the frame";
+    }
+    EXPECT_GT(compared, 50);
 }

@@ -2,6 +2,8 @@
 // no frame writes a picture's resource name, every dialog frame shows its body with a caption for each box
 // the question creates there, the task pane, the sort dialog's labels, the border tab's line styles and
 // the filter arrow stand where the questions take them, and the step note hides none of them.
+#include "app/globals.h"
+#include "app/records.h"
 #include "res/popupmenus.h"
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
@@ -10,6 +12,7 @@
 #include "samplecourse/question_archives.h"
 #include "samplecourse/question_table.h"
 #include "samplecourse/simuipictures.h"
+#include "tests/common/testsupport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -1410,4 +1413,66 @@ TEST(CourseFrameTexts, ChartDemonstrationsEndOnTheChangedChart) {
         EXPECT_GT(changedPixels(q.images.front(), &q.images.back(), chart), 100)
             << "the finish draws the chart as it began: " << q.frames.back().label.toStdString();
     }
+}
+
+// A task that sends the learner back to a sheet ("确定后回到 Sheet1") names a sheet whose tab the question's
+// frames show: a name no tab carries leaves the learner looking for it.
+TEST(CourseFrameTexts, TasksReturnToSheetsWhoseTabsTheFramesShow) {
+    testsupport::TempProgram prog;
+    ASSERT_TRUE(QFile::link(testsupport::sampleCourseDir() + QStringLiteral("/dat"),
+                            prog.file(QStringLiteral("dat"))));
+    Globals::LoadKMFromXML();
+    ASSERT_EQ(Globals::s_arrTM.size(), 255u);
+    const auto& course = drawnCourse();
+    static const QRegularExpression back(
+        QStringLiteral("回到 ?“?([A-Za-z0-9\\x{4e00}-\\x{9fff}]+?)”?(?:工作表)?[。，,]"));
+    int named = 0;
+    for (const auto& tm : Globals::s_arrTM) {
+        const QRegularExpressionMatch m = back.match(tm->m_strTMDesc);
+        if (!m.hasMatch() || !course.count(tm->m_nID))
+            continue;
+        ++named;
+        const DrawnQuestion& q = course.at(tm->m_nID);
+        bool shown = false;
+        for (const samplecourse::FrameRecord& r : q.records)
+            for (const samplecourse::PlacedText& t : r.placed)
+                shown = shown || (t.rect.top() >= 495 && t.rect.bottom() <= 525 && t.text == m.captured(1));
+        EXPECT_TRUE(shown) << tm->m_nID << ": " << tm->m_strTMDesc.toStdString() << " - no tab reads \""
+                           << m.captured(1).toStdString() << "\"";
+    }
+    EXPECT_GE(named, 1);
+    Globals::s_arrTM.clear();
+    Globals::s_arrKM.clear();
+    Globals::s_pCurKM = nullptr;
+}
+
+// The name box's list: the button that opens it shows the reference the name box holds, with the arrow at
+// the box's right end where the list opens from; and its hint says where else a right click opens it.
+TEST(CourseFrameTexts, TheNameBoxButtonKeepsTheReferenceReadableAndItsHintSaysWhereToRightClick) {
+    const auto pictures = samplecourse::questionPictures(1145);
+    const auto out = std::find_if(pictures.begin(), pictures.end(),
+                                  [](const auto& p) { return p.first == QLatin1String("btn_mck_out.jpg"); });
+    ASSERT_NE(out, pictures.end());
+    const QImage& button = out->second;
+    // The button stands at (3, 103) over the name box (5..111, 104..119), whose reference starts at x 9.
+    EXPECT_GE(3 + button.width(), 111) << "the button reaches the name box's right end";
+    int ink = 0;
+    for (int y = 3; y < std::min(button.height(), 14); ++y)
+        for (int x = 5; x < 30 && x < button.width(); ++x)
+            ink += qGray(button.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 10) << "the reference is written at the button's left end";
+    int arrow = 0;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = button.width() - 16; x < button.width(); ++x)
+            arrow += x >= 0 && qGray(button.pixel(x, y)) < 60;
+    EXPECT_GT(arrow, 5) << "the arrow stands at the right end";
+
+    const auto& course = drawnCourse();
+    ASSERT_TRUE(course.count(1145));
+    for (const QString& line : course.at(1145).frames.front().hintLines)
+        if (line.contains(QStringLiteral("右键单击")))
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("在[^，。）]*(上|中|处|位置)[^，。）]*右键单击"))
+                            .match(line)
+                            .hasMatch())
+                << line.toStdString();
 }

@@ -90,19 +90,18 @@ TEST_F(SampleCourse, CatalogueAndPacksLoadWithoutASingleError) {
     }
     EXPECT_GE(points, 4u);
 
-    // Lessons in two chapters; every one but the last has its file in the video folder.
+    // Lessons in two chapters; every one has its file in the video folder: the course a learner installs
+    // lists no lesson it cannot play.
     ASSERT_EQ(km.m_arrVideo.size(), 4u);
     EXPECT_EQ(km.m_arrVideo[2]->m_nZJID, 2);
     for (size_t i = 0; i < km.m_arrVideo.size(); ++i) {
         const QString name = file(QStringLiteral("dat/video/") + km.m_arrVideo[i]->m_strFileName);
-        EXPECT_EQ(paths::fileExists(name), i < 3) << name.toStdString();
+        EXPECT_TRUE(paths::fileExists(name)) << name.toStdString();
         // The list shows a lesson's title, with no note about its file.
         static const QRegularExpression title(QStringLiteral("^第[一二三四五六七八九十]+课 [^（）()]+$"));
         EXPECT_TRUE(title.match(km.m_arrVideo[i]->m_strDesc).hasMatch())
             << km.m_arrVideo[i]->m_strDesc.toStdString();
-        if (i < 3) {
-            EXPECT_LT(QFileInfo(name).size(), 100 * 1024) << name.toStdString();
-        }
+        EXPECT_LT(QFileInfo(name).size(), 100 * 1024) << name.toStdString();
     }
 
     // One full paper of 40 distinct questions that all exist.

@@ -7,6 +7,7 @@
 #include "runtime/framemgr.h"
 #include "shell/examdlg.h"
 #include "shell/exerdlg.h"
+#include "shell/videodlg.h"
 #include "simui/buttonst.h"
 #include "simui/menuplixmain.h"
 #include "tests/shell/pagetest.h"
