@@ -80,28 +80,28 @@ public:
         QTimer timeout;
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        auto settled = [player] {
+        auto read = [player] {
             const auto s = player->mediaStatus();
             return player->error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia ||
                    (s == QMediaPlayer::LoadedMedia && player->duration() > 0);
         };
         auto check = [&] {
-            if (settled())
+            if (read())
                 loop.quit();
         };
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &loop, check);
         QObject::connect(player, &QMediaPlayer::durationChanged, &loop, check);
         QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, check);
         player->setSource(QUrl::fromLocalFile(path));
-        if (!settled() && timeoutMs > 0) {
+        if (!read() && timeoutMs > 0) {
             // The wait runs the event loop: a lesson chosen meanwhile closes this file and loads its own,
             // which ends this wait and leaves that one playing.
-            QPointer<QMediaPlayer> waitedFor(player);
             QEventLoop* outer = std::exchange(m_loading, &loop);
             timeout.start(timeoutMs);
             loop.exec();
             m_loading = outer;
-            if (!waitedFor)
+            // Closed meanwhile, or another file asked for.
+            if (m_loads != load || m_player.get() != player)
                 return false;
         }
         // A length the caller reads now is no change; one the stack finds later (after the wait ran out, or
