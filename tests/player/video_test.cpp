@@ -491,6 +491,16 @@ TEST_F(VideoTest, LessonsStartedBackToBackNeverHoldTheWindow) {
     ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_nCur == last && p.m_bLoaded; }));
     EXPECT_EQ(p.m_pVideo, &lesson(last - 1));
     EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
+
+    // Auto-next: the next lesson starts from the end of the one before, and the learner starts the first
+    // again as soon as it plays.
+    p.m_checkAutoNext->setChecked(true);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        p.PlayVideo(1);
+        ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_nCur == 2 && p.m_bLoaded; }));
+    }
+    EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
     EXPECT_EQ(boxTexts(), QStringList());
 }
 
