@@ -285,6 +285,30 @@ struct CExtractFiles::Bytes {
     }
 };
 
+// What has been read of an archive's lists: the entries of each list together, a directory's
+// children after all the entries of its list; the names not held as plain ASCII bytes, decoded.
+struct CExtractFiles::Staging {
+    std::unique_ptr<CImagePack::Entry[]> entries;
+    size_t count = 0;
+    size_t capacity = 0;
+    QString names;
+    bool directories = false;
+
+    // Room for `more` entries after those staged: the top list is staged in an array of its size, which
+    // the pack then keeps; the lists of directories, rare in packs, grow it.
+    CImagePack::Entry* append(size_t more) {
+        if (count + more > capacity) {
+            capacity = std::max(count + more, 2 * capacity);
+            auto grown = std::make_unique_for_overwrite<CImagePack::Entry[]>(capacity);
+            std::copy_n(entries.get(), count, grown.get());
+            entries = std::move(grown);
+        }
+        CImagePack::Entry* const at = entries.get() + count;
+        count += more;
+        return at;
+    }
+};
+
 // Start-up reads every pack in a process that has run little of this code yet, where the first call of each
 // function whose code has not been run costs a page fault: the functions of LoadPack() are marked hot, which
 // keeps them together with the file read, in one part of the program's code.
@@ -343,107 +367,6 @@ Q_ALWAYS_INLINE bool CExtractFiles::ReadEntry(const Bytes& file, qint64& pos, qi
     return true;
 }
 
-bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list) {
-    list.clear();
-    ListHeader header;
-    if (!ReadListHeader(file, listEnd, lowest, header))
-        return false;
-    const quint32 count = header.count;
-    const qint64 base = header.base;
-    qint64 pos = listEnd - 8;
-    list.resize(count);
-    // The names are decoded into one text held by the list's first entry: one allocation per list, and no
-    // reference count touched per entry. It is made once the names' length is known.
-    std::vector<std::string_view> raw(count);
-    const char* const bufferEnd = reinterpret_cast<const char*>(file.data + file.size);
-    qsizetype rawLength = 0;
-    bool ascii = true;
-    for (quint32 i = 0; i < count; ++i) {
-        FileInfo& e = list[i];
-        RawEntry read;
-        if (!ReadEntry(file, pos, lowest, read, raw[i])) {
-            list.clear();
-            return false;
-        }
-        e.m_byFlags = read.flags;
-        e.m_nSize = read.size;
-        e.m_nOffset = read.offset;
-        rawLength += qsizetype(raw[i].size());
-        // A plain ASCII name is judged on its bytes; when some name is not, all are judged on their
-        // decoded text below.
-        const NameBytes scan = scanName(raw[i], bufferEnd);
-        ascii = ascii && scan.ascii;
-        e.m_byKind = quint8(1 + int(scan.kind));
-        e.m_nHash = scan.hash;
-        if (scan.ascii && !confinedName(raw[i].data(), qsizetype(raw[i].size()), !scan.separator)) {
-            Fail(QStringLiteral("entry name leaves its folder: %1")
-                     .arg(QLatin1StringView(raw[i].data(), qsizetype(raw[i].size()))));
-            list.clear();
-            return false;
-        }
-    }
-    QString names(ascii ? rawLength : 0, Qt::Uninitialized);
-    std::vector<qsizetype> decodedEnds; // where each name ends in `names`, when some name is not ASCII
-    if (!ascii) {
-        decodedEnds.reserve(count);
-        for (const std::string_view name : raw) {
-            names += codepage::fromGbk(name);
-            decodedEnds.push_back(names.size());
-        }
-    }
-    char16_t* const text = reinterpret_cast<char16_t*>(names.data());
-    qsizetype nameAt = 0;
-    for (quint32 i = 0; i < count; ++i) {
-        FileInfo& e = list[i];
-        qsizetype nameEnd = 0;
-        if (ascii) {
-            nameEnd = nameAt + qsizetype(raw[i].size());
-            widenLatin1(text + nameAt, text + rawLength, raw[i], bufferEnd);
-        } else {
-            nameEnd = decodedEnds[i];
-        }
-        e.m_strName = QStringView(names).sliced(nameAt, nameEnd - nameAt);
-        nameAt = nameEnd;
-        if (!ascii) {
-            e.m_byKind = quint8(1 + int(entryKind(e.m_strName)));
-            e.m_nHash = CImagePack::HashKey(e.m_strName);
-            if (!confinedName(e.m_strName)) {
-                Fail(QStringLiteral("entry name leaves its folder: %1").arg(e.m_strName));
-                list.clear();
-                return false;
-            }
-        }
-        // Every entry's data must lie in the data area below the list.
-        const qint64 start = qint64(e.m_nOffset) + base;
-        if (start < lowest || start + e.m_nSize > pos) {
-            // The message is made before clear() destroys the entry it names.
-            Fail(QStringLiteral("data of %1 lies outside the data area").arg(e.m_strName));
-            list.clear();
-            return false;
-        }
-        e.m_nOffset = int(start);
-    }
-    if (count > 0)
-        list[0].m_strNames = std::move(names);
-    return true;
-}
-
-bool CExtractFiles::CheckTree(const Bytes& file, const std::vector<FileInfo>& list, int depth) {
-    // ReadList() has put every entry's data below its list: only the directories are left to look into.
-    for (const FileInfo& e : list) {
-        if (!e.isDirectory())
-            continue;
-        if (depth >= kMaxDepth)
-            return Fail(QStringLiteral("directories nested deeper than %1").arg(kMaxDepth));
-        std::vector<FileInfo> children;
-        if (!ReadList(file, qint64(e.m_nOffset) + e.m_nSize, e.m_nOffset, children))
-            return false;
-        if (!CheckTree(file, children, depth + 1))
-            return false;
-    }
-    return true;
-}
-
 [[gnu::hot]] bool CExtractFiles::OpenArchive(Bytes& file, qint64& listEnd) {
     if (!file.open(m_strPath))
         return Fail(QStringLiteral("cannot open %1").arg(m_strPath));
@@ -464,10 +387,14 @@ bool CExtractFiles::ReadFileList(std::vector<FileInfo>& list) {
     qint64 listEnd = 0;
     if (!OpenArchive(file, listEnd))
         return false;
-    std::vector<FileInfo> read;
-    if (!ReadList(file, listEnd, 0, read))
+    Staging staging;
+    if (!StageList(file, listEnd, 0, staging))
         return false;
-    if (!CheckTree(file, read, 0))
+    // The top list is taken before its directories are looked into, which puts their children in place of
+    // their data.
+    std::vector<FileInfo> read;
+    ListOfStaged(file, staging, read);
+    if (staging.directories && !StageTree(file, staging, 0, read.size(), 0))
         return false;
     list = std::move(read);
     m_aArchive = file.bytes;
@@ -563,7 +490,7 @@ void CExtractFiles::StorePack(const Bytes& file, const QString& listNames) {
         entry.nameLength = quint32(name.size());
         entry.offset = quint32(e->m_nOffset);
         entry.size = quint32(e->m_nSize);
-        // A list made by hand has not been through ReadList(), which works the hash out.
+        // A list made by hand has not been read from an archive, which works the hash out.
         entry.hash = e->m_byKind ? e->m_nHash : CImagePack::HashKey(name);
         entry.flags = 0;
         entry.kind = quint8(EntryKind::Picture);
@@ -574,33 +501,8 @@ void CExtractFiles::StorePack(const Bytes& file, const QString& listNames) {
     m_arrPending.clear();
 }
 
-// What LoadPack() has read of the archive's lists: the entries of each list together, a directory's
-// children after all the entries of its list; the names not held as plain ASCII bytes, decoded.
-struct CExtractFiles::Staging {
-    std::unique_ptr<CImagePack::Entry[]> entries;
-    size_t count = 0;
-    size_t capacity = 0;
-    QString names;
-    bool directories = false;
-
-    // Room for `more` entries after those staged: the top list is staged in an array of its size, which
-    // the pack then keeps; the lists of directories, rare in packs, grow it.
-    CImagePack::Entry* append(size_t more) {
-        if (count + more > capacity) {
-            capacity = std::max(count + more, 2 * capacity);
-            auto grown = std::make_unique_for_overwrite<CImagePack::Entry[]>(capacity);
-            std::copy_n(entries.get(), count, grown.get());
-            entries = std::move(grown);
-        }
-        CImagePack::Entry* const at = entries.get() + count;
-        count += more;
-        return at;
-    }
-};
-
 [[gnu::hot]] bool CExtractFiles::StageList(const Bytes& file, qint64 listEnd, qint64 lowest,
                                            Staging& staging) {
-    // The checks of ReadList(), in its order, so that a damaged pack fails with the same error.
     ListHeader header;
     if (!ReadListHeader(file, listEnd, lowest, header))
         return false;
@@ -631,8 +533,7 @@ struct CExtractFiles::Staging {
     }
     for (quint32 i = 0; i < count; ++i) {
         CImagePack::Entry& e = entries[i];
-        // ReadList() decodes every name of a list that holds a name that is not ASCII; an ASCII name decodes
-        // to itself, so only the others are decoded here.
+        // A name that is not plain ASCII is decoded from the Chinese code page, and judged on its text.
         if (!(e.flags & CImagePack::kNameInBytes)) {
             const QString name = codepage::fromGbk(std::string_view(bytes + e.nameStart, e.nameLength));
             e.kind = quint8(entryKind(name));
@@ -672,6 +573,51 @@ bool CExtractFiles::StageTree(const Bytes& file, Staging& staging, size_t first,
             return false;
     }
     return true;
+}
+
+bool CExtractFiles::ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list) {
+    list.clear();
+    Staging staging;
+    if (!StageList(file, listEnd, lowest, staging))
+        return false;
+    ListOfStaged(file, staging, list);
+    return true;
+}
+
+void CExtractFiles::ListOfStaged(const Bytes& file, const Staging& staging, std::vector<FileInfo>& list) {
+    const size_t count = staging.count;
+    list.resize(count);
+    if (count == 0)
+        return;
+    // The names go into one text held by the list's first entry: one allocation per list, and no reference
+    // count touched per entry.
+    qsizetype length = 0;
+    for (size_t i = 0; i < count; ++i)
+        length += qsizetype(staging.entries[i].nameLength);
+    QString names(length, Qt::Uninitialized);
+    char16_t* const text = reinterpret_cast<char16_t*>(names.data());
+    const char* const bytes = reinterpret_cast<const char*>(file.data);
+    const char* const bufferEnd = bytes + file.size;
+    const char16_t* const decoded = reinterpret_cast<const char16_t*>(staging.names.constData());
+    qsizetype at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const CImagePack::Entry& staged = staging.entries[i];
+        FileInfo& e = list[i];
+        const qsizetype n = qsizetype(staged.nameLength);
+        if (staged.flags & CImagePack::kNameInBytes)
+            widenLatin1(text + at, text + length, std::string_view(bytes + staged.nameStart, size_t(n)),
+                        bufferEnd);
+        else
+            std::copy_n(decoded + staged.nameStart, n, text + at);
+        e.m_strName = QStringView(names).sliced(at, n);
+        at += n;
+        e.m_byFlags = staged.flags & CImagePack::kDirectory;
+        e.m_nSize = int(staged.size);
+        e.m_nOffset = int(staged.offset);
+        e.m_byKind = quint8(1 + staged.kind);
+        e.m_nHash = staged.hash;
+    }
+    list[0].m_strNames = std::move(names);
 }
 
 namespace {

@@ -93,10 +93,10 @@ private:
     // Reads and checks a list's header against the room below it and the entries the archive may still
     // hold, and counts the list's entries as read.
     bool ReadListHeader(const Bytes& file, qint64 listEnd, qint64 lowest, ListHeader& header);
+    // One list as entries: StageList() and then ListOfStaged().
     bool ReadList(const Bytes& file, qint64 listEnd, qint64 lowest, std::vector<FileInfo>& list);
     bool ReadEntry(const Bytes& file, qint64& pos, qint64 lowest, RawEntry& entry, std::string_view& name);
     bool ReadString(const Bytes& file, qint64& pos, qint64 lowest, std::string_view& text);
-    bool CheckTree(const Bytes& file, const std::vector<FileInfo>& list, int depth);
     bool ProcessList(const Bytes& file, const std::vector<FileInfo>& list, const QString& outputFolder,
                      int depth);
     bool ExtractEntry(const Bytes& file, const QString& outputFolder, const FileInfo& entry);
@@ -105,10 +105,13 @@ private:
     bool ExtractDirectory(const Bytes& file, const QString& outputFolder, const FileInfo& entry, int depth);
     Q_DECL_COLD_FUNCTION bool Fail(const QString& why);
     void StorePack(const Bytes& file, const QString& listNames);
-    // LoadPack()'s reading of one list and of the lists of its directories, as ReadList() and CheckTree()
-    // read them.
+    // The one reading of a list, with every check, appended to `staging`: LoadPack() keeps what it stages,
+    // ReadFileList() and ExtractFiles() make their entries of it. StageTree() reads the lists of the
+    // directories among `count` staged entries from `first`, and of theirs.
     bool StageList(const Bytes& file, qint64 listEnd, qint64 lowest, Staging& staging);
     bool StageTree(const Bytes& file, Staging& staging, size_t first, size_t count, int depth);
+    // The entries of a list staged alone (a staging that holds only it, its directories not yet read).
+    static void ListOfStaged(const Bytes& file, const Staging& staging, std::vector<FileInfo>& list);
 
     QString m_strError;
     bool m_bWroteDescription = false;

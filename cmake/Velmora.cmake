@@ -14,8 +14,11 @@ endfunction()
 function(velmora_unity target batch)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   # A test fixture in a file's anonymous namespace is the base of its tests, which is right for a file but
-  # draws this warning once the file is included into a batch.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # draws this warning once the file is included into a batch. Only GCC has the warning; clang would name
+  # the unknown option on every batch.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # velmora_folder_library(NAME folder-relative-glob... DEPS libs...)
@@ -44,9 +47,10 @@ function(velmora_folder_library name)
   endif()
 endfunction()
 
-# Under the sanitizers a test executable carries the options the suite needs, so that every way of running
-# it (ctest, the test discovery at build time, by hand) uses them: leaks inside libraries outside the
-# project are suppressed by tests/sanitizer/lsan.supp, and undefined behaviour stops the test.
+# Under the sanitizers a test executable, and the program itself, carries the options the suite needs, so
+# that every way of running it (ctest, the test discovery at build time, by hand) uses them: the browser
+# engine's own sized-delete mismatch is not reported, leaks inside libraries outside the project are
+# suppressed by tests/sanitizer/lsan.supp, and undefined behaviour stops the test.
 function(velmora_sanitizer_options target)
   if(VELMORA_SANITIZE OR VELMORA_FUZZ)
     target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common/sanitizeroptions.cpp")

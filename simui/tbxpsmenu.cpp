@@ -7,6 +7,7 @@
 #include "simui/componentkit.h"
 
 #include <QPixmap>
+#include <algorithm>
 
 namespace {
 
@@ -98,7 +99,21 @@ void CTbXPSMenu::buildCascade(int cascade) {
                                    : kStartFolder + QStringLiteral("\\bk_") + stem + QStringLiteral(".jpg");
     CBkDialog* panel =
         simui::makePanel(m_pParent, def.floating ? IDD_FLOATPANEL : IDD_CHILDPANEL, background);
-    if (auto* frame = dynamic_cast<CBkDialog*>(m_pParent)) {
+    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                      [cascade](const WaitingCascade& w) { return w.cascade == cascade; });
+    if (waiting != m_waiting.end()) {
+        // Cascades hooked over the same sibling would have been built in the order of their hooks, each over
+        // the one before: this one goes right over the last of those built already.
+        QWidget* below = waiting->below;
+        for (auto before = m_waiting.begin(); before != waiting; ++before)
+            if (before->below == waiting->below && m_cascades[size_t(before->cascade)])
+                below = m_cascades[size_t(before->cascade)];
+        simui::stackRightOver(panel, below);
+        if (waiting->placement)
+            waiting->placement->m_pWnd = panel;
+    }
+    if (auto* frame = dynamic_cast<CBkDialog*>(m_pParent);
+        frame && (waiting == m_waiting.end() || !waiting->placement)) {
         if (def.floating)
             frame->AddFloatingPopup(panel, def.x, def.y);
         else
@@ -123,6 +138,75 @@ void CTbXPSMenu::buildCascade(int cascade) {
         CButtonST* opener = m_cascadeItems[def.first + kCascades[sub].openerItem - 1];
         opener->m_pfnClick = opener->m_pfnHover = kShow[sub];
     }
+    for (const Hook& hook : m_hooks)
+        if (hook.cascade == cascade)
+            applyHook(hook);
+}
+
+void CTbXPSMenu::applyHook(const Hook& hook) {
+    const CascadeDef& def = kCascades[hook.cascade];
+    if (hook.item < 1 || hook.item > def.count)
+        return;
+    CButtonST* item = m_cascadeItems[size_t(def.first + hook.item - 1)];
+    if (!item)
+        return;
+    if (hook.click)
+        item->m_pfnClick = hook.click;
+    auto* frame = dynamic_cast<CBkDialog*>(m_pParent);
+    if (!hook.blink || !frame)
+        return;
+    // Every control of the list has the phase of the frame's last blink tick.
+    item->m_bBlink = frame->m_bBlinkOn;
+    frame->m_blinkControls.emplace_back(item);
+}
+
+void CTbXPSMenu::HookItem(int cascade, int item, int (*click)(), bool blink) {
+    if (cascade < 0 || cascade >= kCascadeCount)
+        return;
+    const Hook hook{cascade, item, click, blink};
+    m_hooks.push_back(hook);
+    if (m_cascades[size_t(cascade)]) {
+        applyHook(hook);
+        return;
+    }
+    const bool waiting = std::any_of(m_waiting.begin(), m_waiting.end(),
+                                     [cascade](const WaitingCascade& w) { return w.cascade == cascade; });
+    if (waiting || !m_pParent)
+        return;
+    const CascadeDef& def = kCascades[cascade];
+    // A floating cascade lies among the children of the frame's window, a child cascade among the frame's.
+    QWidget* const siblings = def.floating ? m_pParent->window() : m_pParent;
+    QWidget* top = nullptr;
+    for (QObject* child : siblings->children())
+        if (auto* w = qobject_cast<QWidget*>(child))
+            top = w;
+    // The cascade's place in the frame's popup list is taken now, so that the frame raises and places it
+    // in the order it would have had.
+    CPopupInfo* placement = nullptr;
+    if (auto* frame = dynamic_cast<CBkDialog*>(m_pParent)) {
+        std::vector<CPopupInfo*>& list = def.floating ? frame->m_floatingPopups : frame->m_childPopups;
+        if (def.floating)
+            frame->AddFloatingPopup(nullptr, def.x, def.y);
+        else
+            frame->AddChildPopup(nullptr, def.x, def.y);
+        placement = list.back();
+    }
+    m_waiting.push_back({cascade, placement, top});
+}
+
+CBkDialog* CTbXPSMenu::EnsureCascade(int cascade) {
+    if (cascade < 0 || cascade >= kCascadeCount)
+        return nullptr;
+    if (!m_cascades[size_t(cascade)]) {
+        buildCascade(cascade);
+        simui::repositionPopups(m_pParent);
+    }
+    return m_cascades[size_t(cascade)];
+}
+
+void CTbXPSMenu::BuildHookedCascades() {
+    for (size_t k = 0; k < m_waiting.size(); ++k)
+        EnsureCascade(m_waiting[k].cascade);
 }
 
 void CTbXPSMenu::CreatePanelSMenu09() {

@@ -5,9 +5,11 @@
 
 #include <QPointer>
 #include <array>
+#include <vector>
 
 class CBkDialog;
 class CButtonST;
+class CPopupInfo;
 class QWidget;
 
 class CTbXPSMenu : public CObject {
@@ -52,6 +54,17 @@ public:
     void CreatePanelProg17();
     void CreatePanelProg18();
 
+    // A step's hook on item `item` of cascade `cascade` (its index in m_cascades), which is not built for it:
+    // the cascade is built when it is first opened or named (EnsureCascade), and then its item takes `click`
+    // (when given) and, with `blink`, joins the blink list of the frame the start menu lies on, in the
+    // frame's blink phase. The cascade keeps the place among the frame's popups and the stacking it would
+    // have had, had the hooking step built it. A cascade built already takes the hook at once.
+    void HookItem(int cascade, int item, int (*click)(), bool blink);
+    // Cascade `cascade`, built hidden and placed by the frame when it is missing.
+    CBkDialog* EnsureCascade(int cascade);
+    // Builds every cascade a hook waits for, as naming their items does.
+    void BuildHookedCascades();
+
     // Callbacks; each acts on the start menu the owner getter returns and does nothing without one.
     static int CloseAll();
     static int OnStartClick();
@@ -74,6 +87,23 @@ public:
     static int ShowPanelProg18();
 
 private:
+    struct Hook {
+        int cascade;
+        int item;
+        int (*click)();
+        bool blink;
+    };
+    // A cascade a hook waits for: its place in the frame's popup list, kept from the hook on, and the sibling
+    // that lay on top when the hook was made, the one the cascade lies right over once built.
+    struct WaitingCascade {
+        int cascade;
+        CPopupInfo* placement;
+        QPointer<QWidget> below;
+    };
+    std::vector<Hook> m_hooks;
+    std::vector<WaitingCascade> m_waiting;
+
+    void applyHook(const Hook& hook);
     void buildCascade(int cascade);
     void hideCascades();
     static int showCascade(int cascade);

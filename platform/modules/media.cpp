@@ -10,16 +10,54 @@
 #include <QVideoWidget>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
+// Whether the media stack has finished building the player's pipeline for its file (or given up on it).
+// While it builds, its streaming threads link the outputs under locks of their own: the player must then
+// be neither stopped, nor given another output, nor freed, and no other file handed to the stack, or the
+// window's thread and a streaming thread can end up each waiting for a lock the other holds.
+bool settled(const QMediaPlayer& player) {
+    switch (player.mediaStatus()) {
+    case QMediaPlayer::LoadingMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::StalledMedia:
+        return player.error() != QMediaPlayer::NoError;
+    default:
+        return true;
+    }
+}
+
 class QtMediaBackend final : public MediaBackend {
 public:
-    ~QtMediaBackend() override { close(); }
+    ~QtMediaBackend() override {
+        close();
+        while (!m_retired.empty())
+            release(m_retired.front().get());
+    }
 
     bool render(const QString& path, QWidget* videoArea, int timeoutMs, std::function<void()> onEnd,
                 std::function<void()> onLength) override {
         close();
+        const quint64 load = ++m_loads;
+        // A file let go of while it was still read is left to settle first; the new file waits for it
+        // without holding the window: the wait runs the event loop, and a lesson chosen meanwhile takes
+        // its place.
+        if (!m_retired.empty() && timeoutMs > 0) {
+            QEventLoop loop;
+            QTimer timeout;
+            timeout.setSingleShot(true);
+            QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+            QEventLoop* outer = std::exchange(m_loading, &loop);
+            m_retiredGone = &loop;
+            timeout.start(timeoutMs);
+            loop.exec();
+            m_retiredGone = nullptr;
+            m_loading = outer;
+            if (m_loads != load)
+                return false;
+        }
         m_player = std::make_unique<QMediaPlayer>();
         m_audio = std::make_unique<QAudioOutput>();
         m_audio->setVolume(1.0f);
@@ -42,28 +80,28 @@ public:
         QTimer timeout;
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        auto settled = [player] {
+        auto read = [player] {
             const auto s = player->mediaStatus();
             return player->error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia ||
                    (s == QMediaPlayer::LoadedMedia && player->duration() > 0);
         };
         auto check = [&] {
-            if (settled())
+            if (read())
                 loop.quit();
         };
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &loop, check);
         QObject::connect(player, &QMediaPlayer::durationChanged, &loop, check);
         QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, check);
         player->setSource(QUrl::fromLocalFile(path));
-        if (!settled() && timeoutMs > 0) {
+        if (!read() && timeoutMs > 0) {
             // The wait runs the event loop: a lesson chosen meanwhile closes this file and loads its own,
             // which ends this wait and leaves that one playing.
-            QPointer<QMediaPlayer> waitedFor(player);
             QEventLoop* outer = std::exchange(m_loading, &loop);
             timeout.start(timeoutMs);
             loop.exec();
             m_loading = outer;
-            if (!waitedFor)
+            // Closed meanwhile, or another file asked for.
+            if (m_loads != load || m_player.get() != player)
                 return false;
         }
         // A length the caller reads now is no change; one the stack finds later (after the wait ran out, or
@@ -81,14 +119,37 @@ public:
     void close() override {
         if (m_loading)
             m_loading->quit();
-        if (m_player) {
-            m_player->disconnect();
-            m_player->stop();
-            m_player->setVideoOutput(static_cast<QObject*>(nullptr));
-            m_player.reset();
+        if (!m_player) {
+            m_audio.reset();
+            delete m_video.data();
+            return;
         }
-        m_audio.reset();
-        delete m_video.data();
+        m_player->disconnect();
+        auto retired = std::make_unique<Retired>();
+        retired->player = std::move(m_player);
+        retired->audio = std::move(m_audio);
+        retired->video = m_video;
+        m_video = nullptr;
+        if (settled(*retired->player)) {
+            release(retired.get());
+            return;
+        }
+        // Still built by the stack: hidden now, stopped and freed once it has settled.
+        if (retired->video)
+            retired->video->hide();
+        Retired* const r = retired.get();
+        const auto check = [this, r] {
+            // Freed from the event loop, not inside the player's own report; not at all when the backend
+            // has freed it meanwhile.
+            if (settled(*r->player))
+                QTimer::singleShot(0, [this, r, alive = QPointer<QMediaPlayer>(r->player.get())] {
+                    if (alive)
+                        release(r);
+                });
+        };
+        QObject::connect(r->player.get(), &QMediaPlayer::mediaStatusChanged, r->player.get(), check);
+        QObject::connect(r->player.get(), &QMediaPlayer::errorOccurred, r->player.get(), check);
+        m_retired.push_back(std::move(retired));
     }
 
     bool isOpen() const override { return m_player != nullptr; }
@@ -164,6 +225,30 @@ public:
     }
 
 private:
+    // A player let go of, with its outputs (the video widget, a child of the video area, may be gone).
+    struct Retired {
+        std::unique_ptr<QMediaPlayer> player;
+        std::unique_ptr<QAudioOutput> audio;
+        QPointer<QVideoWidget> video;
+    };
+
+    // Stops and frees a player that has settled; a retired one leaves the list, which may end the wait of
+    // the file that comes next.
+    void release(Retired* r) {
+        r->player->disconnect();
+        r->player->stop();
+        r->player->setVideoOutput(static_cast<QObject*>(nullptr));
+        r->player.reset();
+        r->audio.reset();
+        delete r->video.data();
+        std::erase_if(m_retired, [r](const std::unique_ptr<Retired>& x) { return x.get() == r; });
+        if (m_retired.empty() && m_retiredGone)
+            m_retiredGone->quit();
+    }
+
+    std::vector<std::unique_ptr<Retired>> m_retired; // let go of while still built, oldest first
+    QEventLoop* m_retiredGone = nullptr;             // the wait for them to go, while it runs
+    quint64 m_loads = 0;                             // files asked for so far
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
     QPointer<QVideoWidget> m_video;  // child of the video area

@@ -24,12 +24,11 @@ void CTM1002::InitFrame(int n) {
         return;
     if (n == 1) {
         m_pXPSMenu = tmkit::component<CTbXPSMenu>(frame, tmkit::kStartMenuAt, &GetXPSMenu);
-        m_pXPSMenu->CreatePanelProg();
-        m_pXPSMenu->CreatePanelProg17();
-        CButtonST* target = tmkit::cascadeItem(m_pXPSMenu, "prog_17", 1);
-        target->m_pfnClick = &OnXPSMenuClick1;
-        tmkit::blink(frame, {target, tmkit::startItem(m_pXPSMenu, 7),
-                             tmkit::cascadeItem(m_pXPSMenu, "prog", 17), tmkit::startButton(m_pXPSMenu)});
+        // The cascades on the way are built when the learner opens them (most never do before the hint shows
+        // the way): their items take the hook and join the blink list then.
+        tmkit::hookCascadeItem(m_pXPSMenu, "prog", 17, nullptr, true);
+        tmkit::hookCascadeItem(m_pXPSMenu, "prog_17", 1, &OnXPSMenuClick1, true);
+        tmkit::blink(frame, {tmkit::startItem(m_pXPSMenu, 7), tmkit::startButton(m_pXPSMenu)});
         frame->m_pfnLButtonDown = &OnLButtonDown1;
     }
 }

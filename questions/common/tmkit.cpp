@@ -652,6 +652,14 @@ CButtonST* cascadeItem(const CTbXPSMenu* menu, const char* stem, int k) {
     return nullptr;
 }
 
+void hookCascadeItem(CTbXPSMenu* menu, const char* stem, int k, SlotFn click, bool blink) {
+    if (!menu)
+        return;
+    for (size_t c = 0; c < std::size(kCascadeStems); ++c)
+        if (std::strcmp(kCascadeStems[c], stem) == 0)
+            menu->HookItem(int(c), k, click, blink);
+}
+
 void showTicked(CButtonST* item, const QString& pictureStem, const char* mark) {
     const QString stem = pictureStem + QLatin1String(mark);
     if (item)

@@ -306,6 +306,10 @@ CButtonST* startItem(const CTbXPSMenu* menu, int k);
 CButtonST* startButton(const CTbXPSMenu* menu);
 // Item k of a built start-menu cascade ("prog", "prog_17", "smenu_09" ...).
 CButtonST* cascadeItem(const CTbXPSMenu* menu, const char* stem, int k);
+// A start-menu step's hook on item k of a cascade named as above, which is built when it is first opened or
+// named (CTbXPSMenu::HookItem): the item takes `click` (when given) and, with `blink`, joins the frame's
+// blink list then.
+void hookCascadeItem(CTbXPSMenu* menu, const char* stem, int k, SlotFn click, bool blink);
 
 // Item k of a popup: cell_01..cell_10, field_01..field_11, sheet_01..sheet_06, sheet1_01..sheet1_07,
 // tool_01..tool_05. The popup is built (hidden) when it is missing.

@@ -1,4 +1,4 @@
-// Sanitizer options built into the test and fuzz executables of a sanitizer build.
+// Sanitizer options built into the test and fuzz executables and the program of a sanitizer build.
 // The environment (ASAN_OPTIONS and the like) still overrides each of them.
 
 extern "C" {

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::writeFile(pack, data, size);
 
     // As start-up reads a picture pack, without the list: it must give what reading the list and
-    // extracting it below gives, store and all.
+    // extracting it below gives, store and all. Both read the lists alike; what they make of them (the
+    // order of the pictures and descriptions, the pack stored, where a failure stops) is what is compared.
     CKM startUp;
     Globals::s_pCurKM = &startUp;
     CExtractFiles packReader(pack);

@@ -447,6 +447,63 @@ TEST_F(VideoTest, ALessonChosenWhileTheLastOneIsStillBeingReadIsTheOneThatPlays)
     EXPECT_EQ(boxTexts(), QStringList());
 }
 
+// A learner who starts lessons one after another as fast as they come: at once after a load, from the event
+// loop while the decoder still sets up its outputs, and while the file is still read. None of these may hold
+// the window (the suite's watchdog ends a test that stops making progress), and the last lesson chosen plays.
+TEST_F(VideoTest, LessonsStartedBackToBackNeverHoldTheWindow) {
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    struct ChooseWhileReading : QObject {
+        CVideoPlayDlg* player = nullptr;
+        int lesson = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (lesson && e->type() == QEvent::ChildAdded)
+                QTimer::singleShot(0, [p = player, n = std::exchange(lesson, 0)] { p->PlayVideo(n); });
+            return false;
+        }
+    } whileReading;
+    whileReading.player = &p;
+    p.m_pPlayer->installEventFilter(&whileReading);
+    startList(1, QStringLiteral("1"));
+    int last = 1;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const int next = 3 - last;
+        switch (round % 3) {
+        case 0: // at once after the last load
+            p.PlayVideo(next);
+            last = next;
+            break;
+        case 1: // from the event loop, the moment the window is free again
+            QMetaObject::invokeMethod(
+                &p, [&p, next] { p.PlayVideo(next); }, Qt::QueuedConnection);
+            QCoreApplication::processEvents();
+            last = next;
+            break;
+        case 2: // while the file is still read: the other lesson is chosen as its video appears
+            whileReading.lesson = last;
+            p.PlayVideo(next);
+            QCoreApplication::processEvents();
+            break;
+        }
+    }
+    p.m_pPlayer->removeEventFilter(&whileReading);
+    ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_nCur == last && p.m_bLoaded; }));
+    EXPECT_EQ(p.m_pVideo, &lesson(last - 1));
+    EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
+
+    // Auto-next: the next lesson starts from the end of the one before, and the learner starts the first
+    // again as soon as it plays.
+    p.m_checkAutoNext->setChecked(true);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        p.PlayVideo(1);
+        ASSERT_TRUE(pagetest::waitUntil([&] { return p.m_nCur == 2 && p.m_bLoaded; }));
+    }
+    EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
 TEST_F(VideoTest, APauseStopOrReturnClickedWhileTheFileIsStillReadActsOnceItIsLoaded) {
     startShown();
     // In the player, the learner goes on to the next lesson and clicks as soon as its video appears, while

@@ -1379,6 +1379,8 @@ void checkBlinkLists(Player& player) {
         // A menu step's item joins the list when its drop-down is built: naming the list builds it.
         if (auto* menu = instanceOf<CMenu_PlixMain>())
             menu->BuildHookedDropDowns();
+        if (auto* xps = instanceOf<CTbXPSMenu>())
+            xps->BuildHookedCascades();
         // So does a popup step's item, when the popup is built.
         const auto build = [](auto* popup) {
             if (popup)

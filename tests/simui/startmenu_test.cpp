@@ -3,10 +3,12 @@
 #include "runtime/frame.h"
 #include "simui/bkdialog.h"
 #include "simui/buttonst.h"
+#include "simui/componentkit.h"
 #include "simui/tbxpsmenu.h"
 #include "tests/simui/stage.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -173,6 +175,96 @@ TEST(StartMenu, AHookedItemRunsItsHookAndFloatingCascadesHideWithTheFrame) {
     ss.stage.frame()->hide();
     EXPECT_FALSE(g_start->m_cascades[1]->isVisible());
     EXPECT_FALSE(g_start->m_cascades[3]->isVisible());
+}
+
+// Cascades hooked before they are built (as question 1002 hooks prog's item 17 and prog_17's item 1) against
+// ones built at once and then hooked: the same stacking, popup order, blink list, blink phase, pixels and
+// hook, whether the cascades are first named or first opened by the learner's pointer.
+TEST(StartMenu, HookedCascadesBuiltLaterLieLookAndBlinkAsOnesBuiltAtOnce) {
+    const int prog = cascadeIndex("prog");
+    const int prog17 = cascadeIndex("prog_17");
+    for (const bool opened : {false, true}) {
+        std::vector<QImage> shown;
+        std::vector<std::vector<std::string>> stacking;
+        for (const bool builtFirst : {true, false}) {
+            const std::string what =
+                std::string(opened ? "opened" : "named") + (builtFirst ? ", at once" : "");
+            StartStage ss;
+            CFrame* frame = ss.stage.frame();
+            QWidget* window = frame->window();
+            if (builtFirst) {
+                g_start->CreatePanelProg();
+                g_start->CreatePanelProg17();
+            }
+            g_start->HookItem(prog, 17, nullptr, true);
+            g_start->HookItem(prog17, 1, &hook, true);
+            frame->m_blinkControls.emplace_back(g_start->m_items[6]);
+            frame->m_blinkControls.emplace_back(g_start->m_pStartButton);
+            // A floating panel of the frame made after the hooks, over the lower items of prog_17, and a widget
+            // of the window made then too.
+            auto* floating =
+                simui::makePanel(frame, IDD_FLOATPANEL, QStringLiteral("menu_smenu\\bk_prog_05.jpg"));
+            frame->AddFloatingPopup(floating, 300, 486);
+            floating->show();
+            auto* later = new QWidget(window);
+            later->setAutoFillBackground(true);
+            later->setPalette(QPalette(Qt::darkGreen));
+            later->setGeometry(QRect(frame->mapTo(window, QPoint(150, 300)), QSize(260, 80)));
+            later->show();
+            // As a frame does after its set-up.
+            frame->RepositionPopups();
+            EXPECT_EQ(bool(g_start->m_cascades[prog]), builtFirst) << what;
+            EXPECT_EQ(bool(g_start->m_cascades[prog17]), builtFirst) << what;
+            frame->BlinkTick();
+            if (opened) {
+                hoverClick(g_start->m_pStartButton);
+                moveTo(target("s07"));
+                ASSERT_NE(g_start->m_cascades[prog], nullptr) << what;
+                moveTo(target("prog:17"));
+            } else {
+                ASSERT_NE(g_start->EnsureCascade(prog17), nullptr) << what;
+                ASSERT_NE(g_start->EnsureCascade(prog), nullptr) << what;
+                g_start->m_pStartPanel->show();
+                g_start->m_cascades[prog]->show();
+                g_start->m_cascades[prog17]->show();
+            }
+            ASSERT_NE(g_start->m_cascades[prog17], nullptr) << what;
+            EXPECT_EQ(visibleSet(), (std::set<std::string>{"start", "prog", "prog_17"})) << what;
+            CButtonST* hooked = target("prog_17:1");
+            EXPECT_TRUE(hooked->m_bBlink) << what;
+            EXPECT_TRUE(target("prog:17")->m_bBlink) << what;
+            std::set<CButtonST*> blinking;
+            for (const QPointer<CButtonST>& b : frame->m_blinkControls)
+                blinking.insert(b);
+            EXPECT_EQ(blinking,
+                      (std::set<CButtonST*>{hooked, target("prog:17"), target("s07"), target("start")}))
+                << what;
+            EXPECT_EQ(frame->m_blinkControls.size(), 4u) << what;
+            std::vector<std::string> order;
+            const auto name = [&](const QObject* o) -> std::string {
+                if (o == floating)
+                    return "floating";
+                if (o == later)
+                    return "later";
+                for (int c = 0; c < CTbXPSMenu::kCascadeCount; ++c)
+                    if (o == g_start->m_cascades[c])
+                        return kStems[c];
+                return "";
+            };
+            for (const QObject* o : window->children())
+                if (const std::string n = name(o); !n.empty())
+                    order.push_back("window " + n);
+            for (const CPopupInfo* p : frame->m_floatingPopups)
+                order.push_back("popup " + name(p->m_pWnd));
+            stacking.push_back(order);
+            shown.push_back(window->grab().toImage());
+            g_hookCalls = 0;
+            hoverClick(hooked);
+            EXPECT_EQ(g_hookCalls, 1) << what;
+        }
+        EXPECT_EQ(stacking[0], stacking[1]) << opened;
+        EXPECT_EQ(shown[0], shown[1]) << opened;
+    }
 }
 
 TEST(StartMenu, ConstructionEmptiesTheGetterAndWithoutOwnerNothingHappens) {
