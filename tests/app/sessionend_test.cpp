@@ -193,13 +193,16 @@ TEST(SessionEnd, TheNextStartRemovesTheDatabaseFilesAKilledRunLeft) {
     installProgram(prog, true);
     const QStringList leftovers = {
         QStringLiteral("oprecord.mdb.velmora-Zz9yX8.tmp"),
-        QStringLiteral("oprecord.mdb.pending.aB3dE6"),
         QStringLiteral("oprecord.mdb.pending.velmora-aB3dE6.tmp"),
     };
     const QStringList kept = {
-        QStringLiteral("oprecord.mdb.velmora-Zz9yX.tmp"),     QStringLiteral("oprecord.mdb.12x4.tmp"),
-        QStringLiteral("oprecord.mdb.999999999.tmp.bak"),     QStringLiteral("oprecord.mdb.pending.aB3dE"),
-        QStringLiteral("oprecord.mdb.pending.aB3dE6.old"),    QStringLiteral("notes.999999999.tmp"),
+        QStringLiteral("oprecord.mdb.velmora-Zz9yX.tmp"),
+        QStringLiteral("oprecord.mdb.12x4.tmp"),
+        QStringLiteral("oprecord.mdb.999999999.tmp.bak"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE6"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE6.old"),
+        QStringLiteral("notes.999999999.tmp"),
         QStringLiteral("pf_blue/oprecord.mdb.999999999.tmp"),
     };
     for (const QString& name : leftovers + kept)
