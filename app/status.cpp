@@ -302,8 +302,8 @@ bool dbSaveVideo() {
         for (const auto& v : km->m_arrVideo) {
             if (!v->m_bDirty)
                 continue;
-            Globals::ExecuteSQL(statements::kLessonStatusRemoval.sql(), {v->m_strFileName});
-            Globals::ExecuteSQL(statements::kLessonStatus.sql(),
+            Globals::ExecuteSQL(statements::kLessonStatusRemoval, {v->m_strFileName});
+            Globals::ExecuteSQL(statements::kLessonStatus,
                                 {user, v->m_nKMID, v->m_nZJID, v->m_nZSDID, v->m_strFileName,
                                  v->m_tLastChange, v->m_nTimeUsed, v->m_nStartPos, v->m_nEndPos,
                                  v->m_nStatus});
@@ -322,14 +322,13 @@ bool dbSaveTest() {
                 continue;
             if (t->m_bInDB) {
                 Globals::ExecuteSQL(
-                    statements::kPaperResultChange.sql(),
+                    statements::kPaperResultChange,
                     {t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore, user, t->m_nKMID, t->m_nID});
             } else {
                 // A row this run did not load (another run's paper of the same id) is replaced, never
                 // kept in place of this result.
-                Globals::ExecuteSQL(
-                    statements::kPaperResult.sql(),
-                    {user, t->m_nKMID, t->m_nID, t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore});
+                Globals::ExecuteSQL(statements::kPaperResult, {user, t->m_nKMID, t->m_nID, t->m_tLastChange,
+                                                               t->m_nTimeUsed, t->m_nLastScore});
                 t->m_bInDB = true;
             }
             t->m_bDirty = false;
@@ -389,11 +388,10 @@ bool Globals::saveTestStatus() {
 
 bool Globals::saveTMStatusRow(const CTM& tm) {
     if (!tm.m_bInDB)
-        return ExecuteSQL(statements::kQuestionStatus.sql(),
+        return ExecuteSQL(statements::kQuestionStatus,
                           {userId(), tm.m_nKMID, tm.m_nZJID, tm.m_nZSDID, tm.m_nID, tm.m_nStatus});
     if (tm.m_bDirty)
-        return ExecuteSQL(statements::kQuestionStatusChange.sql(),
-                          {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
+        return ExecuteSQL(statements::kQuestionStatusChange, {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
     return false;
 }
 
