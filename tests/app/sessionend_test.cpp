@@ -1,6 +1,7 @@
 // The whole program ended as a desktop ends it (logout and shutdown, a closed terminal, Ctrl+C): its
 // records are left as the window's close leaves them, in both storage modes.
 #include "app/records.h"
+#include "platform/backgroundjob.h"
 #include "platform/textfile.h"
 #include "tests/app/appfixture.h"
 #include "tests/app/xsession.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <span>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -272,6 +275,75 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
         } else {
             EXPECT_TRUE(prog.readBytes(QStringLiteral("pf_blue/.tm.st")).contains("<tmid:1001><status:2>"));
         }
+    }
+}
+
+// Ends by exit() that come while the window's loop runs, with what each needs to leave the records of a
+// close: the warning of a broken display connection ends the run at once, while everything lives (the
+// records are written before Qt's exit() begins); an exit() on another thread leaves the windows and the
+// records to the window's thread; work still running at the exit is stopped first, through the list of jobs
+// the exit keeps alive for that.
+TEST(SessionEnd, EachExitFromTheMiddleOfTheRunLeavesTheRecordsOfAClose) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const auto endedByThatExit = [](int status) {
+        return WIFEXITED(status) && (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 23);
+    };
+    // Exit code 3: the records were not written when the display's warning had been handled.
+    const struct Case {
+        const char* name;
+        std::function<void(const QString& statuses)> script;
+    } cases[] = {
+        {"the display's connection breaks",
+         [](const QString& statuses) {
+             qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+             std::exit(textfile::readBytes(statuses).value_or(QByteArray()).contains("<tmid:1001><status:2>")
+                           ? 1
+                           : 3);
+         }},
+        {"exit() on another thread",
+         [](const QString&) {
+             // The window and what it shows are the window's thread's alone.
+             struct OnlyOnItsThread : QObject {
+                 bool eventFilter(QObject*, QEvent* event) override {
+                     if (event->type() == QEvent::Close && QThread::currentThread() != qApp->thread())
+                         std::abort();
+                     return false;
+                 }
+             };
+             CKorvelApp::s_pApp->m_pMainWnd->installEventFilter(new OnlyOnItsThread);
+             std::thread([] { std::exit(1); }).detach();
+             QEventLoop().exec();
+         }},
+        {"work still running",
+         [](const QString& statuses) {
+             static QObject owner;
+             auto* job = new BackgroundJob(&owner, [statuses](const BackgroundJob::Control& control) {
+                 control.wait(600000);
+                 // Stopped before the records are written.
+                 if (QFileInfo::exists(statuses))
+                     std::abort();
+             });
+             Q_UNUSED(job);
+             std::exit(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::CleanState clean;
+        TempProgram prog;
+        const QString statuses = prog.file(QStringLiteral("pf_blue/.tm.st"));
+        EXPECT_EXIT(
+            {
+                CKorvelApp app;
+                apptest::useStandIn(app, [&](apptest::StandInMainWindow&) {
+                    apptest::loadOneMasteredQuestion();
+                    c.script(statuses);
+                });
+                app.InitInstance();
+                std::exit(2);
+            },
+            endedByThatExit, "");
+        EXPECT_TRUE(prog.readBytes(QStringLiteral("pf_blue/.tm.st")).contains("<tmid:1001><status:2>"));
     }
 }
 

@@ -193,14 +193,20 @@ TEST(Startup, ExitStopsRunningBackgroundWorkFirst) {
     apptest::CleanState clean;
     TempProgram prog;
     CKorvelApp app;
+    apptest::useStandIn(app, [](StandInMainWindow&) { apptest::loadOneMasteredQuestion(); });
     app.InitInstance();
+    const QString statuses = prog.file("pf_blue/.tm.st");
     QObject owner;
     std::atomic<bool> returned{false};
+    std::atomic<bool> savedBeforeItEnded{false};
     BackgroundJob job(&owner, [&](const BackgroundJob::Control& control) {
         control.wait(60000);
+        savedBeforeItEnded = QFileInfo::exists(statuses);
         returned = true;
     });
     app.ExitInstance();
     EXPECT_TRUE(returned) << "the work still ran after the exit";
     EXPECT_TRUE(job.finished());
+    EXPECT_FALSE(savedBeforeItEnded) << "the records were saved while the work still ran";
+    EXPECT_TRUE(prog.readBytes("pf_blue/.tm.st").contains("<tmid:1001><status:2>"));
 }
