@@ -826,9 +826,7 @@ TEST(Database, AKeptUnitWithAStatementThatCanNeverBeWrittenGoesWholeAndTheLogNam
         [] { return apptest::logExam(Globals::s_pConnection, "t", 9, 50); },
         [] { return apptest::storePaperResult(Globals::s_pConnection, 1, 9, 50); }};
     const std::function<bool()> never = [] {
-        return Globals::ExecuteSQL("INSERT INTO tb_randomtest (f_kmid, f_testid, f_tmindex, f_tmid, f_jifen) "
-                                   "VALUES (?, ?, ?, ?, 1)",
-                                   {1, 9, 1, 1001});
+        return Globals::ExecuteSQL(statements::kRandomPaperItem, {1, 9, 1, 1001});
     };
     for (int at = 0; at <= 2; ++at) {
         SCOPED_TRACE(at);
