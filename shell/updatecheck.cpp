@@ -181,7 +181,7 @@ void CKorvelDlg::StartupCheck() {
                     m_updateOnLoad = {};
                     m_updateDelay.start();
                 },
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+                Qt::SingleShotConnection);
         }
     }
     Globals::WriteLog(QStringLiteral("CKorvelDlg::StartupCheck()!"));
