@@ -12,24 +12,14 @@
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
-#include <mutex>
 #include <unistd.h>
 #include <utility>
 
 namespace {
-
-// How long an exit() on another thread than the window's waits for the window's thread to take up the end,
-// and then for the records to be written. The second bound is for a window's thread that waits in turn for
-// the exiting one (it stops the background work first): every save is a whole replacement or a
-// transaction, so a process that ends in the middle of one loses nothing that was stored.
-constexpr int kExitHandOverWaitMs = 5000;
-constexpr int kExitSaveWaitMs = 30000;
 
 // The signals a desktop ends a program with: logout and shutdown (SIGTERM), a closed terminal (SIGHUP),
 // Ctrl+C (SIGINT).
@@ -88,55 +78,20 @@ void CKorvelApp::onQtMessage(QtMsgType type, const QMessageLogContext& context, 
 // already.
 //
 // The windows and the records belong to the window's thread. An exit() on another thread (a library's
-// worker that gives up) hands the end to it and waits a while: the window's thread writes the records and
-// then runs nothing of the program any more, as the process ends on the thread that called exit(). A
-// window's thread that does not come to it in time leaves the records as they are stored; it never takes
-// the end up later.
+// worker that gives up) leaves them alone: that thread may be changing them at this moment, and it cannot be
+// handed the end either, as it runs on among statics the exit is destroying. The records stay as they were
+// last stored (writes the database refused are in the journal already); the run log says why.
 void CKorvelApp::endAtProcessExit() {
     CKorvelApp* app = s_pApp;
     const QCoreApplication* qapp = QCoreApplication::instance();
-    if (!app || !app->m_bRunning || !qapp)
+    if (!app || !app->m_bRunning)
         return;
-    if (QThread::currentThread() == qapp->thread()) {
-        app->endWithoutEventLoop();
+    if (!qapp || QThread::currentThread() != qapp->thread()) {
+        Globals::WriteLog(QStringLiteral("CKorvelApp: the process ends from another thread than the "
+                                         "window's; the records stay as stored"));
         return;
     }
-    struct HandOver {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool taken = false;
-        bool done = false;
-        bool givenUp = false;
-    };
-    // Never freed: the window's thread may come to it after this thread has given up and gone on.
-    auto* handOver = new HandOver;
-    QMetaObject::invokeMethod(
-        const_cast<QCoreApplication*>(qapp),
-        [app, handOver] {
-            {
-                std::lock_guard lock(handOver->mutex);
-                handOver->taken = !handOver->givenUp;
-                handOver->changed.notify_all();
-            }
-            if (handOver->taken) {
-                if (app->m_bRunning)
-                    app->endWithoutEventLoop();
-                std::lock_guard lock(handOver->mutex);
-                handOver->done = true;
-                handOver->changed.notify_all();
-            }
-            // The process ends on the other thread, destroying what the program's code uses.
-            for (;;)
-                ::pause();
-        },
-        Qt::QueuedConnection);
-    std::unique_lock lock(handOver->mutex);
-    if (!handOver->changed.wait_for(lock, std::chrono::milliseconds(kExitHandOverWaitMs),
-                                    [handOver] { return handOver->taken; }))
-        handOver->givenUp = !handOver->taken;
-    if (handOver->taken)
-        handOver->changed.wait_for(lock, std::chrono::milliseconds(kExitSaveWaitMs),
-                                   [handOver] { return handOver->done; });
+    app->endWithoutEventLoop();
 }
 
 void CKorvelApp::installExitHooks() {
