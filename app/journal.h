@@ -15,8 +15,8 @@
 // earlier format an SQL text other than one of the table's) is refused when the file is read, and never
 // reaches the database; the other units are written. A value of a kind the program never binds (not a
 // number, a text or bytes) cannot be read past, as the format does not say how long it is, and a file that
-// claims more than any journal holds (in bytes, statements of a unit or values of a statement) is not read
-// at all: either is an unreadable file, set aside whole.
+// claims more than any journal holds (in bytes, statements of a unit or values of a statement) is read no
+// further than that claim: either is an unreadable file, set aside whole.
 class Journal {
 public:
     // One statement of the table with its values, in order.
