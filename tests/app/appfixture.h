@@ -213,8 +213,8 @@ private:
     qint64 m_longest = -1;
 };
 
-// A size line of /proc/self/status ("VmRSS", "VmHWM") in kB; -1 when there is none.
-inline qint64 processStatusKb(const char* key) {
+// A number of /proc/self/status: "VmRSS" and "VmHWM" in kB, "Threads"; -1 when there is none.
+inline qint64 processStatus(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;

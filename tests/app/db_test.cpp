@@ -878,6 +878,7 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
         ASSERT_TRUE(other->held());
         // The window's pace, while writes wait and are tried again.
         apptest::WindowPace pace(5);
+        const qint64 threadsBefore = apptest::processStatus("Threads");
         // An exam submit's writes, then the attempts of a few questions.
         auto timed = [&](const std::function<void()>& writes) {
             QElapsedTimer t;
@@ -896,6 +897,8 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
             apptest::waitUntil([&] { return pace.elapsed() > (i + 1) * 500; }, 5000);
         }
         sleepsWhileLocked = sleeps.count();
+        // The tries wait on a timer of the window's thread: no thread is made to wait for them.
+        EXPECT_EQ(apptest::processStatus("Threads"), threadsBefore);
         other->letGo();
         EXPECT_TRUE(apptest::waitUntil([] { return !Globals::s_pConnection->hasPending(); }));
         longestStall = pace.longestPause();

@@ -354,10 +354,10 @@ TEST(KeptWritesJournal, AJournalLargerThanAnyRunWritesIsSetAsideUnread) {
         QFile refs(QStringLiteral("/proc/self/clear_refs"));
         return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     }();
-    const qint64 residentBefore = apptest::processStatusKb("VmRSS");
+    const qint64 residentBefore = apptest::processStatus("VmRSS");
 
     ASSERT_NE(jp.start(), nullptr);
-    const qint64 peak = apptest::processStatusKb("VmHWM");
+    const qint64 peak = apptest::processStatus("VmHWM");
     jp.stop();
 
     const QString aside = jp.journal() + ".unreadable";
