@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <sys/resource.h>
 
 using coursetest::Course;
@@ -216,30 +217,23 @@ struct OneRun {
 
 } // namespace readfail
 
+// Each status load fails once, in each storage mode; the run changes one other record of that kind.
 TEST(StatusReadFailure, ARunWhoseReadFailedKeepsWhatIsStoredAndWritesWhatTheLearnerChanged) {
     const struct Case {
         const char* name;
-        bool database;
         readfail::Kind kind;
         // What the learner changes in the run whose read failed, and the stored statuses after it.
         std::function<void()> learn;
         QString after;
     } cases[] = {
-        {"questions, database", true, readfail::Kind::Questions,
+        {"questions", readfail::Kind::Questions,
          [] {
              question(2).m_nStatus = TMSTATUS_FINISHED;
              question(2).m_bDirty = true;
          },
          QStringLiteral("tm1001=2 tm1002=-1 tm1003=1 a.avi=5,42,-1 b.avi=0,0,0 p1=1700000000,600,95 "
                         "p2=0,-1,-1")},
-        {"questions, files", false, readfail::Kind::Questions,
-         [] {
-             question(2).m_nStatus = TMSTATUS_FINISHED;
-             question(2).m_bDirty = true;
-         },
-         QStringLiteral("tm1001=2 tm1002=-1 tm1003=1 a.avi=5,42,-1 b.avi=0,0,0 p1=1700000000,600,95 "
-                        "p2=0,-1,-1")},
-        {"lessons, database", true, readfail::Kind::Lessons,
+        {"lessons", readfail::Kind::Lessons,
          [] {
              video(1).m_nEndPos = 7;
              video(1).m_nStatus = -1;
@@ -247,24 +241,7 @@ TEST(StatusReadFailure, ARunWhoseReadFailedKeepsWhatIsStoredAndWritesWhatTheLear
          },
          QStringLiteral("tm1001=2 tm1002=-1 tm1003=0 a.avi=5,42,-1 b.avi=0,7,-1 p1=1700000000,600,95 "
                         "p2=0,-1,-1")},
-        {"lessons, files", false, readfail::Kind::Lessons,
-         [] {
-             video(1).m_nEndPos = 7;
-             video(1).m_nStatus = -1;
-             video(1).m_bDirty = true;
-         },
-         QStringLiteral("tm1001=2 tm1002=-1 tm1003=0 a.avi=5,42,-1 b.avi=0,7,-1 p1=1700000000,600,95 "
-                        "p2=0,-1,-1")},
-        {"papers, database", true, readfail::Kind::Papers,
-         [] {
-             paper(1).m_tLastChange = 1700000100;
-             paper(1).m_nTimeUsed = 60;
-             paper(1).m_nLastScore = 10;
-             paper(1).m_bDirty = true;
-         },
-         QStringLiteral("tm1001=2 tm1002=-1 tm1003=0 a.avi=5,42,-1 b.avi=0,0,0 p1=1700000000,600,95 "
-                        "p2=1700000100,60,10")},
-        {"papers, files", false, readfail::Kind::Papers,
+        {"papers", readfail::Kind::Papers,
          [] {
              paper(1).m_tLastChange = 1700000100;
              paper(1).m_nTimeUsed = 60;
@@ -274,34 +251,36 @@ TEST(StatusReadFailure, ARunWhoseReadFailedKeepsWhatIsStoredAndWritesWhatTheLear
          QStringLiteral("tm1001=2 tm1002=-1 tm1003=0 a.avi=5,42,-1 b.avi=0,0,0 p1=1700000000,600,95 "
                         "p2=1700000100,60,10")},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        Course c;
-        if (k.database) {
-            c.prog.mkdir(QStringLiteral("dat/tmdb"));
-            ASSERT_TRUE(Db::createTemplate(c.prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
+    for (const bool database : {true, false}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (database ? ", database" : ", status files"));
+            Course c;
+            if (database) {
+                c.prog.mkdir(QStringLiteral("dat/tmdb"));
+                ASSERT_TRUE(Db::createTemplate(c.prog.file(QStringLiteral("dat/tmdb/0001.dat"))));
+            }
+            c.writeCatalogue(readfail::kCatalogue);
+            readfail::FailingDisk disk;
+            // A first run stores a status of every kind.
+            readfail::OneRun{database, std::nullopt}([] {
+                question(0).m_nStatus = TMSTATUS_MASTERED;
+                question(1).m_nStatus = TMSTATUS_UNFINISHED;
+                question(0).m_bDirty = question(1).m_bDirty = true;
+                video(0).m_nStartPos = 5;
+                video(0).m_nEndPos = 42;
+                video(0).m_nStatus = -1;
+                video(0).m_tLastChange = 1700000000;
+                video(0).m_bDirty = true;
+                paper(0).m_tLastChange = 1700000000;
+                paper(0).m_nTimeUsed = 600;
+                paper(0).m_nLastScore = 95;
+                paper(0).m_bDirty = true;
+            });
+            // A run whose read of one kind fails once, and which changes one record of that kind.
+            readfail::OneRun{database, k.kind}(k.learn);
+            // What is stored now, as the next start reads it.
+            readfail::OneRun{database, std::nullopt}(
+                [&] { EXPECT_EQ(readfail::statusOf().toStdString(), k.after.toStdString()); });
         }
-        c.writeCatalogue(readfail::kCatalogue);
-        readfail::FailingDisk disk;
-        // A first run stores a status of every kind.
-        readfail::OneRun{k.database, std::nullopt}([] {
-            question(0).m_nStatus = TMSTATUS_MASTERED;
-            question(1).m_nStatus = TMSTATUS_UNFINISHED;
-            question(0).m_bDirty = question(1).m_bDirty = true;
-            video(0).m_nStartPos = 5;
-            video(0).m_nEndPos = 42;
-            video(0).m_nStatus = -1;
-            video(0).m_tLastChange = 1700000000;
-            video(0).m_bDirty = true;
-            paper(0).m_tLastChange = 1700000000;
-            paper(0).m_nTimeUsed = 600;
-            paper(0).m_nLastScore = 95;
-            paper(0).m_bDirty = true;
-        });
-        // A run whose read of one kind fails once, and which changes one record of that kind.
-        readfail::OneRun{k.database, k.kind}(k.learn);
-        // What is stored now, as the next start reads it.
-        readfail::OneRun{k.database, std::nullopt}(
-            [&] { EXPECT_EQ(readfail::statusOf().toStdString(), k.after.toStdString()); });
     }
 }
