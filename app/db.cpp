@@ -5,7 +5,7 @@
 
 #include "app/globals.h"
 #include "app/sqlite.h"
-#include "platform/backgroundjob.h"
+#include "app/statements.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -127,10 +129,8 @@ bool Db::open(const QString& path, QString* error) {
 
 void Db::close() {
     std::lock_guard lock(m_mutex);
-    // The job's work takes no lock of the connection's: it ends at once. A try it handed on and that has
-    // not run by now finds nothing kept.
-    m_retryJob.reset();
-    m_retryContext.reset();
+    // A try timed and not run by now goes with its timer.
+    m_retryTimer.reset();
     // What is still kept stays in the journal, for the next start.
     m_pending.clear();
     m_journal = Journal();
@@ -186,23 +186,31 @@ bool Db::exec(const QString& statement, const QVariantList& values, QString* err
     return run(statement, values, error) == Outcome::Done;
 }
 
+bool Db::write(const statements::Statement& statement, const QVariantList& values) {
+    return write(Statement{statement.sql(), values, statement.id});
+}
+
 bool Db::write(const QString& statement, const QVariantList& values) {
+    return write(Statement{statement, values, 0});
+}
+
+bool Db::write(const Statement& statement) {
     std::lock_guard lock(m_mutex);
     if (!m_db)
         return false;
     if (m_tx)
-        return m_tx->add(statement, values);
+        return m_tx->add(statement);
     // Kept writes go first, and the retry writes them; trying this one now would only be refused again.
     if (!m_pending.empty())
-        return keep({{statement, values}}, Outcome::Busy);
+        return keep({statement}, Outcome::Busy);
     const sqlite::BusyWait wait(m_db, m_writeWaitMs);
-    const Outcome done = run(statement, values);
+    const Outcome done = run(statement.sql, statement.values);
     switch (done) {
     case Outcome::Done:
         return true;
     case Outcome::Busy:
     case Outcome::Refused:
-        return keep({{statement, values}}, done);
+        return keep({statement}, done);
     case Outcome::Failed:
         break;
     }
@@ -313,7 +321,8 @@ Db::Outcome Db::writeFront(size_t count) {
         run(QStringLiteral("SAVEPOINT kept_unit"));
         for (const Journal::Statement& st : unit.statements) {
             QString why;
-            const Outcome done = run(Journal::sqlOf(st.id), st.values, &why);
+            const statements::Statement* known = statements::find(st.id);
+            const Outcome done = known ? run(known->sql(), st.values, &why) : Outcome::Failed;
             if (done == Outcome::Busy || done == Outcome::Refused) {
                 exec(QStringLiteral("ROLLBACK"));
                 return done;
@@ -357,36 +366,34 @@ bool Db::hasPending() const {
     return !m_pending.empty();
 }
 
+// The timer runs while kept writes wait: the try that writes the last of them stops it, and the next unit
+// kept starts it again, its first try soon again. Each try runs on the timer's thread (the window's), under
+// the connection's lock, and the next one is timed only once it is done: one try at a time.
 void Db::retryKeptWritesHere() {
     std::lock_guard lock(m_mutex);
-    m_retryContext = std::make_unique<QObject>();
+    m_retryTimer = std::make_unique<QTimer>();
+    m_retryTimer->setSingleShot(true);
+    QObject::connect(m_retryTimer.get(), &QTimer::timeout, m_retryTimer.get(), [this] {
+        std::lock_guard lock(m_mutex);
+        if (writePending() || !m_retryTimer)
+            return;
+        m_retryTimer->start(std::min(m_retryTimer->interval() * 2, kLongestRetryMs));
+    });
 }
 
-// The job lives while kept writes wait: the try that writes the last of them ends it, and the next unit kept
-// starts another, whose first try comes soon again. Its work only waits and hands each try to the window's
-// thread; it takes no lock of the connection's, so that close() and that try (under the lock) can stop it
-// at once. Made and ended under the connection's lock, on the thread that keeps a write: the window's in the
-// program. Once the exit has stopped every job, none is started again.
+// Under the connection's lock, on whichever thread kept the write: the timer is started on its own.
 void Db::wantRetry() {
-    if (!m_retryContext || m_retryJob)
+    if (!m_retryTimer)
         return;
-    auto inFlight = std::make_shared<std::atomic<bool>>(false);
-    auto work = [this, inFlight](const BackgroundJob::Control& job) {
-        int delay = kFirstRetryMs;
-        while (job.wait(delay)) {
-            // The window's thread has not come to the last try yet: one try at a time.
-            if (inFlight->exchange(true))
-                continue;
-            job.deliver([this, inFlight] {
-                std::lock_guard lock(m_mutex);
-                if (writePending())
-                    m_retryJob.reset();
-                *inFlight = false;
-            });
-            delay = std::min(delay * 2, kLongestRetryMs);
-        }
+    QTimer* timer = m_retryTimer.get();
+    auto start = [timer] {
+        if (!timer->isActive())
+            timer->start(kFirstRetryMs);
     };
-    m_retryJob = std::make_unique<BackgroundJob>(m_retryContext.get(), std::move(work));
+    if (QThread::currentThread() == timer->thread())
+        start();
+    else
+        QMetaObject::invokeMethod(timer, start, Qt::QueuedConnection);
 }
 
 void Db::setWriteWait(int ms) {
@@ -399,14 +406,13 @@ bool Db::keep(const Unit& unit, Outcome refusal) {
         return true;
     Journal::Unit kept;
     for (const Statement& st : unit) {
-        const std::optional<quint32> id = Journal::idOf(st.sql);
-        if (!id) {
+        if (st.id == 0) {
             Globals::WriteLog(
                 QStringLiteral("Learning records not kept, not one of the program's statements: %1")
                     .arg(sqlText(st.sql, st.values)));
             return false;
         }
-        kept.statements.push_back({*id, st.values});
+        kept.statements.push_back({st.id, st.values});
     }
     // Refused for another reason than a lock: this run's first try.
     if (refusal == Outcome::Refused) {
@@ -519,42 +525,7 @@ bool Db::createTemplate(const QString& path, QString* error) {
 }
 
 QString Db::sqlText(const QString& statement, const QVariantList& values) {
-    QString out;
-    qsizetype next = 0;
-    bool quoted = false;
-    for (QChar c : statement) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (c != QLatin1Char('?') || quoted || next >= values.size()) {
-            out += c;
-            continue;
-        }
-        const QVariant& v = values[next++];
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr:
-            out += QStringLiteral("NULL");
-            break;
-        case QMetaType::QByteArray:
-            out += QStringLiteral("X'") + QString::fromLatin1(v.toByteArray().toHex().toUpper()) +
-                   QLatin1Char('\'');
-            break;
-        case QMetaType::QString: {
-            QString text = v.toString();
-            text.replace(QLatin1Char('\''), QStringLiteral("''"));
-            out += QLatin1Char('\'') + text + QLatin1Char('\'');
-            break;
-        }
-        case QMetaType::Float:
-        case QMetaType::Double:
-            out += QString::number(v.toDouble(), 'g', 17);
-            break;
-        default:
-            out += QString::number(v.toLongLong());
-            break;
-        }
-    }
-    return out;
+    return statements::logText(statement, values);
 }
 
 // --- Transaction -----------------------------------------------------------------------------------------
@@ -592,9 +563,9 @@ void Db::Transaction::end() {
     m_live = false;
 }
 
-bool Db::Transaction::add(const QString& statement, const QVariantList& values) {
+bool Db::Transaction::add(const Statement& statement) {
     if (m_live) {
-        const Outcome done = m_db->run(statement, values);
+        const Outcome done = m_db->run(statement.sql, statement.values);
         switch (done) {
         case Outcome::Done:
             break;
@@ -609,7 +580,7 @@ bool Db::Transaction::add(const QString& statement, const QVariantList& values) 
             break;
         }
     }
-    m_unit.push_back({statement, values});
+    m_unit.push_back(statement);
     return true;
 }
 
@@ -661,6 +632,11 @@ void Globals::OpenConnection() {
 void Globals::CloseConnection() {
     s_pConnection = nullptr;
     connection().close();
+}
+
+bool Globals::ExecuteSQL(const statements::Statement& statement, const QVariantList& values) {
+    Db* db = s_pConnection;
+    return db && db->write(statement, values);
 }
 
 bool Globals::ExecuteSQL(const QString& statement, const QVariantList& values) {

@@ -13,12 +13,14 @@
 #include <mutex>
 #include <vector>
 
-class BackgroundJob;
-class QObject;
+class QTimer;
 struct sqlite3;
 struct sqlite3_stmt;
 namespace sqlite {
 enum class Outcome;
+}
+namespace statements {
+struct Statement;
 }
 
 // One connection under one lock. Every value reaches SQL as a bound parameter: statements carry '?'
@@ -65,11 +67,13 @@ public:
     // the connection is closed.
     bool exec(const QString& statement, const QVariantList& values = {}, QString* error = nullptr);
 
-    // Runs one statement that returns no rows, or keeps it when the database refuses it for the moment;
-    // while statements are kept, later ones are kept after them. Inside a Transaction the statement is part
-    // of it. True when the statement ran or was kept; false when it failed for good (a wrong statement, a
-    // broken constraint), when it would have to be kept but is not one of the program's statements (the
-    // run log says so), or when the connection is closed.
+    // Runs one of the program's statements (it returns no rows), or keeps it by its number when the
+    // database refuses it for the moment; while statements are kept, later ones are kept after them. Inside
+    // a Transaction the statement is part of it. True when the statement ran or was kept; false when it
+    // failed for good (a broken constraint) or when the connection is closed.
+    bool write(const statements::Statement& statement, const QVariantList& values = {});
+    // Any other SQL, run as the program's statements are; it is never kept: false as well when the
+    // database refuses it for the moment, or refuses a transaction it is part of (the run log says so).
     bool write(const QString& statement, const QVariantList& values = {});
 
     // A unit is dropped once the database has refused it in this many runs (the one that wrote it, then
@@ -85,9 +89,8 @@ public:
     bool writePending(Tries tries = Tries::Counted);
     bool hasPending() const;
     // From then until close(), kept writes are tried again on the calling thread (the window's, whose writes
-    // never wait for another program's lock), by a job of the connection's (see BackgroundJob) that waits
-    // between the tries: soon at first, then less often while the database refuses them, one try at a time.
-    // Without it kept writes wait for writePending().
+    // never wait for another program's lock), by a timer of that thread: soon at first, then less often
+    // while the database refuses them, one try at a time. Without it kept writes wait for writePending().
     void retryKeptWritesHere();
     // How long a write waits for another program's lock before it counts as refused: 0 (not at all) until
     // set otherwise. Reads keep a short wait of their own.
@@ -138,7 +141,9 @@ private:
     struct Statement {
         QString sql;
         QVariantList values;
+        quint32 id = 0; // its number in the program's table; 0 for other SQL, which is never kept
     };
+    bool write(const Statement& statement);
     // Statements written together or not at all: a transaction's, or a single write's.
     using Unit = std::vector<Statement>;
     using Outcome = sqlite::Outcome;
@@ -162,10 +167,9 @@ private:
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     bool m_errorBoxes = true;
-    std::vector<Journal::Unit> m_pending;      // refused writes, oldest first
-    Transaction* m_tx = nullptr;               // the outermost open transaction
-    std::unique_ptr<QObject> m_retryContext;   // where the retry job's tries run (none: no retries)
-    std::unique_ptr<BackgroundJob> m_retryJob; // while kept writes wait to be tried again
+    std::vector<Journal::Unit> m_pending; // refused writes, oldest first
+    Transaction* m_tx = nullptr;          // the outermost open transaction
+    std::unique_ptr<QTimer> m_retryTimer; // times the tries of kept writes (none: no retries)
     std::function<void(Notice, const QString&)> m_onNotice;
     bool m_told[2] = {false, false};
     int m_writeWaitMs = 0;
@@ -238,7 +242,7 @@ public:
 
 private:
     friend class Db;
-    bool add(const QString& statement, const QVariantList& values);
+    bool add(const Statement& statement);
     void end();
 
     Db* m_db = nullptr;

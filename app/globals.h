@@ -17,6 +17,9 @@ class CFrameMgr;
 class CFrame;
 class CTest4Dlg;
 class Db;
+namespace statements {
+struct Statement;
+}
 
 // Private window messages.
 enum {
@@ -110,11 +113,13 @@ public:
     // --- Learning-record database ------------------------------------------------------------
     static void OpenConnection();
     static void CloseConnection();
-    // Runs one statement that returns no rows; `values` are bound to its '?' placeholders in order.
-    // Does nothing without a database. A statement the database refuses for the moment (locked by another
-    // program, disk full) is kept and written, in order, when it takes writes again: a timer of the
-    // user-interface thread tries again, and the exit at the latest. Returns true when the statement ran
-    // or was kept.
+    // Runs one of the program's statements (they return no rows); `values` are bound to its '?'
+    // placeholders in order. Does nothing without a database. A statement the database refuses for the
+    // moment (locked by another program, disk full) is kept and written, in order, when it takes writes
+    // again: a timer of the user-interface thread tries again, and the exit at the latest. Returns true
+    // when the statement ran or was kept.
+    static bool ExecuteSQL(const statements::Statement& statement, const QVariantList& values = {});
+    // Other SQL, run the same way but never kept (see Db::write).
     static bool ExecuteSQL(const QString& statement, const QVariantList& values = {});
     // Writes what the database refused so far, waiting a little for another program's lock (for the exit,
     // when no window is left to stall). False when some of it still could not be written.

@@ -2,7 +2,6 @@
 // input from outside.
 #include "app/journal.h"
 
-#include "app/db.h"
 #include "app/statements.h"
 #include "platform/textfile.h"
 
@@ -17,11 +16,21 @@ namespace {
 constexpr char kMagic[] = "velmora kept writes 2";
 constexpr char kMagicTextFormat[] = "velmora kept writes 1";
 
-const statements::Statement* find(quint32 id) {
+using statements::find;
+
+// What one file, one unit and one statement may claim, checked before what they claim is read: a journal
+// holds what the database refused during a run, far less than this, and a file that claims more is no
+// journal of the program's.
+constexpr qint64 kMostBytes = qint64(4) << 20;
+constexpr quint32 kMostStatements = 4096;
+constexpr quint32 kMostValues = 32;
+
+// The number of a statement of the table as earlier builds wrote it, by its text; nullopt for any other.
+std::optional<quint32> idOfText(const QString& sql) {
     for (const statements::Statement* k : statements::kAll)
-        if (k->id == id)
-            return k;
-    return nullptr;
+        if (sql == QLatin1String(k->text))
+            return k->id;
+    return std::nullopt;
 }
 
 // None of the table's texts has a '?' inside a quoted text.
@@ -79,6 +88,8 @@ bool readValue(QDataStream& in, QVariant* value) {
 bool readValues(QDataStream& in, QVariantList* values) {
     quint32 count = 0;
     in >> count;
+    if (count > kMostValues)
+        return false;
     // No room is made ahead: the count is only as good as the bytes that follow it.
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QVariant v;
@@ -101,24 +112,12 @@ QString asideName(const QString& path, int n) {
 
 } // namespace
 
-std::optional<quint32> Journal::idOf(const QString& sql) {
-    for (const statements::Statement* k : statements::kAll)
-        if (sql == QLatin1String(k->text))
-            return k->id;
-    return std::nullopt;
-}
-
-QString Journal::sqlOf(quint32 id) {
-    const statements::Statement* k = find(id);
-    return k ? k->sql() : QString();
-}
-
 QString Journal::describe(const Unit& unit) {
     QStringList parts;
     for (const Statement& st : unit.statements) {
         const statements::Statement* k = find(st.id);
         parts << (k ? QStringLiteral("%1: %2").arg(QLatin1String(k->name),
-                                                   Db::sqlText(sqlOf(st.id), st.values))
+                                                   statements::logText(k->sql(), st.values))
                     : QStringLiteral("statement %1").arg(st.id));
     }
     return parts.join(QStringLiteral("; "));
@@ -155,10 +154,12 @@ Journal::Contents Journal::read() {
         out.state = Contents::State::Unusable;
         return out;
     }
-    const std::optional<QByteArray> bytes = textfile::readBytes(m_path);
+    // A file larger than any journal is set aside unread.
+    const std::optional<QByteArray> bytes =
+        info.size() > kMostBytes ? std::nullopt : textfile::readBytes(m_path);
     QByteArray magic, id;
     quint32 units = 0;
-    bool ok = bytes.has_value();
+    bool ok = bytes.has_value() && bytes->size() <= kMostBytes;
     if (ok) {
         QDataStream in(*bytes);
         in.setVersion(QDataStream::Qt_6_4);
@@ -170,6 +171,10 @@ Journal::Contents Journal::read() {
             quint32 count = 0;
             Unit unit;
             in >> count;
+            if (count > kMostStatements) {
+                ok = false;
+                break;
+            }
             if (byNumber)
                 in >> unit.tries >> unit.origin;
             // Units of this file may have been written by the run that saved it last.
@@ -192,7 +197,7 @@ Journal::Contents Journal::read() {
                     k = find(st.id);
                     if (!k)
                         foreign << QStringLiteral("statement number %1").arg(st.id);
-                } else if (const std::optional<quint32> known = idOf(sql)) {
+                } else if (const std::optional<quint32> known = idOfText(sql)) {
                     st.id = *known;
                     k = find(st.id);
                 } else {

@@ -157,7 +157,7 @@ int CKorvelApp::ExitInstance() {
 
     m_tEnd = clockservice::now();
     if (Globals::s_pCurKM)
-        Globals::ExecuteSQL(statements::kRun.sql(),
+        Globals::ExecuteSQL(statements::kRun,
                             {m_strSessionID, Globals::s_pCurKM->m_nID, m_strUserID,
                              clockservice::dateTimeText(m_tStart), clockservice::dateTimeText(m_tEnd)});
 
@@ -300,11 +300,11 @@ void CKorvelApp::SaveInstanceWindow() {
 void CKorvelApp::WriteInstanceRow() {
     if (!std::exchange(m_bInstanceRowPending, false) || !Globals::s_pConnection)
         return;
-    Globals::ExecuteSQL(statements::kInstanceRowRemoval.sql());
+    Globals::ExecuteSQL(statements::kInstanceRowRemoval);
     QByteArray pid(4, '\0');
     qToLittleEndian<quint32>(static_cast<quint32>(QCoreApplication::applicationPid()), pid.data());
     // Like every other write: one the database refuses for now is kept and written later, without a word.
-    Globals::ExecuteSQL(statements::kInstanceRow.sql(), {pid});
+    Globals::ExecuteSQL(statements::kInstanceRow, {pid});
 }
 
 void CKorvelApp::DeleteInstanceRow() {
@@ -312,7 +312,7 @@ void CKorvelApp::DeleteInstanceRow() {
     if (!m_bProcessEnding)
         m_pServer.reset();
     m_bInstanceRowPending = false;
-    Globals::ExecuteSQL(statements::kInstanceRowRemoval.sql());
+    Globals::ExecuteSQL(statements::kInstanceRowRemoval);
 }
 
 void CKorvelApp::raiseMainWindow() {

@@ -241,6 +241,9 @@ public:
     int m_nStatus = TMSTATUS_NOTDONE;
     bool m_bInDB = false;
     bool m_bDirty = false;
+    // The read of the stored statuses failed before it came to this record: what is stored is unknown, and
+    // only a status this run changes may replace it.
+    bool m_bUnread = false;
     int m_nResult = 0;
 };
 
@@ -266,6 +269,7 @@ public:
     int m_nStatus = 0;
     bool m_bInDB = false;
     bool m_bDirty = false;
+    bool m_bUnread = false; // as CTM::m_bUnread
 };
 
 class CTestTM {
@@ -290,6 +294,7 @@ public:
     int m_nScore = 0;
     bool m_bInDB = false;
     bool m_bDirty = false;
+    bool m_bUnread = false; // as CTM::m_bUnread
     int m_nLastScore = -1;
     int m_nTimeUsed = -1;
     qint64 m_spanTest = 0; // seconds

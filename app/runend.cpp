@@ -76,10 +76,22 @@ void CKorvelApp::onQtMessage(QtMsgType type, const QMessageLogContext& context, 
 // Any other exit() from the middle of the window's loop. The exit has begun: whatever was made after this
 // hook was registered (statics built on first use, in the program and in its libraries) is destroyed
 // already.
+//
+// The windows and the records belong to the window's thread. An exit() on another thread (a library's
+// worker that gives up) leaves them alone: that thread may be changing them at this moment, and it cannot be
+// handed the end either, as it runs on among statics the exit is destroying. The records stay as they were
+// last stored (writes the database refused are in the journal already); the run log says why.
 void CKorvelApp::endAtProcessExit() {
     CKorvelApp* app = s_pApp;
-    if (app && app->m_bRunning)
-        app->endWithoutEventLoop();
+    const QCoreApplication* qapp = QCoreApplication::instance();
+    if (!app || !app->m_bRunning)
+        return;
+    if (!qapp || QThread::currentThread() != qapp->thread()) {
+        Globals::WriteLog(QStringLiteral("CKorvelApp: the process ends from another thread than the "
+                                         "window's; the records stay as stored"));
+        return;
+    }
+    app->endWithoutEventLoop();
 }
 
 void CKorvelApp::installExitHooks() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 namespace statements {
@@ -93,5 +94,16 @@ inline constexpr const Statement* kAll[] = {&kAttempt,
                                             &kInstanceRow,
                                             &kUpdaterVersionRemoval,
                                             &kUpdaterVersion};
+
+// The statement of a number; nullptr for a number the table does not have.
+inline const Statement* find(quint32 id) {
+    for (const Statement* st : kAll)
+        if (st->id == id)
+            return st;
+    return nullptr;
+}
+
+// A statement with its values written in (text quoted, quotes doubled), for the run log only.
+QString logText(const QString& sql, const QVariantList& values);
 
 } // namespace statements

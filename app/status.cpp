@@ -11,12 +11,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -29,17 +31,51 @@ int toTimeNumber(qint64 t) {
     return qint32(quint32(quint64(t) & 0xffffffffu));
 }
 
-QList<QByteArray> statusLines(const QString& name) {
-    QFile f(Globals::SkinPath(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return tagline::lines(f.readAll());
+// The lines of a status file; none when there is no file, nullopt when one is there but cannot be read: its
+// statuses are then unknown, which is not the same as none stored.
+std::optional<QList<QByteArray>> statusLines(const QString& name) {
+    const QString path = Globals::SkinPath(name);
+    if (const std::optional<QByteArray> bytes = textfile::readBytes(path))
+        return tagline::lines(*bytes);
+    if (!QFileInfo::exists(path))
+        return QList<QByteArray>();
+    return std::nullopt;
+}
+
+// After a read of one kind of status: the records it did not come to (all of them when it failed before
+// the first, none when it did not fail) keep what is stored, unless this run changes them.
+template <typename Record> void markUnread(Record& record, bool failed, const QSet<const void*>& read) {
+    record.m_bUnread = failed && !read.contains(&record);
+}
+
+void markUnreadQuestions(bool failed, const QSet<const void*>& read = {}) {
+    for (auto& tm : Globals::s_arrTM)
+        markUnread(*tm, failed, read);
+}
+
+void markUnreadVideos(bool failed, const QSet<const void*>& read = {}) {
+    for (auto& km : Globals::s_arrKM)
+        for (auto& v : km->m_arrVideo)
+            markUnread(*v, failed, read);
+}
+
+void markUnreadPapers(bool failed, const QSet<const void*>& read = {}) {
+    for (auto& km : Globals::s_arrKM)
+        for (auto& t : km->m_arrTest)
+            markUnread(*t, failed, read);
+}
+
+// Whether a save writes the record: not when its stored status is unknown and this run left it alone.
+template <typename Record> bool written(const Record& record) {
+    return !record.m_bUnread || record.m_bDirty;
 }
 
 void textLoadVideo() {
     if (!Globals::s_pCurKM)
         return;
-    for (const QByteArray& line : statusLines(QStringLiteral(".video.st"))) {
+    const std::optional<QList<QByteArray>> lines = statusLines(QStringLiteral(".video.st"));
+    markUnreadVideos(!lines);
+    for (const QByteArray& line : lines.value_or(QList<QByteArray>())) {
         const QString name = codepage::fromGbk(value(line, "<filename:").value_or(QByteArray()).trimmed());
         CVideo* video = nullptr;
         for (auto& v : Globals::s_pCurKM->m_arrVideo) {
@@ -66,7 +102,9 @@ void textLoadVideo() {
 void textLoadTM() {
     const catalog::QuestionIds questions =
         catalog::QuestionIds::of(Globals::s_arrTM, catalog::QuestionIds::ById);
-    for (const QByteArray& line : statusLines(QStringLiteral(".tm.st"))) {
+    const std::optional<QList<QByteArray>> lines = statusLines(QStringLiteral(".tm.st"));
+    markUnreadQuestions(!lines);
+    for (const QByteArray& line : lines.value_or(QList<QByteArray>())) {
         auto id = value(line, "<tmid:");
         auto status = value(line, "<status:");
         if (!id || !status)
@@ -81,7 +119,9 @@ void textLoadTM() {
 void textLoadTest() {
     if (!Globals::s_pCurKM)
         return;
-    for (const QByteArray& line : statusLines(QStringLiteral(".test.st"))) {
+    const std::optional<QList<QByteArray>> lines = statusLines(QStringLiteral(".test.st"));
+    markUnreadPapers(!lines);
+    for (const QByteArray& line : lines.value_or(QList<QByteArray>())) {
         auto id = value(line, "<id:");
         if (!id)
             continue;
@@ -116,13 +156,19 @@ QHash<QString, int>& unwritable() {
 
 // A status file is only rewritten when records of its kind exist: a run whose catalogue did not
 // load must leave the learner's progress alone. Lines of records this run did not load (a catalogue
-// read only in part) are kept after this run's own lines; `ours` tells a line of this run's records.
-// False when the file could not be written (it then holds what it held).
+// read only in part, or a read of the file that failed) are kept after this run's own lines; `ours` tells
+// a line of this run's records. A file that is there but cannot be read now is not rewritten: the lines it
+// holds would be lost. False when the file could not be written (it then holds what it held).
 bool textSave(const QString& name, const QString& text, const std::function<bool(const QByteArray&)>& ours) {
     if (text.isEmpty())
         return true;
+    const std::optional<QList<QByteArray>> lines = statusLines(name);
+    if (!lines) {
+        unwritable().insert(name, EIO);
+        return false;
+    }
     QString out = text;
-    for (const QByteArray& line : statusLines(name)) {
+    for (const QByteArray& line : *lines) {
         if (!line.trimmed().isEmpty() && !ours(line))
             out += codepage::fromGbk(line) + QLatin1Char('\n');
     }
@@ -140,6 +186,8 @@ bool textSaveTM() {
     QString out;
     QSet<int> ids;
     for (const auto& tm : Globals::s_arrTM) {
+        if (!written(*tm))
+            continue;
         ids.insert(tm->m_nID);
         out += QStringLiteral("<tmid:%1><status:%2>\n")
                    .arg(QString::number(tm->m_nID), QString::number(tm->m_nStatus));
@@ -155,6 +203,8 @@ bool textSaveVideo() {
     QSet<QString> names;
     for (const auto& km : Globals::s_arrKM) {
         for (const auto& v : km->m_arrVideo) {
+            if (!written(*v))
+                continue;
             names.insert(v->m_strFileName);
             out += QStringLiteral("<filename:%1><startpos:%2><endpos:%3><status:%4>\n")
                        .arg(v->m_strFileName, QString::number(v->m_nStartPos), QString::number(v->m_nEndPos),
@@ -172,6 +222,8 @@ bool textSaveTest() {
     QSet<int> ids;
     for (const auto& km : Globals::s_arrKM) {
         for (const auto& t : km->m_arrTest) {
+            if (!written(*t))
+                continue;
             ids.insert(t->m_nID);
             out += QStringLiteral("<id:%1><lastchange:%2><timeused:%3><score:%4>\n")
                        .arg(QString::number(t->m_nID), QString::number(toTimeNumber(t->m_tLastChange)),
@@ -206,6 +258,7 @@ void dbLoadVideo() {
         return;
     Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_filename, f_lastchange, f_timeused, "
                                                        "f_startpos, f_endpos, f_status FROM tb_st_video"));
+    QSet<const void*> read;
     while (q.next()) {
         int kmid = 0;
         if (!intKey(q, "f_kmid", kmid))
@@ -215,6 +268,7 @@ void dbLoadVideo() {
             if (v->m_nKMID != kmid || v->m_strFileName != name)
                 continue;
             v->m_bInDB = true;
+            read.insert(v.get());
             if (!q.isNull("f_lastchange"))
                 v->m_tLastChange =
                     bounded(q.getInt64("f_lastchange"), 0, kLatestTime, "tb_st_video.f_lastchange");
@@ -231,12 +285,14 @@ void dbLoadVideo() {
             break;
         }
     }
+    markUnreadVideos(q.failed(), read);
 }
 
 void dbLoadTM() {
     const catalog::QuestionIds questions =
         catalog::QuestionIds::of(Globals::s_arrTM, catalog::QuestionIds::BySubjectAndId);
     Db::Query q(Globals::s_pConnection, QStringLiteral("SELECT f_kmid, f_id, f_status FROM tb_st_tm"));
+    QSet<const void*> read;
     while (q.next()) {
         int kmid = 0, id = 0;
         if (!intKey(q, "f_kmid", kmid) || !intKey(q, "f_id", id))
@@ -244,8 +300,10 @@ void dbLoadTM() {
         if (CTM* tm = questions.first(kmid, id)) {
             tm->m_nStatus = questionStatus(q.getInt64("f_status"), "tb_st_tm.f_status");
             tm->m_bInDB = true;
+            read.insert(tm);
         }
     }
+    markUnreadQuestions(q.failed(), read);
 }
 
 void dbLoadTest() {
@@ -253,6 +311,7 @@ void dbLoadTest() {
         return;
     Db::Query q(Globals::s_pConnection,
                 QStringLiteral("SELECT f_kmid, f_id, f_lastchange, f_timeused, f_score FROM tb_st_test"));
+    QSet<const void*> read;
     while (q.next()) {
         int kmid = 0, id = 0;
         if (!intKey(q, "f_kmid", kmid) || !intKey(q, "f_id", id))
@@ -261,6 +320,7 @@ void dbLoadTest() {
             if (t->m_nKMID != kmid || t->m_nID != id)
                 continue;
             t->m_bInDB = true;
+            read.insert(t.get());
             if (!q.isNull("f_timeused"))
                 t->m_nTimeUsed =
                     boundedInt(q.getInt64("f_timeused"), -1, kLongestTimeUsed, "tb_st_test.f_timeused", -1);
@@ -272,6 +332,7 @@ void dbLoadTest() {
             break;
         }
     }
+    markUnreadPapers(q.failed(), read);
 }
 
 std::vector<MethodMark> dbMethodRows(int tmid) {
@@ -302,8 +363,8 @@ bool dbSaveVideo() {
         for (const auto& v : km->m_arrVideo) {
             if (!v->m_bDirty)
                 continue;
-            Globals::ExecuteSQL(statements::kLessonStatusRemoval.sql(), {v->m_strFileName});
-            Globals::ExecuteSQL(statements::kLessonStatus.sql(),
+            Globals::ExecuteSQL(statements::kLessonStatusRemoval, {v->m_strFileName});
+            Globals::ExecuteSQL(statements::kLessonStatus,
                                 {user, v->m_nKMID, v->m_nZJID, v->m_nZSDID, v->m_strFileName,
                                  v->m_tLastChange, v->m_nTimeUsed, v->m_nStartPos, v->m_nEndPos,
                                  v->m_nStatus});
@@ -322,14 +383,13 @@ bool dbSaveTest() {
                 continue;
             if (t->m_bInDB) {
                 Globals::ExecuteSQL(
-                    statements::kPaperResultChange.sql(),
+                    statements::kPaperResultChange,
                     {t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore, user, t->m_nKMID, t->m_nID});
             } else {
                 // A row this run did not load (another run's paper of the same id) is replaced, never
                 // kept in place of this result.
-                Globals::ExecuteSQL(
-                    statements::kPaperResult.sql(),
-                    {user, t->m_nKMID, t->m_nID, t->m_tLastChange, t->m_nTimeUsed, t->m_nLastScore});
+                Globals::ExecuteSQL(statements::kPaperResult, {user, t->m_nKMID, t->m_nID, t->m_tLastChange,
+                                                               t->m_nTimeUsed, t->m_nLastScore});
                 t->m_bInDB = true;
             }
             t->m_bDirty = false;
@@ -388,19 +448,20 @@ bool Globals::saveTestStatus() {
 }
 
 bool Globals::saveTMStatusRow(const CTM& tm) {
+    if (!written(tm))
+        return false;
     if (!tm.m_bInDB)
-        return ExecuteSQL(statements::kQuestionStatus.sql(),
+        return ExecuteSQL(statements::kQuestionStatus,
                           {userId(), tm.m_nKMID, tm.m_nZJID, tm.m_nZSDID, tm.m_nID, tm.m_nStatus});
     if (tm.m_bDirty)
-        return ExecuteSQL(statements::kQuestionStatusChange.sql(),
-                          {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
+        return ExecuteSQL(statements::kQuestionStatusChange, {tm.m_nStatus, tm.m_nKMID, tm.m_nID, userId()});
     return false;
 }
 
 int Globals::largestStoredPaperId() {
     // Ids above the range are never handed out, so they cannot meet a new paper.
     int largest = 0;
-    for (const QByteArray& line : statusLines(QStringLiteral(".test.st")))
+    for (const QByteArray& line : statusLines(QStringLiteral(".test.st")).value_or(QList<QByteArray>()))
         if (auto id = value(line, "<id:"))
             if (const int v = toInt(*id); v <= kLargestPaperId)
                 largest = std::max(largest, v);

@@ -99,7 +99,7 @@ void CExerPlayDlg::LogAttempt(bool bStop) {
                                  start,
                                  clockservice::dateTimeText(tm->m_tEnd),
                                  rec ? rec->m_nStatus : 0};
-    Globals::ExecuteSQL(statements::kAttempt.sql(), values);
+    Globals::ExecuteSQL(statements::kAttempt, values);
     if (bStop)
         return;
     Globals::WriteLog(Db::sqlText(statements::kAttempt.sql(), values));

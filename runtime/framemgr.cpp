@@ -261,8 +261,8 @@ int CFrameMgr::SaveMethod(int nFrame, int nMethod) {
         return 1;
     }
     const QString opId = QStringLiteral("op") + clockservice::dateTimeText(m_tStart);
-    Globals::ExecuteSQL(statements::kStep.sql(), {CKorvelApp::currentUserID(), CKorvelApp::currentSessionID(),
-                                                  opId, m_nTMID, nFrame, nMethod});
+    Globals::ExecuteSQL(statements::kStep, {CKorvelApp::currentUserID(), CKorvelApp::currentSessionID(), opId,
+                                            m_nTMID, nFrame, nMethod});
 
     const std::vector<CHelpLine*>& lines = m_arrFrame[size_t(nFrame - 1)]->m_helpInfo.m_arrLines;
     if (size_t(nMethod) > lines.size()) {
@@ -277,7 +277,7 @@ int CFrameMgr::SaveMethod(int nFrame, int nMethod) {
     line->m_bDone = true;
     if (!line->m_bSaved) {
         const int kmid = m_pTM ? m_pTM->m_nKMID : 0;
-        Globals::ExecuteSQL(statements::kMethod.sql(),
+        Globals::ExecuteSQL(statements::kMethod,
                             {CKorvelApp::currentUserID(), kmid, m_nTMID, nFrame, nMethod});
         line->m_bSaved = true;
         textfile::append(Globals::SkinPath(QStringLiteral("tm%1method.dat").arg(m_nTMID)),

@@ -23,7 +23,7 @@ void CTestPlayDlg::LogAttempt() {
                              .arg(clockservice::dateTimeText(m_pTest ? m_pTest->m_tStart : 0))
                              .arg(tm->m_nTMID);
     const CKorvelApp* app = CKorvelApp::s_pApp;
-    Globals::ExecuteSQL(statements::kAttempt.sql(),
+    Globals::ExecuteSQL(statements::kAttempt,
                         {app ? app->m_strUserID : QString(), app ? app->m_strSessionID : QString(), opid,
                          rec ? rec->m_nKMID : 0, rec ? rec->m_nZJID : 0, rec ? rec->m_nZSDID : 0, tm->m_nTMID,
                          clockservice::dateTimeText(tm->m_tStart), clockservice::dateTimeText(tm->m_tEnd),

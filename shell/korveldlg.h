@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -111,7 +112,8 @@ public:
     QRect m_rcNormal; // window rectangle of the normal layout; its height picks the pages' layout
 
     // Update check (shell/updatecheck.cpp). At most one worker runs, as a background job of this window;
-    // it reports by posted messages, and only this thread shows boxes and writes the database.
+    // it hands its messages to this thread (BackgroundJob::deliver), which alone shows boxes and writes the
+    // database, and what a stopped check handed on is dropped.
     int OpenInternetSession();
     // `answered`: the host sent an HTTP answer, whatever it was (false when none was reached). `stop` ends
     // the transfer as a failure.
@@ -122,8 +124,9 @@ public:
     int OnButtonUpdate(const PageElement* pElement = nullptr);
     int OnUpdateResult(quintptr wParam, qintptr lParam);
     int OnUpdateError(quintptr wParam, qintptr lParam);
-    bool m_hInternet = false;             // the update settings (hosts, updater key) are read
-    std::atomic<bool> m_bUpdating{false}; // a check is running
+    bool m_hInternet = false; // the update settings (hosts, updater key) are read
+    // A check is under way: the start-up check waiting for its time, or a worker running.
+    bool updating() const;
     // How long after the home strip has loaded the start-up check's worker starts.
     static constexpr int kStartupCheckDelayMs = 1500;
     // A worker of a check has been started in this window's life (the start-up check's only once the
@@ -170,11 +173,14 @@ private:
     void launchUpdateWorker(UpdateWorker fn);
     // Ends the running check (its network wait included) and waits for its worker; none starts after it.
     void stopUpdateWorker();
+    // Hands a message of the check to this window's thread, as the worker of `job`.
+    void reportUpdate(const BackgroundJob::Control& job, int msg, quintptr wParam = 0, qintptr lParam = 0);
     bool handleUpdateMessage(const CWndMessage& msg);
     QStringList m_arrUpdateHost; // base URLs of the three hosts, empty where the setting is unusable
     QByteArray m_updateKey;      // public key the updater's signature must verify against
     std::unique_ptr<BackgroundJob> m_pUpdateJob; // the worker of the check under way, or of the last one
-    bool m_bUpdateStopped = false;               // the window is going: no worker starts any more
+    QMetaObject::Connection m_updateOnLoad;      // the start-up check waits for the home strip
+    QTimer m_updateDelay;                        // then for the start to settle
 
     QList<QPointer<QWidget>> m_arrPages; // every page but the left pane, for ShowPage
     QWidget* m_pClient = nullptr;        // child

@@ -149,7 +149,7 @@ int CHtmlDlg::OnBtnRandom(const PageElement*) {
     {
         Db::Transaction tx(Globals::s_pConnection);
         for (const auto& item : paper->m_arrTestTM)
-            Globals::ExecuteSQL(statements::kRandomPaperItem.sql(),
+            Globals::ExecuteSQL(statements::kRandomPaperItem,
                                 {paper->m_nKMID, paper->m_nID, item->m_nIndex, item->m_nTMID});
         tx.commit();
     }

@@ -143,7 +143,7 @@ void CTest5Dlg::StoreResult(CTest& t, int completed) {
     // The exam's row and the paper's result are one unit: the exam list must never miss an exam the log
     // holds, nor the other way round, whatever stops the program between them.
     Db::Transaction tx(Globals::s_pConnection);
-    Globals::ExecuteSQL(statements::kExam.sql(),
+    Globals::ExecuteSQL(statements::kExam,
                         {app ? app->m_strSessionID : QString(),
                          QStringLiteral("test") + clockservice::dateTimeText(t.m_tStart),
                          app ? app->m_strUserID : QString(), t.m_nID, clockservice::dateTimeText(t.m_tStart),

@@ -108,12 +108,6 @@ bool readUpdateSettings(bool& read, const QString& cfg, QStringList& hosts, QByt
     return true;
 }
 
-// Clears the busy flag on every way out of a worker.
-struct BusyGuard {
-    std::atomic<bool>& flag;
-    ~BusyGuard() { flag = false; }
-};
-
 } // namespace
 
 int CKorvelDlg::OpenInternetSession() {
@@ -141,23 +135,28 @@ int CKorvelDlg::DownloadFile(const QString& url, const QString& localPath, qint6
     return r.ok && file.commit() ? 0 : -1;
 }
 
+bool CKorvelDlg::updating() const {
+    return m_updateOnLoad || m_updateDelay.isActive() || (m_pUpdateJob && !m_pUpdateJob->finished());
+}
+
 bool CKorvelDlg::startUpdateWorker(UpdateWorker fn) {
-    bool idle = false;
-    if (!m_bUpdating.compare_exchange_strong(idle, true))
+    if (updating())
         return false;
     launchUpdateWorker(fn);
     return true;
 }
 
 void CKorvelDlg::launchUpdateWorker(UpdateWorker fn) {
-    // The worker before this one has cleared the flag as its last step: it has ended or is ending, and
-    // replacing its job only waits for that.
+    // The worker before this one has returned: replacing its job only drops what it delivered and has not
+    // been handled yet, which nothing waits for any more.
     m_pUpdateJob = std::make_unique<BackgroundJob>(
         this, [this, fn](const BackgroundJob::Control& job) { (this->*fn)(job); });
 }
 
 void CKorvelDlg::stopUpdateWorker() {
-    m_bUpdateStopped = true;
+    disconnect(m_updateOnLoad);
+    m_updateOnLoad = {};
+    m_updateDelay.stop();
     m_pUpdateJob.reset();
 }
 
@@ -168,20 +167,22 @@ void CKorvelDlg::StartupCheck() {
     // worker, which loads the HTTP library and its many dependencies, starts only a while after the home
     // strip has loaded, once the strip is drawn and the start has settled: the learner's first screen
     // never shares the processor with it, and a version notice a moment later loses nothing.
-    bool idle = false;
-    if (m_bUpdating.compare_exchange_strong(idle, true)) {
-        auto launch = [this] {
-            if (m_bUpdateStopped)
-                m_bUpdating = false;
-            else
-                launchUpdateWorker(&CKorvelDlg::StartupUpdateThread);
-        };
-        auto settle = [this, launch] { QTimer::singleShot(kStartupCheckDelayMs, this, launch); };
-        if (m_pHome->isLoaded())
-            settle();
-        else
-            connect(m_pHome, &PageHost::pageLoaded, this, settle,
-                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    if (!updating()) {
+        m_updateDelay.setSingleShot(true);
+        m_updateDelay.setInterval(kStartupCheckDelayMs);
+        disconnect(&m_updateDelay, nullptr, this, nullptr);
+        m_updateDelay.callOnTimeout(this, [this] { launchUpdateWorker(&CKorvelDlg::StartupUpdateThread); });
+        if (m_pHome->isLoaded()) {
+            m_updateDelay.start();
+        } else {
+            m_updateOnLoad = connect(
+                m_pHome, &PageHost::pageLoaded, this,
+                [this] {
+                    m_updateOnLoad = {};
+                    m_updateDelay.start();
+                },
+                Qt::SingleShotConnection);
+        }
     }
     Globals::WriteLog(QStringLiteral("CKorvelDlg::StartupCheck()!"));
 }
@@ -202,7 +203,6 @@ int CKorvelDlg::OnButtonUpdate(const PageElement*) {
 }
 
 void CKorvelDlg::StartupUpdateThread(const BackgroundJob::Control& job) {
-    BusyGuard busy{m_bUpdating};
     if (!http::openSession())
         return;
     const QString path = QString::fromLatin1(Globals::GetModuleCode());
@@ -218,11 +218,10 @@ void CKorvelDlg::StartupUpdateThread(const BackgroundJob::Control& job) {
         return;
     const std::optional<long> version = readVersion(local);
     if (version && Globals::s_nVersion < *version)
-        PostMessage(this, WM_UPDATENOTICE);
+        reportUpdate(job, WM_UPDATENOTICE);
 }
 
 void CKorvelDlg::ManualUpdateThread(const BackgroundJob::Control& job) {
-    BusyGuard busy{m_bUpdating};
     const QString module = QString::fromLatin1(Globals::GetModuleCode());
     paths::makeFolders(inProgram(kFolder));
 
@@ -245,21 +244,21 @@ void CKorvelDlg::ManualUpdateThread(const BackgroundJob::Control& job) {
     if (job.stopping())
         return;
     if (host.isEmpty()) {
-        PostMessage(this, WM_UPDATEERROR, 1);
+        reportUpdate(job, WM_UPDATEERROR, 1);
         return;
     }
     if (!fetched) {
-        PostMessage(this, WM_UPDATEERROR, 2);
+        reportUpdate(job, WM_UPDATEERROR, 2);
         return;
     }
     bool opened = false;
     const std::optional<long> updaterVersion = readVersion(auVersion, &opened);
     if (!opened) {
-        PostMessage(this, WM_UPDATEERROR, UPDATE_FILEERROR);
+        reportUpdate(job, WM_UPDATEERROR, UPDATE_FILEERROR);
         return;
     }
     if (!updaterVersion) {
-        PostMessage(this, WM_UPDATEERROR, 2);
+        reportUpdate(job, WM_UPDATEERROR, 2);
         return;
     }
 
@@ -291,25 +290,29 @@ void CKorvelDlg::ManualUpdateThread(const BackgroundJob::Control& job) {
         if (job.stopping())
             return;
         if (!installedOk) {
-            PostMessage(this, WM_UPDATEERROR, 3);
+            reportUpdate(job, WM_UPDATEERROR, 3);
             return;
         }
-        PostMessage(this, WM_UPDATERINSTALLED, 0, *updaterVersion);
+        reportUpdate(job, WM_UPDATERINSTALLED, 0, *updaterVersion);
     }
 
     const QString local = inProgram(kVersionFile);
     if (DownloadFile(host + QStringLiteral("/update/%1/version.txt").arg(module), local, kVersionMax,
                      job.stopFlag()) != 0) {
         if (!job.stopping())
-            PostMessage(this, WM_UPDATEERROR, 4);
+            reportUpdate(job, WM_UPDATEERROR, 4);
         return;
     }
     const std::optional<long> version = readVersion(local);
     if (!version) {
-        PostMessage(this, WM_UPDATEERROR, 4);
+        reportUpdate(job, WM_UPDATEERROR, 4);
         return;
     }
-    PostMessage(this, WM_UPDATERESULT, Globals::s_nVersion < *version ? 1 : 0);
+    reportUpdate(job, WM_UPDATERESULT, Globals::s_nVersion < *version ? 1 : 0);
+}
+
+void CKorvelDlg::reportUpdate(const BackgroundJob::Control& job, int msg, quintptr wParam, qintptr lParam) {
+    job.deliver([this, msg, wParam, lParam] { handleUpdateMessage(CWndMessage(msg, wParam, lParam)); });
 }
 
 bool CKorvelDlg::handleUpdateMessage(const CWndMessage& msg) {
@@ -324,8 +327,8 @@ bool CKorvelDlg::handleUpdateMessage(const CWndMessage& msg) {
         messageBox(this, QStringLiteral("目前有更新的版本可以下载。\r\n您可以点击“我要升级”进行更新！"));
         return true;
     case WM_UPDATERINSTALLED:
-        Globals::ExecuteSQL(statements::kUpdaterVersionRemoval.sql(), {QStringLiteral("autoupdate.exe")});
-        Globals::ExecuteSQL(statements::kUpdaterVersion.sql(),
+        Globals::ExecuteSQL(statements::kUpdaterVersionRemoval, {QStringLiteral("autoupdate.exe")});
+        Globals::ExecuteSQL(statements::kUpdaterVersion,
                             {QStringLiteral("autoupdate.exe"), QString(), qlonglong(msg.m_lParam)});
         return true;
     default:

@@ -232,7 +232,7 @@ void CVideoPlayDlg::LogViewing() {
     v->m_tLastChange = end;
     v->m_bDirty = true;
     const QString start = clockservice::dateTimeText(v->m_tStart);
-    Globals::ExecuteSQL(statements::kLessonViewing.sql(),
+    Globals::ExecuteSQL(statements::kLessonViewing,
                         {userId(), sessionId(), QStringLiteral("video") + start, v->m_nKMID, v->m_nZJID,
                          v->m_nZSDID, v->m_strFileName, v->m_nStartPos, v->m_nEndPos, start,
                          clockservice::dateTimeText(end), v->m_nStatus});

@@ -4,6 +4,7 @@
 #include "app/db.h"
 #include "app/globals.h"
 #include "app/korvelapp.h"
+#include "app/statements.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
 #include "tests/common/testsupport.h"
@@ -212,7 +213,20 @@ private:
     qint64 m_longest = -1;
 };
 
+// A number of /proc/self/status: "VmRSS" and "VmHWM" in kB, "Threads"; -1 when there is none.
+inline qint64 processStatus(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(head))
+            return line.mid(head.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 // Rows written as the program writes them, through its own statements: the only ones a kept write may hold.
+// The attempt's text as a journal of the earlier format names it.
 inline const QString kAttemptSql = QStringLiteral(
     "INSERT INTO tb_op_tm (f_userid, f_sessionid, f_opid, f_kmid, f_zjid, f_zsdid, f_id, f_start, "
     "f_end, f_jifen, f_result) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
@@ -229,28 +243,21 @@ inline QVariantList attemptValues(const QString& opid, int tmid) {
             2};
 }
 inline bool logAttempt(Db* db, const QString& opid, int tmid) {
-    return db && db->write(kAttemptSql, attemptValues(opid, tmid));
+    return db && db->write(statements::kAttempt, attemptValues(opid, tmid));
 }
 inline bool logExam(Db* db, const QString& opid, int paper, int score) {
-    return db &&
-           db->write(
-               QStringLiteral("INSERT INTO tb_op_test (f_sessionid, f_opid, f_kmid, f_userid, f_id, "
-                              "f_start, f_end, f_score, f_jifen) VALUES (?, ?, 1000, ?, ?, ?, ?, ?, 1)"),
-               {QStringLiteral("vlm-test"), opid, QStringLiteral("default"), paper,
-                QStringLiteral("2026-01-05 10:00:00"), QStringLiteral("2026-01-05 10:50:00"), score});
+    return db && db->write(statements::kExam, {QStringLiteral("vlm-test"), opid, QStringLiteral("default"),
+                                               paper, QStringLiteral("2026-01-05 10:00:00"),
+                                               QStringLiteral("2026-01-05 10:50:00"), score});
 }
 inline bool storePaperResult(Db* db, int kmid, int paper, int score) {
-    return db && db->write(QStringLiteral(
-                               "INSERT OR REPLACE INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, "
-                               "f_timeused, f_score) VALUES (?, ?, ?, ?, ?, ?)"),
+    return db && db->write(statements::kPaperResult,
                            {QStringLiteral("default"), kmid, paper, qint64(1767607800), 3000, score});
 }
 inline bool logRun(Db* db, const QString& session) {
-    return db &&
-           db->write(QStringLiteral("INSERT INTO tb_op_login (f_sessionid, f_kmid, f_userid, f_start, f_end, "
-                                    "f_jifen) VALUES (?, ?, ?, ?, ?, 1)"),
-                     {session, 1, QStringLiteral("default"), QStringLiteral("2026-01-05 10:00:00"),
-                      QStringLiteral("2026-01-05 11:00:00")});
+    return db && db->write(statements::kRun,
+                           {session, 1, QStringLiteral("default"), QStringLiteral("2026-01-05 10:00:00"),
+                            QStringLiteral("2026-01-05 11:00:00")});
 }
 
 // What a run's catalogue leaves for its exit to save: subject 1 with question 1001, mastered.

@@ -826,9 +826,7 @@ TEST(Database, AKeptUnitWithAStatementThatCanNeverBeWrittenGoesWholeAndTheLogNam
         [] { return apptest::logExam(Globals::s_pConnection, "t", 9, 50); },
         [] { return apptest::storePaperResult(Globals::s_pConnection, 1, 9, 50); }};
     const std::function<bool()> never = [] {
-        return Globals::ExecuteSQL("INSERT INTO tb_randomtest (f_kmid, f_testid, f_tmindex, f_tmid, f_jifen) "
-                                   "VALUES (?, ?, ?, ?, 1)",
-                                   {1, 9, 1, 1001});
+        return Globals::ExecuteSQL(statements::kRandomPaperItem, {1, 9, 1, 1001});
     };
     for (int at = 0; at <= 2; ++at) {
         SCOPED_TRACE(at);
@@ -880,6 +878,7 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
         ASSERT_TRUE(other->held());
         // The window's pace, while writes wait and are tried again.
         apptest::WindowPace pace(5);
+        const qint64 threadsBefore = apptest::processStatus("Threads");
         // An exam submit's writes, then the attempts of a few questions.
         auto timed = [&](const std::function<void()>& writes) {
             QElapsedTimer t;
@@ -898,6 +897,8 @@ TEST(Database, TheWindowNeverWaitsOnAnotherProgramsLock) {
             apptest::waitUntil([&] { return pace.elapsed() > (i + 1) * 500; }, 5000);
         }
         sleepsWhileLocked = sleeps.count();
+        // The tries wait on a timer of the window's thread: no thread is made to wait for them.
+        EXPECT_EQ(apptest::processStatus("Threads"), threadsBefore);
         other->letGo();
         EXPECT_TRUE(apptest::waitUntil([] { return !Globals::s_pConnection->hasPending(); }));
         longestStall = pace.longestPause();

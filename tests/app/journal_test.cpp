@@ -76,7 +76,7 @@ Journal::Unit numbered(std::vector<Journal::Statement> statements) {
 }
 
 quint32 attemptId() {
-    return Journal::idOf(apptest::kAttemptSql).value_or(0);
+    return statements::kAttempt.id;
 }
 
 } // namespace
@@ -324,11 +324,69 @@ TEST(KeptWritesJournal, EveryStatementTheProgramKeepsRunsOnTheProgramsOwnSchema)
         SCOPED_TRACE(st->name);
         EXPECT_FALSE(ids.contains(st->id)) << "number given twice";
         ids.insert(st->id);
-        EXPECT_EQ(Journal::idOf(st->sql()), st->id);
+        EXPECT_EQ(statements::find(st->id), st);
         QVariantList values;
         for (qsizetype i = 0; i < QByteArray(st->text).count('?'); ++i)
             values << QVariant(qlonglong(i + 1));
         QString error;
         EXPECT_TRUE(db.exec(st->sql(), values, &error)) << error.toStdString();
     }
+}
+
+// A journal far larger than any the program writes, of a unit claiming a hundred megabytes of values of
+// nothing, is set aside without being read: what the start holds in memory does not grow with the file.
+TEST(KeptWritesJournal, AJournalLargerThanAnyRunWritesIsSetAsideUnread) {
+    JournalProgram jp;
+    constexpr qint64 kClaimed = qint64(100) << 20;
+    {
+        QByteArray head;
+        QDataStream out(&head, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QByteArray("velmora kept writes 2") << QUuid::createUuid().toRfc4122() << quint32(1)
+            << quint32(1) << quint32(0) << QByteArray() << attemptId() << quint32(0x7FFFFFFF);
+        jp.prog.writeBytes("oprecord.mdb.pending", head);
+        // Zero bytes are values of no kind and no content, five bytes each.
+        QFile file(jp.journal());
+        ASSERT_TRUE(file.resize(kClaimed));
+    }
+    // The highest resident size of the process starts again from where it is now.
+    const bool peakReset = [] {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+    }();
+    const qint64 residentBefore = apptest::processStatus("VmRSS");
+
+    ASSERT_NE(jp.start(), nullptr);
+    const qint64 peak = apptest::processStatus("VmHWM");
+    jp.stop();
+
+    const QString aside = jp.journal() + ".unreadable";
+    EXPECT_EQ(QFileInfo(aside).size(), kClaimed);
+    EXPECT_FALSE(QFileInfo::exists(jp.journal()));
+    ASSERT_EQ(jp.boxes.calls().size(), 1u);
+    EXPECT_TRUE(jp.boxes.calls()[0].text.contains(aside)) << jp.boxes.calls()[0].text.toStdString();
+    if (peakReset) {
+        EXPECT_LT(peak - residentBefore, 32 * 1024) << "kB more at the highest";
+    }
+}
+
+// Only the program's statements are kept, by their number: SQL text is never taken for one of them, even
+// text equal to one.
+TEST(KeptWritesJournal, AWriteIsKeptByItsStatementNeverByItsText) {
+    JournalProgram jp;
+    Db* db = jp.start();
+    ASSERT_NE(db, nullptr);
+    {
+        testsupport::DatabaseLock other(jp.db());
+        ASSERT_TRUE(other.held());
+        EXPECT_TRUE(db->write(statements::kAttempt, apptest::attemptValues("kept", 1001)));
+        EXPECT_FALSE(db->write(apptest::kAttemptSql, apptest::attemptValues("text", 1002)));
+        EXPECT_FALSE(db->write(statements::kAttempt.sql(), apptest::attemptValues("text", 1003)));
+    }
+    EXPECT_TRUE(Globals::WritePendingRecords());
+    jp.stop();
+    EXPECT_EQ(jp.count("SELECT count(*) FROM tb_op_tm WHERE f_opid = 'kept'"), 1);
+    EXPECT_EQ(jp.count("SELECT count(*) FROM tb_op_tm WHERE f_opid = 'text'"), 0);
+    EXPECT_EQ(jp.log().filter("not one of the program's statements").size(), 2)
+        << jp.log().join('\n').toStdString();
 }

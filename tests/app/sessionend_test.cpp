@@ -1,6 +1,7 @@
 // The whole program ended as a desktop ends it (logout and shutdown, a closed terminal, Ctrl+C): its
 // records are left as the window's close leaves them, in both storage modes.
 #include "app/records.h"
+#include "platform/backgroundjob.h"
 #include "platform/textfile.h"
 #include "tests/app/appfixture.h"
 #include "tests/app/xsession.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -193,13 +195,16 @@ TEST(SessionEnd, TheNextStartRemovesTheDatabaseFilesAKilledRunLeft) {
     installProgram(prog, true);
     const QStringList leftovers = {
         QStringLiteral("oprecord.mdb.velmora-Zz9yX8.tmp"),
-        QStringLiteral("oprecord.mdb.pending.aB3dE6"),
         QStringLiteral("oprecord.mdb.pending.velmora-aB3dE6.tmp"),
     };
     const QStringList kept = {
-        QStringLiteral("oprecord.mdb.velmora-Zz9yX.tmp"),     QStringLiteral("oprecord.mdb.12x4.tmp"),
-        QStringLiteral("oprecord.mdb.999999999.tmp.bak"),     QStringLiteral("oprecord.mdb.pending.aB3dE"),
-        QStringLiteral("oprecord.mdb.pending.aB3dE6.old"),    QStringLiteral("notes.999999999.tmp"),
+        QStringLiteral("oprecord.mdb.velmora-Zz9yX.tmp"),
+        QStringLiteral("oprecord.mdb.12x4.tmp"),
+        QStringLiteral("oprecord.mdb.999999999.tmp.bak"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE6"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE"),
+        QStringLiteral("oprecord.mdb.pending.aB3dE6.old"),
+        QStringLiteral("notes.999999999.tmp"),
         QStringLiteral("pf_blue/oprecord.mdb.999999999.tmp"),
     };
     for (const QString& name : leftovers + kept)
@@ -269,6 +274,79 @@ TEST(SessionEnd, AnExitFromInsideTheWindowsLoopSavesAsTheCloseDoes) {
         } else {
             EXPECT_TRUE(prog.readBytes(QStringLiteral("pf_blue/.tm.st")).contains("<tmid:1001><status:2>"));
         }
+    }
+}
+
+// Ends by exit() that come while the window's loop runs: the warning of a broken display connection ends the
+// run at once, while everything lives (the records are written before Qt's exit() begins); work still
+// running at the exit is stopped before the saves, through the list of jobs the exit keeps alive for that;
+// an exit() on another thread touches neither the windows nor the records, which stay as stored.
+TEST(SessionEnd, EachExitFromTheMiddleOfTheRunLeavesTheRecordsOfAClose) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const auto endedByThatExit = [](int status) {
+        return WIFEXITED(status) && (WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 23);
+    };
+    // Exit code 3: the records were not written when the display's warning had been handled.
+    const struct Case {
+        const char* name;
+        std::function<void(const QString& statuses)> script;
+        bool saved; // the run's records are written
+    } cases[] = {
+        {"the display's connection breaks",
+         [](const QString& statuses) {
+             qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+             std::exit(textfile::readBytes(statuses).value_or(QByteArray()).contains("<tmid:1001><status:2>")
+                           ? 1
+                           : 3);
+         },
+         true},
+        {"exit() on another thread",
+         [](const QString&) {
+             // The window and what it shows are the window's thread's alone.
+             struct OnlyOnItsThread : QObject {
+                 bool eventFilter(QObject*, QEvent* event) override {
+                     if (event->type() == QEvent::Close && QThread::currentThread() != qApp->thread())
+                         std::abort();
+                     return false;
+                 }
+             };
+             CKorvelApp::s_pApp->m_pMainWnd->installEventFilter(new OnlyOnItsThread);
+             // The window's thread waits for the other one, which never returns: the process ends there.
+             std::thread([] { std::exit(1); }).join();
+         },
+         false},
+        {"work still running",
+         [](const QString& statuses) {
+             static QObject owner;
+             auto* job = new BackgroundJob(&owner, [statuses](const BackgroundJob::Control& control) {
+                 control.wait(600000);
+                 // Stopped before the records are written.
+                 if (QFileInfo::exists(statuses))
+                     std::abort();
+             });
+             Q_UNUSED(job);
+             std::exit(1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::CleanState clean;
+        TempProgram prog;
+        const QString statuses = prog.file(QStringLiteral("pf_blue/.tm.st"));
+        EXPECT_EXIT(
+            {
+                CKorvelApp app;
+                apptest::useStandIn(app, [&](apptest::StandInMainWindow&) {
+                    apptest::loadOneMasteredQuestion();
+                    c.script(statuses);
+                });
+                app.InitInstance();
+                std::exit(2);
+            },
+            endedByThatExit, "");
+        EXPECT_EQ(prog.readBytes(QStringLiteral("pf_blue/.tm.st")).contains("<tmid:1001><status:2>"),
+                  c.saved);
     }
 }
 

@@ -154,21 +154,37 @@ TEST(Startup, ExitSavesStatusLogsTheRunThenDeletesTheQuestionFreesAndCloses) {
     }
 }
 
-TEST(Startup, TemporaryFilesOfAnInterruptedStatusSaveAreRemoved) {
+// The start removes only what the program itself leaves behind, by its whole name; the learner's own files
+// of any shape beside the records stay.
+TEST(Startup, TheStartRemovesOnlyTheProgramsOwnLeftovers) {
     apptest::CleanState clean;
     TempProgram prog;
-    const QStringList leftovers = {".tm.st.AbC123", ".video.st.x1Y2z3", ".test.st.000000"};
-    const QStringList kept = {".tm.st", ".tm.st.bak", ".tm.st.AbC1234", "notes.tm.st.AbC123", ".course.dat"};
+    const QStringList leftovers = {
+        "pf_blue/.tm.st.velmora-AbC123.tmp",     "pf_blue/.video.st.velmora-x1Y2z3.tmp",
+        "pf_blue/.test.st.velmora-000000.tmp",   "oprecord.mdb.pending.velmora-aB3dE6.tmp",
+        "update/AutoUpdate/AutoUpdate.exe.part", "update/AutoUpdate/AutoUpdate.exe.sig.part"};
+    const QStringList kept = {"pf_blue/.tm.st.backup",
+                              "pf_blue/.test.st.mycopy",
+                              "pf_blue/.video.st.v2copy",
+                              "pf_blue/.tm.st.AbC123",
+                              "pf_blue/.tm.st",
+                              "pf_blue/.tm.st.bak",
+                              "pf_blue/notes.tm.st.velmora-AbC123",
+                              "pf_blue/.course.dat",
+                              "oprecord.mdb.pending.backup",
+                              "oprecord.mdb.pending.aB3dE6",
+                              "update/AutoUpdate/mine.part",
+                              "update/notes.part"};
     for (const QString& name : leftovers + kept)
-        prog.writeBytes("pf_blue/" + name, "x");
+        prog.writeBytes(name, "x");
 
     CKorvelApp app;
     app.InitInstance();
     app.ExitInstance();
     for (const QString& name : leftovers)
-        EXPECT_FALSE(QFileInfo::exists(prog.file("pf_blue/" + name))) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(prog.file(name))) << name.toStdString();
     for (const QString& name : kept)
-        EXPECT_TRUE(QFileInfo::exists(prog.file("pf_blue/" + name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(prog.file(name))) << name.toStdString();
 }
 
 // Work on another thread (a report being built, the update check) uses the course and the records: the exit
@@ -177,14 +193,20 @@ TEST(Startup, ExitStopsRunningBackgroundWorkFirst) {
     apptest::CleanState clean;
     TempProgram prog;
     CKorvelApp app;
+    apptest::useStandIn(app, [](StandInMainWindow&) { apptest::loadOneMasteredQuestion(); });
     app.InitInstance();
+    const QString statuses = prog.file("pf_blue/.tm.st");
     QObject owner;
     std::atomic<bool> returned{false};
+    std::atomic<bool> savedBeforeItEnded{false};
     BackgroundJob job(&owner, [&](const BackgroundJob::Control& control) {
         control.wait(60000);
+        savedBeforeItEnded = QFileInfo::exists(statuses);
         returned = true;
     });
     app.ExitInstance();
     EXPECT_TRUE(returned) << "the work still ran after the exit";
     EXPECT_TRUE(job.finished());
+    EXPECT_FALSE(savedBeforeItEnded) << "the records were saved while the work still ran";
+    EXPECT_TRUE(prog.readBytes("pf_blue/.tm.st").contains("<tmid:1001><status:2>"));
 }

@@ -190,7 +190,7 @@ protected:
         finish(w);
     }
     void finish(CKorvelDlg& w) {
-        ASSERT_TRUE(pagetest::waitUntil([&] { return !w.m_bUpdating; }, 60000));
+        ASSERT_TRUE(pagetest::waitUntil([&] { return !w.updating(); }, 60000));
         QCoreApplication::sendPostedEvents();
     }
 
@@ -340,7 +340,7 @@ TEST_F(UpdateCheckTest, HostsAreTriedInTurn) {
     shown.clear();
     server.paths.clear();
     CKorvelDlg& w = start();
-    EXPECT_FALSE(w.m_bUpdating);
+    EXPECT_FALSE(w.updating());
     w.OnButtonUpdate();
     EXPECT_EQ(shown, QStringList({QStringLiteral("更新初始化失败，请与技术支持联系!")}));
     EXPECT_TRUE(server.paths.isEmpty());
@@ -370,7 +370,7 @@ TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
     EXPECT_FALSE(w.updateWorkerStarted());
     // A click before the start has gone on to the course finds the check under way.
     w.OnButtonUpdate();
-    EXPECT_TRUE(w.m_bUpdating);
+    EXPECT_TRUE(w.updating());
     EXPECT_FALSE(w.updateWorkerStarted());
     finish(w);
     EXPECT_EQ(askedAtLoad, 0);
@@ -393,7 +393,7 @@ TEST_F(UpdateCheckTest, OneCheckRunsAtATime) {
     // The start-up check's request is held: a click meanwhile does nothing.
     CKorvelDlg& w = start();
     ASSERT_TRUE(pagetest::waitUntil([&] { return server.paths.size() == 1; }, 30000));
-    EXPECT_TRUE(w.m_bUpdating);
+    EXPECT_TRUE(w.updating());
     w.OnButtonUpdate();
     pagetest::pause(300);
     EXPECT_EQ(server.paths, QStringList({kProgramVersion}));
@@ -404,7 +404,7 @@ TEST_F(UpdateCheckTest, OneCheckRunsAtATime) {
     // Once it has ended the button starts its own check, and again nothing else runs while it waits.
     w.OnButtonUpdate();
     ASSERT_TRUE(pagetest::waitUntil([&] { return server.paths.size() == 3; }, 30000));
-    EXPECT_TRUE(w.m_bUpdating);
+    EXPECT_TRUE(w.updating());
     w.OnButtonUpdate();
     pagetest::pause(300);
     EXPECT_EQ(server.paths, QStringList({kProgramVersion, kUpdaterVersion, kProgramVersion}));
@@ -426,6 +426,55 @@ TEST_F(UpdateCheckTest, WindowClosedDuringACheckStopsItsWorker) {
     EXPECT_LT(t.elapsed(), 5000) << "the worker ended only by its timeout";
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// A check stopped (as the exit stops all work) after its worker has handed its answer on, and before this
+// thread has come to it: the answer is dropped, never shown to a learner who has gone.
+TEST_F(UpdateCheckTest, WhatAStoppedCheckHandedOnIsDropped) {
+    // The server on a thread of its own: the check runs to its end while this thread handles nothing.
+    QThread serverThread;
+    serverThread.start();
+    QObject onServerThread;
+    onServerThread.moveToThread(&serverThread);
+    std::unique_ptr<TestServer> server;
+    QMetaObject::invokeMethod(
+        &onServerThread, [&] { server = std::make_unique<TestServer>(); }, Qt::BlockingQueuedConnection);
+    const struct {
+        const char* name;
+        QByteArray program; // the program's version file
+        QString box;        // what the check says when it is not stopped
+    } cases[] = {
+        {"an answer", "20120302", kNewest},
+        {"an error", "garbage", errorText(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMetaObject::invokeMethod(
+            &onServerThread,
+            [&] {
+                server->set(kUpdaterVersion, "20120302");
+                server->set(kProgramVersion, c.program);
+            },
+            Qt::BlockingQueuedConnection);
+        writeHosts({server->host()});
+        for (const bool stopped : {false, true}) {
+            shown.clear();
+            CKorvelDlg& w = window();
+            w.OnButtonUpdate();
+            for (int i = 0; i < 6000 && w.updating(); ++i)
+                QThread::msleep(10);
+            ASSERT_FALSE(w.updating());
+            if (stopped)
+                BackgroundJob::stopAll();
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(shown, stopped ? QStringList() : QStringList{c.box})
+                << (stopped ? "stopped" : "running");
+        }
+    }
+    QMetaObject::invokeMethod(
+        &onServerThread, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
 }
 
 TEST_F(UpdateCheckTest, OnlyASignedUpdaterIsInstalledAndStarted) {
