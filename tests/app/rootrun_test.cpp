@@ -130,6 +130,10 @@ struct Case {
 
 TEST(RunAsSuperuser, FollowsNoLinkOfTheOwnersToTheSuperusersFilesAndWaitsOnNoPipe) {
     const bool superuser = ::geteuid() == 0;
+    const auto linkSkinFolder = [](const TempProgram& p, const QString& roots) {
+        QDir(p.file(QStringLiteral("pf_blue"))).removeRecursively();
+        link(roots + QStringLiteral("/pf_blue"), p.file(QStringLiteral("pf_blue")));
+    };
     const Case cases[] = {
         {"the program folder swapped for a link to the superuser's folder while the run is open",
          true,
@@ -155,16 +159,14 @@ TEST(RunAsSuperuser, FollowsNoLinkOfTheOwnersToTheSuperusersFilesAndWaitsOnNoPip
              hardLink(roots + QStringLiteral("/records.db"), p.file(QStringLiteral("dat/tmdb/0001.dat")));
          },
          {}},
-        {"the skin folder linked to the superuser's folder",
+        {"the skin folder linked to the superuser's folder", true, false, linkSkinFolder, {}},
+        {"the skin folder swapped for a link to the superuser's folder while the run is open",
          true,
          false,
-         [](const TempProgram& p, const QString& roots) {
-             QDir(p.file(QStringLiteral("pf_blue"))).removeRecursively();
-             link(roots + QStringLiteral("/pf_blue"), p.file(QStringLiteral("pf_blue")));
-         },
-         {}},
+         {},
+         linkSkinFolder},
         // A learner makes such hard links only where the system lets users link files of others.
-        {"the database, its journal, the settings and the run log hard links to the superuser's files",
+        {"the database, the settings and the run log hard links to the superuser's files",
          true,
          true,
          [](const TempProgram& p, const QString& roots) {
@@ -228,13 +230,13 @@ TEST(RunAsSuperuser, FollowsNoLinkOfTheOwnersToTheSuperusersFilesAndWaitsOnNoPip
                 tm->m_nStatus = TMSTATUS_MASTERED;
                 tm->m_bDirty = true;
                 Globals::s_arrTM.push_back(std::move(tm));
+                if (c.during)
+                    c.during(prog, roots);
                 // A question loaded: its description goes to the skin folder.
                 CExtractFiles reader(prog.file(QStringLiteral("dat/tmdb/1001.dat")));
                 std::vector<FileInfo> list;
                 if (reader.ReadFileList(list))
                     reader.ExtractFiles(list, prog.file(QStringLiteral("pf_blue")));
-                if (c.during)
-                    c.during(prog, roots);
                 // The window's close writes the settings.
                 profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"), QStringLiteral("1"),
                                      prog.file(QStringLiteral("cfg.ini")));
