@@ -311,6 +311,12 @@ std::optional<QString> writableTarget(const QString& path, int* error) {
             *error = place.error;
         return std::nullopt;
     }
+    if (place.foreign) {
+        reportRefusal(path);
+        if (error)
+            *error = EPERM;
+        return std::nullopt;
+    }
     // The folder as the system resolved it once open: the place's own folder may still hold links above
     // the file's.
     QByteArray folder = realPathOf(place.dir);
@@ -352,7 +358,9 @@ Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync
     // The place's name is the file itself, its links followed: what is there now is what the new file takes
     // after, never the file a link planted meanwhile names.
     struct stat old {};
-    m_exists = ::fstatat(m_place.dir, m_place.name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    // A foreign file's name gets a new file, made as a new file is: its owner and mode are not taken.
+    m_exists =
+        !m_place.foreign && ::fstatat(m_place.dir, m_place.name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (m_exists) {
         if (S_ISLNK(old.st_mode)) {
             m_error = ELOOP;
@@ -374,12 +382,13 @@ Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync
 }
 
 // The owner's own runs follow every link, as the owner could write the file anyway. A run as anyone else (the
-// superuser in a learner's folder) writes only to a file the folder's owner owns, or makes a new one only in
-// a folder the owner owns when it reached it through a link: the owner must not get a file of someone else's
-// rewritten by planting a link to it, symbolic or hard. A link anywhere on the way counts, a folder's as well
-// as the file's own, and so does the program folder swapped for another: who owns it is asked of the folder
-// this run opened. Whatever cannot be told is refused.
-bool Place::mayWriteThrough(const QString& path, bool fileIsLink) const {
+// superuser in a learner's folder) follows a link only to a file the folder's owner owns, or to a new one in
+// a folder the owner owns: the owner must not get a file of someone else's rewritten by planting a link to
+// it. A link anywhere on the way counts, a folder's as well as the file's own, and so does the program folder
+// swapped for another: who owns it is asked of the folder this run opened. With no link on the way, a file
+// there that is not the owner's (a hard link the owner made to a file of another) is noted as foreign: it
+// may be replaced by a new file, never written in place nor taken after. Whatever cannot be told is refused.
+bool Place::mayWriteThrough(const QString& path, bool fileIsLink) {
     struct stat owner {};
     if (!paths::folderOwner(path, &owner))
         return false;
@@ -387,8 +396,10 @@ bool Place::mayWriteThrough(const QString& path, bool fileIsLink) const {
         return true;
     const bool viaLink = fileIsLink || !reachedWithoutLinks(path, dir);
     struct stat st {};
-    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return S_ISREG(st.st_mode) && st.st_uid == owner.st_uid;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        foreign = !S_ISREG(st.st_mode) || st.st_uid != owner.st_uid;
+        return !viaLink || !foreign;
+    }
     if (errno != ENOENT)
         return false;
     return !viaLink || (::fstat(dir, &st) == 0 && st.st_uid == owner.st_uid);

@@ -33,10 +33,10 @@ bool writeAtomic(const QString& path, const QString& text, int* error = nullptr)
 
 // Where a file is written (for Replacement and append()): its folder, open, and its name there, with the
 // path's symbolic links followed. The owner's own runs follow every link. A run as someone else than the
-// folder's owner (see paths::folderOwner; the superuser in a learner's folder) writes only a file the owner
-// owns, and makes a new file through a link only in a folder the owner owns; the program folder counts as
-// the folder the run opened, not what its name names later. Otherwise the place is refused (dir < 0, error
-// EPERM) and the refusal told to the refusal sink.
+// folder's owner (see paths::folderOwner; the superuser in a learner's folder) follows a link only to a file
+// the owner owns, or to a new file in a folder the owner owns; the program folder counts as the folder the
+// run opened, not what its name names later. Otherwise the place is refused (dir < 0, error EPERM) and the
+// refusal told to the refusal sink.
 struct Place {
     explicit Place(const QString& path);
     ~Place();
@@ -49,24 +49,29 @@ struct Place {
     QByteArray name;
     int dir = -1;
     int error = 0; // why there is no place, as an errno value
+    // A run as someone else than the folder's owner found there, with no link on the way, a file that is not
+    // a plain file of the owner's (a hard link to a file of another): it may be replaced, not written in
+    // place.
+    bool foreign = false;
 
 private:
-    bool mayWriteThrough(const QString& path, bool fileIsLink) const;
+    bool mayWriteThrough(const QString& path, bool fileIsLink);
 };
 
 // The file `path` names, for a writer that opens it by a name of its own (a database engine): its links
 // followed as a Place follows them, as a path without any link, which the writer then opens without
 // following one (so that a link planted meanwhile is not followed either). nullopt when there is no such
 // place, `error` (when given) then telling why as Place::error does: EPERM for a link this run may not write
-// through, which is told to the refusal sink.
+// through or a foreign file (see Place::foreign), which is told to the refusal sink.
 std::optional<QString> writableTarget(const QString& path, int* error = nullptr);
 
 // One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
 // the file replaced ("<name>.velmora-XXXXXX.tmp"), and commit() renames it over the old one once every write,
 // the close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was
 // and the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced
-// file's owner, group and mode are kept, but for a set-id mode; a file made new takes the mode new files get
-// (see paths::giveToFolderOwner for a run as the superuser). An existing file that may not be written is not
+// file's owner, group and mode are kept, but for a set-id mode; a file made new, or one in place of a foreign
+// file (see Place::foreign), takes the mode new files get (see paths::giveToFolderOwner for a run as the
+// superuser). An existing file that may not be written is not
 // replaced, nor one this run may not reach through its links (see Place). Large files are written in
 // pieces, never held whole in memory.
 class Replacement {

@@ -537,6 +537,9 @@ TEST(Replacement, ARunAsAnotherUserWritesThroughLinksOnlyToFilesOfTheFolderOwner
         }
         EXPECT_EQ(namesIn(rootsOwn.path()),
                   (QStringList{QStringLiteral(".tm.st"), QStringLiteral("secret")}));
+        // The settings file is refused twice: its reading (the superuser's file is no file the owner could
+        // read) and its writing.
+        refused.removeDuplicates();
         if (c.written) {
             EXPECT_EQ(prog.readBytes(QString::fromUtf8(c.landsIn)), QByteArray("<tmid:1001><status:2>\r\n"));
             EXPECT_EQ(statOf(prog.file(QString::fromUtf8(c.landsIn))).st_uid, kOwner);
