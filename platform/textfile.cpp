@@ -260,8 +260,8 @@ bool reachedWithoutLinks(const QString& path, int dir) {
                        : paths::openInProgram(folder, O_PATH | O_DIRECTORY);
     if (fd < 0)
         return false;
-    struct stat reached {
-    }, opened{};
+    struct stat reached {};
+    struct stat opened {};
     const bool same = ::fstat(fd, &reached) == 0 && ::fstat(dir, &opened) == 0 &&
                       reached.st_dev == opened.st_dev && reached.st_ino == opened.st_ino;
     ::close(fd);
@@ -356,9 +356,9 @@ Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync
         return;
     }
     // The place's name is the file itself, its links followed: what is there now is what the new file takes
-    // after, never the file a link planted meanwhile names.
+    // after, never the file a link planted meanwhile names. A foreign file's name gets a new file, made as a
+    // new file is: its owner and mode are not taken.
     struct stat old {};
-    // A foreign file's name gets a new file, made as a new file is: its owner and mode are not taken.
     m_exists =
         !m_place.foreign && ::fstatat(m_place.dir, m_place.name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (m_exists) {
@@ -532,8 +532,8 @@ bool append(const QString& path, const QString& text) {
     }
     // The file opened is the one checked: one put in its place since (a hard link to a file of another
     // user, a pipe) is not written.
-    struct stat st {
-    }, owner{};
+    struct stat st {};
+    struct stat owner {};
     const bool mine = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                       (made || (paths::folderOwner(path, &owner) &&
                                 (owner.st_uid == ::geteuid() || st.st_uid == owner.st_uid)));
