@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -39,39 +40,31 @@ QByteArray journalMark(const QByteArray& id, quint32 written) {
     return mark;
 }
 
-// Fills the new file of `file` with a database: the built-in tables, or a copy of an SQLite template.
-bool fillDatabase(textfile::Replacement& file, const QString& templatePath, QString* error) {
+// Fills the new file of `file` with a database of the built-in tables.
+bool fillDatabase(textfile::Replacement& file, QString* error) {
     if (!file.isOpen()) {
         if (error)
             *error = QStringLiteral("no new file can be made beside it");
         return false;
     }
-    if (templatePath.isEmpty())
-        return sqlite::createFile(file.newFileName(), {Db::schemaSql(), Db::indexSql()}, error);
-    QFile from(templatePath);
-    if (!from.open(QIODevice::ReadOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = from.read(buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        if (!file.write(buffer, n))
-            return false;
-    }
+    return sqlite::createFile(file.newFileName(), {Db::schemaSql(), Db::indexSql()}, error);
 }
 
 // Creates the program's database at `dbPath` from the course template: a copy of an SQLite template, the
-// built-in tables for any other template. Never replaces a file that appears meanwhile.
+// built-in tables for any other template. Never replaces a file that appears meanwhile. The template is read
+// once, as every file is read (a run as someone else than the folder's owner copies into the folder only
+// what the owner could read), and what was checked is what is copied.
 bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
     if (!paths::fileExists(templatePath))
         return false;
+    const std::optional<QByteArray> bytes = textfile::readBytes(templatePath);
+    if (!bytes)
+        return false;
     textfile::Replacement file(dbPath, true);
     file.setCreateOnly();
-    return fillDatabase(file, Db::isSQLiteFile(templatePath) ? templatePath : QString(), nullptr) &&
-           file.commit();
+    if (!sqlite::isDatabaseHeader(*bytes))
+        return fillDatabase(file, nullptr) && file.commit();
+    return file.write(*bytes) && file.commit();
 }
 
 // Kept writes are tried again on the window's thread, one try at a time, none of which waits for the lock:
@@ -122,6 +115,29 @@ bool Db::open(const QString& path, QString* error) {
             *error =
                 QStringLiteral("%1 is a link to a file of someone else than the folder's owner").arg(path);
         return false;
+    }
+    // The engine opens the journals beside the file by their names and follows no link to them: a link or
+    // anything but a plain file in their place would only fail the open without a word. It is refused here,
+    // where the learner is told; a run as someone else than the folder's owner also finds them checked as
+    // every file it writes.
+    if (target) {
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            const QString companion = *target + QLatin1String(suffix);
+            struct stat st {};
+            const bool there = ::lstat(QFile::encodeName(companion).constData(), &st) == 0;
+            int companionError = 0;
+            if (there && !S_ISREG(st.st_mode)) {
+                textfile::reportRefusal(companion);
+                companionError = EPERM;
+            } else if (!textfile::writableTarget(companion, &companionError) && companionError != EPERM) {
+                companionError = 0;
+            }
+            if (companionError == EPERM) {
+                if (error)
+                    *error = QStringLiteral("%1 is no plain file of the folder's owner").arg(companion);
+                return false;
+            }
+        }
     }
     m_db = sqlite::openFile(target.value_or(path), error);
     return m_db != nullptr;
@@ -515,7 +531,7 @@ bool Db::isSQLiteFile(const QString& path) {
 bool Db::createTemplate(const QString& path, QString* error) {
     QDir().mkpath(QFileInfo(path).path());
     textfile::Replacement file(path, true);
-    if (!fillDatabase(file, QString(), error))
+    if (!fillDatabase(file, error))
         return false;
     if (file.commit())
         return true;

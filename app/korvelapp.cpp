@@ -19,34 +19,78 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 CKorvelApp* CKorvelApp::s_pApp = nullptr;
 
+namespace {
+
+// Files refused by the file layer (see textfile::setRefusalSink): each is logged once, and the learner is
+// told of the first while a box can be shown: soon on the window's thread, or at the latest at the exit,
+// after the saves (a refusal at the close comes when the window's loop has ended and would otherwise go
+// untold).
+// Kept for the whole process (never destroyed): a refusal may come from the saves at exit().
+struct Refusals {
+    std::mutex mutex;
+    QSet<QString> logged;
+    QString untold;
+};
+Refusals& refusals() {
+    static auto* r = new Refusals;
+    return *r;
+}
+
+void tellRefusal() {
+    QString path;
+    {
+        std::lock_guard lock(refusals().mutex);
+        path = std::exchange(refusals().untold, QString());
+    }
+    if (path.isEmpty() || !CKorvelApp::s_pApp || CKorvelApp::s_pApp->isEnding())
+        return;
+    messageBox(nullptr,
+               QStringLiteral("%1 是指向其他用户文件的链接或不是普通文件，本程序不会读写它。").arg(path),
+               QString(), MB_OK | MB_ICONWARNING);
+}
+
+void noteRefusal(const QString& path, bool first) {
+    {
+        std::lock_guard lock(refusals().mutex);
+        if (refusals().logged.contains(path))
+            return;
+        refusals().logged.insert(path);
+        if (first)
+            refusals().untold = path;
+    }
+    Globals::WriteLog(
+        QStringLiteral(
+            "%1: a link to a file the program folder's owner does not own, or no plain file; not used")
+            .arg(path));
+    // Files are read and written on the window's thread and on the update worker: the box is shown on the
+    // first.
+    if (first && QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &tellRefusal, Qt::QueuedConnection);
+}
+
+void resetRefusals() {
+    std::lock_guard lock(refusals().mutex);
+    refusals().logged.clear();
+    refusals().untold.clear();
+}
+
+} // namespace
+
 CKorvelApp::CKorvelApp() : m_strUserID(QStringLiteral("default")) {
     s_pApp = this;
     profile::setLogSink([](const QString& line) { Globals::WriteLog(line); });
-    textfile::setRefusalSink([](const QString& path, bool first) {
-        Globals::WriteLog(
-            QStringLiteral("%1: a link to a file the program folder's owner does not own; not written")
-                .arg(path));
-        // Writes come from the window's thread and from the update worker: the box is shown on the first.
-        if (first && QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [path] {
-                    if (s_pApp && !s_pApp->isEnding())
-                        messageBox(
-                            nullptr,
-                            QStringLiteral("%1 是指向其他用户文件的链接，本程序不会写入它。").arg(path),
-                            QString(), MB_OK | MB_ICONWARNING);
-                },
-                Qt::QueuedConnection);
-    });
+    resetRefusals();
+    textfile::setRefusalSink(&noteRefusal);
     Globals::ResetLog(QStringLiteral("CKorvelApp::CKorvelApp exited ok!"));
 }
 
@@ -60,6 +104,7 @@ CKorvelApp::~CKorvelApp() {
         s_pApp = nullptr;
         profile::setLogSink({});
         textfile::setRefusalSink({});
+        resetRefusals();
     }
 }
 
@@ -170,6 +215,8 @@ int CKorvelApp::ExitInstance() {
         else
             saved = false;
     }
+    // A file refused while the window closed, or by the saves just now, is told while a box can be shown.
+    tellRefusal();
     if (!saved) {
         Globals::WriteLog(QStringLiteral("ExitInstance: learning records not saved"));
         if (!m_bEnding)

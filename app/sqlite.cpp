@@ -91,6 +91,10 @@ bool bindValues(sqlite3_stmt* stmt, const QVariantList& values, QString* error) 
 
 } // namespace
 
+bool isDatabaseHeader(const QByteArray& bytes) {
+    return bytes.startsWith(QByteArray(kSQLiteHeader, sizeof kSQLiteHeader));
+}
+
 bool isDatabaseFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

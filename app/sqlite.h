@@ -24,6 +24,8 @@ enum class Outcome { Done, Busy, Refused, Failed };
 
 // True when the file starts with the 16-byte SQLite header.
 bool isDatabaseFile(const QString& path);
+// True when `bytes` start with it.
+bool isDatabaseHeader(const QByteArray& bytes);
 // Opens an existing database file for reading and writing, with the write-ahead journal and the readers'
 // wait; nullptr, with the reason in `error`, when it is missing, not a database or cannot be read. No
 // symbolic link is followed: a path with one in it is refused (see textfile::writableTarget()).

@@ -148,10 +148,11 @@ void textLoadTest() {
     }
 }
 
-// The status files whose last save failed, with why (an errno value).
+// The status files whose last save failed, with why (an errno value). Kept for the whole process (never
+// destroyed): the saves at exit() run after the statics made since the exit hook was set are gone.
 QHash<QString, int>& unwritable() {
-    static QHash<QString, int> files;
-    return files;
+    static auto* files = new QHash<QString, int>;
+    return *files;
 }
 
 // A status file is only rewritten when records of its kind exist: a run whose catalogue did not

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,18 +18,51 @@ QString& programDirRef() {
     static QString dir;
     return dir;
 }
+
+int& programDirFdRef() {
+    static int fd = -1;
+    return fd;
+}
+
+void holdProgramDir(const QString& dir) {
+    int& fd = programDirFdRef();
+    if (fd >= 0)
+        ::close(fd);
+    fd = dir.isEmpty() ? -1 : ::open(QFile::encodeName(dir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The path below the program folder, '/' separated, when `path` lies inside it ("" for the folder itself).
+std::optional<QByteArray> belowProgram(const QString& path) {
+    const QString program = programDir().isEmpty() ? QString() : QDir::cleanPath(programDir());
+    if (program.isEmpty())
+        return std::nullopt;
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (absolute == program)
+        return QByteArray();
+    if (!absolute.startsWith(program + QLatin1Char('/')))
+        return std::nullopt;
+    return QFile::encodeName(absolute.mid(program.size() + 1));
+}
 } // namespace
 
 QString programDir() {
     QString& d = programDirRef();
-    if (d.isEmpty() && QCoreApplication::instance())
+    if (d.isEmpty() && QCoreApplication::instance()) {
         d = QCoreApplication::applicationDirPath();
+        holdProgramDir(d);
+    }
     return d;
 }
 
 void setProgramDir(const QString& dir) {
     QString d = QDir::cleanPath(dir);
     programDirRef() = d;
+    holdProgramDir(d);
+}
+
+int programDirFd() {
+    programDir();
+    return programDirFdRef();
 }
 
 std::optional<QString> resolve(const QString& base, const QString& name) {
@@ -94,16 +128,67 @@ QString ownerFolder(const QString& path) {
     return inProgramFolder ? program : QFileInfo(absolute).path();
 }
 
+bool folderOwner(const QString& path, struct stat* owner) {
+    const QString folder = ownerFolder(path);
+    const std::optional<QByteArray> below = belowProgram(path);
+    if (below && !below->isEmpty()) {
+        const int fd = programDirFd();
+        return fd >= 0 && ::fstat(fd, owner) == 0;
+    }
+    return ::stat(QFile::encodeName(folder).constData(), owner) == 0;
+}
+
+int openInProgram(const QString& path, int flags, mode_t mode) {
+    const std::optional<QByteArray> below = belowProgram(path);
+    const int base = programDirFd();
+    if (!below || below->isEmpty() || base < 0) {
+        errno = EXDEV;
+        return -1;
+    }
+    const QList<QByteArray> parts = below->split('/');
+    int dir = base;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const int next = ::openat(dir, parts[i].constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int saved = errno;
+        // A link where a folder should be is told as a link, not as no folder.
+        struct stat st {};
+        if (next < 0 && saved == ENOTDIR &&
+            ::fstatat(dir, parts[i].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            saved = ELOOP;
+        if (dir != base)
+            ::close(dir);
+        if (next < 0) {
+            errno = saved;
+            return -1;
+        }
+        dir = next;
+    }
+    const int fd = ::openat(dir, parts.last().constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int saved = errno;
+    if (dir != base)
+        ::close(dir);
+    errno = saved;
+    return fd;
+}
+
 void giveToFolderOwner(const QString& path) {
     if (::geteuid() != 0 || path.isEmpty())
         return;
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString folder = ownerFolder(absolute);
     struct stat owner {};
-    if (::stat(QFile::encodeName(folder).constData(), &owner) != 0 || owner.st_uid == 0)
+    if (!folderOwner(absolute, &owner) || owner.st_uid == 0)
         return;
     // Failing leaves the file the superuser's, as it was before; nothing else depends on it.
     (void)::lchown(QFile::encodeName(absolute).constData(), owner.st_uid, owner.st_gid);
+}
+
+void giveToFolderOwner(int fd, const QString& path) {
+    if (::geteuid() != 0 || fd < 0)
+        return;
+    struct stat owner {};
+    if (!folderOwner(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), &owner) || owner.st_uid == 0)
+        return;
+    (void)::fchown(fd, owner.st_uid, owner.st_gid);
 }
 
 bool makeFolders(const QString& dir) {

@@ -2,6 +2,7 @@
 #include "platform/process.h"
 
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -34,15 +35,20 @@ FileLock::~FileLock() {
 
 FileLock::Result FileLock::tryLock(const QString& path) {
     unlock();
-    const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Where the file is made or opened is decided as for every file the program writes: a run as someone
+    // else than the folder's owner follows no link of the owner's to a folder or a file of another.
+    const textfile::Place place(path);
+    if (place.dir < 0)
+        return Result::Failed;
+    const char* name = place.name.constData();
+    int fd = ::openat(place.dir, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0)
-        paths::giveToFolderOwner(path);
+        paths::giveToFolderOwner(fd, place.pathOf(place.name));
     else if (errno == EEXIST)
-        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        fd = ::openat(place.dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // A lock file another user made (an older version run as the superuser): a lock needs no write access.
     if (fd < 0 && errno == EACCES)
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::openat(place.dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Result::Failed;
     // Not fcntl's record locks: those never stop another open of the file in this same process, and

@@ -228,10 +228,9 @@ bool writeString(const QString& section, const QString& key, const QString& valu
     // that are no valid GBK (a hand-edited file) survive in every other line.
     forget(file);
     QList<QByteArray> raw;
-    QFile in(file);
-    if (!tooLarge(file) && in.open(QIODevice::ReadOnly))
-        raw = diskLines(in.readAll());
-    in.close();
+    if (!tooLarge(file))
+        if (const std::optional<QByteArray> bytes = textfile::readBytes(file))
+            raw = diskLines(*bytes);
     const QByteArray pair = codepage::toGbk(key + QLatin1Char('=') + value);
     int secStart = -1; // index of the section header
     int insertAt = -1; // after the last non-empty line of the section

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
@@ -59,10 +60,27 @@ std::optional<QString> read(const QString& path) {
     return bytes ? std::optional<QString>(fromDisk(*bytes)) : std::nullopt;
 }
 
+namespace {
+// Whether the owner of the folder `path` belongs with could read the file `st` describes (always, in the
+// owner's own runs): a run as someone else (the superuser) must not hand the folder's owner what only it may
+// read, by showing it or by copying it into the folder.
+bool ownerCouldRead(const QString& path, const struct stat& st) {
+    if (st.st_mode & S_IROTH)
+        return true;
+    struct stat owner {};
+    if (!paths::folderOwner(path, &owner))
+        return false;
+    return owner.st_uid == ::geteuid() || st.st_uid == owner.st_uid ||
+           (st.st_gid == owner.st_gid && (st.st_mode & S_IRGRP));
+}
+} // namespace
+
 // Hot: start-up reads each picture pack through here, and the pack reader's functions are kept beside it.
 [[gnu::hot]] std::optional<QByteArray> readBytes(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe or a device put in a file's place would hold the open (and the program) until
+    // someone writes to it.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
@@ -70,19 +88,12 @@ std::optional<QString> read(const QString& path) {
         ::close(fd);
         return std::nullopt;
     }
-    if (!S_ISREG(st.st_mode)) {
-        // Not a plain file (a pipe, a device): read to its end the way any other device is, through the
-        // descriptor already open; opening a pipe again would leave its writer without a reader.
-        QFile f;
-        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        QByteArray all = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return std::nullopt;
-        return all;
+    if (!S_ISREG(st.st_mode) || !ownerCouldRead(path, st)) {
+        ::close(fd);
+        reportRefusal(path);
+        return std::nullopt;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
@@ -218,6 +229,8 @@ std::mutex g_refusalMutex;
 RefusalSink g_refusalSink;
 bool g_refusalTold = false;
 
+} // namespace
+
 void reportRefusal(const QString& path) {
     // The sink writes the run log, which may itself be a link refused: that refusal is not told again.
     thread_local bool telling = false;
@@ -234,6 +247,26 @@ void reportRefusal(const QString& path) {
     telling = false;
 }
 
+namespace {
+// True when the folder `dir` is the one the folder of `path` names with no symbolic link on the way down from
+// the folder this run opened as the program folder; for a path outside the program folder, where the folder
+// of the path is its owner's folder, there is no way down to check.
+bool reachedWithoutLinks(const QString& path, int dir) {
+    const QString folder = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).path();
+    if (paths::ownerFolder(path) == folder && folder != QDir::cleanPath(paths::programDir()))
+        return true;
+    const int fd = folder == QDir::cleanPath(paths::programDir())
+                       ? ::dup(paths::programDirFd())
+                       : paths::openInProgram(folder, O_PATH | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    struct stat reached {};
+    struct stat opened {};
+    const bool same = ::fstat(fd, &reached) == 0 && ::fstat(dir, &opened) == 0 &&
+                      reached.st_dev == opened.st_dev && reached.st_ino == opened.st_ino;
+    ::close(fd);
+    return same;
+}
 } // namespace
 
 // The place a file is written to: its folder, open, and its name there, with the path's symbolic links
@@ -278,6 +311,12 @@ std::optional<QString> writableTarget(const QString& path, int* error) {
             *error = place.error;
         return std::nullopt;
     }
+    if (place.foreign) {
+        reportRefusal(path);
+        if (error)
+            *error = EPERM;
+        return std::nullopt;
+    }
     // The folder as the system resolved it once open: the place's own folder may still hold links above
     // the file's.
     QByteArray folder = realPathOf(place.dir);
@@ -316,16 +355,26 @@ Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync
         m_error = m_place.error;
         return;
     }
+    // The place's name is the file itself, its links followed: what is there now is what the new file takes
+    // after, never the file a link planted meanwhile names. A foreign file's name gets a new file, made as a
+    // new file is: its owner and mode are not taken.
     struct stat old {};
-    m_exists = ::fstatat(m_place.dir, m_place.name.constData(), &old, 0) == 0;
+    m_exists =
+        !m_place.foreign && ::fstatat(m_place.dir, m_place.name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (m_exists) {
-        if (::faccessat(m_place.dir, m_place.name.constData(), W_OK, AT_EACCESS) != 0) {
+        if (S_ISLNK(old.st_mode)) {
+            m_error = ELOOP;
+            return;
+        }
+        if (::faccessat(m_place.dir, m_place.name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
             m_error = errno;
             return;
         }
         m_uid = old.st_uid;
         m_gid = old.st_gid;
-        m_mode = old.st_mode & 07777;
+        // Never a set-id mode: the program's files are data, and the bytes are the program's, not the
+        // owner's.
+        m_mode = old.st_mode & 07777 & ~(S_ISUID | S_ISGID);
     }
     m_fd = createBeside(m_place.dir, m_place.name, &m_temp);
     if (m_fd < 0)
@@ -333,31 +382,27 @@ Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync
 }
 
 // The owner's own runs follow every link, as the owner could write the file anyway. A run as anyone else (the
-// superuser in a learner's folder) writes through a link only to a file the folder's owner owns, or makes a
-// new one only in a folder the owner owns: the owner must not get a file of someone else's rewritten by
-// planting a link to it. A link anywhere on the way counts, a folder's as well as the file's own.
-bool Place::mayWriteThrough(const QString& path, bool fileIsLink) const {
-    const QString base = paths::ownerFolder(path);
+// superuser in a learner's folder) follows a link only to a file the folder's owner owns, or to a new one in
+// a folder the owner owns: the owner must not get a file of someone else's rewritten by planting a link to
+// it. A link anywhere on the way counts, a folder's as well as the file's own, and so does the program folder
+// swapped for another: who owns it is asked of the folder this run opened. With no link on the way, a file
+// there that is not the owner's (a hard link the owner made to a file of another) is noted as foreign: it
+// may be replaced by a new file, never written in place nor taken after. Whatever cannot be told is refused.
+bool Place::mayWriteThrough(const QString& path, bool fileIsLink) {
     struct stat owner {};
-    if (::stat(QFile::encodeName(base).constData(), &owner) != 0 || owner.st_uid == ::geteuid())
+    if (!paths::folderOwner(path, &owner))
+        return false;
+    if (owner.st_uid == ::geteuid())
         return true;
-    bool viaLink = fileIsLink;
-    if (!viaLink) {
-        // Where the folder would lie with no link below the owner's folder, against where it lies.
-        const QString lexical = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).path();
-        const QByteArray expected =
-            realPathOf(QFile::encodeName(base)) + QFile::encodeName(lexical.mid(base.size()));
-        QByteArray real = realPathOf(dir);
-        if (real.isEmpty())
-            real = realPathOf(folder);
-        viaLink = real.isEmpty() || real != expected;
-    }
-    if (!viaLink)
-        return true;
+    const bool viaLink = fileIsLink || !reachedWithoutLinks(path, dir);
     struct stat st {};
-    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return S_ISREG(st.st_mode) && st.st_uid == owner.st_uid;
-    return errno == ENOENT && ::fstat(dir, &st) == 0 && st.st_uid == owner.st_uid;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        foreign = !S_ISREG(st.st_mode) || st.st_uid != owner.st_uid;
+        return !viaLink || !foreign;
+    }
+    if (errno != ENOENT)
+        return false;
+    return !viaLink || (::fstat(dir, &st) == 0 && st.st_uid == owner.st_uid);
 }
 
 Replacement::~Replacement() {
@@ -386,7 +431,7 @@ bool Replacement::commit() {
         } else {
             struct stat made {};
             mode = ::fstat(m_fd, &made) == 0 ? made.st_mode & 07777 : 0644;
-            paths::giveToFolderOwner(m_place.pathOf(m_temp));
+            paths::giveToFolderOwner(m_fd, m_place.pathOf(m_temp));
         }
         if (m_executable)
             mode |= S_IXUSR;
@@ -473,14 +518,33 @@ bool append(const QString& path, const QString& text) {
     if (place.dir < 0)
         return false;
     const char* name = place.name.constData();
-    int fd = ::openat(place.dir, name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Without blocking: a pipe in the file's place would wait for a reader.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(place.dir, name, kFlags | O_CREAT | O_EXCL, 0666);
     const bool made = fd >= 0;
     if (!made && errno == EEXIST)
-        fd = ::openat(place.dir, name, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+        fd = ::openat(place.dir, name, kFlags);
+    if (fd < 0) {
+        // A pipe nobody reads.
+        if (errno == ENXIO)
+            reportRefusal(path);
         return false;
+    }
+    // The file opened is the one checked: one put in its place since (a hard link to a file of another
+    // user, a pipe) is not written.
+    struct stat st {};
+    struct stat owner {};
+    const bool mine = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      (made || (paths::folderOwner(path, &owner) &&
+                                (owner.st_uid == ::geteuid() || st.st_uid == owner.st_uid)));
+    if (!mine) {
+        ::close(fd);
+        reportRefusal(path);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (made)
-        paths::giveToFolderOwner(place.pathOf(place.name));
+        paths::giveToFolderOwner(fd, place.pathOf(place.name));
     const QByteArray data = toDisk(text);
     const bool ok = writeAll(fd, data.constData(), data.size());
     return ::close(fd) == 0 && ok;

@@ -13,7 +13,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using testsupport::TempProgram;
@@ -134,17 +133,20 @@ TEST(TextFile, ReadsAnyFileBytesUnconvertedAndRefusesWhatIsNoFile) {
     EXPECT_EQ(textfile::readBytes(prog.file(QStringLiteral("empty.dat"))), QByteArray());
     EXPECT_FALSE(textfile::readBytes(prog.file(QStringLiteral("missing.dat"))).has_value());
     EXPECT_FALSE(textfile::readBytes(prog.file(QStringLiteral("数据"))).has_value());
-    // What is not a plain file is read to its end all the same.
+    // What is not a plain file (a pipe nobody writes to, a device) is refused at once, not waited on, and the
+    // refusal told; so is it as a text file or in a line-by-line read.
     const QString pipe = prog.file(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    std::thread writer([&] {
-        QFile out(pipe);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(binary);
-    });
-    const std::optional<QByteArray> piped = textfile::readBytes(pipe);
-    writer.join();
-    EXPECT_EQ(piped, binary);
+    QStringList refused;
+    textfile::setRefusalSink([&](const QString& path, bool) { refused << path; });
+    EXPECT_FALSE(textfile::readBytes(pipe).has_value());
+    EXPECT_FALSE(textfile::read(pipe).has_value());
+    EXPECT_FALSE(textfile::readLines(pipe).has_value());
+    EXPECT_FALSE(textfile::readBytes(QStringLiteral("/dev/zero")).has_value());
+    // Appending never waits for a pipe's reader either, nor writes into one.
+    EXPECT_FALSE(textfile::append(pipe, QStringLiteral("line\n")));
+    textfile::setRefusalSink({});
+    EXPECT_EQ(refused, (QStringList{pipe, pipe, pipe, QStringLiteral("/dev/zero"), pipe}));
 }
 
 TEST(Paths, ResolvesCaseInsensitivelyInsideTheFolder) {
@@ -246,6 +248,20 @@ TEST(Replacement, KeepsLinksOwnerGroupAndModeOfWhatItReplaces) {
              ASSERT_EQ(::chown(QFile::encodeName(p.file("cfg.ini")).constData(), 4321, 4322), 0);
          },
          "cfg.ini", 0664, true},
+        // The bytes are the program's: a set-id mode is never passed on to them.
+        {"set-user-id and set-group-id executable",
+         [](const TempProgram& p) {
+             p.writeBytes("cfg.ini", "old");
+             ::chmod(QFile::encodeName(p.file("cfg.ini")).constData(), 06755);
+         },
+         "cfg.ini", 0755, false},
+        {"another user's set-user-id file",
+         [](const TempProgram& p) {
+             p.writeBytes("cfg.ini", "old");
+             ASSERT_EQ(::chown(QFile::encodeName(p.file("cfg.ini")).constData(), 4321, 4322), 0);
+             ::chmod(QFile::encodeName(p.file("cfg.ini")).constData(), 04775);
+         },
+         "cfg.ini", 0775, true},
     };
     const mode_t mask = ::umask(022);
     for (const Case& c : cases) {
@@ -521,6 +537,9 @@ TEST(Replacement, ARunAsAnotherUserWritesThroughLinksOnlyToFilesOfTheFolderOwner
         }
         EXPECT_EQ(namesIn(rootsOwn.path()),
                   (QStringList{QStringLiteral(".tm.st"), QStringLiteral("secret")}));
+        // The settings file is refused twice: its reading (the superuser's file is no file the owner could
+        // read) and its writing.
+        refused.removeDuplicates();
         if (c.written) {
             EXPECT_EQ(prog.readBytes(QString::fromUtf8(c.landsIn)), QByteArray("<tmid:1001><status:2>\r\n"));
             EXPECT_EQ(statOf(prog.file(QString::fromUtf8(c.landsIn))).st_uid, kOwner);
