@@ -444,7 +444,7 @@ TEST_P(PageFit, EveryGeneratedPageFitsUnderTheLocaleWithTheChineseFont) {
     if (locale == QLatin1String("C.UTF-8")) {
         for (const auto& entry : byFolder)
             EXPECT_FALSE(entry.second.families.contains(family)) << family.toStdString();
-    } else if (!byFolder.empty()) {
+    } else {
         EXPECT_TRUE(chinese.contains(family))
             << family.toStdString() << " is none of " << chinese.join(QStringLiteral(", ")).toStdString();
     }
