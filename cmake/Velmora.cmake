@@ -59,10 +59,11 @@ function(velmora_sanitizer_options target)
   endif()
 endfunction()
 
-# velmora_test_dir(NAME DEPS libs...)
-# One GoogleTest executable per test folder, every .cpp of the folder plus the shared test main.
+# velmora_test_dir(NAME DEPS libs... [ENTRY_PER_TEST suites...])
+# One GoogleTest executable per test folder, every .cpp of the folder plus the shared test main. The tests
+# of the suites named after ENTRY_PER_TEST get a CTest entry each (see velmora_suite_tests).
 function(velmora_test_dir name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENTRY_PER_TEST" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
@@ -75,23 +76,38 @@ function(velmora_test_dir name)
   velmora_sanitizer_options(${name})
   velmora_warnings(${name})
   velmora_unity(${name} 8)
-  velmora_suite_tests(${name})
+  velmora_suite_tests(${name} ENTRY_PER_TEST ${ARG_ENTRY_PER_TEST})
 endfunction()
 
 # One CTest entry per suite of the test program, "<program>.<suite>", listed after each build as
 # gtest_discover_tests lists single tests. A suite's tests run in one process, sharing one start of the
 # application and of the browser engine (starting them again for every test was most of the suite's
-# time); a failing entry's output names the tests that failed.
+# time); a failing entry's output names the tests that failed. The suites named after ENTRY_PER_TEST, whose
+# tests together take too long for one entry on a busy machine, get one entry per test. Some tables have one
+# entry per Chinese font of the machine: when its fonts are no longer the ones of the listing, CTest lists
+# the program again before it runs.
 function(velmora_suite_tests name)
+  cmake_parse_arguments(ARG "" "" "ENTRY_PER_TEST" ${ARGN})
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  string(REPLACE ";" "+" per_test "${ARG_ENTRY_PER_TEST}")
+  set(script "${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake")
+  set(list_args -D "TEST_EXECUTABLE=${CMAKE_BINARY_DIR}/tests/${name}" -D "TEST_PREFIX=${name}"
+                -D "TEST_WORKING_DIR=${CMAKE_BINARY_DIR}/tests" -D "CTEST_FILE=${tests_file}"
+                -D "ENTRY_PER_TEST=${per_test}")
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>" -D "TEST_PREFIX=${name}"
-            -D "TEST_WORKING_DIR=${CMAKE_BINARY_DIR}/tests" -D "CTEST_FILE=${tests_file}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake"
+    COMMAND "${CMAKE_COMMAND}" ${list_args} -P "${script}"
     BYPRODUCTS "${tests_file}"
     VERBATIM)
+  list(JOIN list_args "]==] [==[" ctest_args)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   file(WRITE "${include_file}"
-    "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    "if(EXISTS \"${tests_file}\")
+  execute_process(COMMAND [==[${CMAKE_COMMAND}]==] [==[${ctest_args}]==] -D FONTS_CHANGED_ONLY=1
+                  -P [==[${script}]==])
+  include(\"${tests_file}\")
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -5,6 +5,7 @@
 #include "platform/textfile.h"
 #include "tests/app/appfixture.h"
 #include "tests/app/xsession.h"
+#include "tests/common/lockwaits.h"
 #include "tests/common/testsupport.h"
 
 #include <QDir>
@@ -60,17 +61,18 @@ qint64 rows(const TempProgram& prog, const char* sql) {
     return apptest::scalar(prog.file(QStringLiteral("oprecord.mdb")), QLatin1String(sql));
 }
 
-// Waits until the program ends, at most 20 s after `clock` started, calling `meanwhile` (when given)
-// between looks; `endTime` is when it ended. A program still running then is killed: false.
-bool endsIn20s(QProcess& plix, const QElapsedTimer& clock, qint64& endTime,
-               const std::function<void()>& meanwhile = {}) {
+// Waits until the program ends by itself, calling `meanwhile` (when given) between looks. The bound only
+// keeps a program that never ends from holding the test up: a program still running then is killed: false.
+bool endsByItself(QProcess& plix, const std::function<void()>& meanwhile = {}) {
+    constexpr int kHangMs = 120000;
+    QElapsedTimer clock;
+    clock.start();
     bool ended = false;
-    while (!ended && clock.elapsed() < 20000) {
+    while (!ended && clock.elapsed() < kHangMs) {
         if (meanwhile)
             meanwhile();
-        ended = plix.waitForFinished(meanwhile ? 30 : int(std::max<qint64>(1, 20000 - clock.elapsed())));
+        ended = plix.waitForFinished(meanwhile ? 30 : int(std::max<qint64>(1, kHangMs - clock.elapsed())));
     }
-    endTime = clock.elapsed();
     if (!ended) {
         plix.kill();
         plix.waitForFinished(10000);
@@ -125,6 +127,33 @@ QProcessEnvironment onDisplay(const xsession::VirtualDisplay& display) {
     return desktop;
 }
 
+// Has the program started with `desktop` note in `file` each sleep it makes while it waits for another
+// program's database lock.
+void noteLockWaits(QProcessEnvironment& desktop, const QString& file) {
+    const QString preload = desktop.value(QStringLiteral("LD_PRELOAD"));
+    desktop.insert(QStringLiteral("LD_PRELOAD"),
+                   preload.isEmpty() ? QStringLiteral(VELMORA_LOCK_WAITS_LIBRARY)
+                                     : preload + QStringLiteral(":" VELMORA_LOCK_WAITS_LIBRARY));
+    desktop.insert(QStringLiteral("VELMORA_LOCK_WAITS"), file);
+#ifdef VELMORA_LSAN_SUPPRESSIONS
+    // The sanitizers' runtime then comes after the preloaded library.
+    const QString asan = desktop.value(QStringLiteral("ASAN_OPTIONS"));
+    desktop.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty()
+                                                       ? QStringLiteral("verify_asan_link_order=0")
+                                                       : asan + QStringLiteral(":verify_asan_link_order=0"));
+#endif
+}
+
+// The run noted in `file` waited for the lock, on no thread longer in all than `mostUs`.
+void expectWaitedForTheLockAtMost(const QString& file, long long mostUs) {
+    std::map<long, long long> byThread;
+    for (const lockwaits::Wait& wait : lockwaits::fromFile(QFile::encodeName(file).constData()))
+        byThread[wait.thread] += wait.microseconds;
+    EXPECT_FALSE(byThread.empty()) << "the run never waited for the lock";
+    for (const auto& [thread, us] : byThread)
+        EXPECT_LE(us, mostUs) << "microseconds thread " << thread << " waited for the lock";
+}
+
 // The settings the window's close writes back.
 void expectTheSettingsOfAClose(const TempProgram& prog) {
     const QString cfg = textfile::fromDisk(prog.readBytes(QStringLiteral("cfg.ini")));
@@ -149,43 +178,43 @@ void expectTheRecordsOfAClose(const TempProgram& prog, bool database) {
     }
 }
 
-TEST(SessionEnd, ASignalLeavesTheRecordsAsTheWindowsCloseDoes) {
-    const struct {
-        int signo;
-        bool database;
-    } cases[] = {
-        {SIGTERM, true}, {SIGHUP, true}, {SIGINT, true}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("signal %1, %2")
-                         .arg(c.signo)
-                         .arg(c.database ? "database" : "status files")
-                         .toStdString());
-        TempProgram prog;
-        installProgram(prog, c.database);
+// A signal that ends the run (logout or shutdown, a closed terminal, Ctrl+C), in each storage mode.
+struct SignalCase {
+    int signo;
+    bool database;
+};
 
-        QProcess plix;
-        ASSERT_NO_FATAL_FAILURE(startUntilWaiting(prog, plix));
+class SignalEnd : public ::testing::TestWithParam<SignalCase> {};
 
-        QElapsedTimer clock;
-        clock.start();
-        ::kill(pid_t(plix.processId()), c.signo);
-        qint64 endTime = 0;
-        ASSERT_TRUE(endsIn20s(plix, clock, endTime)) << "the program did not end";
-        EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(plix.exitCode(), 0);
-        EXPECT_LT(endTime, 10000);
-        RecordProperty(
-            QStringLiteral("end_ms_signal_%1_%2").arg(c.signo).arg(c.database ? "db" : "text").toStdString(),
-            int(endTime));
+TEST_P(SignalEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
+    const SignalCase c = GetParam();
+    TempProgram prog;
+    installProgram(prog, c.database);
 
-        const QString log = runLog(prog);
-        EXPECT_TRUE(log.contains(QStringLiteral("the run ends: signal %1").arg(c.signo)))
-            << log.toStdString();
-        EXPECT_FALSE(log.contains(QStringLiteral("box not shown"))) << log.toStdString();
-        expectTheRecordsOfAClose(prog, c.database);
-    }
+    QProcess plix;
+    ASSERT_NO_FATAL_FAILURE(startUntilWaiting(prog, plix));
+
+    ::kill(pid_t(plix.processId()), c.signo);
+    ASSERT_TRUE(endsByItself(plix)) << "the program did not end";
+    EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(plix.exitCode(), 0);
+
+    const QString log = runLog(prog);
+    EXPECT_TRUE(log.contains(QStringLiteral("the run ends: signal %1").arg(c.signo))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("box not shown"))) << log.toStdString();
+    expectTheRecordsOfAClose(prog, c.database);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd,
+                         ::testing::Values(SignalCase{SIGTERM, true}, SignalCase{SIGHUP, true},
+                                           SignalCase{SIGINT, true}, SignalCase{SIGTERM, false},
+                                           SignalCase{SIGHUP, false}, SignalCase{SIGINT, false}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             const char* name = info.param.signo == SIGTERM  ? "SIGTERM"
+                                                : info.param.signo == SIGHUP ? "SIGHUP"
+                                                                             : "SIGINT";
+                             return std::string(name) + (info.param.database ? "_Database" : "_StatusFiles");
+                         });
 
 // What a run killed while it made the database from the template or while it rewrote its kept writes
 // leaves in the program folder is gone after the next start; files that only look alike stay, and so does
@@ -388,124 +417,110 @@ TEST(SessionEnd, TheEndSignalsPipeOutlivesTheRun) {
 // session. In each storage mode, and with the database's lock held by another program through the whole
 // run, when what the run writes is kept for the next start. A checkpoint of the session is no end.
 enum class DesktopEnd { SaveYourselfThenDie, Die, DisplayGone };
+enum class Records { Database, DatabaseLocked, StatusFiles };
+struct DesktopCase {
+    DesktopEnd end;
+    Records records;
+    // A screen below 1024 x 600: the start-up warns in a box, which nobody answers before the end.
+    bool boxOpen = false;
+};
 
-class DesktopSessionEnd : public ::testing::TestWithParam<DesktopEnd> {};
+class DesktopSessionEnd : public ::testing::TestWithParam<DesktopCase> {};
+
+// The longest the run waits for another program's lock before it keeps its writes for the next start.
+constexpr long long kEndLockWaitUs = 3000 * 1000;
 
 TEST_P(DesktopSessionEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
     if (xsession::serverProgram().isEmpty())
         GTEST_SKIP() << "no X server for tests: Xvfb (Debian package xvfb) is not installed";
     using End = DesktopEnd;
-    enum class Records { Database, DatabaseLocked, StatusFiles };
-    const struct {
-        Records records;
-        // A screen below 1024 x 600: the start-up warns in a box, which nobody answers before the end.
-        bool boxOpen = false;
-    } allCases[] = {
-        {Records::Database},
-        {Records::StatusFiles},
-        {Records::DatabaseLocked},
-        {GetParam() == End::SaveYourselfThenDie ? Records::StatusFiles : Records::Database, true},
-    };
-    // With the display gone during the box, nothing is loaded yet that a close would save.
-    const auto cases = std::span(allCases).first(GetParam() == End::DisplayGone ? 3 : 4);
-    const End end = GetParam();
-    for (const auto& c : cases) {
-        const bool database = c.records != Records::StatusFiles;
-        SCOPED_TRACE(QStringLiteral("records %1%2")
-                         .arg(int(c.records))
-                         .arg(c.boxOpen ? ", a box open" : "")
-                         .toStdString());
-        TempProgram prog;
-        ASSERT_NO_FATAL_FAILURE(installProgram(prog, database));
-        const QString db = prog.file(QStringLiteral("oprecord.mdb"));
-        const QString journal = db + QStringLiteral(".pending");
-        std::unique_ptr<testsupport::DatabaseLock> other;
-        if (c.records == Records::DatabaseLocked) {
-            ASSERT_TRUE(QFile::copy(prog.file(QStringLiteral("dat/tmdb/0001.dat")), db));
-            other = std::make_unique<testsupport::DatabaseLock>(db);
-            ASSERT_TRUE(other->held());
-        }
-
-        xsession::VirtualDisplay display(c.boxOpen ? 1024 : 1280, c.boxOpen ? 580 : 1024);
-        ASSERT_TRUE(display.started()) << display.error().toStdString();
-        xsession::SessionManager manager;
-        ASSERT_TRUE(manager.listening()) << manager.error().toStdString();
-        QProcessEnvironment desktop = onDisplay(display);
-        desktop.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
-        QProcess plix;
-        std::function<bool()> ready;
-        if (c.boxOpen)
-            ready = [&display] { return display.showsWindowTitled(QStringLiteral("PLIX")); };
-        ASSERT_NO_FATAL_FAILURE(startUntilWaiting(
-            prog, plix, desktop, [&] { manager.pump(50); }, ready));
-        // The program registers at its start and answers the first save of a new client.
-        ASSERT_TRUE(manager.waitFor([](const xsession::ClientNews& n) { return n.settled >= 1; }, 30000));
-        EXPECT_EQ(manager.news().registered, 1);
-
-        const auto saveDone = [&](int count) {
-            return manager.waitFor(
-                [count](const xsession::ClientNews& n) { return n.saveDone >= count || n.connected == 0; },
-                20000);
-        };
-        QElapsedTimer clock;
-        switch (end) {
-        case End::SaveYourselfThenDie:
-            // A checkpoint: the program saves with the session and goes on, answering the next request.
-            manager.saveYourself(SmSaveBoth, false, SmInteractStyleNone, false);
-            ASSERT_TRUE(saveDone(1));
-            clock.start();
-            manager.saveYourself(SmSaveBoth, true, SmInteractStyleAny, false);
-            ASSERT_TRUE(saveDone(2));
-            EXPECT_EQ(manager.news().saveDone, 2) << "the program ended at a checkpoint of the session";
-            EXPECT_EQ(manager.news().saveFailed, 0);
-            EXPECT_EQ(manager.news().shutdownVetoed, 0);
-            manager.die();
-            break;
-        case End::Die:
-            clock.start();
-            manager.die();
-            break;
-        case End::DisplayGone:
-            clock.start();
-            EXPECT_TRUE(display.end());
-            break;
-        }
-        qint64 endTime = 0;
-        ASSERT_TRUE(endsIn20s(plix, clock, endTime, [&] { manager.pump(20); })) << "the program did not end";
-        EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
-        if (end == End::DisplayGone) {
-            // Qt ends the process with exit(1) when its display connection breaks (a sanitizer build's leak
-            // check may give its own code at that exit).
-            EXPECT_TRUE(plix.exitCode() == 1 || plix.exitCode() == 23) << plix.exitCode();
-        } else {
-            EXPECT_EQ(plix.exitCode(), 0);
-        }
-        // The run waits up to 3 s for another program's lock before it keeps its writes for the next start.
-        EXPECT_LT(endTime, 10000);
-        RecordProperty(
-            QStringLiteral("end_ms_%1%2").arg(int(c.records)).arg(c.boxOpen ? "_box" : "").toStdString(),
-            int(endTime));
-        EXPECT_TRUE(display.end());
-
-        const QString log = runLog(prog);
-        EXPECT_TRUE(log.contains(end == End::DisplayGone ? QStringLiteral("the run ends with the process")
-                                                         : QStringLiteral("the run ends: the session ends")))
-            << log.toStdString();
-        EXPECT_FALSE(log.contains(QStringLiteral("box not shown"))) << log.toStdString();
-        if (c.records == Records::DatabaseLocked) {
-            // Nothing reached the database past the lock: it is all kept, and the next start writes it.
-            EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 0);
-            EXPECT_TRUE(log.contains(QStringLiteral("learning records kept for the next start")))
-                << log.toStdString();
-            ASSERT_TRUE(QFile::exists(journal));
-            other->letGo();
-            Db next;
-            ASSERT_TRUE(next.open(db));
-            next.setJournal(journal);
-            EXPECT_TRUE(next.replayJournal());
-        }
-        expectTheRecordsOfAClose(prog, database);
+    const DesktopCase c = GetParam();
+    const End end = c.end;
+    const bool database = c.records != Records::StatusFiles;
+    TempProgram prog;
+    ASSERT_NO_FATAL_FAILURE(installProgram(prog, database));
+    const QString db = prog.file(QStringLiteral("oprecord.mdb"));
+    const QString journal = db + QStringLiteral(".pending");
+    std::unique_ptr<testsupport::DatabaseLock> other;
+    if (c.records == Records::DatabaseLocked) {
+        ASSERT_TRUE(QFile::copy(prog.file(QStringLiteral("dat/tmdb/0001.dat")), db));
+        other = std::make_unique<testsupport::DatabaseLock>(db);
+        ASSERT_TRUE(other->held());
     }
+
+    xsession::VirtualDisplay display(c.boxOpen ? 1024 : 1280, c.boxOpen ? 580 : 1024);
+    ASSERT_TRUE(display.started()) << display.error().toStdString();
+    xsession::SessionManager manager;
+    ASSERT_TRUE(manager.listening()) << manager.error().toStdString();
+    QProcessEnvironment desktop = onDisplay(display);
+    desktop.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
+    const QString lockWaits = prog.file(QStringLiteral("lock-waits.txt"));
+    if (c.records == Records::DatabaseLocked)
+        noteLockWaits(desktop, lockWaits);
+    QProcess plix;
+    std::function<bool()> ready;
+    if (c.boxOpen)
+        ready = [&display] { return display.showsWindowTitled(QStringLiteral("PLIX")); };
+    ASSERT_NO_FATAL_FAILURE(startUntilWaiting(
+        prog, plix, desktop, [&] { manager.pump(50); }, ready));
+    // The program registers at its start and answers the first save of a new client.
+    ASSERT_TRUE(manager.waitFor([](const xsession::ClientNews& n) { return n.settled >= 1; }, 30000));
+    EXPECT_EQ(manager.news().registered, 1);
+
+    const auto saveDone = [&](int count) {
+        return manager.waitFor(
+            [count](const xsession::ClientNews& n) { return n.saveDone >= count || n.connected == 0; },
+            20000);
+    };
+    switch (end) {
+    case End::SaveYourselfThenDie:
+        // A checkpoint: the program saves with the session and goes on, answering the next request.
+        manager.saveYourself(SmSaveBoth, false, SmInteractStyleNone, false);
+        ASSERT_TRUE(saveDone(1));
+        manager.saveYourself(SmSaveBoth, true, SmInteractStyleAny, false);
+        ASSERT_TRUE(saveDone(2));
+        EXPECT_EQ(manager.news().saveDone, 2) << "the program ended at a checkpoint of the session";
+        EXPECT_EQ(manager.news().saveFailed, 0);
+        EXPECT_EQ(manager.news().shutdownVetoed, 0);
+        manager.die();
+        break;
+    case End::Die:
+        manager.die();
+        break;
+    case End::DisplayGone:
+        EXPECT_TRUE(display.end());
+        break;
+    }
+    ASSERT_TRUE(endsByItself(plix, [&] { manager.pump(20); })) << "the program did not end";
+    EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
+    if (end == End::DisplayGone) {
+        // Qt ends the process with exit(1) when its display connection breaks (a sanitizer build's leak
+        // check may give its own code at that exit).
+        EXPECT_TRUE(plix.exitCode() == 1 || plix.exitCode() == 23) << plix.exitCode();
+    } else {
+        EXPECT_EQ(plix.exitCode(), 0);
+    }
+    EXPECT_TRUE(display.end());
+
+    const QString log = runLog(prog);
+    EXPECT_TRUE(log.contains(end == End::DisplayGone ? QStringLiteral("the run ends with the process")
+                                                     : QStringLiteral("the run ends: the session ends")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("box not shown"))) << log.toStdString();
+    if (c.records == Records::DatabaseLocked) {
+        // Nothing reached the database past the lock: it is all kept, and the next start writes it.
+        EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 0);
+        EXPECT_TRUE(log.contains(QStringLiteral("learning records kept for the next start")))
+            << log.toStdString();
+        expectWaitedForTheLockAtMost(lockWaits, kEndLockWaitUs);
+        ASSERT_TRUE(QFile::exists(journal));
+        other->letGo();
+        Db next;
+        ASSERT_TRUE(next.open(db));
+        next.setJournal(journal);
+        EXPECT_TRUE(next.replayJournal());
+    }
+    expectTheRecordsOfAClose(prog, database);
 }
 
 // The X server goes away wherever the learner is (Qt then ends the process with exit() from the middle of
@@ -513,109 +528,136 @@ TEST_P(DesktopSessionEnd, LeavesTheRecordsAsTheWindowsCloseDoes) {
 // ends without a crash. Ten questions mastered in earlier runs stay mastered in every case. A box that the
 // start shows while it reads the course leaves that reading unfinished for good: nothing of it is saved,
 // and the statuses on file stay as they were.
-TEST(DisplayLoss, LeavesTheRecordsOfACloseWhereverTheLearnerIs) {
+struct LossCase {
+    const char* state; // where the learner is, as the learner's program takes it
+    bool database;
+};
+
+class DisplayLoss : public ::testing::TestWithParam<LossCase> {};
+
+TEST_P(DisplayLoss, LeavesTheRecordsOfACloseWhereverTheLearnerIs) {
     if (xsession::serverProgram().isEmpty())
         GTEST_SKIP() << "no X server for tests: Xvfb (Debian package xvfb) is not installed";
-    const char* const states[] = {"home", "exercise", "exam", "exam-box", "load-box"};
-    for (const bool database : {true, false}) {
-        for (const char* state : states) {
-            SCOPED_TRACE(
-                QStringLiteral("%1, %2").arg(state, database ? "database" : "status files").toStdString());
-            const bool loadBox = qstrcmp(state, "load-box") == 0;
-            TempProgram prog;
-            ASSERT_NO_FATAL_FAILURE(installProgram(prog, database));
-            ASSERT_TRUE(QFile::remove(prog.file(QStringLiteral("PLIX"))));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_LEARNER), prog.file(QStringLiteral("PLIX"))));
+    const char* const state = GetParam().state;
+    const bool database = GetParam().database;
+    const bool loadBox = qstrcmp(state, "load-box") == 0;
+    TempProgram prog;
+    ASSERT_NO_FATAL_FAILURE(installProgram(prog, database));
+    ASSERT_TRUE(QFile::remove(prog.file(QStringLiteral("PLIX"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_LEARNER), prog.file(QStringLiteral("PLIX"))));
 
-            // The last ten questions of the catalogue, mastered: no state of the table shows them.
-            const QString catalogue = textfile::fromDisk(prog.readBytes(QStringLiteral("dat/tmdb/0000.dat")));
-            QList<QStringList> mastered;
-            static const QRegularExpression tm(
-                QStringLiteral("<type:tm><tmid:(\\d+)><kmid:(\\d+)><zjid:(\\d+)><zsdid:(\\d+)>"));
-            for (auto it = tm.globalMatch(catalogue); it.hasNext();)
-                mastered << it.next().capturedTexts().mid(1);
-            ASSERT_EQ(mastered.size(), 255);
-            mastered = mastered.mid(245);
-            const QString db = prog.file(QStringLiteral("oprecord.mdb"));
-            if (database) {
-                ASSERT_TRUE(QFile::copy(prog.file(QStringLiteral("dat/tmdb/0001.dat")), db));
-                Db records;
-                ASSERT_TRUE(records.open(db));
-                for (const QStringList& q : mastered)
-                    ASSERT_TRUE(records.exec(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, "
-                                                            "f_zsdid, f_id, f_status) VALUES ('default', ?, "
-                                                            "?, ?, ?, 2)"),
-                                             {q[1].toInt(), q[2].toInt(), q[3].toInt(), q[0].toInt()}));
-                // The lessons' statuses cannot be read: the start says so in a box, after the catalogue
-                // and before the questions' statuses.
-                if (loadBox) {
-                    ASSERT_TRUE(records.exec(QStringLiteral("DROP TABLE tb_st_video")));
-                    ASSERT_TRUE(records.exec(QStringLiteral("CREATE TABLE tb_st_video (f_userid TEXT)")));
-                }
-            } else {
-                QString lines;
-                for (const QStringList& q : mastered)
-                    lines += QStringLiteral("<tmid:%1><status:2>\n").arg(q[0]);
-                prog.writeText(QStringLiteral("pf_blue/.tm.st"), lines);
-                // A picture pack that cannot be read: the start says so in a box while it reads the
-                // catalogue.
-                if (loadBox)
-                    prog.writeBytes(QStringLiteral("dat/common/popup_plix.dat"), "not a pack");
-            }
-
-            xsession::VirtualDisplay display(1280, 1024);
-            ASSERT_TRUE(display.started()) << display.error().toStdString();
-            QProcess plix;
-            QByteArray output;
-            const auto ready = [&] {
-                output += plix.readAllStandardOutput();
-                return output.contains("ready\n");
-            };
-            ASSERT_NO_FATAL_FAILURE(
-                startUntilWaiting(prog, plix, onDisplay(display), {}, ready, {QString::fromLatin1(state)}));
-
-            QElapsedTimer clock;
-            clock.start();
-            EXPECT_TRUE(display.end());
-            qint64 endTime = 0;
-            ASSERT_TRUE(endsIn20s(plix, clock, endTime)) << "the program did not end";
-            // Qt ends the process with exit(1) (a sanitizer build's leak check may give its own code then);
-            // a crash at that exit would end it by a signal.
-            EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
-            EXPECT_TRUE(plix.exitCode() == 1 || plix.exitCode() == 23)
-                << plix.exitCode() << plix.readAllStandardError().right(2000).toStdString();
-
-            const QString log = runLog(prog);
-            EXPECT_TRUE(log.contains(QStringLiteral("the run ends with the process"))) << log.toStdString();
-            expectTheSettingsOfAClose(prog);
-            if (database) {
-                EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
-                EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_rawdata WHERE f_id = 0"), 0);
-                EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm WHERE f_status = 2"), 10);
-                // The first close writes a status row for every question it read.
-                EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm"), loadBox ? 10 : 255);
-            } else {
-                const QString statuses = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.tm.st")));
-                EXPECT_EQ(statuses.count(QStringLiteral("<status:2>")), 10);
-                EXPECT_EQ(statuses.count(QStringLiteral("<tmid:")), loadBox ? 10 : 255);
-            }
+    // The last ten questions of the catalogue, mastered: no state of the table shows them.
+    const QString catalogue = textfile::fromDisk(prog.readBytes(QStringLiteral("dat/tmdb/0000.dat")));
+    QList<QStringList> mastered;
+    static const QRegularExpression tm(
+        QStringLiteral("<type:tm><tmid:(\\d+)><kmid:(\\d+)><zjid:(\\d+)><zsdid:(\\d+)>"));
+    for (auto it = tm.globalMatch(catalogue); it.hasNext();)
+        mastered << it.next().capturedTexts().mid(1);
+    ASSERT_EQ(mastered.size(), 255);
+    mastered = mastered.mid(245);
+    const QString db = prog.file(QStringLiteral("oprecord.mdb"));
+    if (database) {
+        ASSERT_TRUE(QFile::copy(prog.file(QStringLiteral("dat/tmdb/0001.dat")), db));
+        Db records;
+        ASSERT_TRUE(records.open(db));
+        for (const QStringList& q : mastered)
+            ASSERT_TRUE(records.exec(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, "
+                                                    "f_zsdid, f_id, f_status) VALUES ('default', ?, "
+                                                    "?, ?, ?, 2)"),
+                                     {q[1].toInt(), q[2].toInt(), q[3].toInt(), q[0].toInt()}));
+        // The lessons' statuses cannot be read: the start says so in a box, after the catalogue
+        // and before the questions' statuses.
+        if (loadBox) {
+            ASSERT_TRUE(records.exec(QStringLiteral("DROP TABLE tb_st_video")));
+            ASSERT_TRUE(records.exec(QStringLiteral("CREATE TABLE tb_st_video (f_userid TEXT)")));
         }
+    } else {
+        QString lines;
+        for (const QStringList& q : mastered)
+            lines += QStringLiteral("<tmid:%1><status:2>\n").arg(q[0]);
+        prog.writeText(QStringLiteral("pf_blue/.tm.st"), lines);
+        // A picture pack that cannot be read: the start says so in a box while it reads the
+        // catalogue.
+        if (loadBox)
+            prog.writeBytes(QStringLiteral("dat/common/popup_plix.dat"), "not a pack");
+    }
+
+    xsession::VirtualDisplay display(1280, 1024);
+    ASSERT_TRUE(display.started()) << display.error().toStdString();
+    QProcess plix;
+    QByteArray output;
+    const auto ready = [&] {
+        output += plix.readAllStandardOutput();
+        return output.contains("ready\n");
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        startUntilWaiting(prog, plix, onDisplay(display), {}, ready, {QString::fromLatin1(state)}));
+
+    EXPECT_TRUE(display.end());
+    ASSERT_TRUE(endsByItself(plix)) << "the program did not end";
+    // Qt ends the process with exit(1) (a sanitizer build's leak check may give its own code then);
+    // a crash at that exit would end it by a signal.
+    EXPECT_EQ(plix.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(plix.exitCode() == 1 || plix.exitCode() == 23)
+        << plix.exitCode() << plix.readAllStandardError().right(2000).toStdString();
+
+    const QString log = runLog(prog);
+    EXPECT_TRUE(log.contains(QStringLiteral("the run ends with the process"))) << log.toStdString();
+    expectTheSettingsOfAClose(prog);
+    if (database) {
+        EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_op_login"), 1);
+        EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_rawdata WHERE f_id = 0"), 0);
+        EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm WHERE f_status = 2"), 10);
+        // The first close writes a status row for every question it read.
+        EXPECT_EQ(rows(prog, "SELECT count(*) FROM tb_st_tm"), loadBox ? 10 : 255);
+    } else {
+        const QString statuses = textfile::fromDisk(prog.readBytes(QStringLiteral("pf_blue/.tm.st")));
+        EXPECT_EQ(statuses.count(QStringLiteral("<status:2>")), 10);
+        EXPECT_EQ(statuses.count(QStringLiteral("<tmid:")), loadBox ? 10 : 255);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, DesktopSessionEnd,
-                         ::testing::Values(DesktopEnd::SaveYourselfThenDie, DesktopEnd::Die,
-                                           DesktopEnd::DisplayGone),
-                         [](const ::testing::TestParamInfo<DesktopEnd>& info) {
-                             switch (info.param) {
-                             case DesktopEnd::SaveYourselfThenDie:
-                                 return "SaveYourselfThenDie";
-                             case DesktopEnd::Die:
-                                 return "Die";
-                             case DesktopEnd::DisplayGone:
-                                 return "DisplayGone";
-                             }
-                             return "";
+std::vector<LossCase> lossCases() {
+    std::vector<LossCase> out;
+    for (const bool database : {true, false})
+        for (const char* state : {"home", "exercise", "exam", "exam-box", "load-box"})
+            out.push_back({state, database});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DisplayLoss, ::testing::ValuesIn(lossCases()),
+                         [](const ::testing::TestParamInfo<LossCase>& info) {
+                             std::string name = info.param.state;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name + (info.param.database ? "_Database" : "_StatusFiles");
+                         });
+
+// Each end in each storage mode and with the database locked; with a box open at the end in one storage
+// mode. With the display gone during the box, nothing is loaded yet that a close would save.
+std::vector<DesktopCase> desktopCases() {
+    std::vector<DesktopCase> out;
+    for (const DesktopEnd end : {DesktopEnd::SaveYourselfThenDie, DesktopEnd::Die, DesktopEnd::DisplayGone}) {
+        for (const Records records : {Records::Database, Records::StatusFiles, Records::DatabaseLocked})
+            out.push_back({end, records});
+        if (end != DesktopEnd::DisplayGone)
+            out.push_back({end,
+                           end == DesktopEnd::SaveYourselfThenDie ? Records::StatusFiles : Records::Database,
+                           true});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DesktopSessionEnd, ::testing::ValuesIn(desktopCases()),
+                         [](const ::testing::TestParamInfo<DesktopCase>& info) {
+                             const DesktopCase& c = info.param;
+                             std::string name = c.end == DesktopEnd::SaveYourselfThenDie
+                                                    ? "SaveYourselfThenDie"
+                                                : c.end == DesktopEnd::Die ? "Die"
+                                                                           : "DisplayGone";
+                             name += c.records == Records::Database         ? "_Database"
+                                     : c.records == Records::DatabaseLocked ? "_DatabaseLocked"
+                                                                            : "_StatusFiles";
+                             return c.boxOpen ? name + "_BoxOpen" : name;
                          });
 
 } // namespace

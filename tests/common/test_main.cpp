@@ -26,6 +26,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
+#include <utility>
 
 extern char** environ;
 
@@ -127,9 +129,78 @@ void debuggerStacks(std::chrono::seconds limit) {
     }
 }
 
-// A test that runs far past what any test takes (a few seconds, some twenty on a loaded machine) is stuck:
-// before the test runner's own limit kills the process without a word, every thread's stack goes to the
-// output and the process aborts. VELMORA_TEST_STALL_SECONDS sets the limit (0: never).
+// CPU time, in clock ticks, that this process (but the thread asking) and every process it started, and
+// theirs, have used so far.
+long long cpuTicksOfTheTest() {
+    // utime and stime: the 14th and 15th fields of a stat line, counted after the command name (which is
+    // in parentheses and may hold blanks).
+    const auto ticks = [](const char* path, long long* parent) {
+        char line[1024];
+        const int fd = open(path, O_RDONLY);
+        if (fd < 0)
+            return -1LL;
+        const ssize_t n = read(fd, line, sizeof line - 1);
+        close(fd);
+        if (n <= 0)
+            return -1LL;
+        line[n] = 0;
+        const char* rest = strrchr(line, ')');
+        char state = 0;
+        long long ppid = 0, utime = 0, stime = 0;
+        if (!rest || sscanf(rest + 2, "%c %lld %*s %*s %*s %*s %*s %*s %*s %*s %*s %lld %lld", &state, &ppid,
+                            &utime, &stime) != 4)
+            return -1LL;
+        if (parent)
+            *parent = ppid;
+        return utime + stime;
+    };
+    std::unordered_map<long long, std::pair<long long, long long>> processes; // pid: parent, ticks
+    if (DIR* proc = opendir("/proc")) {
+        while (const dirent* entry = readdir(proc)) {
+            const long long pid = atoll(entry->d_name);
+            long long parent = 0;
+            const long long t =
+                pid > 0 ? ticks((std::string("/proc/") + entry->d_name + "/stat").c_str(), &parent) : -1;
+            if (t >= 0)
+                processes[pid] = {parent, t};
+        }
+        closedir(proc);
+    }
+    const long long self = getpid();
+    long long total = 0;
+    for (const auto& [pid, process] : processes) {
+        // The walk up is bounded: numbers of processes that went meanwhile may make a loop.
+        long long p = pid;
+        for (int depth = 0; depth < 64 && p > 1 && p != self; ++depth) {
+            const auto up = processes.find(p);
+            p = up == processes.end() ? 0 : up->second.first;
+        }
+        if (p == self)
+            total += process.second;
+    }
+    return total - std::max(0LL, ticks("/proc/thread-self/stat", nullptr));
+}
+
+// Counts the events delivered on the main thread: a test waiting in an event loop is not stuck.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(std::atomic<unsigned long long>& count) : m_count(count) {}
+    bool eventFilter(QObject*, QEvent*) override {
+        m_count.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
+
+private:
+    std::atomic<unsigned long long>& m_count;
+};
+
+// A test that makes no progress for a long time (by default 120 s) is stuck: before the test runner's own
+// limit kills the process without a word, every thread's stack goes to the output and the process aborts.
+// Progress is anything that shows the test is not waiting on itself: an event handled on the main thread, or
+// CPU time used by this process or the programs it started (a child program still working, an X server
+// drawing). A test that takes long but keeps moving, as a busy machine makes many, is left to end; an idle
+// browser engine uses far less CPU time than counts. VELMORA_TEST_STALL_SECONDS sets how long no progress
+// may last (0: never watched).
 class StallWatchdog : public ::testing::EmptyTestEventListener {
 public:
     explicit StallWatchdog(int limitSeconds) {
@@ -148,6 +219,7 @@ public:
         // The watch outlives everything of the process (it is never destroyed, its thread never joined), so
         // neither the end of the program nor a test's forked child meets it half torn down.
         m_watch = new Watch(std::chrono::seconds(limitSeconds));
+        qApp->installEventFilter(new EventCounter(m_watch->events));
         std::thread([watch = m_watch] { watch->run(); }).detach();
     }
 
@@ -156,7 +228,7 @@ public:
             return;
         std::lock_guard<std::mutex> lock(m_watch->mutex);
         m_watch->test = std::string(test.test_suite_name()) + "." + test.name();
-        m_watch->started = std::chrono::steady_clock::now();
+        m_watch->started = true;
         m_watch->running = true;
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -170,22 +242,42 @@ private:
     struct Watch {
         explicit Watch(std::chrono::seconds l) : limit(l) {}
         const std::chrono::seconds limit;
+        std::atomic<unsigned long long> events{0};
         std::mutex mutex;
         std::string test;
-        std::chrono::steady_clock::time_point started;
+        bool started = false; // a test started since the last look
         bool running = false;
 
         void run() {
+            // What counts as working: a tenth of a second of CPU time in each five seconds (2 %). An idle
+            // browser engine with its helpers stays well below; a child program that works gets more than
+            // that even on a machine with dozens of runnable processes on each processor.
+            constexpr auto sample = std::chrono::seconds(5);
+            const long long busyTicks = std::max(1L, sysconf(_SC_CLK_TCK) / 10);
+            auto lastProgress = std::chrono::steady_clock::now();
+            unsigned long long lastEvents = events;
+            long long lastTicks = cpuTicksOfTheTest();
             for (;;) {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+                std::this_thread::sleep_for(sample);
+                const auto now = std::chrono::steady_clock::now();
+                const unsigned long long nowEvents = events;
+                const long long nowTicks = cpuTicksOfTheTest();
                 std::unique_lock<std::mutex> lock(mutex);
-                if (!running || std::chrono::steady_clock::now() - started < limit)
+                if (started || !running || nowEvents != lastEvents || nowTicks - lastTicks >= busyTicks)
+                    lastProgress = now;
+                started = false;
+                lastEvents = nowEvents;
+                lastTicks = nowTicks;
+                if (now - lastProgress < limit)
                     continue;
                 const std::string stuck = test;
                 lock.unlock();
-                fprintf(stderr,
-                        "\n*** %s has run for %d s without ending: the stacks of every thread follow.\n",
-                        stuck.c_str(), int(limit.count()));
+                fprintf(
+                    stderr,
+                    "\n*** %s has made no progress for %d s (no event handled on the main thread, next to "
+                    "no CPU time used by the test or the programs it started): the stacks of every "
+                    "thread follow.\n",
+                    stuck.c_str(), int(limit.count()));
                 fflush(stderr);
                 printEveryThreadsStack();
                 debuggerStacks(std::chrono::seconds(90));

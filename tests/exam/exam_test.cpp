@@ -7,10 +7,10 @@
 #include "shell/htmldlg.h"
 #include "shell/test4dlg.h"
 #include "shell/test5dlg.h"
+#include "tests/common/lockwaits.h"
 #include "tests/common/testsupport.h"
 #include "tests/player/playerfixture.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -663,6 +663,8 @@ TEST_F(ExamTest, ResultIsKeptWhenThePageCannotBeWrittenAndMissingEntriesAreRepor
 }
 
 TEST_F(ExamTest, AnExamTakenWhileAnotherProgramHoldsTheDatabaseIsStoredWholeOnceItLetsGo) {
+    // Before the program's connection opens, so that its waits for the lock are seen.
+    lockwaits::install();
     openDatabase();
     startShown();
     CTest& paper = makePaper(40);
@@ -671,25 +673,30 @@ TEST_F(ExamTest, AnExamTakenWhileAnotherProgramHoldsTheDatabaseIsStoredWholeOnce
                     QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
         return q.next() ? q.getInt(0) : -1;
     };
+    // The window's thread, this one, sleeping in a wait for the lock.
+    const auto windowWaits = [] {
+        long long microseconds = 0;
+        for (const lockwaits::Wait& wait : lockwaits::waits())
+            if (wait.thread == lockwaits::thisThread())
+                microseconds += wait.microseconds;
+        return microseconds;
+    };
     testsupport::DatabaseLock other(prog.file(QStringLiteral("oprecord.mdb")));
     ASSERT_TRUE(other.held());
 
-    // The window answers at once although nothing can be written.
+    // The window answers at once although nothing can be written: it never waits for the lock.
     CTest4Dlg& panel = startExam(paper);
     at(30);
-    QElapsedTimer busy;
-    busy.start();
     clickFrame(); // 1001 reaches its last frame: its step and method rows
-    EXPECT_LT(busy.elapsed(), 1000);
+    EXPECT_EQ(windowWaits(), 0) << "microseconds the window waited for the lock";
     EXPECT_EQ(record(1001)->m_nResult, 1);
     for (auto& e : paper.m_arrTestTM)
         e->m_nState = TESTTM_SEEN;
     at(3001);
     testsupport::ScriptedMessageBoxes boxes;
-    busy.restart();
     panel.OnBtnSubmit(); // the result page stores the exam's row and the paper's result
     deliverToHost();     // the host logs the attempt at 1001
-    EXPECT_LT(busy.elapsed(), 1000);
+    EXPECT_EQ(windowWaits(), 0) << "microseconds the window waited for the lock";
     ASSERT_NE(resultPage(), nullptr);
     for (const char* table : {"tb_op_tm_detail", "tb_st_tmmethod", "tb_op_tm", "tb_op_test", "tb_st_test"})
         EXPECT_EQ(rows(table), 0) << table;

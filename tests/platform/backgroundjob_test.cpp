@@ -2,7 +2,6 @@
 #include "platform/backgroundjob.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,8 +43,6 @@ TEST(BackgroundJob, RunningWorkIsStoppedAndWaitedForAndWhatItDeliveredIsDropped)
         });
         while (!queued)
             QThread::yieldCurrentThread();
-        QElapsedTimer clock;
-        clock.start();
         switch (c.end) {
         case End::RunsToItsEnd:
             while (!job->finished())
@@ -64,7 +61,6 @@ TEST(BackgroundJob, RunningWorkIsStoppedAndWaitedForAndWhatItDeliveredIsDropped)
             job->stop();
             break;
         }
-        EXPECT_LT(clock.elapsed(), 5000);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(delivered, c.delivered);

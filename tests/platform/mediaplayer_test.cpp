@@ -3,7 +3,6 @@
 #include "platform/mediaplayer.h"
 #include "platform/mjpegavi.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,11 +126,13 @@ TEST(MediaPlayer, RefusesAFileItCannotRead) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("RIFF this is no video at all");
     f.close();
+    // The wait for the file to load is given no practical limit: only the library's refusal ends it, and
+    // a player that waited for its limit instead would hold the test until the runner's own limit.
+    const int loadWaitMs = MediaPlayer::s_nLoadWaitMs;
+    MediaPlayer::s_nLoadWaitMs = 3600 * 1000;
     MediaPlayer player;
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(player.render(path, nullptr));
-    EXPECT_LT(t.elapsed(), 9000);
+    MediaPlayer::s_nLoadWaitMs = loadWaitMs;
 }
 
 TEST(MediaPlayer, VolumeScaleBetweenDecibelsAndLinear) {

@@ -322,91 +322,144 @@ TEST_F(PageFitTest, DISABLED_EveryGeneratedPageFitsItsWindow) {
     }
 }
 
-// The Chinese fonts of the machine, one setting per folder that holds some (each font package installs
-// into a folder of its own): a fontconfig file that keeps the machine's configuration but hides the Chinese
-// fonts of the other folders, so that the pages are looked at with each font a learner may have alone. With
-// one such folder, or without fontconfig's lister, the machine's own configuration is the one setting.
-struct FontSetting {
-    QString name;
-    QString config; // empty: the machine's configuration as it is
+// The Chinese fonts of the machine by the folder that holds them (each font package installs into a folder
+// of its own): their files and the names of their families.
+struct ChineseFonts {
+    QStringList files;
+    QStringList families;
 };
 
-std::vector<FontSetting> chineseFontSettings(const QString& dir) {
+std::map<QString, ChineseFonts> chineseFontsByFolder() {
     QProcess list;
-    list.start(QStringLiteral("fc-list"), {QStringLiteral(":lang=zh"), QStringLiteral("file")});
-    std::map<QString, QStringList> byFolder;
+    list.start(QStringLiteral("fc-list"),
+               {QStringLiteral(":lang=zh"), QStringLiteral("file"), QStringLiteral("family")});
+    std::map<QString, ChineseFonts> byFolder;
     if (list.waitForFinished(60000) && list.exitStatus() == QProcess::NormalExit && list.exitCode() == 0)
         for (const QString& line :
              QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             const QString file = line.section(QLatin1Char(':'), 0, 0).trimmed();
-            if (!file.isEmpty())
-                byFolder[QFileInfo(file).absolutePath()] << file;
+            if (file.isEmpty())
+                continue;
+            ChineseFonts& fonts = byFolder[QFileInfo(file).absolutePath()];
+            if (!fonts.files.contains(file))
+                fonts.files << file;
+            for (const QString& family : line.section(QLatin1Char(':'), 1).split(QLatin1Char(',')))
+                if (!family.trimmed().isEmpty())
+                    fonts.families << family.trimmed();
         }
+    return byFolder;
+}
+
+// The pages are looked at with each Chinese font a learner may have alone, under each locale: one font
+// folder whose fonts are the only Chinese ones the child sees (none: the machine's configuration as it is,
+// where there are fewer than two such folders or no lister of fonts).
+struct FontCase {
+    std::string folder;
+    std::string locale;
+};
+
+std::vector<FontCase> fontCases() {
+    std::vector<std::string> folders;
+    const std::map<QString, ChineseFonts> byFolder = chineseFontsByFolder();
     if (byFolder.size() < 2)
-        return {{QStringLiteral("the machine's fonts"), QString()}};
-    const QString machine =
-        QFileInfo(qEnvironmentVariable("FONTCONFIG_FILE", QStringLiteral("/etc/fonts/fonts.conf")))
-            .absoluteFilePath();
-    std::vector<FontSetting> out;
-    for (const auto& [folder, files] : byFolder) {
-        QString hidden;
-        for (const auto& [other, otherFiles] : byFolder)
-            if (other != folder)
-                for (const QString& f : otherFiles)
-                    hidden += QStringLiteral("<glob>%1</glob>").arg(f.toHtmlEscaped());
-        const QString config = QStringLiteral("%1/fonts-%2.conf").arg(dir).arg(out.size());
-        QFile f(config);
-        if (!f.open(QIODevice::WriteOnly))
-            return {};
-        f.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><include>%1</include>"
-                               "<selectfont><rejectfont>%2</rejectfont></selectfont></fontconfig>\n")
-                    .arg(machine.toHtmlEscaped(), hidden)
-                    .toUtf8());
-        out.push_back({folder, config});
-    }
+        folders.emplace_back();
+    else
+        for (const auto& entry : byFolder)
+            folders.push_back(entry.first.toStdString());
+    std::vector<FontCase> out;
+    for (const std::string& folder : folders)
+        for (const char* locale : {"C.UTF-8", "zh_CN.UTF-8"})
+            out.push_back({folder, locale});
     return out;
 }
 
-// Each Chinese font and each locale in a child process of its own; the children report the default font
-// they got.
-TEST(PageFit, EveryGeneratedPageFitsWithEachChineseFontUnderTheCAndTheChineseLocale) {
+// A fontconfig file in `dir` that keeps the machine's configuration but hides the Chinese fonts outside
+// `folder`; empty when it cannot be written.
+QString fontSetting(const QString& dir, const QString& folder,
+                    const std::map<QString, ChineseFonts>& byFolder) {
+    const QString machine =
+        QFileInfo(qEnvironmentVariable("FONTCONFIG_FILE", QStringLiteral("/etc/fonts/fonts.conf")))
+            .absoluteFilePath();
+    QString hidden;
+    for (const auto& [other, fonts] : byFolder)
+        if (other != folder)
+            for (const QString& f : fonts.files)
+                hidden += QStringLiteral("<glob>%1</glob>").arg(f.toHtmlEscaped());
+    const QString config = dir + QStringLiteral("/fonts.conf");
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><include>%1</include>"
+                           "<selectfont><rejectfont>%2</rejectfont></selectfont></fontconfig>\n")
+                .arg(machine.toHtmlEscaped(), hidden)
+                .toUtf8());
+    return config;
+}
+
+class PageFit : public ::testing::TestWithParam<FontCase> {};
+
+// In a child process, whose pages' default font shows the locale's choice: under the Chinese locale one of
+// the Chinese fonts it may see, under the C locale none of the machine's Chinese fonts.
+TEST_P(PageFit, EveryGeneratedPageFitsUnderTheLocaleWithTheChineseFont) {
+    const QString folder = QString::fromStdString(GetParam().folder);
+    const QLatin1String locale(GetParam().locale.c_str());
+    const std::map<QString, ChineseFonts> byFolder = chineseFontsByFolder();
+    if (!folder.isEmpty() && !byFolder.count(folder))
+        GTEST_SKIP() << folder.toStdString() << " holds no Chinese font any more";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::vector<FontSetting> settings = chineseFontSettings(dir.path());
-    ASSERT_FALSE(settings.empty());
-    for (const FontSetting& setting : settings) {
-        SCOPED_TRACE(setting.name.toStdString());
-        QStringList fonts;
-        for (const char* locale : {"C.UTF-8", "zh_CN.UTF-8"}) {
-            SCOPED_TRACE(locale);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("LANG"), QLatin1String(locale));
-            env.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
-            env.remove(QStringLiteral("LANGUAGE"));
-            env.remove(QStringLiteral("FC_LANG"));
-            if (!setting.config.isEmpty())
-                env.insert(QStringLiteral("FONTCONFIG_FILE"), setting.config);
-            QProcess child;
-            child.setProcessEnvironment(env);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_also_run_disabled_tests"),
-                         QStringLiteral("--gtest_filter=") + QLatin1String(kChildTest)});
-            ASSERT_TRUE(child.waitForStarted(10000));
-            ASSERT_TRUE(child.waitForFinished(600000)) << "the child did not end";
-            const QString output = QString::fromLocal8Bit(child.readAll());
-            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-            EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-            const QRegularExpressionMatch font =
-                QRegularExpression(QStringLiteral("DEFAULT-FONT ([^\\n]+)")).match(output);
-            if (font.hasMatch())
-                fonts.append(font.captured(1).trimmed());
-        }
-        // The two locales did give the pages different fonts: both cases were looked at.
-        ASSERT_EQ(fonts.size(), 2);
-        EXPECT_NE(fonts[0], fonts[1]);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), locale);
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.remove(QStringLiteral("FC_LANG"));
+    QStringList chinese; // the Chinese families the child may see
+    if (!folder.isEmpty()) {
+        const QString config = fontSetting(dir.path(), folder, byFolder);
+        ASSERT_FALSE(config.isEmpty());
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        chinese = byFolder.at(folder).families;
+    } else {
+        for (const auto& entry : byFolder)
+            chinese << entry.second.families;
+    }
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=") + QLatin1String(kChildTest)});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForFinished(600000)) << "the child did not end";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    const QRegularExpressionMatch font =
+        QRegularExpression(QStringLiteral("DEFAULT-FONT ([^\\n]+)")).match(output);
+    ASSERT_TRUE(font.hasMatch()) << output.toStdString();
+    // The first family of the list, without its quotes.
+    QString family = font.captured(1).section(QLatin1Char(','), 0, 0).trimmed();
+    family.remove(QLatin1Char('"'));
+    if (locale == QLatin1String("C.UTF-8")) {
+        for (const auto& entry : byFolder)
+            EXPECT_FALSE(entry.second.families.contains(family)) << family.toStdString();
+    } else {
+        EXPECT_TRUE(chinese.contains(family))
+            << family.toStdString() << " is none of " << chinese.join(QStringLiteral(", ")).toStdString();
     }
 }
+
+// Named by the folder's last two parts and the locale: letters and digits only.
+INSTANTIATE_TEST_SUITE_P(Fonts, PageFit, ::testing::ValuesIn(fontCases()),
+                         [](const ::testing::TestParamInfo<FontCase>& info) {
+                             const QString folder = QString::fromStdString(info.param.folder);
+                             QString name = folder.isEmpty() ? QStringLiteral("MachineFonts")
+                                                             : folder.section(QLatin1Char('/'), -2);
+                             name += QLatin1Char('_') + QString::fromStdString(info.param.locale);
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                          QStringLiteral("_"));
+                             return name.toStdString();
+                         });
 
 } // namespace

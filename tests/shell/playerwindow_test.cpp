@@ -448,6 +448,10 @@ TEST_F(PlayerWindowTest, HintWindowShowsItsContentThroughoutTheSlide) {
         ASSERT_TRUE(
             pagetest::waitUntil([&] { return revealed() * 100 >= help->width() * p.percent; }, 10000));
         const int width = std::min(revealed(), help->width());
+        // The window paints what the slide's last step revealed before it is looked at: the paint of a
+        // step is an event of its own, and a look between the two (as a busy machine makes likely) would
+        // see the newly revealed strip still showing what lay under the window.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         const QImage shot = part(composed(&w), help, width);
         // Text of the hint lines is on the screen.
         EXPECT_GE(redBands(shot).size(), 1u) << "no hint line drawn";
