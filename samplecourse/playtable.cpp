@@ -45,6 +45,12 @@ Qt::Key keyNamed(const QString& name, int line) {
         return Qt::Key_Escape;
     if (name == QLatin1String("Delete"))
         return Qt::Key_Delete;
+    if (name == QLatin1String("Backspace"))
+        return Qt::Key_Backspace;
+    if (name == QLatin1String("Space"))
+        return Qt::Key_Space;
+    if (name == QLatin1String("Tab"))
+        return Qt::Key_Tab;
     static const QRegularExpression fkey(QStringLiteral("^F(\\d{1,2})$"));
     if (const auto m = fkey.match(name);
         m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 12)

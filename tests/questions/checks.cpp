@@ -1456,8 +1456,8 @@ bool takes(const Action& o, const Action& p) {
     const QPoint at = p.at.centre();
     switch (p.verb) {
     case Verb::Key:
-        // A key test that names no modifier takes the key with any held.
-        return o.key == p.key && (o.modifiers == p.modifiers || !(o.modifiers & ~Qt::KeypadModifier)) &&
+        // A key test asks only for the modifiers it names: others held are taken as well.
+        return o.key == p.key && (o.modifiers & ~p.modifiers) == 0 &&
                (o.modifiers & Qt::KeypadModifier) == (p.modifiers & Qt::KeypadModifier);
     case Verb::Click:
     case Verb::RClick:
@@ -1465,14 +1465,16 @@ bool takes(const Action& o, const Action& p) {
     case Verb::Press:
     case Verb::Release:
     case Verb::Move:
-        return (o.modifiers == p.modifiers || !o.modifiers) && o.at.contains(at);
+        // So does a click's.
+        return (o.modifiers & ~p.modifiers) == 0 && o.at.contains(at);
     case Verb::Drag:
         return o.at.contains(at) && o.to.contains(p.to.centre());
     case Verb::Range:
         return o.modifiers == p.modifiers && withinDragTolerance(at, o.at.centre()) &&
                withinDragTolerance(p.to.centre(), o.to.centre());
     case Verb::Type:
-        return o.at.contains(at) && (o.anyText || o.text == p.text);
+        // The rows of a box type at points of it that need not be the same.
+        return o.anyText || o.text == p.text;
     case Verb::Combo:
         return o.at.contains(at) && o.text == p.text;
     case Verb::Button:
@@ -1494,14 +1496,30 @@ bool takes(const Action& o, const Action& p) {
     return false;
 }
 
+// The rows of `frame` type `text` in more than one case: the question converts the case of what it reads.
+bool caseFree(const Player& player, int frame, const QString& text) {
+    for (const Row& r : player.rows())
+        for (const Action& t : r.actions)
+            if (r.accepted() && r.frame == frame && t.verb == Verb::Type && t.text != text &&
+                t.text.compare(text, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
 // Some accepted row of `frame` takes its step on `actions` as they are played.
 bool coveredByARow(const Player& player, int frame, const std::vector<Action>& actions) {
     const std::vector<Action> probe = acting(actions);
+    const auto takesHere = [&](const Action& o, const Action& p) {
+        if (o.verb == Verb::Type && p.verb == Verb::Type &&
+            o.text.compare(p.text, Qt::CaseInsensitive) == 0 && caseFree(player, frame, o.text))
+            return true;
+        return takes(o, p);
+    };
     for (const Row& r : player.rows()) {
         if (!r.accepted() || r.frame != frame)
             continue;
         const std::vector<Action> row = acting(r.actions);
-        if (row.size() == probe.size() && std::equal(row.begin(), row.end(), probe.begin(), takes))
+        if (row.size() == probe.size() && std::equal(row.begin(), row.end(), probe.begin(), takesHere))
             return true;
     }
     return false;
@@ -1651,6 +1669,14 @@ void checkKeysAfterChoices(Player& player) {
         if (!row.accepted())
             continue;
         const size_t last = stepActionOf(row);
+        // A frame that a row confirms by Enter after what it sets takes Enter whenever its controls hold the
+        // answer, however they came to hold it.
+        const bool confirmsByEnter =
+            std::any_of(player.rows().begin(), player.rows().end(), [&row](const Row& r) {
+                const Action& step = r.actions[stepActionOf(r)];
+                return r.accepted() && r.frame == row.frame && stepActionOf(r) > 0 &&
+                       step.verb == Verb::Key && step.key == Qt::Key_Return && !step.modifiers;
+            });
         Variants variants;
         for (size_t i = 0; i < last; ++i) {
             const Verb verb = row.actions[i].verb;
@@ -1658,8 +1684,10 @@ void checkKeysAfterChoices(Player& player) {
                 continue;
             const std::vector<Action> upTo(row.actions.begin(), row.actions.begin() + qsizetype(i) + 1);
             for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Space})
-                variants.emplace_back(with(upTo, keyAction(key)),
-                                      QStringLiteral("%1 after action %2").arg(keyName(key, {})).arg(i + 1));
+                if (key != Qt::Key_Return || !confirmsByEnter)
+                    variants.emplace_back(
+                        with(upTo, keyAction(key)),
+                        QStringLiteral("%1 after action %2").arg(keyName(key, {})).arg(i + 1));
         }
         probeVariants(player, row, variants, seen);
     }
@@ -1822,6 +1850,12 @@ void checkTypedCase(Player& player) {
         for (size_t i = 0; i < row.actions.size(); ++i) {
             const Action& a = row.actions[i];
             if (a.verb != Verb::Type || a.anyText || a.text.toUpper() == a.text.toLower())
+                continue;
+            // What a later action types into the same box replaces this text.
+            if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
+                            [&a](const Action& later) {
+                                return later.verb == Verb::Type && later.at.centre() == a.at.centre();
+                            }))
                 continue;
             // The text all in capitals, or all in small letters when it is in capitals already.
             const QString other = a.text == a.text.toUpper() ? a.text.toLower() : a.text.toUpper();
