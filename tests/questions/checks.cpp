@@ -1815,6 +1815,33 @@ void checkChoiceNeighbours(Player& player) {
         Variants variants;
         for (size_t i = 0; i <= last; ++i) {
             const Action& a = row.actions[i];
+            if (a.verb == Verb::Check && player.reach(row.frame)) {
+                // A radio button chosen: each other radio button of the frame's group in its place.
+                CFrame* frame = player.frameWindow(row.frame);
+                const auto* radio = controlUnder<CButtonEx>(frame, a.at.centre());
+                if (!radio || !radio->isRadio())
+                    continue;
+                // A radio button a later action chooses replaces this choice: the frame's radio buttons
+                // form one group.
+                if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
+                                [frame](const Action& later) {
+                                    const auto* b = later.verb == Verb::Check
+                                                        ? controlUnder<CButtonEx>(frame, later.at.centre())
+                                                        : nullptr;
+                                    return b && b->isRadio();
+                                }))
+                    continue;
+                for (const CButtonEx* other : frame->findChildren<CButtonEx*>()) {
+                    if (other == radio || !other->isRadio() || !other->isVisible())
+                        continue;
+                    const QPoint at = frame->mapFromGlobal(other->mapToGlobal(other->rect().center()));
+                    std::vector<Action> actions = row.actions;
+                    actions[i].at = Area::at(at);
+                    variants.emplace_back(actions,
+                                          QStringLiteral("the radio button at %1 instead").arg(point(at)));
+                }
+                continue;
+            }
             if (a.verb != Verb::Combo || !player.reach(row.frame))
                 continue;
             // The items the combo box shows on the frame.

@@ -2,6 +2,7 @@
 // fault a question writer could make, and the driver must find it; the real question passes the same rows.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
+#include "simui/buttonex.h"
 #include "simui/buttonst.h"
 #include "simui/comboboxex.h"
 #include "simui/editex.h"
@@ -12,6 +13,7 @@
 #include "simui/tbplix.h"
 #include "tests/questions/player.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace playtest;
@@ -814,6 +816,29 @@ public:
     CMenu_PlixMain* m_pMenu = nullptr;
 };
 
+// --- Three radio buttons (the first chosen) and OK: the third chosen and OK take the step, or (a fault)
+// the second as well.
+
+template <bool AlsoSecond> class CRadioChoice : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (!frame || n != 1)
+            return;
+        for (int k = 0; k < 3; ++k)
+            m_pRadios[size_t(k)] = tmkit::radioButton(frame, rectLTRB(332, 264 + 20 * k, 345, 276 + 20 * k),
+                                                      k == 0 ? BST_CHECKED : BST_UNCHECKED);
+        tmkit::imageButton(frame, {321, 330}, QStringLiteral("ok"), &OnButtonClick1);
+    }
+    static int OnButtonClick1() {
+        const CRadioChoice* q = tmkit::question<CRadioChoice>();
+        if (q && (tmkit::onlyChecked(q->m_pRadios, 2) || (AlsoSecond && tmkit::onlyChecked(q->m_pRadios, 1))))
+            tmkit::next(1);
+        return 0;
+    }
+    std::array<CButtonEx*, 3> m_pRadios{};
+};
+
 // --- A click on the second sheet tab (x 124..189, y 503..520), or (a fault) on the third tab beside it as
 // well.
 
@@ -1437,4 +1462,18 @@ TEST(PlayDriver, FindsASpinsBoxReadAsTheNumberItStartsWith) {
     const std::vector<std::string> faults = dialogFaults<DialogFault::LooseNumber>(&checkWrongAnswers);
     EXPECT_TRUE(found(faults, {"line 1", "(\"5abc\" typed into its box)", "a step was recorded"}))
         << listed(faults);
+}
+
+TEST(PlayDriver, FindsAnotherRadioButtonOfTheGroupChosenInstead) {
+    const char* table = "1099 1 1 check 338,310 ; button 321,330 -> 2\n";
+    {
+        StandIn<CRadioChoice<false>> right(1099);
+        const std::vector<std::string> faults = faultsOf(1099, table, &checkChoiceNeighbours);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CRadioChoice<true>> wrong(1099);
+    const std::vector<std::string> faults = faultsOf(1099, table, &checkChoiceNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "(the radio button at (338,289) instead)", "a step was recorded"}))
+        << listed(faults);
+    EXPECT_FALSE(found(faults, {"(338,270)"})) << listed(faults);
 }

@@ -246,7 +246,8 @@ void checkKeysAfterChoices(Player& player);
 // either side of a clicked face (and the rows above and below a row), the pixels just beyond a clicked
 // image button and the frame's other image buttons;
 void checkPointerNeighbours(Player& player);
-// every other item of each combo box a step chooses in, as the frame shows them;
+// every other item of each combo box a step chooses in, as the frame shows them, and every other radio
+// button of the frame in place of one a step chooses;
 void checkChoiceNeighbours(Player& player);
 // each typed text in capitals (in small letters when it is in capitals), unless a row of the frame types it
 // so.
