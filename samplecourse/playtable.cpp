@@ -45,6 +45,12 @@ Qt::Key keyNamed(const QString& name, int line) {
         return Qt::Key_Escape;
     if (name == QLatin1String("Delete"))
         return Qt::Key_Delete;
+    if (name == QLatin1String("Backspace"))
+        return Qt::Key_Backspace;
+    if (name == QLatin1String("Space"))
+        return Qt::Key_Space;
+    if (name == QLatin1String("Tab"))
+        return Qt::Key_Tab;
     static const QRegularExpression fkey(QStringLiteral("^F(\\d{1,2})$"));
     if (const auto m = fkey.match(name);
         m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 12)
@@ -134,15 +140,20 @@ Action parseAction(const QString& source, int line) {
         w.removeAt(i);
     }
     const QString verb = w[0];
+    // A control or an item may be pressed with the right button or only pointed at.
+    static const QStringList controls = {"button", "check", "menu", "pop", "tb", "xps"};
+    if (w.size() > 2 && controls.contains(verb) &&
+        (w.back() == QLatin1String("right") || w.back() == QLatin1String("hover"))) {
+        a.use = w.back() == QLatin1String("right") ? Use::Right : Use::Hover;
+        w.removeLast();
+    }
     auto expect = [&](qsizetype count) {
         if (w.size() != count)
             fail(line, QStringLiteral("\"%1\" takes %2 argument(s)").arg(verb).arg(count - 1));
     };
-    static const std::pair<const char*, Verb> mouse[] = {{"click", Verb::Click},
-                                                         {"rclick", Verb::RClick},
-                                                         {"dbl", Verb::Dbl},
-                                                         {"press", Verb::Press},
-                                                         {"release", Verb::Release}};
+    static const std::pair<const char*, Verb> mouse[] = {{"click", Verb::Click},     {"rclick", Verb::RClick},
+                                                         {"dbl", Verb::Dbl},         {"press", Verb::Press},
+                                                         {"release", Verb::Release}, {"move", Verb::Move}};
     for (const auto& [name, v] : mouse) {
         if (verb == QLatin1String(name)) {
             if (a.modifiers & Qt::KeypadModifier)
@@ -233,6 +244,8 @@ Action parseAction(const QString& source, int line) {
     }
     if (a.modifiers && a.verb != Verb::Key && a.verb != Verb::Range)
         fail(line, QStringLiteral("modifiers belong to mouse actions and keys"));
+    if (a.use != Use::Left && a.pick)
+        fail(line, QStringLiteral("only a left click of a button opens a popup menu"));
     return a;
 }
 
@@ -287,6 +300,10 @@ Row blinkRow(const QRegularExpressionMatch& m, int line, const QString& source) 
 } // namespace
 
 std::optional<Phase> Action::acceptedAt() const {
+    if (use == Use::Right)
+        return Phase::Press;
+    if (use == Use::Hover)
+        return Phase::Move;
     switch (verb) {
     case Verb::Click:
     case Verb::RClick:
@@ -308,6 +325,8 @@ std::optional<Phase> Action::acceptedAt() const {
         return Phase::Release;
     case Verb::Key:
         return Phase::Key;
+    case Verb::Move:
+        return Phase::Move;
     case Verb::Type:
     case Verb::Closed:
     case Verb::Open:

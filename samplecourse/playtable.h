@@ -41,11 +41,16 @@ enum class Verb {
     Drag,
     Range,
     Closed,
-    Open
+    Open,
+    Move
 };
 
+// How the pointer uses a control or an item: a left click, a right press (and its release), or a move onto
+// it without a button.
+enum class Use { Left, Right, Hover };
+
 // The event during which a question takes a step.
-enum class Phase { Press, Release, Key, KeyRelease };
+enum class Phase { Press, Release, Key, KeyRelease, Move };
 
 struct Action {
     Verb verb = Verb::Click;
@@ -61,17 +66,19 @@ struct Action {
     std::optional<QPoint> pickAt; // where that menu's top-left corner lies; else one pixel below the press
     std::optional<QPoint> on;     // button: the frame point on it where the click lands; else its middle
     bool anyText = false;         // type: the step is taken whatever the box holds (no wrong text exists)
+    Use use = Use::Left;          // button, check, menu, pop, tb, xps: how the control or item is used
 
     // A mouse action on the frame surface, which the boundary sweep can move.
     bool onSurface() const {
         return verb == Verb::Click || verb == Verb::RClick || verb == Verb::Dbl || verb == Verb::Press ||
-               verb == Verb::Release || verb == Verb::Drag || verb == Verb::Range;
+               verb == Verb::Release || verb == Verb::Drag || verb == Verb::Range || verb == Verb::Move;
     }
     // The event that takes the step when this action is accepted: a press on the frame surface (a click,
     // right click or double click) or on a spin or scroll-bar arrow or a scroll bar's page; the moves of a
     // scroll bar's thumb, which the event log counts with their press; the release of a button, check box,
     // combo item or component item, the drop of an image-list drag and the end of a range drag; a key's
-    // press. None for typing, whose edit may take it at any keystroke.
+    // press; the right press on a control or item; the move of a pointer that only moves. None for typing,
+    // whose edit may take it at any keystroke.
     std::optional<Phase> acceptedAt() const;
 };
 

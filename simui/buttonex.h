@@ -23,6 +23,8 @@ public:
     int GetCheck() const;
 
     unsigned GetDlgCtrlID() const { return m_id; }
+    // A radio button (of the frame's one group), not a check box or push button.
+    bool isRadio() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -30,8 +32,6 @@ protected:
     QSize sizeHint() const override;
 
 private:
-    bool isRadio() const;
-
     std::uint32_t m_style = 0;
     unsigned m_id = 0;
 };

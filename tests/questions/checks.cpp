@@ -560,7 +560,7 @@ bool acceptedAlone(const Player& player, int frame, const Action& a) {
             if (a.verb == Verb::Key && o.key == a.key && r.actions.size() == 1)
                 return true;
             if ((a.verb == Verb::Menu || a.verb == Verb::Pop || a.verb == Verb::Tb || a.verb == Verb::Xps) &&
-                o.target == a.target && o.item == a.item)
+                o.target == a.target && o.item == a.item && o.use == a.use)
                 return true;
         }
     }
@@ -1070,7 +1070,7 @@ bool sameAction(const Action& x, const Action& y) {
     auto area = [](const Area& a) { return std::tuple(a.x1, a.x2, a.y1, a.y2); };
     return x.verb == y.verb && area(x.at) == area(y.at) && area(x.to) == area(y.to) &&
            x.modifiers == y.modifiers && x.key == y.key && x.text == y.text && x.target == y.target &&
-           x.item == y.item && x.pick == y.pick && x.pickAt == y.pickAt && x.on == y.on;
+           x.item == y.item && x.pick == y.pick && x.pickAt == y.pickAt && x.on == y.on && x.use == y.use;
 }
 
 // Some accepted row of `frame` is made of exactly `actions`.
@@ -1111,6 +1111,7 @@ struct SpinBox {
     QRect rect;
     int lower = 0, upper = 0;
     QRect buddy;
+    int pos = 0; // when the frame was reached
 };
 
 std::vector<SpinBox> spinsOf(const CFrame* frame) {
@@ -1125,6 +1126,7 @@ std::vector<SpinBox> spinsOf(const CFrame* frame) {
         SpinBox box;
         box.rect = QRect(frame->mapFromGlobal(spin->mapToGlobal(QPoint(0, 0))), spin->size());
         spin->GetRange(box.lower, box.upper);
+        box.pos = spin->GetPos32(nullptr);
         if (const QWidget* buddy = spin->GetBuddy())
             box.buddy = QRect(frame->mapFromGlobal(buddy->mapToGlobal(QPoint(0, 0))), buddy->size());
         spins.push_back(box);
@@ -1196,6 +1198,9 @@ void checkWrongAnswers(Player& player) {
                 if (!typedAccepted(player, row.frame, a.at, t) && !neighbourReferences(a.text).contains(t))
                     texts << t;
             texts << neighbourNumbers(a.text);
+            // A number with letters after it is no number.
+            if (!neighbourNumbers(a.text).isEmpty())
+                texts << a.text + QStringLiteral("abc");
             // A number typed into a spin button's box: the ends of its range.
             if (!neighbourNumbers(a.text).isEmpty())
                 for (const SpinBox& spin : spinsHere())
@@ -1251,6 +1256,31 @@ void checkWrongAnswers(Player& player) {
                 else if (s.verb == Verb::Spin && s.at.centre() == at && value != INT_MIN)
                     value = std::clamp(value + (s.text == QLatin1String("up") ? 1 : -1), spin->lower,
                                        spin->upper);
+            }
+            // The number the row spins to, typed into the box with letters after it: the spin reads its box
+            // as a whole number or not at all.
+            {
+                int spun = value == INT_MIN ? spin->pos : value;
+                if (value == INT_MIN)
+                    for (size_t k = 0; k <= i; ++k)
+                        if (row.actions[k].verb == Verb::Spin && row.actions[k].at.centre() == at)
+                            spun = std::clamp(spun + (row.actions[k].text == QLatin1String("up") ? 1 : -1),
+                                              spin->lower, spin->upper);
+                std::vector<Action> actions;
+                bool placed = false;
+                for (size_t k = 0; k < row.actions.size(); ++k) {
+                    const Action& s = row.actions[k];
+                    const bool replaced = (s.verb == Verb::Spin && s.at.centre() == at) ||
+                                          (s.verb == Verb::Type && spin->buddy.contains(s.at.centre()));
+                    if (replaced && k <= i && !placed) {
+                        actions.push_back(
+                            typeAction(spin->buddy.center(), QStringLiteral("%1abc").arg(spun)));
+                        placed = true;
+                    } else if (!replaced) {
+                        actions.push_back(s);
+                    }
+                }
+                probe(actions, QStringLiteral("\"%1abc\" typed into its box").arg(spun));
             }
             for (const bool up : {true, false}) {
                 const int edge = up ? spin->upper : spin->lower;
@@ -1328,7 +1358,7 @@ void checkKeysAfterTypedSteps(Player& player) {
         if (!row.accepted() || std::none_of(row.actions.begin(), row.actions.end(),
                                             [](const Action& a) { return a.verb == Verb::Type; }))
             continue;
-        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return}) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape}) {
             Action press;
             press.verb = Verb::Key;
             press.key = key;
@@ -1401,6 +1431,471 @@ void checkBlinkLists(Player& player) {
             player.fault(describe(row), QStringLiteral("the frame blinks %1")
                                             .arg(names.isEmpty() ? QStringLiteral("none")
                                                                  : names.join(QStringLiteral(", "))));
+    }
+}
+
+// --- Inputs one respect away from an accepted one ----------------------------------------------------
+
+namespace {
+
+// The actions that act: without the checks of what is open.
+std::vector<Action> acting(const std::vector<Action>& actions) {
+    std::vector<Action> out;
+    for (const Action& a : actions)
+        if (a.verb != Verb::Closed && a.verb != Verb::Open)
+            out.push_back(a);
+    return out;
+}
+
+bool withinDragTolerance(QPoint p, QPoint target) {
+    return std::abs(p.x() - target.x()) <= 15 && std::abs(p.y() - target.y()) <= 15;
+}
+
+// An accepted action `o` of the table also takes the step when `p` is played in its place.
+bool takes(const Action& o, const Action& p) {
+    if (o.verb != p.verb || o.use != p.use)
+        return false;
+    const QPoint at = p.at.centre();
+    switch (p.verb) {
+    case Verb::Key:
+        // A key test asks only for the modifiers it names: others held are taken as well.
+        return o.key == p.key && (o.modifiers & ~p.modifiers) == 0 &&
+               (o.modifiers & Qt::KeypadModifier) == (p.modifiers & Qt::KeypadModifier);
+    case Verb::Click:
+    case Verb::RClick:
+    case Verb::Dbl:
+    case Verb::Press:
+    case Verb::Release:
+    case Verb::Move:
+        // So does a click's.
+        return (o.modifiers & ~p.modifiers) == 0 && o.at.contains(at);
+    case Verb::Drag:
+        return o.at.contains(at) && o.to.contains(p.to.centre());
+    case Verb::Range:
+        return o.modifiers == p.modifiers && withinDragTolerance(at, o.at.centre()) &&
+               withinDragTolerance(p.to.centre(), o.to.centre());
+    case Verb::Type:
+        // The rows of a box type at points of it that need not be the same.
+        return o.anyText || o.text == p.text;
+    case Verb::Combo:
+        return o.at.contains(at) && o.text == p.text;
+    case Verb::Button:
+        return o.at.centre() == at;
+    case Verb::Check:
+        return o.at.contains(at);
+    case Verb::Spin:
+    case Verb::Scroll:
+        return o.at.contains(at) && o.text == p.text && o.item == p.item;
+    case Verb::Menu:
+    case Verb::Pop:
+    case Verb::Tb:
+    case Verb::Xps:
+        return o.target == p.target && o.item == p.item;
+    case Verb::Closed:
+    case Verb::Open:
+        break;
+    }
+    return false;
+}
+
+// The rows of `frame` type `text` in more than one case: the question converts the case of what it reads.
+bool caseFree(const Player& player, int frame, const QString& text) {
+    for (const Row& r : player.rows())
+        for (const Action& t : r.actions)
+            if (r.accepted() && r.frame == frame && t.verb == Verb::Type && t.text != text &&
+                t.text.compare(text, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+// Some accepted row of `frame` takes its step on `actions` as they are played.
+bool coveredByARow(const Player& player, int frame, const std::vector<Action>& actions) {
+    const std::vector<Action> probe = acting(actions);
+    const auto takesHere = [&](const Action& o, const Action& p) {
+        if (o.verb == Verb::Type && p.verb == Verb::Type &&
+            o.text.compare(p.text, Qt::CaseInsensitive) == 0 && caseFree(player, frame, o.text))
+            return true;
+        return takes(o, p);
+    };
+    for (const Row& r : player.rows()) {
+        if (!r.accepted() || r.frame != frame)
+            continue;
+        const std::vector<Action> row = acting(r.actions);
+        if (row.size() == probe.size() && std::equal(row.begin(), row.end(), probe.begin(), takesHere))
+            return true;
+    }
+    return false;
+}
+
+// Some accepted row of `frame` takes its step on the first actions of `actions` already.
+bool stepOnTheWay(const Player& player, int frame, const std::vector<Action>& actions) {
+    for (size_t k = 1; k < actions.size(); ++k)
+        if (coveredByARow(player, frame,
+                          std::vector<Action>(actions.begin(), actions.begin() + qsizetype(k))))
+            return true;
+    return false;
+}
+
+QString keyName(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QString name = QKeySequence(int(modifiers & ~Qt::KeypadModifier) | key).toString();
+    return modifiers & Qt::KeypadModifier ? name + QStringLiteral(" of the keypad") : name;
+}
+
+// The keys beside a key that a learner slips onto: the function keys on either side, the letters and
+// digits before and after it, Backspace and Insert for Delete.
+std::vector<Qt::Key> neighbourKeys(Qt::Key key) {
+    std::vector<Qt::Key> out;
+    auto around = [&](Qt::Key first, Qt::Key last) {
+        if (key < first || key > last)
+            return false;
+        if (key > first)
+            out.push_back(Qt::Key(key - 1));
+        if (key < last)
+            out.push_back(Qt::Key(key + 1));
+        return true;
+    };
+    if (!around(Qt::Key_F1, Qt::Key_F12) && !around(Qt::Key_A, Qt::Key_Z) && !around(Qt::Key_0, Qt::Key_9) &&
+        key == Qt::Key_Delete)
+        out = {Qt::Key_Backspace, Qt::Key_Insert};
+    return out;
+}
+
+Action keyAction(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    Action a;
+    a.verb = Verb::Key;
+    a.key = key;
+    a.modifiers = modifiers;
+    return a;
+}
+
+Action surfaceAction(Verb verb, QPoint at) {
+    Action a;
+    a.verb = verb;
+    a.at = Area::at(at);
+    return a;
+}
+
+// The probes of one accepted row: each the row's actions with one of them changed, and what changed.
+using Variants = std::vector<std::pair<std::vector<Action>, QString>>;
+
+// Plays each variant that no row of the frame accepts (once per frame): nothing may be recorded.
+// Variants of one mouse action on the frame surface share a showing of the frame.
+void probeVariants(Player& player, const Row& row, const Variants& variants,
+                   std::set<std::pair<int, QString>>& seen) {
+    SharedShowing showing(player);
+    for (const auto& [actions, what] : variants) {
+        if (coveredByARow(player, row.frame, actions) || stepOnTheWay(player, row.frame, actions))
+            continue;
+        QString written;
+        for (const Action& a : actions)
+            written += QStringLiteral("%1 %2 %3 %4 %5 %6#%7 %8 %9;")
+                           .arg(int(a.verb))
+                           .arg(point(a.at.centre()), point(a.to.centre()), a.text)
+                           .arg(int(a.modifiers))
+                           .arg(a.target)
+                           .arg(a.item)
+                           .arg(int(a.key))
+                           .arg(int(a.use));
+        if (!seen.insert({row.frame, written}).second)
+            continue;
+        const bool alone = actions.size() == 1 && actions[0].onSurface() && !actions[0].pick;
+        if (!(alone ? showing.reach(row.frame) : showing.alone(row.frame)))
+            continue;
+        Row probe = row;
+        probe.source += QStringLiteral(" (%1)").arg(what);
+        playIgnored(player, probe, Mode::Outside, &actions);
+    }
+}
+
+std::vector<Action> leadInOf(const Row& row) {
+    return std::vector<Action>(row.actions.begin(), row.actions.begin() + qsizetype(stepActionOf(row)));
+}
+
+std::vector<Action> with(std::vector<Action> actions, const Action& a) {
+    actions.push_back(a);
+    return actions;
+}
+
+// The control of class T under `at` of the frame (or holding the child there), or nullptr.
+template <class T> T* controlUnder(QWidget* frame, QPoint at) {
+    for (QWidget* w = frame ? frame->childAt(at) : nullptr; w && w != frame; w = w->parentWidget())
+        if (auto* control = dynamic_cast<T*>(w))
+            return control;
+    return nullptr;
+}
+
+// The frame surface itself lies at `p` of the frame window (not a control, panel or hint).
+bool surfaceAt(const Player& player, int frame, QPoint p) {
+    if (p.x() < 0 || p.x() > 799 || p.y() < 0 || p.y() > 599)
+        return false;
+    CFrame* window = player.frameWindow(frame);
+    return window && window->window()->childAt(window->mapTo(window->window(), p)) == window;
+}
+
+} // namespace
+
+void checkKeyNeighbours(Player& player) {
+    std::set<std::pair<int, QString>> seen;
+    const Qt::KeyboardModifiers kinds[] = {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier};
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        const Action& a = row.actions[stepActionOf(row)];
+        if (a.verb != Verb::Key)
+            continue;
+        const QString named = keyName(a.key, a.modifiers);
+        Variants variants;
+        auto add = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            variants.emplace_back(with(leadInOf(row), keyAction(key, modifiers)),
+                                  QStringLiteral("%1 for %2").arg(keyName(key, modifiers), named));
+        };
+        // Each named modifier left out, or swapped for one not named. One more modifier held is taken as
+        // well: a key test asks only for the modifiers it names.
+        for (const Qt::KeyboardModifiers m : kinds) {
+            if (!(a.modifiers & m))
+                continue;
+            add(a.key, a.modifiers & ~m);
+            for (const Qt::KeyboardModifiers other : kinds)
+                if (!(a.modifiers & other))
+                    add(a.key, (a.modifiers & ~m) | other);
+        }
+        for (const Qt::Key key : neighbourKeys(a.key))
+            add(key, a.modifiers);
+        probeVariants(player, row, variants, seen);
+    }
+}
+
+void checkKeysAfterChoices(Player& player) {
+    std::set<std::pair<int, QString>> seen;
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        const size_t last = stepActionOf(row);
+        // A frame that a row confirms by Enter after what it sets takes Enter whenever its controls hold the
+        // answer, however they came to hold it.
+        const bool confirmsByEnter =
+            std::any_of(player.rows().begin(), player.rows().end(), [&row](const Row& r) {
+                const Action& step = r.actions[stepActionOf(r)];
+                return r.accepted() && r.frame == row.frame && stepActionOf(r) > 0 &&
+                       step.verb == Verb::Key && step.key == Qt::Key_Return && !step.modifiers;
+            });
+        Variants variants;
+        for (size_t i = 0; i < last; ++i) {
+            const Verb verb = row.actions[i].verb;
+            if (verb != Verb::Type && verb != Verb::Combo && verb != Verb::Check && verb != Verb::Spin)
+                continue;
+            const std::vector<Action> upTo(row.actions.begin(), row.actions.begin() + qsizetype(i) + 1);
+            for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Space})
+                if (key != Qt::Key_Return || !confirmsByEnter)
+                    variants.emplace_back(
+                        with(upTo, keyAction(key)),
+                        QStringLiteral("%1 after action %2").arg(keyName(key, {})).arg(i + 1));
+        }
+        probeVariants(player, row, variants, seen);
+    }
+}
+
+void checkPointerNeighbours(Player& player) {
+    std::set<std::pair<int, QString>> seen;
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        const size_t last = stepActionOf(row);
+        const Action& a = row.actions[last];
+        const std::vector<Action> leadIn = leadInOf(row);
+        Variants variants;
+        auto add = [&](Action v, const QString& what) {
+            v.pick.reset();
+            v.pickAt.reset();
+            variants.emplace_back(with(leadIn, v), what);
+        };
+        const QPoint at = a.at.centre();
+        switch (a.verb) {
+        case Verb::Button:
+        case Verb::Check:
+        case Verb::Menu:
+        case Verb::Pop:
+        case Verb::Tb:
+        case Verb::Xps: {
+            if (a.use != Use::Left ||
+                (a.verb == Verb::Xps && a.item == 0 && a.target != QLatin1String("start")))
+                break;
+            Action v = a;
+            v.use = Use::Right;
+            add(v, QStringLiteral("the right button on it"));
+            v.use = Use::Hover;
+            add(v, QStringLiteral("the pointer only moved onto it"));
+            break;
+        }
+        case Verb::Click:
+        case Verb::RClick:
+        case Verb::Dbl:
+            add(surfaceAction(Verb::Move, at), QStringLiteral("the pointer only moved there"));
+            if (a.verb == Verb::Dbl)
+                add(surfaceAction(Verb::Click, at), QStringLiteral("a single click"));
+            break;
+        case Verb::Drag:
+        case Verb::Range: {
+            Action v = a;
+            v.at = Area::at(a.to.centre());
+            v.to = Area::at(at);
+            add(v, QStringLiteral("played backwards"));
+            break;
+        }
+        case Verb::Release:
+            if (last > 0 && row.actions[last - 1].verb == Verb::Press) {
+                std::vector<Action> back(row.actions.begin(), row.actions.begin() + qsizetype(last) - 1);
+                Action press = row.actions[last - 1];
+                Action release = a;
+                press.at = Area::at(at);
+                release.at = Area::at(row.actions[last - 1].at.centre());
+                back.push_back(press);
+                back.push_back(release);
+                variants.emplace_back(back, QStringLiteral("played backwards"));
+            }
+            break;
+        default:
+            break;
+        }
+
+        // What the frame shows beside the place of the step: the drawn faces on either side of a face (a
+        // dialog's buttons, sheet tabs), the rows above and below a row of a list, the pixels just beyond
+        // an image button, and the frame's other image buttons in place of one.
+        QRect place;
+        if ((a.verb == Verb::Click || a.verb == Verb::RClick || a.verb == Verb::Dbl) && a.at.isArea)
+            place = QRect(QPoint(a.at.x1, a.at.y1), QPoint(a.at.x2, a.at.y2));
+        const bool button = a.verb == Verb::Button && a.use == Use::Left;
+        if ((!place.isNull() || button) && player.reach(row.frame)) {
+            // Probing needs the frame as the lead-in leaves it only for the buttons of the frame.
+            CFrame* frame = player.frameWindow(row.frame);
+            QRect face = place;
+            std::vector<QPoint> spots;
+            if (button) {
+                for (CButtonST* b : frame->findChildren<CButtonST*>(Qt::FindDirectChildrenOnly)) {
+                    if (!b->isVisible())
+                        continue;
+                    if (b->pos() == at) {
+                        face = b->geometry();
+                        continue;
+                    }
+                    Action v = a;
+                    v.at = Area::at(b->pos());
+                    v.on.reset();
+                    add(v, QStringLiteral("the image button at %1 instead").arg(point(b->pos())));
+                }
+                if (!face.isNull())
+                    spots = {QPoint(face.left() - 1, face.center().y()),
+                             QPoint(face.right() + 1, face.center().y()),
+                             QPoint(face.center().x(), face.top() - 1),
+                             QPoint(face.center().x(), face.bottom() + 1)};
+            }
+            if (!face.isNull()) {
+                spots.push_back(face.center() + QPoint(face.width() + 8, 0));
+                spots.push_back(face.center() - QPoint(face.width() + 8, 0));
+                if (face.height() <= 30) {
+                    spots.push_back(face.center() + QPoint(0, face.height()));
+                    spots.push_back(face.center() - QPoint(0, face.height()));
+                }
+            }
+            const Verb verb = button ? Verb::Click : a.verb;
+            for (const QPoint& p : spots) {
+                if (face.contains(p) || !surfaceAt(player, row.frame, p))
+                    continue;
+                add(surfaceAction(verb, p), QStringLiteral("%1 beside it").arg(point(p)));
+            }
+        }
+        probeVariants(player, row, variants, seen);
+    }
+}
+
+void checkChoiceNeighbours(Player& player) {
+    std::set<std::pair<int, QString>> seen;
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        const size_t last = stepActionOf(row);
+        Variants variants;
+        for (size_t i = 0; i <= last; ++i) {
+            const Action& a = row.actions[i];
+            if (a.verb == Verb::Check && player.reach(row.frame)) {
+                // A radio button chosen: each other radio button of the frame's group in its place.
+                CFrame* frame = player.frameWindow(row.frame);
+                const auto* radio = controlUnder<CButtonEx>(frame, a.at.centre());
+                if (!radio || !radio->isRadio())
+                    continue;
+                // A radio button a later action chooses replaces this choice: the frame's radio buttons
+                // form one group.
+                if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
+                                [frame](const Action& later) {
+                                    const auto* b = later.verb == Verb::Check
+                                                        ? controlUnder<CButtonEx>(frame, later.at.centre())
+                                                        : nullptr;
+                                    return b && b->isRadio();
+                                }))
+                    continue;
+                for (const CButtonEx* other : frame->findChildren<CButtonEx*>()) {
+                    if (other == radio || !other->isRadio() || !other->isVisible())
+                        continue;
+                    const QPoint at = frame->mapFromGlobal(other->mapToGlobal(other->rect().center()));
+                    std::vector<Action> actions = row.actions;
+                    actions[i].at = Area::at(at);
+                    variants.emplace_back(actions,
+                                          QStringLiteral("the radio button at %1 instead").arg(point(at)));
+                }
+                continue;
+            }
+            if (a.verb != Verb::Combo || !player.reach(row.frame))
+                continue;
+            // The items the combo box shows on the frame.
+            const auto* combo = controlUnder<CComboBox_Ex>(player.frameWindow(row.frame), a.at.centre());
+            if (!combo)
+                continue;
+            // What a later action chooses in the same box replaces this choice.
+            if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
+                            [&a](const Action& later) {
+                                return later.verb == Verb::Combo && later.at.centre() == a.at.centre();
+                            }))
+                continue;
+            for (int k = 0; k < combo->count(); ++k) {
+                const QString item = combo->itemText(k);
+                if (item == a.text)
+                    continue;
+                std::vector<Action> actions = row.actions;
+                actions[i].text = item;
+                variants.emplace_back(actions, QStringLiteral("\"%1\" chosen instead").arg(item));
+            }
+        }
+        probeVariants(player, row, variants, seen);
+    }
+}
+
+void checkTypedCase(Player& player) {
+    std::set<std::pair<int, QString>> seen;
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        const size_t last = stepActionOf(row);
+        Variants variants;
+        for (size_t i = 0; i < row.actions.size(); ++i) {
+            const Action& a = row.actions[i];
+            if (a.verb != Verb::Type || a.anyText || a.text.toUpper() == a.text.toLower())
+                continue;
+            // What a later action types into the same box replaces this text.
+            if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
+                            [&a](const Action& later) {
+                                return later.verb == Verb::Type && later.at.centre() == a.at.centre();
+                            }))
+                continue;
+            // The text all in capitals, or all in small letters when it is in capitals already.
+            const QString other = a.text == a.text.toUpper() ? a.text.toLower() : a.text.toUpper();
+            // Typed as the step itself, it passes on the way the texts a row takes in its own case.
+            if (i == last && typedOnTheWay(player, row.frame, a.at, other))
+                continue;
+            std::vector<Action> actions = row.actions;
+            actions[i].text = other;
+            variants.emplace_back(actions, QStringLiteral("\"%1\" typed instead").arg(other));
+        }
+        probeVariants(player, row, variants, seen);
     }
 }
 

@@ -2,6 +2,7 @@
 // fault a question writer could make, and the driver must find it; the real question passes the same rows.
 #include "questions/common/tmkit.h"
 #include "runtime/tmfactory.h"
+#include "simui/buttonex.h"
 #include "simui/buttonst.h"
 #include "simui/comboboxex.h"
 #include "simui/editex.h"
@@ -12,6 +13,7 @@
 #include "simui/tbplix.h"
 #include "tests/questions/player.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace playtest;
@@ -662,6 +664,196 @@ public:
     bool m_bByClick = false;
 };
 
+// --- A combo box (items a, b, c, at a) whose third item takes the step, or (a fault) its second as well.
+
+template <bool AlsoSecond> class CComboChoice : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (frame && n == 1)
+            m_pCombo = tmkit::comboBox(frame, rectLTRB(100, 100, 250, 150),
+                                       {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0,
+                                       &OnComboSelChange1);
+    }
+    static int OnComboSelChange1() {
+        const CComboBox_Ex* combo = tmkit::member(&CComboChoice::m_pCombo);
+        if (combo && (combo->GetCurSel() == 2 || (AlsoSecond && combo->GetCurSel() == 1)))
+            tmkit::next(1);
+        return 0;
+    }
+    CComboBox_Ex* m_pCombo = nullptr;
+};
+
+// --- Ctrl+F1 on frame 1, or (faults) Alt+F1 as well, or Ctrl+F2 as well.
+
+enum class KeyFault { None, AltForCtrl, NeighbourKey };
+
+template <KeyFault F> class CKeyNeighbour : public CFrameMgr {
+public:
+    void InitFrame(int n) override { tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown}); }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        const bool key = vk == VK_F1 || (F == KeyFault::NeighbourKey && vk == VK_F2);
+        const bool modifier = tmkit::ctrlDown() || (F == KeyFault::AltForCtrl && tmkit::altDown());
+        if (tmkit::onFrame(1) && key && modifier)
+            tmkit::next(3);
+    }
+};
+
+// --- A dialog whose spin (0-9, at 4, its box beside it) must read 5, confirmed by its OK button or Enter
+// (method 1 both: the course's frame has one hint line); a second image button beside OK does nothing.
+// Faults: Esc confirms too; the OK button takes a right press or a pointer only moved onto it; the Cancel
+// face drawn right of OK, or the second image button, confirms as OK does; the box is read as a number
+// however it goes on ("5abc" is 5).
+
+enum class DialogFault { None, Esc, RightButton, Hover, CancelFace, OtherButton, LooseNumber };
+
+template <DialogFault F> class CSpinDialog : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+        if (!frame || n != 1)
+            return;
+        m_pBox =
+            tmkit::edit(frame, rectLTRB(361, 230, 407, 246), QString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+        m_pSpin = tmkit::spinButton(frame, rectLTRB(409, 230, 421, 246), m_pBox, 0, 9, 4);
+        m_pOK = tmkit::imageButton(frame, {456, 412}, QStringLiteral("ok"), &OnButtonClick1);
+        m_pOther = tmkit::imageButton(frame, {200, 412}, QStringLiteral("cgybc"),
+                                      F == DialogFault::OtherButton ? &OnButtonClick1 : nullptr);
+        if (F == DialogFault::RightButton)
+            m_pOK->m_pfnRButtonDown = &OnButtonClick1;
+        if (F == DialogFault::Hover)
+            m_pOK->m_pfnHover = &OnButtonClick1;
+    }
+    static bool NumberSet() {
+        const CSpinDialog* q = tmkit::question<CSpinDialog>();
+        if (!q || !q->m_pSpin)
+            return false;
+        return F == DialogFault::LooseNumber ? tmkit::number(tmkit::text(q->m_pBox)) == 5
+                                             : q->m_pSpin->GetPos() == 5;
+    }
+    static constexpr tmkit::Dialog kDialog{.frame = 1, .holds = &NumberSet, .byEnter = 1};
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if (!tmkit::confirmByEnter(kDialog, vk) && F == DialogFault::Esc && vk == VK_ESCAPE &&
+            tmkit::onFrame(1) && NumberSet())
+            tmkit::next(1);
+    }
+    static int OnLButtonDown() {
+        const CSpinDialog* q = tmkit::question<CSpinDialog>();
+        if (F != DialogFault::CancelFace || !q || !q->m_pOK || !tmkit::onFrame(1))
+            return 0;
+        const QRect ok = q->m_pOK->geometry();
+        const QRect cancel = ok.translated(ok.width() + 8, 0);
+        if (tmkit::Rect{cancel.left(), cancel.right(), cancel.top(), cancel.bottom()}.contains(
+                tmkit::cursor()))
+            OnButtonClick1();
+        return 0;
+    }
+    static int OnButtonClick1() { return tmkit::confirmByButton(kDialog); }
+    CEditEx* m_pBox = nullptr;
+    CSpinButtonCtrlEx* m_pSpin = nullptr;
+    CButtonST* m_pOK = nullptr;
+    CButtonST* m_pOther = nullptr;
+};
+
+// --- A range drag from (100,100) to (300,200), or (a fault) from either point to the other.
+
+template <bool EitherWay> class CDragDirection : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (frame && n == 1)
+            frame->m_pfnLButtonDown = &OnLButtonDown1;
+    }
+    static int OnLButtonDown1() {
+        auto* q = tmkit::question<CDragDirection>();
+        if (!q)
+            return 0;
+        q->m_bBackwards = EitherWay && tmkit::near(tmkit::cursor(1), QPoint(300, 200));
+        const QPoint start = q->m_bBackwards ? QPoint(300, 200) : QPoint(100, 100);
+        if (tmkit::near(tmkit::cursor(1), start))
+            tmkit::startRangeDrag(q->m_pOverlay, tmkit::frameWindow(1), start, &OnDragEnd1);
+        return 0;
+    }
+    static int OnDragEnd1() {
+        const auto* q = tmkit::question<CDragDirection>();
+        if (q && tmkit::near(tmkit::cursor(1), q->m_bBackwards ? QPoint(100, 100) : QPoint(300, 200)))
+            tmkit::next(1);
+        return 0;
+    }
+    CTransWnd* m_pOverlay = nullptr;
+    bool m_bBackwards = false;
+};
+
+// --- Button 14 of the standard toolbar and item 09#3 of the menu bar on frame 1 (method 1 both), or
+// (faults) button 14 taking a right press as well, or item 09#3 taking a pointer that only moves onto it.
+
+enum class ItemFault { None, RightOnButton, HoverOnItem };
+
+template <ItemFault F> class CItems : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown});
+        if (!frame || n != 1)
+            return;
+        m_pGeneral = tmkit::toolbarStep(frame, &GetTbGeneral, 14, &OnItemClick1);
+        m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 9, 3, &OnItemClick1);
+        if (F == ItemFault::RightOnButton)
+            tmkit::toolbarButton(m_pGeneral, 14)->m_pfnRButtonDown = &OnItemClick1;
+        if (F == ItemFault::HoverOnItem)
+            tmkit::dropDownItem(m_pMenu, 9, 3)->m_pfnHover = &OnItemClick1;
+    }
+    static int OnLButtonDown() {
+        tmkit::close(GetMainMenu());
+        return 0;
+    }
+    static int OnItemClick1() {
+        tmkit::close(GetTbGeneral());
+        return tmkit::itemStep(GetMainMenu(), 1);
+    }
+    static CTbPlixGeneral* GetTbGeneral() { return tmkit::member(&CItems::m_pGeneral); }
+    static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CItems::m_pMenu); }
+    CTbPlixGeneral* m_pGeneral = nullptr;
+    CMenu_PlixMain* m_pMenu = nullptr;
+};
+
+// --- Three radio buttons (the first chosen) and OK: the third chosen and OK take the step, or (a fault)
+// the second as well.
+
+template <bool AlsoSecond> class CRadioChoice : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {});
+        if (!frame || n != 1)
+            return;
+        for (int k = 0; k < 3; ++k)
+            m_pRadios[size_t(k)] = tmkit::radioButton(frame, rectLTRB(332, 264 + 20 * k, 345, 276 + 20 * k),
+                                                      k == 0 ? BST_CHECKED : BST_UNCHECKED);
+        tmkit::imageButton(frame, {321, 330}, QStringLiteral("ok"), &OnButtonClick1);
+    }
+    static int OnButtonClick1() {
+        const CRadioChoice* q = tmkit::question<CRadioChoice>();
+        if (q && (tmkit::onlyChecked(q->m_pRadios, 2) || (AlsoSecond && tmkit::onlyChecked(q->m_pRadios, 1))))
+            tmkit::next(1);
+        return 0;
+    }
+    std::array<CButtonEx*, 3> m_pRadios{};
+};
+
+// --- A click on the second sheet tab (x 124..189, y 503..520), or (a fault) on the third tab beside it as
+// well.
+
+template <bool AlsoThird> class CSheetTab : public CFrameMgr {
+public:
+    void InitFrame(int n) override { tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown}); }
+    static int OnLButtonDown() {
+        const QPoint at = tmkit::cursor();
+        if (tmkit::onFrame(1) && (tmkit::Rect{124, 189, 503, 520}.contains(at) ||
+                                  (AlsoThird && tmkit::Rect{189, 254, 503, 520}.contains(at))))
+            tmkit::next(1);
+        return 0;
+    }
+};
+
 } // namespace
 
 TEST(PlayDriver, FindsACellBesideTheTypedReferenceAcceptedToo) {
@@ -1111,4 +1303,177 @@ TEST(PlayDriver, PlaysTheIgnoredRowsOfAFrameAfterEachKindOfInputThatLeadsIntoIt)
     StandIn<CRoutes<true>> wrong(1057);
     const std::vector<std::string> faults = faultsOf(1057, table, &checkIgnoredInputs);
     EXPECT_TRUE(found(faults, {"line 5", "a step was recorded"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAnotherItemOfTheComboBoxChosenInstead) {
+    const char* table = "1004 1 1 combo 150,110 \"c\" -> 2\n";
+    {
+        StandIn<CComboChoice<false>> right(1004);
+        const std::vector<std::string> faults = faultsOf(1004, table, &checkChoiceNeighbours);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CComboChoice<true>> wrong(1004);
+    const std::vector<std::string> faults = faultsOf(1004, table, &checkChoiceNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "\"b\" chosen instead", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"\"a\" chosen instead"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAKeyTakenWithAnotherModifierOrTheKeyBesideIt) {
+    const char* table = "1009 1 3 key F1 +ctrl -> 2\n";
+    {
+        StandIn<CKeyNeighbour<KeyFault::None>> right(1009);
+        const std::vector<std::string> faults = faultsOf(1009, table, &checkKeyNeighbours);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    {
+        StandIn<CKeyNeighbour<KeyFault::AltForCtrl>> wrong(1009);
+        const std::vector<std::string> faults = faultsOf(1009, table, &checkKeyNeighbours);
+        EXPECT_TRUE(found(faults, {"line 1", "(Alt+F1 for Ctrl+F1)", "a step was recorded"}))
+            << listed(faults);
+        EXPECT_FALSE(found(faults, {"Shift+F1 for"})) << listed(faults);
+    }
+    StandIn<CKeyNeighbour<KeyFault::NeighbourKey>> wrong(1009);
+    const std::vector<std::string> faults = faultsOf(1009, table, &checkKeyNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "(Ctrl+F2 for Ctrl+F1)", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"F3"})) << listed(faults);
+}
+
+namespace {
+
+// The dialog of CSpinDialog, confirmed by its button or by Enter once the spin reads 5.
+constexpr const char* kSpinDialog = "1022 1 1 spin 415,238 up ; button 456,412 -> 2\n"
+                                    "1022 1 1 spin 415,238 up ; key Enter -> 2\n";
+
+template <DialogFault F> std::vector<std::string> dialogFaults(Check check) {
+    StandIn<CSpinDialog<F>> question(1022);
+    return faultsOf(1022, kSpinDialog, check);
+}
+
+} // namespace
+
+TEST(PlayDriver, FindsADialogConfirmedByEscOrByItsCancelFaceOrAnotherButton) {
+    for (Check check : {&checkKeysAfterChoices, &checkPointerNeighbours, &checkWrongAnswers}) {
+        const std::vector<std::string> faults = dialogFaults<DialogFault::None>(check);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    std::vector<std::string> faults = dialogFaults<DialogFault::Esc>(&checkKeysAfterChoices);
+    EXPECT_TRUE(found(faults, {"line 1", "(Esc after action 1)", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"(Tab after"})) << listed(faults);
+    faults = dialogFaults<DialogFault::CancelFace>(&checkPointerNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "beside it)", "a step was recorded"})) << listed(faults);
+    faults = dialogFaults<DialogFault::OtherButton>(&checkPointerNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "(the image button at (200,412) instead)", "a step was recorded"}))
+        << listed(faults);
+}
+
+TEST(PlayDriver, FindsAButtonOrItemTakenByTheRightButtonOrByAPointerThatOnlyMoves) {
+    std::vector<std::string> faults = dialogFaults<DialogFault::RightButton>(&checkPointerNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "(the right button on it)", "a step was recorded"}))
+        << listed(faults);
+    faults = dialogFaults<DialogFault::Hover>(&checkPointerNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "(the pointer only moved onto it)", "a step was recorded"}))
+        << listed(faults);
+    const char* table = "1005 1 1 tb general#14 -> 2\n"
+                        "1005 1 1 menu 09#3 -> 2\n";
+    {
+        StandIn<CItems<ItemFault::None>> right(1005);
+        faults = faultsOf(1005, table, &checkPointerNeighbours);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    {
+        StandIn<CItems<ItemFault::RightOnButton>> wrong(1005);
+        faults = faultsOf(1005, table, &checkPointerNeighbours);
+        EXPECT_TRUE(found(faults, {"line 1", "(the right button on it)", "a step was recorded"}))
+            << listed(faults);
+        EXPECT_FALSE(found(faults, {"line 2"})) << listed(faults);
+    }
+    StandIn<CItems<ItemFault::HoverOnItem>> wrong(1005);
+    faults = faultsOf(1005, table, &checkPointerNeighbours);
+    EXPECT_TRUE(found(faults, {"line 2", "(the pointer only moved onto it)", "a step was recorded"}))
+        << listed(faults);
+    EXPECT_FALSE(found(faults, {"line 1"})) << listed(faults);
+}
+
+TEST(PlayDriver, PlaysARightPressAndAPointerThatOnlyMovesAndTellsTheEventThatTookTheStep) {
+    // A row may take the right press on a control or the move onto an item: the player plays them, and the
+    // input log tells the event that took the step (a move of the pointer among them).
+    struct Case {
+        const char* row;
+        std::optional<Phase> phase; // none: no step
+    };
+    auto play = [](const char* row) {
+        Player player(1005, parseTable(QString::fromUtf8(row)));
+        player.reach(1);
+        player.play(player.rows().front(), Mode::Outside);
+        return std::pair(player.steps(), player.stepPhase());
+    };
+    const std::vector<Step> step{{1, 1}};
+    {
+        StandIn<CItems<ItemFault::RightOnButton>> right(1005);
+        EXPECT_EQ(play("1005 1 1 tb general#14 right -> 2"), std::pair(step, std::optional(Phase::Press)));
+        EXPECT_EQ(play("1005 1 1 tb general#14 -> 2"), std::pair(step, std::optional(Phase::Release)));
+    }
+    {
+        StandIn<CItems<ItemFault::HoverOnItem>> hover(1005);
+        EXPECT_EQ(play("1005 1 1 menu 09#3 hover -> 2"), std::pair(step, std::optional(Phase::Move)));
+        // Clicked, the item took the step on the way to the click.
+        EXPECT_EQ(play("1005 1 1 menu 09#3 -> 2"), std::pair(step, std::optional(Phase::Move)));
+    }
+    StandIn<CItems<ItemFault::None>> plain(1005);
+    for (const char* row : {"1005 1 1 tb general#14 right -> 2", "1005 1 1 menu 09#3 hover -> 2"})
+        EXPECT_EQ(play(row), std::pair(std::vector<Step>{}, std::optional<Phase>())) << row;
+    // The table says when a step is taken so.
+    const std::vector<Row> rows = parseTable(QString::fromUtf8("1005 1 1 tb general#14 right -> 2\n"
+                                                               "1005 1 1 menu 09#3 hover -> 2\n"
+                                                               "1005 1 - button 10,10 on 12,12 hover\n"
+                                                               "1005 1 - move 300,300\n"));
+    EXPECT_EQ(rows[0].actions[0].acceptedAt(), Phase::Press);
+    EXPECT_EQ(rows[1].actions[0].acceptedAt(), Phase::Move);
+    EXPECT_EQ(rows[2].actions[0].use, Use::Hover);
+    EXPECT_EQ(rows[3].actions[0].verb, Verb::Move);
+}
+
+TEST(PlayDriver, FindsADragTakenBackwards) {
+    const char* table = "1011 1 1 range 100,100 300,200 -> 2\n";
+    {
+        StandIn<CDragDirection<false>> right(1011);
+        const std::vector<std::string> faults = faultsOf(1011, table, &checkPointerNeighbours);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CDragDirection<true>> wrong(1011);
+    const std::vector<std::string> faults = faultsOf(1011, table, &checkPointerNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "(played backwards)", "a step was recorded"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAnotherSheetTabTakenToo) {
+    const char* table = "1130 1 1 click 124..189,503..520 -> 2\n";
+    {
+        StandIn<CSheetTab<false>> right(1130);
+        const std::vector<std::string> faults = faultsOf(1130, table, &checkPointerNeighbours);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CSheetTab<true>> wrong(1130);
+    const std::vector<std::string> faults = faultsOf(1130, table, &checkPointerNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "(230,511) beside it", "a step was recorded"})) << listed(faults);
+    EXPECT_FALSE(found(faults, {"(82,511)"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsASpinsBoxReadAsTheNumberItStartsWith) {
+    const std::vector<std::string> faults = dialogFaults<DialogFault::LooseNumber>(&checkWrongAnswers);
+    EXPECT_TRUE(found(faults, {"line 1", "(\"5abc\" typed into its box)", "a step was recorded"}))
+        << listed(faults);
+}
+
+TEST(PlayDriver, FindsAnotherRadioButtonOfTheGroupChosenInstead) {
+    const char* table = "1099 1 1 check 338,310 ; button 321,330 -> 2\n";
+    {
+        StandIn<CRadioChoice<false>> right(1099);
+        const std::vector<std::string> faults = faultsOf(1099, table, &checkChoiceNeighbours);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandIn<CRadioChoice<true>> wrong(1099);
+    const std::vector<std::string> faults = faultsOf(1099, table, &checkChoiceNeighbours);
+    EXPECT_TRUE(found(faults, {"line 1", "(the radio button at (338,289) instead)", "a step was recorded"}))
+        << listed(faults);
+    EXPECT_FALSE(found(faults, {"(338,270)"})) << listed(faults);
 }

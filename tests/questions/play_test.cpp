@@ -84,11 +84,46 @@ TEST_P(QuestionPlay, EachFrameBlinksWhatTheTableLists) {
     report(player);
 }
 
+// The inputs one respect away from the accepted ones, a suite of their own so that each question's probes
+// make a test entry apart from its play.
+class QuestionNeighbours : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuestionNeighbours, KeysWithAModifierLeftOutOrSwappedAndTheKeysBesideRecordNothing) {
+    Player player(GetParam());
+    checkKeyNeighbours(player);
+    report(player);
+}
+
+TEST_P(QuestionNeighbours, EscEnterTabAndSpaceAfterAChoiceBeforeTheStepRecordNothing) {
+    Player player(GetParam());
+    checkKeysAfterChoices(player);
+    report(player);
+}
+
+TEST_P(QuestionNeighbours, TheRightButtonAMoveABackwardDragAndWhatLiesBesideTheStepRecordNothing) {
+    Player player(GetParam());
+    checkPointerNeighbours(player);
+    report(player);
+}
+
+TEST_P(QuestionNeighbours, TheOtherItemsOfEachComboBoxRecordNothing) {
+    Player player(GetParam());
+    checkChoiceNeighbours(player);
+    report(player);
+}
+
+TEST_P(QuestionNeighbours, ATypedTextInTheOtherCaseRecordsNothingUnlessARowTypesItSo) {
+    Player player(GetParam());
+    checkTypedCase(player);
+    report(player);
+}
+
 std::string questionName(const ::testing::TestParamInfo<int>& info) {
     return "Q" + std::to_string(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QuestionPlay, ::testing::ValuesIn(tableQuestions()), questionName);
+INSTANTIATE_TEST_SUITE_P(Table, QuestionNeighbours, ::testing::ValuesIn(tableQuestions()), questionName);
 
 } // namespace
 

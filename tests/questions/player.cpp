@@ -67,6 +67,22 @@ void clickOn(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton,
     QTest::mouseClick(windowOf(w), button, mods, inWindow(w, p));
 }
 
+// Uses a control or an item at `p` of it as the action says: clicks it, presses it with the right button or
+// only moves the pointer onto it.
+void useOn(QWidget* w, QPoint p, Use use) {
+    switch (use) {
+    case Use::Left:
+        clickOn(w, p);
+        break;
+    case Use::Right:
+        clickOn(w, p, Qt::RightButton);
+        break;
+    case Use::Hover:
+        moveOnto(w, p);
+        break;
+    }
+}
+
 // The control of class T under `at` of the frame (or holding the child there), or nullptr.
 template <class T> T* controlAt(QWidget* frame, QPoint at) {
     for (QWidget* w = frame->childAt(at); w && w != frame; w = w->parentWidget())
@@ -121,6 +137,8 @@ QString phaseName(Phase phase) {
         return QStringLiteral("the key press");
     case Phase::KeyRelease:
         return QStringLiteral("the key release");
+    case Phase::Move:
+        return QStringLiteral("a move of the pointer");
     }
     return QString();
 }
@@ -214,6 +232,12 @@ bool InputLog::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyRelease:
         m_events.emplace_back(Phase::KeyRelease, m_stepCount());
+        break;
+    case QEvent::MouseMove:
+        // A move with a button held belongs to its press (a thumb or a drag carried); only a pointer that
+        // moves without a button makes an event of its own.
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+            m_events.emplace_back(Phase::Move, m_stepCount());
         break;
     default:
         break;
@@ -405,6 +429,9 @@ bool Player::act(const Action& a, CFrame* frame, QWindow* win, Mode mode, const 
         QTest::mouseMove(win, at);
         QTest::mouseRelease(win, Qt::LeftButton, a.modifiers, at);
         break;
+    case Verb::Move:
+        QTest::mouseMove(win, at);
+        break;
     case Verb::Drag:
     case Verb::Range: {
         const QPoint to = inWindow(frame, a.to.centre());
@@ -431,7 +458,7 @@ bool Player::act(const Action& a, CFrame* frame, QWindow* win, Mode mode, const 
         auto* check = dynamic_cast<CButtonEx*>(frame->childAt(a.at.centre()));
         if (!usable(check, mode, where, QStringLiteral("a check box at (%1,%2)").arg(a.at.x1).arg(a.at.y1)))
             return false;
-        clickOn(frame, a.at.centre());
+        useOn(frame, a.at.centre(), a.use);
         break;
     }
     case Verb::Combo:
@@ -503,7 +530,7 @@ bool Player::imageButton(const Action& a, CFrame* frame, Mode mode, const QStrin
                            .arg(point(*a.on))
                            .arg(a.at.x1)
                            .arg(a.at.y1));
-    clickOn(button, on);
+    useOn(button, on, a.use);
     pressed = button->mapTo(frame, on);
     return true;
 }
@@ -752,7 +779,7 @@ bool Player::menuRoad(const Action& a, Mode mode, const QString& where) {
     CButtonST* item = itemOf(stem, a.item);
     if (!usable(item, mode, where, QStringLiteral("menu item %1#%2").arg(stem).arg(a.item)))
         return false;
-    clickOn(item, item->rect().center());
+    useOn(item, item->rect().center(), a.use);
     return true;
 }
 
@@ -804,7 +831,7 @@ bool Player::popupItem(const Action& a, Mode mode, const QString& where) {
     }
     if (!usable(road.second, mode, where, QStringLiteral("popup item %1#%2").arg(t).arg(a.item)))
         return false;
-    clickOn(road.second, road.second->rect().center());
+    useOn(road.second, road.second->rect().center(), a.use);
     return true;
 }
 
@@ -837,7 +864,7 @@ bool Player::toolbarItem(const Action& a, Mode mode, const QString& where) {
                                : (dropDown ? nth(chart->m_dropItems, a.item) : nth(chart->m_buttons, a.item));
     if (!usable(item, mode, where, QStringLiteral("toolbar item %1#%2").arg(t).arg(a.item)))
         return false;
-    clickOn(item, item->rect().center());
+    useOn(item, item->rect().center(), a.use);
     return true;
 }
 
@@ -847,7 +874,9 @@ bool Player::startMenuRoad(const Action& a, Mode mode, const QString& where) {
         return missing(mode, where, QStringLiteral("no start menu"));
     if (!usable(menu->m_pStartButton, mode, where, QStringLiteral("the start button")))
         return false;
-    clickOn(menu->m_pStartButton, menu->m_pStartButton->rect().center());
+    // "xps start" alone is the start button itself, used as the action says.
+    const bool startOnly = a.target == QLatin1String("start") && a.item == 0;
+    useOn(menu->m_pStartButton, menu->m_pStartButton->rect().center(), startOnly ? a.use : Use::Left);
 
     // Start items are pointed at on their outer side: the Programs cascade covers the panel's middle.
     auto pointAt = [](CButtonST* item) {
@@ -864,7 +893,7 @@ bool Player::startMenuRoad(const Action& a, Mode mode, const QString& where) {
         CButtonST* item = startItem(a.item);
         if (!item)
             return false;
-        clickOn(item, pointAt(item));
+        useOn(item, pointAt(item), a.use);
         return true;
     }
 
@@ -903,7 +932,7 @@ bool Player::startMenuRoad(const Action& a, Mode mode, const QString& where) {
     CButtonST* item = cascadeItem(a.target, a.item);
     if (!item)
         return false;
-    clickOn(item, item->rect().center());
+    useOn(item, item->rect().center(), a.use);
     return true;
 }
 

@@ -61,7 +61,7 @@ private:
     QRect m_lastScreen;
 };
 
-// Logs the presses, releases and keys that reach one window, each with the number of steps recorded
+// Logs the presses, releases, moves and keys that reach one window, each with the number of steps recorded
 // when it arrived, to tell during which of them a step was taken.
 class InputLog : public QObject {
 public:
@@ -234,6 +234,24 @@ void checkOtherButton(Player& player);
 // After each typed step, Space, Tab and Enter (where the next frame takes none of them) record nothing and
 // open nothing, and the question stays shown with the keys.
 void checkKeysAfterTypedSteps(Player& player);
+// The inputs one respect away from each accepted input record nothing (unless a row of the frame takes
+// them): the keys of each accepted key step with a named modifier left out or swapped for another, and the
+// keys beside it;
+void checkKeyNeighbours(Player& player);
+// Esc, Enter, Tab and Space right after each text typed, item chosen, box checked or number spun before the
+// step;
+void checkKeysAfterChoices(Player& player);
+// the right button on a control or item that a click takes the step on, the pointer only moved onto it or
+// onto the point of a click, a single click for a double one, a drag played backwards, the drawn faces on
+// either side of a clicked face (and the rows above and below a row), the pixels just beyond a clicked
+// image button and the frame's other image buttons;
+void checkPointerNeighbours(Player& player);
+// every other item of each combo box a step chooses in, as the frame shows them, and every other radio
+// button of the frame in place of one a step chooses;
+void checkChoiceNeighbours(Player& player);
+// each typed text in capitals (in small letters when it is in capitals), unless a row of the frame types it
+// so.
+void checkTypedCase(Player& player);
 // Each blink row names exactly the image buttons that blink on its frame.
 void checkBlinkLists(Player& player);
 
