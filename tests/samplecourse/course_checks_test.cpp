@@ -5,6 +5,7 @@
 // shows only the button a step takes, no background carries an outline the program draws, and a hint
 // that names an item leads to the item its step takes.
 #include "app/extractfiles.h"
+#include "app/globals.h"
 #include "runtime/coursedesc.h"
 #include "runtime/frame.h"
 #include "samplecourse/caption_table.h"
@@ -915,4 +916,46 @@ TEST(CourseChecks, EveryHintNamesTheItemUnderThePointItsStepTakes) {
             << misleading.join(QStringLiteral(" / ")).toStdString() << " elsewhere on the frame";
     }
     EXPECT_GT(compared, 50);
+}
+
+// The outlines show only while the hints do, but the task and the step notes show without them: neither
+// may point at a box ("红框", "指定的位置", "指定区域") for the place it means; it names the cell, the
+// button or the item instead.
+TEST(CourseChecks, TaskAndStepTextsNameTheirPlacesWithoutTheOutlines) {
+    static const QRegularExpression box(QStringLiteral("[红蓝绿]色?框|虚线框|方框|框中的位置|指定"));
+    // The words of a question where "指定" names no place: a verb with what it sets, or the command of the
+    // "名称" sub-menu.
+    const std::map<int, QString> allowed = {{1217, QStringLiteral("指定它的名称")},
+                                            {1219, QStringLiteral("指定系列的名称")},
+                                            {1255, QStringLiteral("子菜单的“指定”")}};
+    const auto pointsAtABox = [&](int id, QString text) {
+        if (const auto it = allowed.find(id); it != allowed.end())
+            text.remove(it->second);
+        return box.match(text).hasMatch();
+    };
+    testsupport::TempProgram prog;
+    ASSERT_TRUE(QFile::link(testsupport::sampleCourseDir() + QStringLiteral("/dat"),
+                            prog.file(QStringLiteral("dat"))));
+    Globals::LoadKMFromXML();
+    ASSERT_EQ(Globals::s_arrTM.size(), 255u);
+    int tasks = 0;
+    for (const auto& tm : Globals::s_arrTM) {
+        tasks += !tm->m_strTMDesc.isEmpty();
+        EXPECT_FALSE(pointsAtABox(tm->m_nID, tm->m_strTMDesc))
+            << "question " << tm->m_nID << "'s task points at a box: " << tm->m_strTMDesc.toStdString();
+    }
+    Globals::s_arrTM.clear();
+    Globals::s_arrKM.clear();
+    Globals::s_pCurKM = nullptr;
+    EXPECT_GT(tasks, 250);
+
+    int notes = 0;
+    for (const samplecourse::TableQuestion& q : courseQuestions())
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const QString step = stepOf(q.frames[k]);
+            notes += !step.isEmpty();
+            EXPECT_FALSE(pointsAtABox(q.id, step)) << "question " << q.id << " frame " << k + 1
+                                                   << "'s step note points at a box: " << step.toStdString();
+        }
+    EXPECT_GT(notes, 500);
 }
