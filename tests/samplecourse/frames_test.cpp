@@ -1469,10 +1469,12 @@ TEST(CourseFrameTexts, TheNameBoxButtonKeepsTheReferenceReadableAndItsHintSaysWh
 
     const auto& course = drawnCourse();
     ASSERT_TRUE(course.count(1145));
-    for (const QString& line : course.at(1145).frames.front().hintLines)
-        if (line.contains(QStringLiteral("右键单击")))
+    for (const QString& line : course.at(1145).frames.front().hintLines) {
+        if (line.contains(QStringLiteral("右键单击"))) {
             EXPECT_TRUE(QRegularExpression(QStringLiteral("在[^，。）]*(上|中|处|位置)[^，。）]*右键单击"))
                             .match(line)
                             .hasMatch())
                 << line.toStdString();
+        }
+    }
 }
