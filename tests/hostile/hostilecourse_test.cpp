@@ -181,7 +181,7 @@ TEST_F(HostileCourse, ACatalogueCutInHalfLosesNoStatusLine) {
     const QStringList testBefore = sortedLines(QStringLiteral("pf_blue/.test.st"));
 
     // A save interrupted by a crash left its temporary file.
-    prog.writeBytes(QStringLiteral("pf_blue/.tm.st.Xq3Zr8"), "<tmid:1001><status:0>\r\n");
+    prog.writeBytes(QStringLiteral("pf_blue/.tm.st.velmora-Xq3Zr8.tmp"), "<tmid:1001><status:0>\r\n");
 
     const QByteArray catalogue = prog.readBytes(QStringLiteral("dat/tmdb/0000.dat"));
     prog.writeBytes(QStringLiteral("dat/tmdb/0000.dat"), catalogue.left(catalogue.size() / 2));
@@ -192,7 +192,7 @@ TEST_F(HostileCourse, ACatalogueCutInHalfLosesNoStatusLine) {
     EXPECT_EQ(sortedLines(QStringLiteral("pf_blue/.tm.st")), tmBefore);
     EXPECT_EQ(sortedLines(QStringLiteral("pf_blue/.video.st")), videoBefore);
     EXPECT_EQ(sortedLines(QStringLiteral("pf_blue/.test.st")), testBefore);
-    EXPECT_FALSE(QFile::exists(prog.file(QStringLiteral("pf_blue/.tm.st.Xq3Zr8"))));
+    EXPECT_FALSE(QFile::exists(prog.file(QStringLiteral("pf_blue/.tm.st.velmora-Xq3Zr8.tmp"))));
 
     // With the whole catalogue back, every status is there.
     prog.writeBytes(QStringLiteral("dat/tmdb/0000.dat"), catalogue);
