@@ -4,6 +4,11 @@
 #include "platform/modules/netbackend.h"
 
 namespace http {
+namespace {
+
+std::atomic<int> g_stopped{0};
+
+} // namespace
 
 bool openSession() {
     return netBackend() != nullptr;
@@ -17,7 +22,14 @@ Result get(const QString& url, const Limits& limits, const std::function<bool(co
         r.error = QStringLiteral("the HTTP library cannot be loaded");
         return r;
     }
-    return net->get(url, limits, sink, cancel);
+    const Result r = net->get(url, limits, sink, cancel);
+    if (r.stopped)
+        ++g_stopped;
+    return r;
+}
+
+int stoppedRequests() {
+    return g_stopped;
 }
 
 } // namespace http

@@ -18,9 +18,10 @@ struct Limits {
 };
 
 struct Result {
-    bool ok = false; // a complete body with status 200
-    long status = 0; // the HTTP status, 0 when none arrived
-    QString error;   // why it failed
+    bool ok = false;      // a complete body with status 200
+    long status = 0;      // the HTTP status, 0 when none arrived
+    QString error;        // why it failed
+    bool stopped = false; // it ended because `cancel` became true
 };
 
 // GETs `url` (http only) with the user agent "Agent-AutoUpdate", "Accept: */*" and no caching anywhere on
@@ -28,5 +29,8 @@ struct Result {
 // becoming true, ends the request as a failure. Redirects are not followed.
 Result get(const QString& url, const Limits& limits, const std::function<bool(const char*, size_t)>& sink,
            const std::atomic<bool>* cancel = nullptr);
+
+// How many requests of this run have ended because their `cancel` became true.
+int stoppedRequests();
 
 } // namespace http

@@ -68,6 +68,7 @@ public:
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
         const CURLcode rc = curl_easy_perform(curl);
+        r.stopped = rc == CURLE_ABORTED_BY_CALLBACK;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
         if (t.tooLong || rc == CURLE_FILESIZE_EXCEEDED)
             r.error = QStringLiteral("the answer is longer than %1 bytes").arg(limits.maxBytes);

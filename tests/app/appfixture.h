@@ -7,6 +7,7 @@
 #include "app/statements.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
+#include "tests/common/lockwaits.h"
 #include "tests/common/testsupport.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <sqlite3.h>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -155,42 +155,38 @@ inline void useStandIn(CKorvelApp& app, std::function<void(StandInMainWindow&)> 
 
 // The window's pace: a timer of the user-interface thread notes the longest time between two of its
 // ticks, which is the longest the window could not draw.
-// SQLite's sleeps on the window's thread, counted while this lives: a connection that waits for another
+// SQLite's sleeps on the thread that makes this, from its making on: a connection that waits for another
 // program's lock sleeps in its busy handler, and one that never waits never sleeps there, however busy the
-// machine is (which a time limit cannot tell apart). Made before the connections it is to watch are opened:
-// it becomes the default file system layer while it lives.
+// machine is (which a time limit cannot tell apart). Made before the connections it is to watch are opened,
+// since connections opened earlier are not seen.
 class WindowThreadSqliteSleeps {
 public:
     WindowThreadSqliteSleeps() {
-        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-        s_sleep = base->xSleep;
-        s_window = QThread::currentThread();
-        s_count = 0;
-        m_vfs = *base;
-        m_vfs.zName = "velmora-test-counted-sleeps";
-        m_vfs.xSleep = [](sqlite3_vfs* vfs, int microseconds) {
-            if (QThread::currentThread() == s_window)
-                ++s_count;
-            return s_sleep(vfs, microseconds);
-        };
-        sqlite3_vfs_register(&m_vfs, 1);
-        m_base = base;
+        lockwaits::install();
+        m_from = lockwaits::waits().size();
     }
-    ~WindowThreadSqliteSleeps() {
-        sqlite3_vfs_unregister(&m_vfs);
-        sqlite3_vfs_register(m_base, 1);
+    // How often, and for how long in all, the thread slept in a wait for a lock since `from`.
+    int count() const { return int(ofThisThread(m_from).size()); }
+    long long microseconds(size_t from) const {
+        long long us = 0;
+        for (const lockwaits::Wait& wait : ofThisThread(from))
+            us += wait.microseconds;
+        return us;
     }
-    WindowThreadSqliteSleeps(const WindowThreadSqliteSleeps&) = delete;
-    WindowThreadSqliteSleeps& operator=(const WindowThreadSqliteSleeps&) = delete;
-
-    int count() const { return s_count; }
+    // Where the sleeps noted from now on begin, for microseconds().
+    static size_t now() { return lockwaits::waits().size(); }
 
 private:
-    static inline int (*s_sleep)(sqlite3_vfs*, int) = nullptr;
-    static inline QThread* s_window = nullptr;
-    static inline std::atomic<int> s_count{0};
-    sqlite3_vfs m_vfs{};
-    sqlite3_vfs* m_base = nullptr;
+    std::vector<lockwaits::Wait> ofThisThread(size_t from) const {
+        const std::vector<lockwaits::Wait> all = lockwaits::waits();
+        std::vector<lockwaits::Wait> mine;
+        for (size_t i = std::max(from, m_from); i < all.size(); ++i)
+            if (all[i].thread == m_thread)
+                mine.push_back(all[i]);
+        return mine;
+    }
+    long m_thread = lockwaits::thisThread();
+    size_t m_from = 0;
 };
 
 class WindowPace {

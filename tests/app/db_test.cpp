@@ -655,6 +655,9 @@ TEST(Database, AKilledProgramLosesNoCommittedSaveAndLeavesAnIntactFile) {
     EXPECT_GE(expected - 1, committed);
 }
 
+// How long the exit waits for another program to let go of the database.
+constexpr long long kExitLockWaitUs = 3000 * 1000;
+
 TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrAreReportedOnce) {
     enum class LetGo { WhileTheWindowRuns, WhileTheProgramExits, Never };
     const struct {
@@ -715,10 +718,14 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
         lp.app.InitInstance();
         if (c.letGo == LetGo::WhileTheProgramExits)
             other->letGoIn(300);
-        QElapsedTimer exitTime;
-        exitTime.start();
+        const size_t exitStart = apptest::WindowThreadSqliteSleeps::now();
         lp.app.ExitInstance();
-        EXPECT_LT(exitTime.elapsed(), 5000);
+        // The exit waited for the lock no longer than the wait it gives another program, and only when
+        // it had writes kept.
+        const long long exitWaitUs = sleeps.microseconds(exitStart);
+        EXPECT_LE(exitWaitUs, kExitLockWaitUs);
+        if (c.letGo != LetGo::WhileTheWindowRuns)
+            EXPECT_GT(exitWaitUs, 0) << "the exit never tried the kept writes";
 
         // The window went on while the lock was held: nothing on its thread waited for the lock.
         EXPECT_EQ(sleepsInTheWindow, 0);

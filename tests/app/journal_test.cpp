@@ -15,6 +15,7 @@
 #include <QUuid>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 using testsupport::TempProgram;

@@ -4,10 +4,11 @@
 #include "tests/common/testsupport.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using testsupport::TempProgram;
 
@@ -135,14 +136,31 @@ TEST(Profile, AFileIsParsedOnceAndEveryChangeIsSeen) {
         ASSERT_TRUE(
             f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
-    QElapsedTimer clock;
-    clock.start();
+    // Every parse opens the file, and the kernel tells each opening to a watch on it.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(ini).constData(), IN_OPEN), 0);
+    const auto openings = [watch] {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t got; (got = read(watch, buf, sizeof buf)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
+                n += (event->mask & IN_OPEN) != 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return n;
+    };
     (void)profile::Snapshot(ini);
-    const qint64 oneParseNs = std::max<qint64>(clock.nsecsElapsed(), 1);
-    clock.restart();
-    for (int k = 0; k < 200; ++k)
-        ASSERT_EQ(profile::getInt(sec, QStringLiteral("AutoNext"), 0, ini), 1);
-    EXPECT_LT(clock.nsecsElapsed(), 20 * oneParseNs);
+    EXPECT_EQ(openings(), 1);
+    int readsOpening = 0;
+    for (int k = 0; k < 200; ++k) {
+        EXPECT_EQ(profile::getInt(sec, QStringLiteral("AutoNext"), 0, ini), 1);
+        readsOpening += openings();
+    }
+    close(watch);
+    // The first read parses the file for the later ones.
+    EXPECT_EQ(readsOpening, 1) << "reads that opened the file";
 
     // Written through the profile, rewritten from outside at once with the same size, replaced: each
     // change is read.

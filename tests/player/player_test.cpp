@@ -4,7 +4,8 @@
 #include "simui/buttonst.h"
 #include "tests/player/playerfixture.h"
 
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
+#include <QTimerEvent>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -348,15 +349,31 @@ TEST_F(PlayerPageTest, DemonstrationRunsOnItsTimer) {
     // The finish panel is still sliding when the demonstration goes back to frame 1.
     CFrameMgr::s_nFinishSlideMs = 1500;
     startPlaying(2);
-    QElapsedTimer clock;
-    clock.start();
     player().OnButtonSlide();
-    ASSERT_TRUE(pagetest::waitUntil([&] { return shownFrame() == 2; }, 3000));
-    const qint64 second = clock.elapsed();
-    EXPECT_GE(second, 900);
-    EXPECT_LT(second, 2000);
-    ASSERT_TRUE(pagetest::waitUntil([&] { return !boxes.calls().empty(); }, 5000));
-    EXPECT_GE(clock.elapsed(), 2700);
+    // One timer of the setting's period steps the demonstration, one frame a tick.
+    int slideTimer = 0;
+    for (const QAbstractEventDispatcher::TimerInfo& t :
+         QAbstractEventDispatcher::instance()->registeredTimers(&player()))
+        if (t.interval == 1000)
+            slideTimer = t.timerId;
+    ASSERT_NE(slideTimer, 0) << "no timer of one second runs the demonstration";
+    // The frame each tick finds: each tick steps one frame, and the one after the last frame ends it.
+    struct Ticks : QObject {
+        int timer = 0;
+        std::function<int()> frame;
+        QList<int> found;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Timer && static_cast<QTimerEvent*>(e)->timerId() == timer)
+                found << frame();
+            return false;
+        }
+    } ticks;
+    ticks.timer = slideTimer;
+    ticks.frame = [this] { return shownFrame(); };
+    player().installEventFilter(&ticks);
+    ASSERT_TRUE(pagetest::waitUntil([&] { return !boxes.calls().empty(); }, 60000));
+    EXPECT_EQ(ticks.found, (QList<int>{1, 2, 3}));
+    player().removeEventFilter(&ticks);
     EXPECT_EQ(boxTexts(), QStringList{kSlideEnd});
     EXPECT_EQ(shownFrame(), 1);
     // The finish of the demonstration's last frame moves nowhere.

@@ -1076,7 +1076,22 @@ qint64 helpersCpuMs() {
 
 } // namespace
 
-TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
+// A sequence of navigations, the later ones started before the earlier have loaded; the last page is the
+// one shown.
+struct ArrivalCase {
+    const char* name;
+    std::vector<const char*> pages;
+    QRgb colour;
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// One entry a sequence: each loads large documents, which takes long on a busy machine.
+class PageHostArrival : public PageHostTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(PageHostArrival, ALargeDocumentIsShownOnceItHasAllArrived) {
     prog.writeText(QStringLiteral("pf_blue/.green.htm"), countedLongPage(kLongRows, "rgb(0, 160, 0)"));
     prog.writeText(QStringLiteral("pf_blue/.blue.htm"), countedLongPage(kLongRows, "rgb(0, 0, 160)"));
     prog.writeText(QStringLiteral("pf_blue/small.htm"),
@@ -1085,56 +1100,47 @@ TEST_F(PageHostTest, ALargeDocumentIsShownOnceItHasAllArrived) {
     ASSERT_TRUE(skinscheme::isLargeDocument(skinscheme::urlFor(QStringLiteral(".green.htm"))));
     ASSERT_FALSE(skinscheme::isLargeDocument(skinscheme::urlFor(QStringLiteral("small.htm"))));
 
-    // Each sequence of navigations, the later ones started before the earlier have loaded; the last page
-    // is the one shown.
-    struct Case {
-        const char* name;
-        std::vector<const char*> pages;
-        QRgb colour;
-    };
-    const Case cases[] = {
-        {"one large page", {".green.htm"}, 0x00A000},
-        {"a large page cut short by a small one", {".green.htm", "small.htm"}, 0xA00000},
-        {"a large page cut short by another", {".green.htm", ".blue.htm"}, 0x0000A0},
-        {"a small page, then a large one", {"small.htm", ".blue.htm"}, 0x0000A0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
-        // The learner was working in the page: its input widget has the keyboard.
-        ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#seq")));
-        ASSERT_TRUE(
-            pagetest::waitUntil([&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }));
-        ASSERT_TRUE(pagetest::loadsAfter(*host, [&] {
-            for (const char* page : c.pages)
-                ASSERT_TRUE(host->navigate(skin(QString::fromLatin1(page))));
-        }));
-        const QString last = QString::fromLatin1(c.pages.back());
-        ASSERT_EQ(host->url().path(), QLatin1Char('/') + last);
-        EXPECT_TRUE(host->view()->isVisible());
-        EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == c.colour; }, 10000))
-            << std::hex << shownColour(*host);
-        if (last.startsWith(QLatin1Char('.'))) {
-            // Laid out when it had all arrived, not once per piece.
-            EXPECT_LE(pagetest::js(*host, QStringLiteral("window.sizes")).toInt(), 2);
-            EXPECT_EQ(
-                pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
-                kLongRows);
-            // The keyboard is back where it was, and the page takes typing.
-            EXPECT_TRUE(pagetest::waitUntil(
-                [&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }, 5000));
-            ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#find")));
-            QTest::keyClicks(pagetest::inputWidget(*host), QStringLiteral("abc"));
-            EXPECT_TRUE(pagetest::waitUntil(
-                [&] {
-                    return text(QStringLiteral("document.getElementById('find').value")) ==
-                           QStringLiteral("abc");
-                },
-                5000));
-        }
-        EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+    const ArrivalCase& c = GetParam();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+    // The learner was working in the page: its input widget has the keyboard.
+    ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#seq")));
+    ASSERT_TRUE(
+        pagetest::waitUntil([&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }));
+    ASSERT_TRUE(pagetest::loadsAfter(*host, [&] {
+        for (const char* page : c.pages)
+            ASSERT_TRUE(host->navigate(skin(QString::fromLatin1(page))));
+    }));
+    const QString last = QString::fromLatin1(c.pages.back());
+    ASSERT_EQ(host->url().path(), QLatin1Char('/') + last);
+    EXPECT_TRUE(host->view()->isVisible());
+    EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == c.colour; }, 60000))
+        << std::hex << shownColour(*host);
+    if (last.startsWith(QLatin1Char('.'))) {
+        // Laid out when it had all arrived, not once per piece.
+        EXPECT_LE(pagetest::js(*host, QStringLiteral("window.sizes")).toInt(), 2);
+        EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
+                  kLongRows);
+        // The keyboard is back where it was, and the page takes typing.
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] { return QApplication::focusWidget() == pagetest::inputWidget(*host); }, 60000));
+        ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#find")));
+        QTest::keyClicks(pagetest::inputWidget(*host), QStringLiteral("abc"));
+        EXPECT_TRUE(pagetest::waitUntil(
+            [&] {
+                return text(QStringLiteral("document.getElementById('find').value")) == QStringLiteral("abc");
+            },
+            60000));
     }
+    EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigations, PageHostArrival,
+    ::testing::Values(ArrivalCase{"OneLargePage", {".green.htm"}, 0x00A000},
+                      ArrivalCase{"ALargePageCutShortByASmallOne", {".green.htm", "small.htm"}, 0xA00000},
+                      ArrivalCase{"ALargePageCutShortByAnother", {".green.htm", ".blue.htm"}, 0x0000A0},
+                      ArrivalCase{"ASmallPageThenALargeOne", {"small.htm", ".blue.htm"}, 0x0000A0}),
+    [](const ::testing::TestParamInfo<ArrivalCase>& info) { return info.param.name; });
 
 // The report pane's large document goes while the pane is hidden, so that the renderer the pages share
 // gives back what it held; shown again without a navigation, the pane shows the same page as before.

@@ -1,6 +1,7 @@
 // The update check against a local HTTP server: version files, host fail-over, the busy flag, the signed
 // updater's installation and start, and where its message boxes appear.
 #include "app/db.h"
+#include "platform/http.h"
 #include "platform/module.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -9,7 +10,6 @@
 #include "tests/shell/shellfixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
@@ -420,10 +420,10 @@ TEST_F(UpdateCheckTest, WindowClosedDuringACheckStopsItsWorker) {
     CKorvelDlg& w = window();
     w.OnButtonUpdate();
     ASSERT_TRUE(pagetest::waitUntil([&] { return server.paths.size() == 1; }, 30000));
-    QElapsedTimer t;
-    t.start();
+    // The server holds the request open: only the stop or the request's own timeout can end it.
+    const int stoppedBefore = http::stoppedRequests();
     dlg.reset();
-    EXPECT_LT(t.elapsed(), 5000) << "the worker ended only by its timeout";
+    EXPECT_EQ(http::stoppedRequests(), stoppedBefore + 1) << "the worker ended only by its timeout";
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(shown.isEmpty());
 }
