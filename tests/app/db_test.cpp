@@ -724,8 +724,9 @@ TEST(Database, WritesRefusedWhileAnotherProgramHoldsTheLockArriveOnceItLetsGoOrA
         // it had writes kept.
         const long long exitWaitUs = sleeps.microseconds(exitStart);
         EXPECT_LE(exitWaitUs, kExitLockWaitUs);
-        if (c.letGo != LetGo::WhileTheWindowRuns)
+        if (c.letGo != LetGo::WhileTheWindowRuns) {
             EXPECT_GT(exitWaitUs, 0) << "the exit never tried the kept writes";
+        }
 
         // The window went on while the lock was held: nothing on its thread waited for the lock.
         EXPECT_EQ(sleepsInTheWindow, 0);

@@ -38,29 +38,8 @@ NoteSeen noteIn(const QImage& frame, const QRect& area) {
     return seen;
 }
 
-class StepNoteTest : public shelltest::SampleCourseTest {
+class StepNoteTest : public shelltest::ShownFrameTest {
 protected:
-    void TearDown() override {
-        delete Globals::s_pTest4Dlg;
-        SampleCourseTest::TearDown();
-    }
-
-    // The shown frame's pixels as the platform composed the top-level window.
-    static QImage shownFrame() {
-        CFrame* frame = Globals::s_pCurFrame;
-        if (!frame || !frame->isVisible())
-            return QImage();
-        // Everything asked to paint has painted and reached the window's backing store.
-        for (int k = 0; k < 5; ++k) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-        QWindow* handle = frame->window()->windowHandle();
-        const QImage shot =
-            handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        return shot.copy(QRect(frame->mapTo(frame->window(), QPoint(0, 0)), frame->size()));
-    }
-
     CKorvelDlg& shown() {
         CKorvelDlg& w = start();
         w.show();

@@ -22,29 +22,8 @@ namespace {
 // The question whose frames 1 and 3 outline a task-pane entry and a template icon.
 constexpr int kOutlinedQuestion = 1013;
 
-class OutlineTest : public shelltest::SampleCourseTest {
+class OutlineTest : public shelltest::ShownFrameTest {
 protected:
-    void TearDown() override {
-        delete Globals::s_pTest4Dlg;
-        SampleCourseTest::TearDown();
-    }
-
-    // The shown frame's pixels as the platform composed the top-level window.
-    static QImage shownFrame() {
-        CFrame* frame = Globals::s_pCurFrame;
-        if (!frame || !frame->isVisible())
-            return QImage();
-        // Everything asked to paint has painted and reached the window's backing store.
-        for (int k = 0; k < 5; ++k) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-        QWindow* handle = frame->window()->windowHandle();
-        const QImage shot =
-            handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        return shot.copy(QRect(frame->mapTo(frame->window(), QPoint(0, 0)), frame->size()));
-    }
-
     // The share of the shown frame's outline paths that the screen shows in their colours: each point of a
     // path counts when it or a pixel beside it, across the line, has the outline's colour.
     static double outlineShown(const QImage& shot, const CFrame& frame) {
