@@ -15,6 +15,7 @@
 #include "samplecourse/playtable.h"
 #include "samplecourse/question_table.h"
 #include "samplecourse/simuipictures.h"
+#include "tests/common/outlinepixels.h"
 #include "tests/common/testsupport.h"
 
 #include <QFile>
@@ -528,36 +529,9 @@ std::map<int, QImage> archivedBackgrounds(int id) {
 // The share of an outline's path that a picture shows in the outline's colour: each point of the path
 // counts when it or a pixel beside it, across the line, has that colour (as near as a JPEG keeps it).
 double shareInColour(const QImage& image, const coursedesc::Outline& outline) {
-    const QColor want = colorFromRef(outline.color);
-    const auto near = [&](QPoint p) {
-        if (!image.rect().contains(p))
-            return false;
-        const QColor c = image.pixelColor(p);
-        return std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
-                   std::abs(c.blue() - want.blue()) <
-               120;
-    };
-    QPolygon path = outline.points;
-    if (outline.kind == 0) {
-        // The rectangle as the program draws it: its right and bottom one past the rectangle's.
-        const QRect r = outline.rect;
-        const QPoint br(r.right() + 1, r.bottom() + 1);
-        path = QPolygon({r.topLeft(), QPoint(br.x(), r.top()), br, QPoint(r.left(), br.y()), r.topLeft()});
-    }
-    int points = 0, coloured = 0;
-    for (int k = 0; k + 1 < path.size(); ++k) {
-        const QPoint a = path[k], b = path[k + 1];
-        const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
-        const QPoint across =
-            std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) ? QPoint(0, 1) : QPoint(1, 0);
-        for (int i = 0; i < steps; ++i) {
-            const QPoint p(a.x() + (b.x() - a.x()) * i / steps, a.y() + (b.y() - a.y()) * i / steps);
-            ++points;
-            if (near(p) || near(p - across) || near(p + across))
-                ++coloured;
-        }
-    }
-    return points ? double(coloured) / points : 0.0;
+    const testsupport::OutlinePixels n = testsupport::outlinePixels(
+        image, colorFromRef(outline.color), outline.kind, outline.rect, outline.points);
+    return n.points ? double(n.coloured) / n.points : 0.0;
 }
 
 // What a hint or a drawn text calls a thing: without access keys, a trailing "..." or colon and blanks.

@@ -10,6 +10,7 @@
 #include "shell/htmldlg.h"
 #include "shell/korveldlg.h"
 #include "shell/test4dlg.h"
+#include "tests/common/outlinepixels.h"
 #include "tests/shell/pagetest.h"
 #include "tests/shell/samplecoursefixture.h"
 
@@ -29,34 +30,10 @@ protected:
     static double outlineShown(const QImage& shot, const CFrame& frame) {
         int points = 0, coloured = 0;
         for (const CFigure* f : frame.m_figures) {
-            const QColor want = colorFromRef(f->m_crColor);
-            const auto near = [&](QPoint p) {
-                if (!shot.rect().contains(p))
-                    return false;
-                const QColor c = shot.pixelColor(p);
-                return std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
-                           std::abs(c.blue() - want.blue()) <
-                       120;
-            };
-            QPolygon path = f->m_pPoints;
-            if (f->m_nKind == 0) {
-                const QRect& r = f->m_rect;
-                const QPoint br(r.right() + 1, r.bottom() + 1);
-                path = QPolygon(
-                    {r.topLeft(), QPoint(br.x(), r.top()), br, QPoint(r.left(), br.y()), r.topLeft()});
-            }
-            for (int k = 0; k + 1 < path.size(); ++k) {
-                const QPoint a = path[k], b = path[k + 1];
-                const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
-                const QPoint across =
-                    std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) ? QPoint(0, 1) : QPoint(1, 0);
-                for (int i = 0; i < steps; ++i) {
-                    const QPoint p(a.x() + (b.x() - a.x()) * i / steps, a.y() + (b.y() - a.y()) * i / steps);
-                    ++points;
-                    if (near(p) || near(p - across) || near(p + across))
-                        ++coloured;
-                }
-            }
+            const testsupport::OutlinePixels n = testsupport::outlinePixels(
+                shot, colorFromRef(f->m_crColor), f->m_nKind, f->m_rect, f->m_pPoints);
+            points += n.points;
+            coloured += n.coloured;
         }
         return points ? double(coloured) / points : 0.0;
     }
