@@ -3,6 +3,7 @@
 
 #include <QAudioOutput>
 #include <QEventLoop>
+#include <QFile>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
@@ -58,6 +59,16 @@ public:
             if (m_loads != load)
                 return false;
         }
+        // The stack is handed the opened file, not its name: its data then reaches the pipeline only through
+        // reads the window's thread makes from its event loop. Given a name, the stack's streaming threads
+        // read the file on their own and can link the outputs of a newly found stream while the stack's own
+        // setSource still holds the pipeline for its closing seek, and the window and a streaming thread
+        // then each wait for a lock the other holds.
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            return false;
+        m_file = std::move(file);
+        m_stopped = false;
         m_player = std::make_unique<QMediaPlayer>();
         m_audio = std::make_unique<QAudioOutput>();
         m_audio->setVolume(1.0f);
@@ -92,7 +103,7 @@ public:
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &loop, check);
         QObject::connect(player, &QMediaPlayer::durationChanged, &loop, check);
         QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, check);
-        player->setSource(QUrl::fromLocalFile(path));
+        player->setSourceDevice(m_file.get(), QUrl::fromLocalFile(path));
         if (!read() && timeoutMs > 0) {
             // The wait runs the event loop: a lesson chosen meanwhile closes this file and loads its own,
             // which ends this wait and leaves that one playing.
@@ -119,8 +130,10 @@ public:
     void close() override {
         if (m_loading)
             m_loading->quit();
+        m_stopped = false;
         if (!m_player) {
             m_audio.reset();
+            m_file.reset();
             delete m_video.data();
             return;
         }
@@ -128,6 +141,7 @@ public:
         auto retired = std::make_unique<Retired>();
         retired->player = std::move(m_player);
         retired->audio = std::move(m_audio);
+        retired->file = std::move(m_file);
         retired->video = m_video;
         m_video = nullptr;
         if (settled(*retired->player)) {
@@ -157,6 +171,7 @@ public:
     bool run() override {
         if (!m_player)
             return false;
+        m_stopped = false;
         m_player->play();
         return m_player->error() == QMediaPlayer::NoError;
     }
@@ -164,6 +179,7 @@ public:
     bool pause() override {
         if (!m_player)
             return false;
+        m_stopped = false;
         m_player->pause();
         return true;
     }
@@ -171,14 +187,14 @@ public:
     bool stop() override {
         if (!m_player)
             return false;
-        // The media stack's stop also rewinds; a stopped graph keeps its place (a position dragged to while
-        // stopped, the end of a file), and whoever wants the start seeks there.
+        // A stopped graph keeps its place (a position dragged to while stopped, the end of a file), and
+        // whoever wants the start seeks there. The media stack's own stop rewinds, and for a file it reads
+        // through the window's thread it also stops asking for data, so a run after it ends at once: a stop
+        // here holds the pipeline as a pause does and is told apart by the graph.
         if (m_player->playbackState() == QMediaPlayer::StoppedState)
             return true;
-        const qint64 at = m_player->position();
-        m_player->stop();
-        if (at > 0)
-            m_player->setPosition(at);
+        m_player->pause();
+        m_stopped = true;
         return true;
     }
 
@@ -186,7 +202,7 @@ public:
         return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
     }
     bool isPaused() const override {
-        return m_player && m_player->playbackState() == QMediaPlayer::PausedState;
+        return m_player && !m_stopped && m_player->playbackState() == QMediaPlayer::PausedState;
     }
 
     bool duration(qint64& ms) const override {
@@ -229,6 +245,7 @@ private:
     struct Retired {
         std::unique_ptr<QMediaPlayer> player;
         std::unique_ptr<QAudioOutput> audio;
+        std::unique_ptr<QFile> file; // read by the player until it is freed
         QPointer<QVideoWidget> video;
     };
 
@@ -240,6 +257,7 @@ private:
         r->player->setVideoOutput(static_cast<QObject*>(nullptr));
         r->player.reset();
         r->audio.reset();
+        r->file.reset();
         delete r->video.data();
         std::erase_if(m_retired, [r](const std::unique_ptr<Retired>& x) { return x.get() == r; });
         if (m_retired.empty() && m_retiredGone)
@@ -249,8 +267,10 @@ private:
     std::vector<std::unique_ptr<Retired>> m_retired; // let go of while still built, oldest first
     QEventLoop* m_retiredGone = nullptr;             // the wait for them to go, while it runs
     quint64 m_loads = 0;                             // files asked for so far
+    std::unique_ptr<QFile> m_file; // the file m_player reads, freed after it
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
+    bool m_stopped = false; // paused by a stop
     QPointer<QVideoWidget> m_video;  // child of the video area
     QEventLoop* m_loading = nullptr; // the wait for the file being read, while it runs
 };
