@@ -184,7 +184,7 @@ long long cpuTicksOfTheTest() {
 // Counts the events delivered on the main thread: a test waiting in an event loop is not stuck.
 class EventCounter : public QObject {
 public:
-    explicit EventCounter(std::atomic<unsigned long long>& count) : m_count(count) {}
+    EventCounter(std::atomic<unsigned long long>& count, QObject* parent) : QObject(parent), m_count(count) {}
     bool eventFilter(QObject*, QEvent*) override {
         m_count.fetch_add(1, std::memory_order_relaxed);
         return false;
@@ -219,7 +219,7 @@ public:
         // The watch outlives everything of the process (it is never destroyed, its thread never joined), so
         // neither the end of the program nor a test's forked child meets it half torn down.
         m_watch = new Watch(std::chrono::seconds(limitSeconds));
-        qApp->installEventFilter(new EventCounter(m_watch->events));
+        qApp->installEventFilter(new EventCounter(m_watch->events, qApp));
         std::thread([watch = m_watch] { watch->run(); }).detach();
     }
 
