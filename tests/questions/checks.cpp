@@ -1760,16 +1760,34 @@ void checkPointerNeighbours(Player& player) {
 
         // What the frame shows beside the place of the step: the drawn faces on either side of a face (a
         // dialog's buttons, sheet tabs), the rows above and below a row of a list, the pixels just beyond
-        // an image button, and the frame's other image buttons in place of one.
+        // an image button or any other control the step uses (a check box, combo box, spin, edit box), and
+        // the frame's other image buttons in place of one.
         QRect place;
         if ((a.verb == Verb::Click || a.verb == Verb::RClick || a.verb == Verb::Dbl) && a.at.isArea)
             place = QRect(QPoint(a.at.x1, a.at.y1), QPoint(a.at.x2, a.at.y2));
         const bool button = a.verb == Verb::Button && a.use == Use::Left;
-        if ((!place.isNull() || button) && player.reach(row.frame)) {
+        const bool control = (a.verb == Verb::Check && a.use == Use::Left) || a.verb == Verb::Combo ||
+                             a.verb == Verb::Spin || a.verb == Verb::Type;
+        if ((!place.isNull() || button || control) && player.reach(row.frame)) {
             // Probing needs the frame as the lead-in leaves it only for the buttons of the frame.
             CFrame* frame = player.frameWindow(row.frame);
             QRect face = place;
             std::vector<QPoint> spots;
+            // The pixel just beyond each side of a control, at its middle.
+            const auto beyond = [](const QRect& r) {
+                return std::vector<QPoint>{QPoint(r.left() - 1, r.center().y()),
+                                           QPoint(r.right() + 1, r.center().y()),
+                                           QPoint(r.center().x(), r.top() - 1),
+                                           QPoint(r.center().x(), r.bottom() + 1)};
+            };
+            if (control) {
+                // The control is the frame's child that holds the point the step uses.
+                QWidget* w = frame->childAt(at);
+                while (w && w->parentWidget() != frame)
+                    w = w->parentWidget();
+                if (w)
+                    spots = beyond(w->geometry());
+            }
             if (button) {
                 for (CButtonST* b : frame->findChildren<CButtonST*>(Qt::FindDirectChildrenOnly)) {
                     if (!b->isVisible())
@@ -1784,10 +1802,7 @@ void checkPointerNeighbours(Player& player) {
                     add(v, QStringLiteral("the image button at %1 instead").arg(point(b->pos())));
                 }
                 if (!face.isNull())
-                    spots = {QPoint(face.left() - 1, face.center().y()),
-                             QPoint(face.right() + 1, face.center().y()),
-                             QPoint(face.center().x(), face.top() - 1),
-                             QPoint(face.center().x(), face.bottom() + 1)};
+                    spots = beyond(face);
             }
             if (!face.isNull()) {
                 spots.push_back(face.center() + QPoint(face.width() + 8, 0));
@@ -1797,7 +1812,7 @@ void checkPointerNeighbours(Player& player) {
                     spots.push_back(face.center() - QPoint(0, face.height()));
                 }
             }
-            const Verb verb = button ? Verb::Click : a.verb;
+            const Verb verb = button || control ? Verb::Click : a.verb;
             for (const QPoint& p : spots) {
                 if (face.contains(p) || !surfaceAt(player, row.frame, p))
                     continue;

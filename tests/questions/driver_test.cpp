@@ -854,6 +854,50 @@ public:
     }
 };
 
+// --- A check box (x 332..345, y 264..276) whose click takes the step (method 1), and an edit box (x 180..250,
+// y 182..198) that takes it once it holds 80 (2); or (faults) a click on the frame in an area a little
+// larger than the control, drawn around it by hand, takes the same step.
+
+enum class BesideFault { None, CheckBox, EditBox };
+
+template <BesideFault F> class CControlsBeside : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.lButtonDown = &OnLButtonDown});
+        if (!frame || n != 1)
+            return;
+        tmkit::checkBox(frame, rectLTRB(332, 264, 345, 276), BST_UNCHECKED, &OnCheckClick);
+        m_pBox = tmkit::edit(frame, rectLTRB(180, 182, 250, 198), QString(), tmkit::kEditStyle, &OnBoxChange);
+    }
+    static int OnCheckClick() {
+        if (tmkit::onFrame(1))
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnBoxChange() {
+        const CControlsBeside* q = tmkit::question<CControlsBeside>();
+        if (q && tmkit::onFrame(1) && tmkit::text(q->m_pBox) == QLatin1String("80"))
+            tmkit::next(2);
+        return 0;
+    }
+    static int OnLButtonDown() {
+        const QPoint at = tmkit::cursor();
+        if (!tmkit::onFrame(1))
+            return 0;
+        if (F == BesideFault::CheckBox && tmkit::Rect{330, 347, 262, 278}.contains(at))
+            tmkit::next(1);
+        if (F == BesideFault::EditBox && tmkit::Rect{178, 252, 180, 200}.contains(at))
+            tmkit::next(2);
+        return 0;
+    }
+    CEditEx* m_pBox = nullptr;
+};
+
+template <BesideFault F> std::vector<std::string> besideFaults(const char* table) {
+    StandIn<CControlsBeside<F>> question(1099);
+    return faultsOf(1099, table, &checkPointerNeighbours);
+}
+
 } // namespace
 
 TEST(PlayDriver, FindsACellBesideTheTypedReferenceAcceptedToo) {
@@ -1476,4 +1520,25 @@ TEST(PlayDriver, FindsAnotherRadioButtonOfTheGroupChosenInstead) {
     EXPECT_TRUE(found(faults, {"line 1", "(the radio button at (338,289) instead)", "a step was recorded"}))
         << listed(faults);
     EXPECT_FALSE(found(faults, {"(338,270)"})) << listed(faults);
+}
+
+TEST(PlayDriver, FindsAClickJustBesideACheckBoxOrEditBoxTakenAsItsStep) {
+    const char* table = "1099 1 1 check 338,270 -> 2\n"
+                        "1099 1 2 type 215,190 \"80\" -> 2\n";
+    const std::vector<std::string> right = besideFaults<BesideFault::None>(table);
+    EXPECT_TRUE(right.empty()) << listed(right);
+    const struct {
+        const char* control;
+        std::vector<std::string> faults;
+        const char* line;  // the row whose control has the hand-drawn area around it
+        const char* other; // the row of the other control, which is right
+    } cases[] = {
+        {"check box", besideFaults<BesideFault::CheckBox>(table), "line 1", "line 2"},
+        {"edit box", besideFaults<BesideFault::EditBox>(table), "line 2", "line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_TRUE(found(c.faults, {c.line, "beside it)", "a step was recorded"})) << listed(c.faults);
+        EXPECT_FALSE(found(c.faults, {c.other})) << listed(c.faults);
+    }
 }
