@@ -10,6 +10,7 @@
 #include "tests/common/testsupport.h"
 
 #include <QDirIterator>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -145,6 +146,11 @@ TEST(RunAsSuperuser, FollowsNoLinkOfTheOwnersToTheSuperusersFilesAndWaitsOnNoPip
                        0);
              link(roots, p.path());
          }},
+        {"the settings linked to the superuser's settings", true, false,
+         [](const TempProgram& p, const QString& roots) {
+             link(roots + QStringLiteral("/cfg.ini"), p.file(QStringLiteral("cfg.ini")));
+         },
+         {}},
         {"the template linked to the superuser's database",
          true,
          true,
@@ -256,6 +262,21 @@ TEST(RunAsSuperuser, FollowsNoLinkOfTheOwnersToTheSuperusersFilesAndWaitsOnNoPip
 
         EXPECT_EQ(snapshot(roots), rootsBefore);
         EXPECT_EQ(superusersIn(prog.path()), QStringList());
+        // Each refused file is logged once, however often the run met it (the settings are read at the start
+        // and written at the close); a run log that was itself refused holds nothing to count.
+        const QString log = prog.file("pf_blue/" + kSession + ".txt");
+        struct stat logStat {};
+        if (::lstat(QFile::encodeName(log).constData(), &logStat) == 0 && S_ISREG(logStat.st_mode) &&
+            logStat.st_nlink == 1) {
+            QMap<QString, int> logged;
+            for (const QString& line : QString::fromUtf8(apptest::readFile(log)).split(QLatin1Char('\n')))
+                if (line.trimmed().endsWith(QStringLiteral("no plain file; not used")))
+                    ++logged[line.trimmed()];
+            for (auto it = logged.cbegin(); it != logged.cend(); ++it)
+                EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+            if (c.before && !c.during && superuser)
+                EXPECT_FALSE(logged.isEmpty());
+        }
         int told = 0;
         for (const MessageBoxCall& box : boxes.calls())
             told += box.text.contains(QStringLiteral("不会读写它")) ? 1 : 0;
