@@ -1848,8 +1848,10 @@ void checkChoiceNeighbours(Player& player) {
                                     return b && b->isRadio();
                                 }))
                     continue;
-                for (const CButtonEx* other : frame->findChildren<CButtonEx*>()) {
-                    if (other == radio || !other->isRadio() || !other->isVisible())
+                // The check boxes have no meta-object of their own: the frame's buttons are told apart by type.
+                for (const QAbstractButton* button : frame->findChildren<QAbstractButton*>()) {
+                    const auto* other = dynamic_cast<const CButtonEx*>(button);
+                    if (!other || other == radio || !other->isRadio() || !other->isVisible())
                         continue;
                     const QPoint at = frame->mapFromGlobal(other->mapToGlobal(other->rect().center()));
                     std::vector<Action> actions = row.actions;

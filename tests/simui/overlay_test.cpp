@@ -222,8 +222,12 @@ TEST(TransWnd, FailedAttemptsFreeTheirPictures) {
         release(ds.stage.frame(), QPoint(300 + i, 300));
     }
     const long grown = residentBytes() - before;
-    const auto overlays = ds.stage.frame()->findChildren<CTransWnd*>();
-    EXPECT_EQ(overlays.size(), 51);
+    // The overlays have no meta-object of their own: the frame's children are told apart by type.
+    std::vector<CTransWnd*> overlays;
+    for (QWidget* w : ds.stage.frame()->findChildren<QWidget*>())
+        if (auto* o = dynamic_cast<CTransWnd*>(w))
+            overlays.push_back(o);
+    EXPECT_EQ(overlays.size(), 51u);
     for (CTransWnd* o : overlays) {
         EXPECT_FALSE(o->isVisible());
         EXPECT_FALSE(o->hasPictures());
