@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "app/records.h"
+#include "app/sqlite.h"
 #include "platform/profile.h"
 #include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
@@ -281,5 +282,51 @@ TEST(RunAsSuperuser, FollowsNoLinkOfTheOwnersToTheSuperusersFilesAndWaitsOnNoPip
         for (const MessageBoxCall& box : boxes.calls())
             told += box.text.contains(QStringLiteral("不会读写它")) ? 1 : 0;
         EXPECT_EQ(told, 1);
+    }
+}
+
+// The database engine's own opens in the owner's folder are judged on the file each one got, not on the name
+// checked before it: a hard link to the superuser's database put in the database's place after that check
+// is refused, and so is one in place of its write-ahead journal; the owner's own database opens and takes a
+// write, its new journal given to the owner.
+TEST(RunAsSuperuser, TheDatabaseEngineWritesOnlyTheOwnersFilesWhateverTheNameHeldWhenChecked) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a run as the superuser is needed";
+    QTemporaryDir rootsDir;
+    ASSERT_TRUE(rootsDir.isValid());
+    const QString roots = rootsDir.path();
+    writeSuperusersFolder(roots);
+    const QStringList rootsBefore = snapshot(roots);
+
+    const struct {
+        const char* name;
+        const char* hardLinked; // the name in the owner's folder that is the superuser's database, if any
+        bool opens;
+    } cases[] = {
+        {"the owner's own database", nullptr, true},
+        {"the database a hard link to the superuser's database", "oprecord.mdb", false},
+        {"the write-ahead journal a hard link to the superuser's database", "oprecord.mdb-wal", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgram prog;
+        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("oprecord.mdb"))));
+        giveToOwner(prog.path());
+        if (c.hardLinked)
+            hardLink(roots + QStringLiteral("/records.db"), prog.file(QLatin1String(c.hardLinked)));
+
+        QString error;
+        sqlite3* db = sqlite::openFile(prog.file(QStringLiteral("oprecord.mdb")), &error);
+        bool wrote = false;
+        if (db) {
+            wrote = sqlite::runScript(db, "INSERT INTO tb_localversion (f_filename, f_path, f_version) "
+                                          "VALUES ('owner', '', 1)");
+            if (!wrote)
+                error = sqlite::errorOf(db);
+            sqlite::closeFile(db);
+        }
+        EXPECT_EQ(db != nullptr && wrote, c.opens) << error.toStdString();
+        EXPECT_EQ(snapshot(roots), rootsBefore);
+        EXPECT_EQ(superusersIn(prog.path()), QStringList());
     }
 }
