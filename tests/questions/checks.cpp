@@ -1150,6 +1150,15 @@ Action typeAction(QPoint at, const QString& text) {
     return a;
 }
 
+// Whether a later action of the row does what its action `i` does at the same place (types into the same
+// box, chooses in the same combo box), so that only the later one counts.
+bool replacedLater(const Row& row, size_t i) {
+    const Action& a = row.actions[i];
+    return std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(), [&a](const Action& later) {
+        return later.verb == a.verb && later.at.centre() == a.at.centre();
+    });
+}
+
 } // namespace
 
 void checkWrongAnswers(Player& player) {
@@ -1187,10 +1196,7 @@ void checkWrongAnswers(Player& player) {
                 continue;
             const QPoint at = a.at.centre();
             // What a later action of the row types into the same box replaces this text.
-            if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
-                            [at](const Action& later) {
-                                return later.verb == Verb::Type && later.at.centre() == at;
-                            }))
+            if (replacedLater(row, i))
                 continue;
             QStringList texts;
             // The cells beside a one-cell reference are probed with the other items.
@@ -1607,6 +1613,19 @@ void probeVariants(Player& player, const Row& row, const Variants& variants,
     }
 }
 
+// Each accepted row with the variants `variantsOf(row, variants)` gives for it, probed as above; a variant
+// played for one row of a frame is not played again for another.
+template <class F> void probeAcceptedRows(Player& player, F&& variantsOf) {
+    std::set<std::pair<int, QString>> seen;
+    for (const Row& row : player.rows()) {
+        if (!row.accepted())
+            continue;
+        Variants variants;
+        variantsOf(row, variants);
+        probeVariants(player, row, variants, seen);
+    }
+}
+
 std::vector<Action> leadInOf(const Row& row) {
     return std::vector<Action>(row.actions.begin(), row.actions.begin() + qsizetype(stepActionOf(row)));
 }
@@ -1635,16 +1654,12 @@ bool surfaceAt(const Player& player, int frame, QPoint p) {
 } // namespace
 
 void checkKeyNeighbours(Player& player) {
-    std::set<std::pair<int, QString>> seen;
     const Qt::KeyboardModifiers kinds[] = {Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier};
-    for (const Row& row : player.rows()) {
-        if (!row.accepted())
-            continue;
+    probeAcceptedRows(player, [&](const Row& row, Variants& variants) {
         const Action& a = row.actions[stepActionOf(row)];
         if (a.verb != Verb::Key)
-            continue;
+            return;
         const QString named = keyName(a.key, a.modifiers);
-        Variants variants;
         auto add = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
             variants.emplace_back(with(leadInOf(row), keyAction(key, modifiers)),
                                   QStringLiteral("%1 for %2").arg(keyName(key, modifiers), named));
@@ -1661,15 +1676,11 @@ void checkKeyNeighbours(Player& player) {
         }
         for (const Qt::Key key : neighbourKeys(a.key))
             add(key, a.modifiers);
-        probeVariants(player, row, variants, seen);
-    }
+    });
 }
 
 void checkKeysAfterChoices(Player& player) {
-    std::set<std::pair<int, QString>> seen;
-    for (const Row& row : player.rows()) {
-        if (!row.accepted())
-            continue;
+    probeAcceptedRows(player, [&](const Row& row, Variants& variants) {
         const size_t last = stepActionOf(row);
         // A frame that a row confirms by Enter after what it sets takes Enter whenever its controls hold the
         // answer, however they came to hold it.
@@ -1679,7 +1690,6 @@ void checkKeysAfterChoices(Player& player) {
                 return r.accepted() && r.frame == row.frame && stepActionOf(r) > 0 &&
                        step.verb == Verb::Key && step.key == Qt::Key_Return && !step.modifiers;
             });
-        Variants variants;
         for (size_t i = 0; i < last; ++i) {
             const Verb verb = row.actions[i].verb;
             if (verb != Verb::Type && verb != Verb::Combo && verb != Verb::Check && verb != Verb::Spin)
@@ -1691,19 +1701,14 @@ void checkKeysAfterChoices(Player& player) {
                         with(upTo, keyAction(key)),
                         QStringLiteral("%1 after action %2").arg(keyName(key, {})).arg(i + 1));
         }
-        probeVariants(player, row, variants, seen);
-    }
+    });
 }
 
 void checkPointerNeighbours(Player& player) {
-    std::set<std::pair<int, QString>> seen;
-    for (const Row& row : player.rows()) {
-        if (!row.accepted())
-            continue;
+    probeAcceptedRows(player, [&](const Row& row, Variants& variants) {
         const size_t last = stepActionOf(row);
         const Action& a = row.actions[last];
         const std::vector<Action> leadIn = leadInOf(row);
-        Variants variants;
         auto add = [&](Action v, const QString& what) {
             v.pick.reset();
             v.pickAt.reset();
@@ -1819,17 +1824,12 @@ void checkPointerNeighbours(Player& player) {
                 add(surfaceAction(verb, p), QStringLiteral("%1 beside it").arg(point(p)));
             }
         }
-        probeVariants(player, row, variants, seen);
-    }
+    });
 }
 
 void checkChoiceNeighbours(Player& player) {
-    std::set<std::pair<int, QString>> seen;
-    for (const Row& row : player.rows()) {
-        if (!row.accepted())
-            continue;
+    probeAcceptedRows(player, [&](const Row& row, Variants& variants) {
         const size_t last = stepActionOf(row);
-        Variants variants;
         for (size_t i = 0; i <= last; ++i) {
             const Action& a = row.actions[i];
             if (a.verb == Verb::Check && player.reach(row.frame)) {
@@ -1868,10 +1868,7 @@ void checkChoiceNeighbours(Player& player) {
             if (!combo)
                 continue;
             // What a later action chooses in the same box replaces this choice.
-            if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
-                            [&a](const Action& later) {
-                                return later.verb == Verb::Combo && later.at.centre() == a.at.centre();
-                            }))
+            if (replacedLater(row, i))
                 continue;
             for (int k = 0; k < combo->count(); ++k) {
                 const QString item = combo->itemText(k);
@@ -1882,26 +1879,18 @@ void checkChoiceNeighbours(Player& player) {
                 variants.emplace_back(actions, QStringLiteral("\"%1\" chosen instead").arg(item));
             }
         }
-        probeVariants(player, row, variants, seen);
-    }
+    });
 }
 
 void checkTypedCase(Player& player) {
-    std::set<std::pair<int, QString>> seen;
-    for (const Row& row : player.rows()) {
-        if (!row.accepted())
-            continue;
+    probeAcceptedRows(player, [&](const Row& row, Variants& variants) {
         const size_t last = stepActionOf(row);
-        Variants variants;
         for (size_t i = 0; i < row.actions.size(); ++i) {
             const Action& a = row.actions[i];
             if (a.verb != Verb::Type || a.anyText || a.text.toUpper() == a.text.toLower())
                 continue;
             // What a later action types into the same box replaces this text.
-            if (std::any_of(row.actions.begin() + qsizetype(i) + 1, row.actions.end(),
-                            [&a](const Action& later) {
-                                return later.verb == Verb::Type && later.at.centre() == a.at.centre();
-                            }))
+            if (replacedLater(row, i))
                 continue;
             // The text all in capitals, or all in small letters when it is in capitals already.
             const QString other = a.text == a.text.toUpper() ? a.text.toLower() : a.text.toUpper();
@@ -1912,8 +1901,7 @@ void checkTypedCase(Player& player) {
             actions[i].text = other;
             variants.emplace_back(actions, QStringLiteral("\"%1\" typed instead").arg(other));
         }
-        probeVariants(player, row, variants, seen);
-    }
+    });
 }
 
 } // namespace playtest
