@@ -101,8 +101,8 @@ inline QStringList logLines(const testsupport::TempProgram& prog, const QString&
     return lines;
 }
 
-// Processes events until `done` holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 3000) {
+// Processes events until `done` holds or the hang guard's time is up.
+inline bool waitUntil(const std::function<bool()>& done, int ms = testsupport::kHangGuardMs) {
     QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired())

@@ -195,7 +195,7 @@ TEST(Splash, APressWhileItIsUpHidesItAndDoesNothingElse) {
         WholeRepaints repaints(w);
         CSplashWnd::ShowSplash(nullptr);
         ASSERT_NE(CSplashWnd::s_pSplash, nullptr);
-        EXPECT_TRUE(apptest::waitUntil([] { return CSplashWnd::s_pSplash == nullptr; }, 3000));
+        EXPECT_TRUE(apptest::waitUntil([] { return CSplashWnd::s_pSplash == nullptr; }));
         QTest::qWait(100);
         EXPECT_EQ(repaints.count, 0);
         EXPECT_EQ(w.screen()->grabWindow(w.winId()).toImage(), shown);

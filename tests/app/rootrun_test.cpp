@@ -273,10 +273,12 @@ TEST(RunAsSuperuser, FollowsNoLinkOfTheOwnersToTheSuperusersFilesAndWaitsOnNoPip
             for (const QString& line : QString::fromUtf8(apptest::readFile(log)).split(QLatin1Char('\n')))
                 if (line.trimmed().endsWith(QStringLiteral("no plain file; not used")))
                     ++logged[line.trimmed()];
-            for (auto it = logged.cbegin(); it != logged.cend(); ++it)
+            for (auto it = logged.cbegin(); it != logged.cend(); ++it) {
                 EXPECT_EQ(it.value(), 1) << it.key().toStdString();
-            if (c.before && !c.during && superuser)
+            }
+            if (c.before && !c.during && superuser) {
                 EXPECT_FALSE(logged.isEmpty());
+            }
         }
         int told = 0;
         for (const MessageBoxCall& box : boxes.calls())

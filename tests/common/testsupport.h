@@ -23,6 +23,11 @@
 
 namespace testsupport {
 
+// How long a test waits for something that must happen before it calls it lost: a guard against a hang,
+// never a bound on speed. A busy machine may take many times the usual time; what a test means to check
+// is that the thing happens, so the guard is wide (the watchdog ends a test that stops making progress).
+constexpr int kHangGuardMs = 60000;
+
 // The processes this one started, and theirs: the browser engine's helpers.
 std::vector<qint64> helperProcesses();
 

@@ -359,7 +359,7 @@ TEST_F(QuestionTest, FinishSlidePostsWhenDoneAndIsCancelledByDeletion) {
     EXPECT_TRUE(finish->isVisible());
     EXPECT_TRUE(tm->IsFinishSliding());
     EXPECT_EQ(finishes(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finishes() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finishes() == 1; }, testsupport::kHangGuardMs));
     EXPECT_FALSE(finish->isVisible());
 
     // Stopped mid-slide: the question goes and nothing is posted for it, ever.

@@ -342,7 +342,7 @@ TEST_F(ExamTest, EntryStatesShowInTheGridAndTheEndsOfThePaperAreRefused) {
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(pagetest::waitLoaded(*page));
     ASSERT_TRUE(pagetest::click(*page, QStringLiteral("[id='12']")));
-    EXPECT_TRUE(pagetest::waitUntil([&] { return panel.m_nCurTM == 12; }, 5000));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return panel.m_nCurTM == 12; }));
     EXPECT_FALSE(page->isVisible());
     deliverToHost();
     ASSERT_NE(Globals::s_pCurTM, nullptr);
@@ -702,7 +702,7 @@ TEST_F(ExamTest, AnExamTakenWhileAnotherProgramHoldsTheDatabaseIsStoredWholeOnce
         EXPECT_EQ(rows(table), 0) << table;
 
     other.letGo();
-    EXPECT_TRUE(pagetest::waitUntil([&] { return rows("tb_op_tm") == 1; }, 5000));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return rows("tb_op_tm") == 1; }));
     EXPECT_EQ(rows("tb_op_tm_detail"), 1);
     EXPECT_EQ(rows("tb_st_tmmethod"), 1);
     Db::Query q(
@@ -805,11 +805,11 @@ TEST_F(ExamTest, LoginPageButtonsCheckCancelAndStartTheExamFromTheExamList) {
     pagetest::js(*login, QStringLiteral("var e=document.getElementById('seat');e.value='1';"
                                         "e.dispatchEvent(new Event('input',{bubbles:true}));"));
     ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#Login")));
-    ASSERT_TRUE(pagetest::waitUntil([&] { return !boxes.calls().empty(); }, 5000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return !boxes.calls().empty(); }));
     EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("座位号为两位数字"));
 
     ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#LoginCancel")));
-    ASSERT_TRUE(pagetest::waitUntil([&] { return !login->isVisible(); }, 5000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return !login->isVisible(); }));
     EXPECT_TRUE(examList().isVisible());
     EXPECT_TRUE(dlg->m_pLeftHtmlDlg->isVisible());
 
@@ -818,8 +818,8 @@ TEST_F(ExamTest, LoginPageButtonsCheckCancelAndStartTheExamFromTheExamList) {
     login = examList().loginPage();
     ASSERT_TRUE(pagetest::waitUntil([&] { return login->isLoaded(); }));
     ASSERT_TRUE(pagetest::click(*login, QStringLiteral("#Login")));
-    ASSERT_TRUE(pagetest::waitUntil([&] { return login->IsCountingDown(); }, 5000));
-    ASSERT_TRUE(pagetest::waitUntil([&] { return Globals::s_pTest4Dlg != nullptr; }, 10000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return login->IsCountingDown(); }));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return Globals::s_pTest4Dlg != nullptr; }));
     EXPECT_EQ(host().m_pTest, &paper);
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(boxes.calls().size(), 1u);
@@ -842,7 +842,7 @@ TEST_F(ExamTest, HintButtonOpensTheTipsPageOrTogglesTheFramesHintsPerSetting) {
     EXPECT_GE(tips->width(), CTest4Dlg::kTipsMinWidth);
     ASSERT_TRUE(pagetest::waitUntil([&] { return tips->isLoaded(); }));
     ASSERT_TRUE(pagetest::click(*tips, QStringLiteral("#CZTSCancel")));
-    EXPECT_TRUE(pagetest::waitUntil([&] { return !tips->isVisible(); }, 5000));
+    EXPECT_TRUE(pagetest::waitUntil([&] { return !tips->isVisible(); }));
 
     examList().m_bShowHelp = 1;
     CFrame* frame = Globals::s_pCurFrame;

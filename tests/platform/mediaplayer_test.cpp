@@ -2,6 +2,7 @@
 // file, a file it cannot read, and the volume scale.
 #include "platform/mediaplayer.h"
 #include "platform/mjpegavi.h"
+#include "tests/common/testsupport.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -74,7 +75,7 @@ TEST(MediaPlayer, PauseKeepsThePosition) {
     ASSERT_TRUE(player.render(path, nullptr));
     ASSERT_TRUE(player.run());
     qint64 a = 0, b = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(a) && a > 2000000; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(a) && a > 2000000; }, testsupport::kHangGuardMs));
     ASSERT_TRUE(player.pause());
     EXPECT_EQ(player.state(), MediaPlayer::Paused);
     QTest::qWait(100);
@@ -95,7 +96,7 @@ TEST(MediaPlayer, StopKeepsThePosition) {
     qint64 d = 0, pos = 0;
     ASSERT_TRUE(player.duration(d));
     ASSERT_TRUE(player.run());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(pos) && pos > 2000000; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(pos) && pos > 2000000; }, testsupport::kHangGuardMs));
     ASSERT_TRUE(player.pause());
     ASSERT_TRUE(player.setPosition(d / 2));
     ASSERT_TRUE(player.stop());
@@ -107,7 +108,7 @@ TEST(MediaPlayer, StopKeepsThePosition) {
     QSignalSpy events(&player, &MediaPlayer::eventsWaiting);
     const qint64 stoppedAt = pos;
     ASSERT_TRUE(player.run());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(pos) && pos != stoppedAt; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentPosition(pos) && pos != stoppedAt; }, testsupport::kHangGuardMs));
     EXPECT_GT(pos, stoppedAt);
     ASSERT_TRUE(events.wait(10000));
     ASSERT_TRUE(player.stop());

@@ -195,7 +195,7 @@ TEST_F(ListsTest, RowsShowStatusesAndAClickedRowIsWhereTheExerciseStarts) {
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("tr[id=\"1004\"] td")));
     EXPECT_TRUE(pagetest::waitUntil([&] { return seq() == QLatin1String("4"); }));
     // The first click already wrote the number: the second one's handler may still be on its way.
-    EXPECT_TRUE(pagetest::waitUntil([&] { return rowClass(4) == QLatin1String("bgOut"); }, 5000))
+    EXPECT_TRUE(pagetest::waitUntil([&] { return rowClass(4) == QLatin1String("bgOut"); }))
         << rowClass(4).toStdString();
 
     ASSERT_TRUE(pagetest::click(list, QStringLiteral("tr[id=\"1002\"] td")));
@@ -558,8 +558,7 @@ TEST_F(ListsTest, TextEditingKeysWorkInTheStartNumberBox) {
         EXPECT_TRUE(pagetest::waitUntil(
             [&] {
                 return jsText(exerList(), QStringLiteral("document.getElementById('seq').value")) == k.value;
-            },
-            5000))
+            }))
             << jsText(exerList(), QStringLiteral("document.getElementById('seq').value")).toStdString();
     }
     input::setKeyRelay({});

@@ -486,7 +486,7 @@ TEST_F(PlayerPageTest, KeysOnThePlayerReachTheQuestionOnce) {
         pagetest::js(player(), QStringLiteral("0"));
         pagetest::pause(100);
         EXPECT_EQ(keyLog(), c.hook);
-        EXPECT_TRUE(pagetest::waitUntil([&] { return pageValue("tmgoto") == QLatin1String(c.typed); }, 3000));
+        EXPECT_TRUE(pagetest::waitUntil([&] { return pageValue("tmgoto") == QLatin1String(c.typed); }));
     }
     // A key the page does not use comes back from the engine, and is not passed on twice.
     ASSERT_TRUE(pagetest::click(player(), QStringLiteral("#tmdesc")));

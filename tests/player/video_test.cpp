@@ -117,7 +117,7 @@ protected:
             QElapsedTimer held;
             held.start();
             ASSERT_TRUE(pagetest::waitUntil(
-                [&] { return held.elapsed() >= 500 && (p.m_nTimer == 0 || counter.ticks >= 5); }, 10000));
+                [&] { return held.elapsed() >= 500 && (p.m_nTimer == 0 || counter.ticks >= 5); }));
         }
         s->setSliderDown(false);
     }
@@ -690,8 +690,7 @@ TEST_F(VideoTest, PlayPauseSeekVolumeAndStopKeepEveryViewing) {
               CVideoPlayDlg::PlayTimeText(p.m_llDuration / 2 / 10000000, p.m_llDuration / 10000000));
     qint64 pos = 0;
     EXPECT_TRUE(pagetest::waitUntil(
-        [&] { return p.m_pGraph->currentPosition(pos) && std::abs(pos - p.m_llDuration / 2) < 3000000; },
-        10000))
+        [&] { return p.m_pGraph->currentPosition(pos) && std::abs(pos - p.m_llDuration / 2) < 3000000; }))
         << pos;
     EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Paused);
 

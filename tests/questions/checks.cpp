@@ -3,6 +3,7 @@
 // uses, blink lists.
 #include "tests/questions/driverparts.h"
 #include "tests/questions/player.h"
+#include "tests/common/testsupport.h"
 
 #include "app/globals.h"
 #include "platform/input.h"
@@ -22,7 +23,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeySequence>
@@ -61,11 +62,13 @@ int hintLines(const CFrameMgr* tm, int frame) {
     return int(tm->m_arrFrame[size_t(frame - 1)]->m_helpInfo.m_arrLines.size());
 }
 
-// Waits for the finish message that the finish panel sends once it has slid in.
+// The finish messages once the last frame's finish panel has slid in. Showing the last frame completes the
+// question at once: the message is posted then, or when the panel's slide ends, however long a busy
+// machine makes the slide.
 int finishesAfterSlide(Player& player) {
-    QElapsedTimer t;
-    t.start();
-    while (player.finishes() == 0 && t.elapsed() < 2000)
+    const QDeadlineTimer guard(testsupport::kHangGuardMs);
+    while (player.finishes() == 0 && player.question() && player.question()->IsFinishSliding() &&
+           !guard.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return player.finishes();
 }

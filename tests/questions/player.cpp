@@ -715,7 +715,7 @@ bool Player::chooseInCombo(const Action& a, Mode mode, const QString& where) {
     QTest::mouseMove(popup, at);
     QTest::mouseClick(popup, Qt::LeftButton, {}, at);
     // The list may flash the chosen item before it closes; whatever follows acts on the closed box.
-    if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 2000))
+    if (!QTest::qWaitFor([list] { return !list->isVisible(); }, testsupport::kHangGuardMs))
         return missing(mode, where, QStringLiteral("the combo box's list stayed open"));
     return true;
 }

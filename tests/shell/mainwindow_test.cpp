@@ -435,8 +435,7 @@ TEST_F(MainWindowTest, KeysReachTheQuestionOnceAndNeverCloseTheWindow) {
                     return pagetest::js(*w.m_pRightHtmlDlg,
                                         QStringLiteral("document.getElementById('word').value"))
                                .toString() == QLatin1String(c.typed);
-                },
-                3000));
+                }));
         }
     }
     pagetest::pause(200);

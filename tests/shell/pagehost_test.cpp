@@ -191,8 +191,7 @@ TEST_F(PageHostTest, ServesSkinPagesAsAVersion7EngineShowsThem) {
                            .toInt() == 100 &&
                    pagetest::js(*host, QStringLiteral("document.getElementById('ButtonExer').offsetWidth"))
                            .toInt() == 100;
-        },
-        5000));
+        }));
     // The style sheet import resolved relative to the page.
     EXPECT_EQ(text(QStringLiteral("getComputedStyle(document.getElementById('title')).color")),
               QStringLiteral("rgb(1, 2, 3)"));
@@ -543,8 +542,7 @@ TEST_F(PageHostTest, BoundValuesRoundTripIntact) {
         [&] {
             return text(QStringLiteral("document.getElementById('keyword').value")) ==
                    QStringLiteral("第二次");
-        },
-        5000));
+        }));
     EXPECT_FALSE(pagetest::js(*host, QStringLiteral("document.getElementById('f2').checked")).toBool());
 
     // What the learner typed survives a same-document link ("#"), and an integer field that holds no
@@ -594,8 +592,7 @@ TEST_F(PageHostTest, ADocumentShowsTheHostsValuesFromItsFirstDrawing) {
     host->pushToPage();
     ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
     EXPECT_TRUE(pagetest::waitUntil(
-        [&] { return text(QStringLiteral("document.getElementById('seq').value")) == QStringLiteral("34"); },
-        5000));
+        [&] { return text(QStringLiteral("document.getElementById('seq').value")) == QStringLiteral("34"); }));
     EXPECT_TRUE(pagetest::js(*host, QStringLiteral("document.getElementById('f0').checked")).toBool());
     EXPECT_FALSE(pagetest::js(*host, QStringLiteral("document.getElementById('f2').checked")).toBool());
 }
@@ -645,8 +642,7 @@ TEST_F(PageHostTest, ReservedKeysReachTheRelayButNeverThePage) {
     EXPECT_TRUE(pagetest::waitUntil(
         [&] {
             return text(QStringLiteral("document.getElementById('keyword').value")) == QStringLiteral("abx");
-        },
-        5000))
+        }))
         << qPrintable(text(QStringLiteral("document.getElementById('keyword').value")));
     pagetest::pause(300);
     EXPECT_EQ(reloads.count(), 0);
@@ -825,8 +821,7 @@ TEST_F(PageHostTest, AKeyOrButtonHeldDownUnderXIsOnePress) {
             [&] {
                 return server.state() != QProcess::Running ||
                        QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
-            },
-            20000);
+            });
         if (server.state() == QProcess::Running &&
             QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
             display = QStringLiteral(":%1").arg(n);
@@ -973,8 +968,7 @@ TEST_F(PageHostTest, NoElementOrCallOfAPageSwitchesTheBridgeOff) {
         EXPECT_TRUE(pagetest::waitUntil(
             [&] {
                 return text(QStringLiteral("document.getElementById('seq').value")) == QStringLiteral("10");
-            },
-            5000));
+            }));
     }
 }
 
@@ -1162,7 +1156,7 @@ TEST_F(PageHostTest, AHiddenHostLetsItsLargeDocumentGoAndShowsItAgainWhenShown) 
     ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral(".green.htm"))));
     QSignalSpy loads(host.get(), &PageHost::pageLoaded);
     host->hide();
-    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }, 10000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }));
     pagetest::pause(300);
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_FALSE(host->isLoaded());
@@ -1175,7 +1169,7 @@ TEST_F(PageHostTest, AHiddenHostLetsItsLargeDocumentGoAndShowsItAgainWhenShown) 
     ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
     EXPECT_EQ(loads.size(), 1);
     EXPECT_EQ(page->url().path(), QStringLiteral("/.green.htm"));
-    EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }, 10000))
+    EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }))
         << std::hex << shownColour(*host);
     EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
               kLongRows);
@@ -1192,7 +1186,7 @@ TEST_F(PageHostTest, AHiddenHostLetsItsLargeDocumentGoAndShowsItAgainWhenShown) 
 
     // Hidden, then shown and sent elsewhere at once: only the new page loads.
     host->hide();
-    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }, 10000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }));
     started.clear();
     host->show();
     ASSERT_TRUE(host->navigate(skin(QStringLiteral("small.htm"))));
@@ -1213,11 +1207,11 @@ TEST_F(PageHostTest, AHiddenHostLetsItsLargeDocumentGoAndShowsItAgainWhenShown) 
     // Left while the large page is still arriving: it goes as well, and comes whole when shown again.
     ASSERT_TRUE(host->navigate(skin(QStringLiteral(".green.htm"))));
     host->hide();
-    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }, 10000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return page->url() == blank && !page->isLoading(); }));
     EXPECT_FALSE(host->isLoaded());
     host->show();
     ASSERT_TRUE(pagetest::waitUntil([&] { return host->isLoaded(); }, 60000));
-    EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }, 10000))
+    EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }))
         << std::hex << shownColour(*host);
     EXPECT_EQ(pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),
               kLongRows);
@@ -1245,8 +1239,7 @@ TEST_F(PageHostTest, ALargeDocumentThatGoesGivesItsMemoryBackAtOnce) {
         if (hide) {
             host->hide();
             ASSERT_TRUE(pagetest::waitUntil(
-                [&] { return page->url() == QUrl(QStringLiteral("about:blank")) && !page->isLoading(); },
-                10000));
+                [&] { return page->url() == QUrl(QStringLiteral("about:blank")) && !page->isLoading(); }));
         } else {
             ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("small.htm"))));
         }
@@ -1342,7 +1335,7 @@ TEST_F(PageHostTest, WhenTheRendererEndsThePageComesBackInANewOne) {
         EXPECT_TRUE(host->view()->isVisible());
         EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
         if (c.duringLargeLoad) {
-            EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }, 10000))
+            EXPECT_TRUE(pagetest::waitUntil([&] { return shownColour(*host) == 0x00A000; }))
                 << std::hex << shownColour(*host);
             EXPECT_EQ(
                 pagetest::js(*host, QStringLiteral("document.getElementById('long').rows.length")).toInt(),

@@ -134,7 +134,7 @@ bool focus(PageHost& host, const QString& selector) {
     QWidget* input = inputWidget(host);
     input->activateWindow();
     input->setFocus(Qt::OtherFocusReason);
-    if (!waitUntil([&] { return input->hasFocus(); }, 5000))
+    if (!waitUntil([&] { return input->hasFocus(); }))
         return false;
     const QString element = QStringLiteral("document.querySelector('%1')").arg(selector);
     if (!js(host,
@@ -146,7 +146,7 @@ bool focus(PageHost& host, const QString& selector) {
         return false;
     QTest::keyClick(input, Qt::Key_Tab);
     const bool arrived = waitUntil(
-        [&] { return js(host, QStringLiteral("document.activeElement===%1").arg(element)).toBool(); }, 5000);
+        [&] { return js(host, QStringLiteral("document.activeElement===%1").arg(element)).toBool(); });
     js(host, QStringLiteral("document.getElementById('__pagetestTab').remove()"));
     return arrived;
 }
@@ -171,7 +171,7 @@ bool choose(PageHost& host, const QString& selector, const QString& value) {
     else
         for (int i = from; i != to; i += to > from ? 1 : -1)
             QTest::keyClick(w, to > from ? Qt::Key_Down : Qt::Key_Up);
-    return waitUntil([&] { return js(host, select + QStringLiteral(".selectedIndex")).toInt() == to; }, 5000);
+    return waitUntil([&] { return js(host, select + QStringLiteral(".selectedIndex")).toInt() == to; });
 }
 
 bool click(PageHost& host, const QString& selector) {

@@ -1,6 +1,8 @@
 // Helpers for tests that drive real pages: wait for loads, run page scripts, click elements.
 #pragma once
 
+#include "tests/common/testsupport.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QPoint>
@@ -19,7 +21,7 @@ QByteArray picture(QSize size, QColor colour, const char* format);
 
 // Waits until `done` holds, running a real event loop (the browser engine makes little progress in
 // QTest::qWaitFor's short processing slices). Returns the last result of `done`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = testsupport::kHangGuardMs);
 
 // Runs the event loop for `ms` milliseconds.
 void pause(int ms);

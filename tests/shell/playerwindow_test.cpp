@@ -298,8 +298,7 @@ TEST_F(PlayerWindowTest, HintWindowFinishPanelAndMenuPanelReachTheScreenWhole) {
             [&] {
                 return frame->m_pHelpDlg && frame->m_pHelpDlg->isVisible() &&
                        frame->m_pHelpDlg->mask().isEmpty();
-            },
-            10000));
+            }));
         pagetest::pause(200);
         CHelpDlg* help = frame->m_pHelpDlg;
         expectOnScreen(help, "hint window");
@@ -364,8 +363,7 @@ TEST_F(PlayerWindowTest, HintWindowFinishPanelAndMenuPanelReachTheScreenWhole) {
     ASSERT_TRUE(pagetest::waitUntil(
         [&] {
             return finish->isVisible() && finish->mask().boundingRect().width() > finish->width() * 3 / 4;
-        },
-        5000));
+        }));
     expectOnScreen(finish, "finish panel", finish->mask().boundingRect().width() / 2);
 }
 
@@ -382,8 +380,7 @@ TEST_F(PlayerWindowTest, DoneMarkSitsInsideItsOwnLine) {
     ASSERT_TRUE(pagetest::waitUntil(
         [&] {
             return frame->m_pHelpDlg && frame->m_pHelpDlg->isVisible() && frame->m_pHelpDlg->mask().isEmpty();
-        },
-        10000));
+        }));
     CHelpDlg* help = frame->m_pHelpDlg;
     const QString path = CHelpDlg::PagePath(frame->m_pInfo->m_nIndex);
     const std::optional<QString> written = textfile::read(path);
@@ -434,7 +431,7 @@ TEST_F(PlayerWindowTest, HintWindowShowsItsContentThroughoutTheSlide) {
     CFrameMgr::s_nHelpSlideMs = 4000;
     ASSERT_TRUE(pagetest::click(*w.m_pExerPlayDlg, QStringLiteral("#ButtonHelp")));
     ASSERT_TRUE(
-        pagetest::waitUntil([&] { return frame->m_pHelpDlg && frame->m_pHelpDlg->isVisible(); }, 10000));
+        pagetest::waitUntil([&] { return frame->m_pHelpDlg && frame->m_pHelpDlg->isVisible(); }));
     CHelpDlg* help = frame->m_pHelpDlg;
     const struct {
         const char* when;
@@ -446,7 +443,7 @@ TEST_F(PlayerWindowTest, HintWindowShowsItsContentThroughoutTheSlide) {
             return help->mask().isEmpty() ? help->width() : help->mask().boundingRect().width();
         };
         ASSERT_TRUE(
-            pagetest::waitUntil([&] { return revealed() * 100 >= help->width() * p.percent; }, 10000));
+            pagetest::waitUntil([&] { return revealed() * 100 >= help->width() * p.percent; }));
         const int width = std::min(revealed(), help->width());
         // The window paints what the slide's last step revealed before it is looked at: the paint of a
         // step is an event of its own, and a look between the two (as a busy machine makes likely) would
@@ -471,7 +468,7 @@ TEST_F(PlayerWindowTest, TabInAFrameLeavesNoFocusRingOnThePage) {
     const QPoint at = frame->mapTo(&w, QPoint(400, 300));
     QTest::mouseMove(w.windowHandle(), at);
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_TRUE(pagetest::waitUntil([&] { return QApplication::focusWidget() == frame; }, 5000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return QApplication::focusWidget() == frame; }));
     for (const Qt::KeyboardModifiers mods :
          {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
         SCOPED_TRACE(mods == Qt::NoModifier ? "Tab" : "Shift+Tab");

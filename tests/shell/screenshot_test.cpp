@@ -71,14 +71,13 @@ TEST_F(ScreenshotTest, MainWindowOnTheSampleCourse) {
 TEST_F(ScreenshotTest, VideoListAndPlayerOnTheSampleCourse) {
     CKorvelDlg& w = start();
     w.show();
-    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 20000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }));
     ASSERT_TRUE(pagetest::click(*w.homePage(), QStringLiteral("#ButtonVideo")));
     ASSERT_TRUE(pagetest::waitUntil(
         [&] {
             return w.m_pLeftHtmlDlg->isLoaded() && w.m_pVideoDlg->isLoaded() &&
                    w.m_pLeftHtmlDlg->url().path() == QLatin1String("/.left.htm");
-        },
-        20000));
+        }));
     EXPECT_EQ(
         pagetest::js(*w.m_pVideoDlg, QStringLiteral("document.getElementById('videotable').rows.length"))
             .toInt(),
@@ -89,7 +88,7 @@ TEST_F(ScreenshotTest, VideoListAndPlayerOnTheSampleCourse) {
     ASSERT_TRUE(w.grab().toImage().save(dir + QStringLiteral("video_list.png")));
 
     ASSERT_TRUE(pagetest::click(*w.m_pVideoDlg, QStringLiteral("#btnStart")));
-    ASSERT_TRUE(pagetest::waitUntil([&] { return w.m_pVideoPlayDlg->isVisible(); }, 20000));
+    ASSERT_TRUE(pagetest::waitUntil([&] { return w.m_pVideoPlayDlg->isVisible(); }));
     EXPECT_TRUE(w.m_pVideoPlayDlg->m_bLoaded);
     pagetest::pause(1200);
     const QImage shot = w.grab().toImage();

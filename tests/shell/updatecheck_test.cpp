@@ -525,7 +525,7 @@ TEST_F(UpdateCheckTest, OnlyASignedUpdaterIsInstalledAndStarted) {
             EXPECT_TRUE(f.permissions() & QFileDevice::ExeOwner);
             // Started from the program folder, and the program then ends as closing its window does.
             EXPECT_EQ(launched, QStringList({installed + QLatin1Char('|') + prog.path()}));
-            EXPECT_TRUE(pagetest::waitUntil([&] { return !w.isVisible(); }, 10000));
+            EXPECT_TRUE(pagetest::waitUntil([&] { return !w.isVisible(); }));
         } else {
             EXPECT_TRUE(launched.isEmpty());
             EXPECT_EQ(server.paths.contains(kProgramVersion), false) << "the check ends at the refusal";

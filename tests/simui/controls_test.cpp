@@ -401,10 +401,10 @@ TEST(ComboBox_Ex, SelectionIsNoneUntilSetAndOnlyTheLearnersChoiceReports) {
     // The learner opens the list and picks the third item.
     click(combo, QPoint(combo->width() - 8, combo->height() / 2));
     QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, testsupport::kHangGuardMs));
     const QRect item = view->visualRect(combo->model()->index(2, 0));
     click(view->viewport(), item.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, testsupport::kHangGuardMs));
     EXPECT_EQ(combo->GetCurSel(), 2);
     EXPECT_EQ(g_selChange, 1);
     EXPECT_EQ(g_selEndOk, 1);
@@ -443,13 +443,13 @@ TEST(ComboBox_Ex, TheDroppedListShowsEveryRowItsRectangleHolds) {
         CComboBox_Ex* combo = make(box + c.rows * row + c.extra);
         click(combo, QPoint(combo->width() - 8, combo->height() / 2));
         QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, testsupport::kHangGuardMs));
         int shown = 0;
         for (int i = 0; i < combo->count(); ++i)
             shown += view->viewport()->rect().contains(view->visualRect(combo->model()->index(i, 0)));
         EXPECT_EQ(shown, c.shown) << c.rows << " rows and " << c.extra << " pixels";
         combo->hidePopup();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, testsupport::kHangGuardMs));
     }
 }
 
@@ -534,7 +534,7 @@ TEST(ComboBox_Ex, ShowsAndAnswersAsABoxSetUpAtOnce) {
         g_selChange = g_selEndOk = 0;
         click(combo, QPoint(combo->width() - 8, combo->height() / 2));
         QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, testsupport::kHangGuardMs));
         EXPECT_EQ(view->model()->rowCount(), 6);
         plain->showPopup();
         EXPECT_EQ(view->currentIndex().row(), plain->view()->currentIndex().row());
@@ -542,7 +542,7 @@ TEST(ComboBox_Ex, ShowsAndAnswersAsABoxSetUpAtOnce) {
         EXPECT_EQ(combo->GetCurSel(), plain->currentIndex());
         EXPECT_EQ(combo->GetWindowText(), QString::fromUtf8(c.shown));
         combo->hidePopup();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, testsupport::kHangGuardMs));
         EXPECT_EQ(g_selChange + g_selEndOk, 0);
         EXPECT_EQ(combo->GetCurSel(), plain->currentIndex());
     }
