@@ -11,7 +11,6 @@
 #include "tests/common/testsupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -101,16 +100,7 @@ inline QStringList logLines(const testsupport::TempProgram& prog, const QString&
     return lines;
 }
 
-// Processes events until `done` holds or the hang guard's time is up.
-inline bool waitUntil(const std::function<bool()>& done, int ms = testsupport::kHangGuardMs) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::waitUntil;
 
 // Stands in for the main window: an edit and a button; runs `script` once it is shown, then closes.
 class StandInMainWindow : public QDialog {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,10 @@ namespace testsupport {
 // never a bound on speed. A busy machine may take many times the usual time; what a test means to check
 // is that the thing happens, so the guard is wide (the watchdog ends a test that stops making progress).
 constexpr int kHangGuardMs = 60000;
+
+// Waits until `done` holds, running a real event loop (the browser engine makes little progress in short
+// processing slices such as QTest::qWaitFor's), for at most `timeoutMs`. Returns the last result of `done`.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = kHangGuardMs);
 
 // The processes this one started, and theirs: the browser engine's helpers.
 std::vector<qint64> helperProcesses();

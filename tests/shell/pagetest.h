@@ -19,9 +19,7 @@ namespace pagetest {
 // A picture of one colour, encoded in `format` ("PNG", "JPG").
 QByteArray picture(QSize size, QColor colour, const char* format);
 
-// Waits until `done` holds, running a real event loop (the browser engine makes little progress in
-// QTest::qWaitFor's short processing slices). Returns the last result of `done`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = testsupport::kHangGuardMs);
+using testsupport::waitUntil;
 
 // Runs the event loop for `ms` milliseconds.
 void pause(int ms);
