@@ -84,7 +84,10 @@ void stackRightOver(QWidget* w, QWidget* below) {
 void hookItem(CButtonST* item, int (*click)(), bool blink, QWidget* frame) {
     if (!item)
         return;
-    item->m_pfnClick = click;
+    // A hook without a handler only lists the item for blinking (an item on the way to the expected one):
+    // what a click on it does stays as it was.
+    if (click)
+        item->m_pfnClick = click;
     auto* dlg = dynamic_cast<CBkDialog*>(frame);
     if (!blink || !dlg)
         return;

@@ -39,8 +39,8 @@ CButtonST* makeItem(QWidget* parent, QPoint pos, unsigned id, const QString& pic
 // Puts `w` right over `below`, a sibling, in the stacking order: under every sibling that was over `below`.
 void stackRightOver(QWidget* w, QWidget* below);
 
-// Gives `item` its click; with `blink`, the item joins the blink list of `frame` (when it is a frame window)
-// in the phase of the frame's last blink tick, as every control of the list has.
+// Gives `item` its click (none keeps the one it has); with `blink`, the item joins the blink list of `frame`
+// (when it is a frame window) in the phase of the frame's last blink tick, as every control of the list has.
 void hookItem(CButtonST* item, int (*click)(), bool blink, QWidget* frame);
 
 // Has the frame window put its popups in place, as every component does after building a panel.

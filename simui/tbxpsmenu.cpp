@@ -147,17 +147,7 @@ void CTbXPSMenu::applyHook(const Hook& hook) {
     const CascadeDef& def = kCascades[hook.cascade];
     if (hook.item < 1 || hook.item > def.count)
         return;
-    CButtonST* item = m_cascadeItems[size_t(def.first + hook.item - 1)];
-    if (!item)
-        return;
-    if (hook.click)
-        item->m_pfnClick = hook.click;
-    auto* frame = dynamic_cast<CBkDialog*>(m_pParent);
-    if (!hook.blink || !frame)
-        return;
-    // Every control of the list has the phase of the frame's last blink tick.
-    item->m_bBlink = frame->m_bBlinkOn;
-    frame->m_blinkControls.emplace_back(item);
+    simui::hookItem(m_cascadeItems[size_t(def.first + hook.item - 1)], hook.click, hook.blink, m_pParent);
 }
 
 void CTbXPSMenu::HookItem(int cascade, int item, int (*click)(), bool blink) {

@@ -185,6 +185,23 @@ TEST(MenuBar, AHookedItemRunsItsHookAndTheOthersKeepTheirDefaults) {
     EXPECT_FALSE(g_menu->m_bMenuMode);
 }
 
+// An item hooked only to blink, as the way to the expected one, keeps what a click on it does.
+TEST(MenuBar, AnItemHookedOnlyToBlinkKeepsItsClick) {
+    MenuStage ms;
+    CFrame* frame = ms.stage.frame();
+    g_menu->HookItem(1, 7, nullptr, true);
+    hoverClick(g_menu->m_titles[0]);
+    CButtonST* opener = item("01_07");
+    ASSERT_NE(opener, nullptr);
+    EXPECT_EQ(frame->m_blinkControls.size(), 1u);
+    EXPECT_EQ(frame->m_blinkControls[0].data(), opener);
+    moveTo(opener);
+    ASSERT_EQ(visiblePanels(), (std::set<std::string>{"01", "01_07"}));
+    click(opener);
+    EXPECT_TRUE(visiblePanels().empty());
+    EXPECT_FALSE(g_menu->m_bMenuMode);
+}
+
 // A drop-down hooked before it is built against one built at once and then hooked: the same stacking, blink
 // list, blink phase, pixels and hook, whether it is first named or first opened by its title.
 TEST(MenuBar, AHookedDropDownBuiltLaterLiesLooksAndBlinksAsOneBuiltAtOnce) {
