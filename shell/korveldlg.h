@@ -169,6 +169,8 @@ private:
     void StartupCheck();
     using UpdateWorker = void (CKorvelDlg::*)(const BackgroundJob::Control&);
     bool startUpdateWorker(UpdateWorker fn);
+    // The worker the start-up check's wait ends in.
+    void scheduleUpdateWorker(UpdateWorker fn);
     // Starts the worker of a check that has claimed the busy flag.
     void launchUpdateWorker(UpdateWorker fn);
     // Ends the running check (its network wait included) and waits for its worker; none starts after it.

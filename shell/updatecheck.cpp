@@ -140,10 +140,21 @@ bool CKorvelDlg::updating() const {
 }
 
 bool CKorvelDlg::startUpdateWorker(UpdateWorker fn) {
+    // The start-up check still waiting for its time becomes this check: its worker, when it starts, is
+    // this one, and the learner hears what it finds. Once a worker runs, the click does nothing.
+    if (m_updateOnLoad || m_updateDelay.isActive()) {
+        scheduleUpdateWorker(fn);
+        return true;
+    }
     if (updating())
         return false;
     launchUpdateWorker(fn);
     return true;
+}
+
+void CKorvelDlg::scheduleUpdateWorker(UpdateWorker fn) {
+    disconnect(&m_updateDelay, nullptr, this, nullptr);
+    m_updateDelay.callOnTimeout(this, [this, fn] { launchUpdateWorker(fn); });
 }
 
 void CKorvelDlg::launchUpdateWorker(UpdateWorker fn) {
@@ -163,15 +174,14 @@ void CKorvelDlg::stopUpdateWorker() {
 void CKorvelDlg::StartupCheck() {
     if (!readUpdateSettings(m_hInternet, cfgPath(), m_arrUpdateHost, m_updateKey))
         return;
-    // The check is under way from now on (a click on the update button meanwhile does nothing), but its
-    // worker, which loads the HTTP library and its many dependencies, starts only a while after the home
+    // The check is under way from now on (a click on the update button meanwhile makes it the learner's), but
+    // its worker, which loads the HTTP library and its many dependencies, starts only a while after the home
     // strip has loaded, once the strip is drawn and the start has settled: the learner's first screen
     // never shares the processor with it, and a version notice a moment later loses nothing.
     if (!updating()) {
         m_updateDelay.setSingleShot(true);
         m_updateDelay.setInterval(kStartupCheckDelayMs);
-        disconnect(&m_updateDelay, nullptr, this, nullptr);
-        m_updateDelay.callOnTimeout(this, [this] { launchUpdateWorker(&CKorvelDlg::StartupUpdateThread); });
+        scheduleUpdateWorker(&CKorvelDlg::StartupUpdateThread);
         if (m_pHome->isLoaded()) {
             m_updateDelay.start();
         } else {

@@ -1,6 +1,7 @@
 // The update check against a local HTTP server: version files, host fail-over, the busy flag, the signed
 // updater's installation and start, and where its message boxes appear.
 #include "app/db.h"
+#include "app/statements.h"
 #include "platform/http.h"
 #include "platform/module.h"
 #include "platform/process.h"
@@ -346,7 +347,7 @@ TEST_F(UpdateCheckTest, HostsAreTriedInTurn) {
     EXPECT_TRUE(server.paths.isEmpty());
 }
 
-// The start-up check is under way from the start's end (a click finds it busy), but it loads the HTTP
+// The start-up check is under way from the start's end, but it loads the HTTP
 // library and asks its first question only once the home strip has loaded and what the load set off has
 // run: its worker is not there yet when the events queued by the load have been handled.
 TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
@@ -368,8 +369,9 @@ TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
     });
     w.OnInitDialog();
     EXPECT_FALSE(w.updateWorkerStarted());
-    // A click before the start has gone on to the course finds the check under way.
-    w.OnButtonUpdate();
+    // The start goes on to the course before the home strip has loaded (as for a click then): the check
+    // is under way.
+    w.ensureCourseLoaded();
     EXPECT_TRUE(w.updating());
     EXPECT_FALSE(w.updateWorkerStarted());
     finish(w);
@@ -382,6 +384,49 @@ TEST_F(UpdateCheckTest, StartupCheckAsksOnlyOnceTheHomeStripHasLoaded) {
     const QStringList log = logLines();
     EXPECT_EQ(log.count(QStringLiteral("Globals::loadTestStatus();!")), 1);
     EXPECT_EQ(log.count(QStringLiteral("CKorvelDlg::StartupCheck()!")), 1);
+}
+
+// A click while the start-up check waits for its time (for the home strip, then for the start to settle)
+// joins it: the check is then the learner's, which asks for the updater too and says what it found, and
+// it is the only one.
+TEST_F(UpdateCheckTest, AClickWhileTheStartupCheckWaitsMakesItTheLearners) {
+    TestServer server;
+    server.set(kUpdaterVersion, "20120302");
+    writeHosts({server.host()});
+    const struct {
+        const char* name;
+        bool loaded; // the click comes once the home strip has loaded, else before
+        const char* program;
+        QStringList boxes;
+    } cases[] = {
+        {"before the strip, same version", false, "20120302", {kNewest}},
+        {"before the strip, newer version", false, "20120303", {kNoUpdater}},
+        {"after the strip, same version", true, "20120302", {kNewest}},
+        {"after the strip, newer version", true, "20120303", {kNoUpdater}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.set(kProgramVersion, c.program);
+        server.paths.clear();
+        shown.clear();
+        CKorvelDlg& w = start();
+        bool clickedWaiting = false;
+        const auto click = [&] {
+            clickedWaiting = w.updating() && !w.updateWorkerStarted();
+            w.OnButtonUpdate();
+        };
+        if (!c.loaded || w.homePage()->isLoaded())
+            click();
+        else
+            // Right after the window's own handling of the load, which starts the wait for the start to
+            // settle.
+            QObject::connect(w.homePage(), &PageHost::pageLoaded, &w, click, Qt::SingleShotConnection);
+        finish(w);
+        ASSERT_TRUE(w.homePage()->isLoaded());
+        EXPECT_TRUE(clickedWaiting);
+        EXPECT_EQ(server.paths, QStringList({kUpdaterVersion, kProgramVersion}));
+        EXPECT_EQ(shown, c.boxes);
+    }
 }
 
 TEST_F(UpdateCheckTest, OneCheckRunsAtATime) {
@@ -499,9 +544,9 @@ TEST_F(UpdateCheckTest, OnlyASignedUpdaterIsInstalledAndStarted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(installed);
-        Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_localversion"));
-        Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_localversion (f_filename, f_path, f_version) "
-                                           "VALUES ('autoupdate.exe', '', 20100101)"));
+        Globals::ExecuteSQL(statements::kUpdaterVersionRemoval, {QStringLiteral("autoupdate.exe")});
+        Globals::ExecuteSQL(statements::kUpdaterVersion,
+                            {QStringLiteral("autoupdate.exe"), QString(), 20100101});
         TestServer server;
         server.set(kUpdaterVersion, "20120305");
         server.set(kUpdaterPath, c.program);
