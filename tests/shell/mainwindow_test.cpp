@@ -1,6 +1,7 @@
 // The main window: start-up on different screens, languages and catalogues, cfg.ini, full screen and
 // restore, the key relay and the title strip.
 #include "app/records.h"
+#include "app/statements.h"
 #include "platform/profile.h"
 #include "platform/windowsystem.h"
 #include "runtime/exerplaydlg.h"
@@ -170,8 +171,7 @@ TEST_F(MainWindowTest, InstanceRowIsWrittenOnceTheHomeStripHasLoaded) {
 
     for (const bool homeStrip : {true, false}) {
         SCOPED_TRACE(homeStrip ? "the home strip loads" : "no home strip can be written");
-        ASSERT_TRUE(Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)"),
-                                        {stale}));
+        ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {stale}));
         // A folder in the home strip's place: it cannot be written, so no load ever comes.
         const QString home = prog.file(QStringLiteral("pf_blue/.home.htm"));
         QFile::remove(home);
@@ -487,29 +487,19 @@ TEST_F(MainWindowTest, MinimiseWithoutAWindowManagerLeavesTheWindowDrawn) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(pagetest::waitUntil([&] { return w.homePage()->isLoaded(); }, 60000));
-    auto composed = [&] {
-        QWindow* handle = w.windowHandle();
-        return handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    // The window as drawn once nothing is left to draw: the same in two grabs a moment apart (on a busy
-    // machine the home page can still be on its way to the screen some time after it has loaded).
-    auto drawn = [&] {
-        QImage last = composed(), now;
-        pagetest::waitUntil(
-            [&] {
-                pagetest::pause(150);
-                now = composed();
-                return std::exchange(last, now) == now;
-            },
-            30000);
-        return now;
-    };
-    const QImage before = drawn();
+    // The home strip's background picture, of one colour, as the window shows it once the strip is drawn.
+    PageHost& home = *w.homePage();
+    const QPoint at(home.width() / 2, home.height() - 60);
+    ASSERT_TRUE(home.isAncestorOf(w.childAt(home.mapTo(&w, at)))) << "the point is not the home strip's";
+    ASSERT_TRUE(pagetest::shown(home, at, kStripGround)) << "the home strip never reached the screen";
+    const QImage before = pagetest::composed(&w);
     QWidget* minimise = w.childAt(QPoint(1017 - 4 - 40 - 38 + 10, 4 + 3 + 10));
     ASSERT_NE(minimise, nullptr);
     QTest::mouseClick(minimise, Qt::LeftButton);
-    // Whatever the click set going has been drawn.
-    const QImage after = drawn();
+    // The page has drawn a frame since the click (a page taken off the screen draws none), and that frame
+    // is on the screen.
+    EXPECT_TRUE(pagetest::shown(home, at, kStripGround)) << "the home strip left the screen";
+    const QImage after = pagetest::composed(&w);
     EXPECT_FALSE(w.isMinimized());
     EXPECT_TRUE(w.homePage()->isVisible());
     ASSERT_EQ(after.size(), before.size());

@@ -8,12 +8,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWindow>
+#include <cstdlib>
 
 namespace pagetest {
 
@@ -92,6 +95,22 @@ static bool frameDrawn(PageHost& host, int timeoutMs) {
                        .toInt() == n;
         },
         timeoutMs);
+}
+
+QImage composed(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    return handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool shown(PageHost& host, QPoint at, QColor colour, int timeoutMs) {
+    if (!waitUntil([&] { return host.isLoaded(); }, timeoutMs) || !frameDrawn(host, timeoutMs))
+        return false;
+    const QPoint inWindow = host.mapTo(host.window(), at);
+    const auto near = [&](QColor c) {
+        return std::abs(c.red() - colour.red()) <= 12 && std::abs(c.green() - colour.green()) <= 12 &&
+               std::abs(c.blue() - colour.blue()) <= 12;
+    };
+    return waitUntil([&] { return near(composed(host.window()).pixelColor(inWindow)); }, timeoutMs);
 }
 
 QPoint centreOf(PageHost& host, const QString& selector) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -51,6 +52,14 @@ bool focus(PageHost& host, const QString& selector);
 // focuses the select and arrow keys move its choice, each move a change. False when there is no such
 // option.
 bool choose(PageHost& host, const QString& selector, const QString& value);
+
+// The pixels of `window` as the platform composed them, not as its widgets would paint them now.
+QImage composed(QWidget* window);
+
+// Waits until the screen shows the page of `host` as the page paints it: the page has loaded, drawn a
+// frame since the call, and the window's pixel at `at` (in the host's coordinates) is the page's `colour`
+// there (within what JPEG coding changes). A window whose page has not reached the screen shows another.
+bool shown(PageHost& host, QPoint at, QColor colour, int timeoutMs = 60000);
 
 // The widget that takes the page's mouse and key input.
 QWidget* inputWidget(PageHost& host);

@@ -84,12 +84,6 @@ protected:
         return w;
     }
 
-    // The window's pixels as the platform composed them, not as the widgets would paint them now.
-    static QImage composed(QWidget* window) {
-        QWindow* handle = window->windowHandle();
-        return handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
     // The part of `shot` (of `w`'s window) that `w` covers.
     static QImage part(const QImage& shot, const QWidget* w, int width = -1) {
         const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
@@ -119,7 +113,7 @@ protected:
 
     // Expects the screen to show `w` (its first `width` columns) as it paints itself.
     static void expectOnScreen(QWidget* w, const char* what, int width = -1) {
-        const QImage shot = part(composed(w->window()), w, width);
+        const QImage shot = part(pagetest::composed(w->window()), w, width);
         const QImage own = rendered(w, width);
         const int bad = differing(shot, own);
         EXPECT_LE(bad, shot.width() * shot.height() / 50)
@@ -304,7 +298,7 @@ TEST_F(PlayerWindowTest, HintWindowFinishPanelAndMenuPanelReachTheScreenWhole) {
         expectOnScreen(help, "hint window");
 
         // The lines are there in red (a long one wraps), with one tick: the used line's.
-        const QImage shot = part(composed(&w), help);
+        const QImage shot = part(pagetest::composed(&w), help);
         const int bands = int(redBands(shot).size());
         EXPECT_GE(bands, int(lines.size()));
         QImage tick(Globals::SkinPath(QStringLiteral("img/img_r.png")));
@@ -401,7 +395,7 @@ TEST_F(PlayerWindowTest, DoneMarkSitsInsideItsOwnLine) {
         ASSERT_TRUE(textfile::write(path, QString(*written).replace(mark, m.mark)));
         help->Navigate();
         pagetest::pause(200);
-        const QImage shot = part(composed(&w), help);
+        const QImage shot = part(pagetest::composed(&w), help);
         const std::vector<std::pair<int, int>> bands = redBands(shot);
         ASSERT_GE(bands.size(), 2u);
         // The tick's green pixels.
@@ -449,7 +443,7 @@ TEST_F(PlayerWindowTest, HintWindowShowsItsContentThroughoutTheSlide) {
         // step is an event of its own, and a look between the two (as a busy machine makes likely) would
         // see the newly revealed strip still showing what lay under the window.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        const QImage shot = part(composed(&w), help, width);
+        const QImage shot = part(pagetest::composed(&w), help, width);
         // Text of the hint lines is on the screen.
         EXPECT_GE(redBands(shot).size(), 1u) << "no hint line drawn";
         expectOnScreen(help, "hint window", width);

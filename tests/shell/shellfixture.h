@@ -98,6 +98,9 @@ protected:
         ASSERT_NE(Globals::s_pConnection, nullptr);
     }
 
+    // The colour of the home strip's background picture.
+    static inline const QColor kStripGround{20, 80, 180};
+
     // The pictures and static pages the home strip, the panes and the section handlers use.
     void writeSkin() const {
         for (const char* stem :
@@ -110,7 +113,7 @@ protected:
                 prog.writeBytes(name + QStringLiteral(".jpg"), pagetest::picture({100, 26}, Qt::red, "JPG"));
             }
         prog.writeBytes(QStringLiteral("pf_blue/img/bg.jpg"),
-                        pagetest::picture({1017, 688}, QColor(20, 80, 180), "JPG"));
+                        pagetest::picture({1017, 688}, kStripGround, "JPG"));
         prog.writeText(QStringLiteral("pf_blue/css/css.css"), QStringLiteral("body { margin: 0; }\n"));
         const struct {
             const char* file;
