@@ -655,11 +655,6 @@ bool Globals::ExecuteSQL(const statements::Statement& statement, const QVariantL
     return db && db->write(statement, values);
 }
 
-bool Globals::ExecuteSQL(const QString& statement, const QVariantList& values) {
-    Db* db = s_pConnection;
-    return db && db->write(statement, values);
-}
-
 bool Globals::WritePendingRecords() {
     Db* db = s_pConnection;
     if (!db || !db->hasPending())

@@ -119,8 +119,6 @@ public:
     // again: a timer of the user-interface thread tries again, and the exit at the latest. Returns true
     // when the statement ran or was kept.
     static bool ExecuteSQL(const statements::Statement& statement, const QVariantList& values = {});
-    // Other SQL, run the same way but never kept (see Db::write).
-    static bool ExecuteSQL(const QString& statement, const QVariantList& values = {});
     // Writes what the database refused so far, waiting a little for another program's lock (for the exit,
     // when no window is left to stall). False when some of it still could not be written.
     static bool WritePendingRecords();

@@ -337,9 +337,9 @@ public:
         if (m_ok) {
             Db::Transaction tx(Globals::s_pConnection);
             for (const auto& tm : Globals::s_arrTM)
-                Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_id, f_status) "
-                                                   "VALUES ('bench', 1, ?, 1)"),
-                                    {tm->m_nID});
+                Globals::s_pConnection->exec(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_id, "
+                                                            "f_status) VALUES ('bench', 1, ?, 1)"),
+                                             {tm->m_nID});
             m_ok = tx.commit();
         }
     }

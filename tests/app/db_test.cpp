@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "app/records.h"
+#include "app/statements.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
 #include "tests/app/appfixture.h"
@@ -238,8 +239,9 @@ TEST(Database, ADatabaseTheUserMayNotWriteFallsBackToTextFiles) {
     QFile::setPermissions(lp.prog.file("pf_blue"), QFile::Permissions(0x7777));
     const QByteArray before = lp.prog.readBytes("oprecord.mdb");
 
-    const bool opened = openAsOrdinaryUser(
-        [] { Globals::ExecuteSQL("INSERT INTO tb_op_login (f_sessionid) VALUES ('lost')"); });
+    const bool opened = openAsOrdinaryUser([] {
+        Globals::ExecuteSQL(statements::kRun, {QStringLiteral("lost"), 1, QStringLiteral("default"), {}, {}});
+    });
     QFile::setPermissions(lp.prog.path(), QFile::Permissions(0x7700));
 
     EXPECT_FALSE(opened);
@@ -311,7 +313,8 @@ TEST(Database, ARunAsAnotherUserOpensThroughLinksOnlyADatabaseOfTheFolderOwner) 
 
         Globals::OpenConnection();
         const bool opened = Globals::s_pConnection != nullptr;
-        Globals::ExecuteSQL("INSERT INTO tb_op_login (f_sessionid) VALUES ('root run')");
+        Globals::ExecuteSQL(statements::kRun,
+                            {QStringLiteral("root run"), 1, QStringLiteral("default"), {}, {}});
         Globals::CloseConnection();
         textfile::setRefusalSink({});
 
@@ -352,9 +355,9 @@ TEST(Database, ValuesRoundTripThroughBoundParameters) {
         {QString(5000, QChar(0x8BFE)), (qint64(1) << 32) + 5},
     };
     for (int i = 0; i < int(std::size(texts)); ++i)
-        ASSERT_TRUE(
-            Globals::ExecuteSQL("INSERT INTO tb_st_video (f_kmid, f_filename, f_lastchange) VALUES (?, ?, ?)",
-                                {i, texts[i].filename, texts[i].lastchange}));
+        ASSERT_TRUE(Globals::ExecuteSQL(
+            statements::kLessonStatus,
+            {QStringLiteral("default"), i, 0, 0, texts[i].filename, texts[i].lastchange, 0, 0, 0, 0}));
     for (int i = 0; i < int(std::size(texts)); ++i) {
         SCOPED_TRACE(i);
         Db::Query q(Globals::s_pConnection, "SELECT * FROM tb_st_video WHERE f_kmid = ?", {i});
@@ -365,8 +368,9 @@ TEST(Database, ValuesRoundTripThroughBoundParameters) {
         EXPECT_FALSE(q.next());
     }
     EXPECT_EQ(clockservice::dateTimeText(after2038), QStringLiteral("2040-02-29 23:59:59"));
-    ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_op_login (f_sessionid, f_start) VALUES ('late', ?)",
-                                    {clockservice::dateTimeText(after2038)}));
+    ASSERT_TRUE(Globals::ExecuteSQL(
+        statements::kRun,
+        {QStringLiteral("late"), 1, QStringLiteral("default"), clockservice::dateTimeText(after2038), {}}));
     {
         Db::Query q(Globals::s_pConnection, "SELECT f_start FROM tb_op_login WHERE f_sessionid = 'late'");
         ASSERT_TRUE(q.next());
@@ -374,11 +378,10 @@ TEST(Database, ValuesRoundTripThroughBoundParameters) {
     }
 
     const QByteArray blobs[] = {QByteArray("\x00\x01\xff\x00", 4), QByteArray(70000, '\x5a'), QByteArray("")};
-    for (int i = 0; i < int(std::size(blobs)); ++i)
-        ASSERT_TRUE(
-            Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (?, ?)", {i + 1, blobs[i]}));
-    ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (9, NULL)"));
-    Db::Query q(Globals::s_pConnection, "SELECT f_id, f_data FROM tb_rawdata ORDER BY f_id");
+    for (const QByteArray& blob : blobs)
+        ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {blob}));
+    ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {QVariant()}));
+    Db::Query q(Globals::s_pConnection, "SELECT f_id, f_data FROM tb_rawdata ORDER BY rowid");
     for (int i = 0; i < int(std::size(blobs)); ++i) {
         ASSERT_TRUE(q.next());
         EXPECT_FALSE(q.isNull("f_data")) << i;
@@ -396,21 +399,22 @@ TEST(Database, KeyTextsIgnoreCaseAndStatusRowsAreOnePerUserSubjectAndId) {
     ASSERT_NE(Globals::s_pConnection, nullptr);
     const QString db = lp.db();
 
-    ASSERT_TRUE(Globals::ExecuteSQL(
-        "INSERT INTO tb_st_video (f_userid, f_filename) VALUES ('default', 'Lesson.AVI')"));
     ASSERT_TRUE(
-        Globals::ExecuteSQL("DELETE FROM tb_st_video WHERE f_filename = ?", {QStringLiteral("lesson.avi")}));
+        Globals::ExecuteSQL(statements::kLessonStatus, {QStringLiteral("default"), 1, 1, 0,
+                                                        QStringLiteral("Lesson.AVI"), 1, 0, 0, 0, 0}));
+    ASSERT_TRUE(Globals::ExecuteSQL(statements::kLessonStatusRemoval, {QStringLiteral("lesson.avi")}));
     EXPECT_EQ(apptest::scalar(db, "SELECT count(*) FROM tb_st_video"), 0);
 
     for (const char* table : {"tb_st_tm", "tb_st_test"}) {
         SCOPED_TRACE(table);
         const QString insert =
             QStringLiteral("INSERT INTO %1 (f_userid, f_kmid, f_id) VALUES (?, ?, ?)").arg(table);
-        EXPECT_TRUE(Globals::ExecuteSQL(insert, {"default", 1, 1001}));
-        EXPECT_FALSE(Globals::ExecuteSQL(insert, {"DEFAULT", 1, 1001}));
-        EXPECT_TRUE(Globals::ExecuteSQL(insert, {"other", 1, 1001}));
-        EXPECT_TRUE(Globals::ExecuteSQL(insert, {"default", 2, 1001}));
-        EXPECT_TRUE(Globals::ExecuteSQL(
+        Db* rows = Globals::s_pConnection;
+        EXPECT_TRUE(rows->exec(insert, {"default", 1, 1001}));
+        EXPECT_FALSE(rows->exec(insert, {"DEFAULT", 1, 1001}));
+        EXPECT_TRUE(rows->exec(insert, {"other", 1, 1001}));
+        EXPECT_TRUE(rows->exec(insert, {"default", 2, 1001}));
+        EXPECT_TRUE(rows->exec(
             insert + " ON CONFLICT (f_userid, f_kmid, f_id) DO UPDATE SET f_kmid = excluded.f_kmid",
             {"Default", 1, 1001}));
         EXPECT_EQ(apptest::scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 3);
@@ -422,7 +426,7 @@ TEST(Database, WriteErrorsAreSilentAndReadErrorsAreShown) {
     testsupport::ScriptedMessageBoxes boxes;
 
     // Text-file mode: statements and reads do nothing.
-    EXPECT_FALSE(Globals::ExecuteSQL("DELETE FROM tb_rawdata"));
+    EXPECT_FALSE(Globals::ExecuteSQL(statements::kInstanceRowRemoval));
     {
         Db::Query q(Globals::s_pConnection, "SELECT * FROM tb_rawdata");
         EXPECT_FALSE(q.next());
@@ -432,8 +436,10 @@ TEST(Database, WriteErrorsAreSilentAndReadErrorsAreShown) {
     apptest::writeSQLiteTemplate(lp.prog);
     Globals::OpenConnection();
     ASSERT_NE(Globals::s_pConnection, nullptr);
-    EXPECT_FALSE(Globals::ExecuteSQL("INSERT INTO no_such_table VALUES (1)"));
-    EXPECT_FALSE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (?, ?)", {1}));
+    // A statement with a value missing, and one whose table the database lacks.
+    EXPECT_FALSE(Globals::ExecuteSQL(statements::kRun, {QStringLiteral("short")}));
+    ASSERT_TRUE(Globals::s_pConnection->exec("DROP TABLE tb_localversion"));
+    EXPECT_FALSE(Globals::ExecuteSQL(statements::kUpdaterVersionRemoval, {QStringLiteral("autoupdate.exe")}));
     EXPECT_TRUE(boxes.calls().empty());
 
     {
@@ -445,7 +451,8 @@ TEST(Database, WriteErrorsAreSilentAndReadErrorsAreShown) {
     EXPECT_TRUE(boxes.calls()[0].text.contains("no_such_table"));
 
     // The second row fails to compute: the first stays read, the failure is shown once.
-    ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (5), (?)", {qint64(INT64_MIN)}));
+    ASSERT_TRUE(
+        Globals::s_pConnection->exec("INSERT INTO tb_rawdata (f_id) VALUES (5), (?)", {qint64(INT64_MIN)}));
     boxes.clear();
     {
         Db::Query q(Globals::s_pConnection, "SELECT f_id, abs(f_id) AS a FROM tb_rawdata ORDER BY rowid");
@@ -471,11 +478,11 @@ TEST(Database, WorkerStatementsNeverRunInsideAReadOrATransaction) {
     Globals::OpenConnection();
     ASSERT_NE(Globals::s_pConnection, nullptr);
     // Many single-statement commits: no need to wait for the disk on each.
-    ASSERT_TRUE(Globals::ExecuteSQL("PRAGMA synchronous = OFF"));
+    ASSERT_TRUE(Globals::s_pConnection->exec("PRAGMA synchronous = OFF"));
     {
         Db::Transaction seed(Globals::s_pConnection);
         for (int i = 0; i < 200; ++i)
-            ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (?)", {i}));
+            ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {QByteArray::number(i)}));
         ASSERT_TRUE(seed.commit());
     }
 
@@ -484,8 +491,7 @@ TEST(Database, WorkerStatementsNeverRunInsideAReadOrATransaction) {
     std::atomic<int> succeeded{0};
     auto work = [&](int base) {
         for (int i = 0; i < kPerWorker; ++i)
-            if (Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (?, ?)",
-                                    {base + i, QByteArray("work")}))
+            if (Globals::ExecuteSQL(statements::kInstanceRow, {QByteArray::number(base + i)}))
                 ++succeeded;
         --running;
     };
@@ -516,7 +522,7 @@ TEST(Database, WorkerStatementsNeverRunInsideAReadOrATransaction) {
             // Rows the workers add while a bulk save is open must survive its rollback.
             Db::Transaction t(Globals::s_pConnection);
             for (int i = 0; i < 20; ++i) {
-                Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (-1)");
+                Globals::ExecuteSQL(statements::kInstanceRow, {QByteArray("rolled back")});
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
             ++rollbacks;
@@ -540,18 +546,18 @@ TEST(Database, NestedTransactionLeavesTheDecisionToTheOuterOne) {
         Db::Transaction outer(Globals::s_pConnection);
         {
             Db::Transaction inner(Globals::s_pConnection);
-            ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (1)"));
+            ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {QByteArray("1")}));
             EXPECT_TRUE(inner.commit());
         }
-        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (2)"));
+        ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {QByteArray("2")}));
     } // rolled back: no commit
     {
         Db::Transaction t(Globals::s_pConnection);
-        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id) VALUES (3)"));
+        ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {QByteArray("3")}));
         EXPECT_TRUE(t.commit());
     }
     Globals::CloseConnection();
-    EXPECT_EQ(apptest::scalar(lp.db(), "SELECT group_concat(f_id) FROM tb_rawdata"), 3);
+    EXPECT_EQ(apptest::scalar(lp.db(), "SELECT group_concat(CAST(f_data AS TEXT)) FROM tb_rawdata"), 3);
 }
 
 TEST(Database, TemplateHoldsEveryTableAndReplacesAnOldFileWhole) {

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/instance.h"
 #include "app/korvelapp.h"
+#include "app/statements.h"
 #include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
 
@@ -80,8 +81,7 @@ TEST(InstanceGuard, DecisionTable) {
             Globals::OpenConnection();
             ASSERT_NE(Globals::s_pConnection, nullptr);
             for (const QByteArray& row : c.rows) {
-                ASSERT_TRUE(
-                    Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)", {row}));
+                ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {row}));
             }
         }
         int raised = 0;
@@ -107,10 +107,10 @@ TEST(InstanceGuard, SecondStartRaisesTheFirstAndEndsWithoutTouchingItsRecords) {
     ASSERT_NE(Globals::s_pConnection, nullptr);
     // Rows left by crashed runs, and a row of another number.
     for (const QByteArray& row : {pidBlob(ownPid()).left(3), pidBlob(deadPid())}) {
-        ASSERT_TRUE(Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (0, ?)", {row}));
+        ASSERT_TRUE(Globals::ExecuteSQL(statements::kInstanceRow, {row}));
     }
-    ASSERT_TRUE(
-        Globals::ExecuteSQL("INSERT INTO tb_rawdata (f_id, f_data) VALUES (5, ?)", {pidBlob(ownPid())}));
+    ASSERT_TRUE(Globals::s_pConnection->exec("INSERT INTO tb_rawdata (f_id, f_data) VALUES (5, ?)",
+                                             {pidBlob(ownPid())}));
 
     CKorvelApp first;
     QWidget window;
@@ -262,7 +262,7 @@ TEST(InstanceGuard, ACopyOfARunningProgramsFolderStartsAndAFolderHeldWithoutAnsw
 
     // A start while the copy's run holds its folder and answers no raise request (it has no window yet):
     // the learner is told, rather than the start ending without a word.
-    Globals::ExecuteSQL(QStringLiteral("DELETE FROM tb_rawdata WHERE f_id = 0"));
+    Globals::ExecuteSQL(statements::kInstanceRowRemoval);
     CKorvelApp second;
     EXPECT_TRUE(second.isRunning());
     ASSERT_EQ(boxes.calls().size(), 1u);

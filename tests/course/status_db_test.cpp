@@ -69,7 +69,7 @@ struct DbCourse : Course {
         return out;
     }
     static void exec(const QString& sql, const QVariantList& values = {}) {
-        ASSERT_TRUE(Globals::ExecuteSQL(sql, values)) << sql.toStdString();
+        ASSERT_TRUE(Globals::s_pConnection->exec(sql, values)) << sql.toStdString();
     }
 };
 

@@ -1,5 +1,6 @@
 // The random paper: the generator and index formula, the pools by status, the paper id, a golden paper for
 // a fixed seed, the export's division of the catalogue, and the button with its rows and list.
+#include "app/statements.h"
 #include "platform/textfile.h"
 #include "shell/htmldlg.h"
 #include "shell/randompaper.h"
@@ -273,9 +274,7 @@ TEST_F(RandomPaperRuns, EachRunsRandomPaperGetsAFreshIdAndKeepsItsResult) {
 
 TEST_F(RandomPaperRuns, AResultForAPaperIdWithAStoredRowReplacesTheRow) {
     openDatabase();
-    ASSERT_TRUE(
-        Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, "
-                                           "f_timeused, f_score) VALUES ('default', 1, 7, 5, 5, 5)")));
+    ASSERT_TRUE(Globals::ExecuteSQL(statements::kPaperResult, {QStringLiteral("default"), 1, 7, 5, 5, 5}));
     startShown();
     CTest paper;
     paper.m_nKMID = 1;

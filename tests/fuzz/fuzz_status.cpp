@@ -46,14 +46,15 @@ QVariant column(const QByteArray& line, const char* tag) {
 void fillTables(const QByteArray& bytes) {
     Db::Transaction tx(Globals::s_pConnection);
     for (const char* table : {"tb_st_tm", "tb_st_video", "tb_st_test"})
-        Globals::ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        Globals::s_pConnection->exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     for (const QByteArray& line : tagline::lines(bytes)) {
         if (line.contains("<tmid:"))
-            Globals::ExecuteSQL(QStringLiteral("INSERT OR REPLACE INTO tb_st_tm (f_userid, f_kmid, f_id, "
-                                               "f_status) VALUES ('default', ?, ?, ?)"),
-                                {column(line, "<kmid:"), column(line, "<tmid:"), column(line, "<status:")});
+            Globals::s_pConnection->exec(
+                QStringLiteral("INSERT OR REPLACE INTO tb_st_tm (f_userid, f_kmid, f_id, "
+                               "f_status) VALUES ('default', ?, ?, ?)"),
+                {column(line, "<kmid:"), column(line, "<tmid:"), column(line, "<status:")});
         if (line.contains("<filename:"))
-            Globals::ExecuteSQL(
+            Globals::s_pConnection->exec(
                 QStringLiteral(
                     "INSERT INTO tb_st_video (f_userid, f_kmid, f_filename, f_lastchange, "
                     "f_timeused, f_startpos, f_endpos, f_status) VALUES ('default', ?, ?, ?, ?, ?, "
@@ -62,7 +63,7 @@ void fillTables(const QByteArray& bytes) {
                  column(line, "<lastchange:"), column(line, "<timeused:"), column(line, "<startpos:"),
                  column(line, "<endpos:"), column(line, "<status:")});
         if (line.contains("<id:"))
-            Globals::ExecuteSQL(
+            Globals::s_pConnection->exec(
                 QStringLiteral("INSERT OR REPLACE INTO tb_st_test (f_userid, f_kmid, f_id, "
                                "f_lastchange, f_timeused, f_score) VALUES ('default', ?, ?, ?, "
                                "?, ?)"),

@@ -163,7 +163,7 @@ TEST_F(PlayerPageTest, StatusRowIsInsertedOnceThenUpdated) {
     EXPECT_TRUE(record(1003)->m_bInDB);
 
     // As the row might stand after another run; leaving the question again writes its status over it.
-    Globals::ExecuteSQL(QStringLiteral("UPDATE tb_st_tm SET f_status = 1 WHERE f_id = 1003"));
+    Globals::s_pConnection->exec(QStringLiteral("UPDATE tb_st_tm SET f_status = 1 WHERE f_id = 1003"));
     player().GotoTM(3);
     player().GotoTM(4);
     EXPECT_EQ(statusRows(), (std::vector<std::tuple<int, int, int>>{{1003, TMSTATUS_MASTERED, 2},

@@ -67,28 +67,28 @@ protected:
         if (database()) {
             openDatabase();
             const QVariantList values = {value(), value(), value(), value(), value()};
-            ASSERT_TRUE(Globals::ExecuteSQL(
+            ASSERT_TRUE(Globals::s_pConnection->exec(
                 QStringLiteral(
                     "INSERT INTO tb_st_video (f_userid, f_kmid, f_zjid, f_zsdid, f_filename, "
                     "f_lastchange, f_timeused, f_startpos, f_endpos, f_status) VALUES ('default', 1, "
                     "1, 0, 'v.1-1.avi', ?, ?, ?, ?, ?)"),
                 values));
-            ASSERT_TRUE(Globals::ExecuteSQL(
+            ASSERT_TRUE(Globals::s_pConnection->exec(
                 QStringLiteral("INSERT INTO tb_st_test (f_userid, f_kmid, f_id, f_lastchange, f_timeused, "
                                "f_score) VALUES ('default', 1, 1, ?, ?, ?)"),
                 {value(), value(), value()}));
-            ASSERT_TRUE(
-                Globals::ExecuteSQL(QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, "
-                                                   "f_zsdid, f_id, f_status) VALUES ('default', 1, 1, "
-                                                   "1, 1001, ?)"),
-                                    {value()}));
+            ASSERT_TRUE(Globals::s_pConnection->exec(
+                QStringLiteral("INSERT INTO tb_st_tm (f_userid, f_kmid, f_zjid, "
+                               "f_zsdid, f_id, f_status) VALUES ('default', 1, 1, "
+                               "1, 1001, ?)"),
+                {value()}));
             for (const char* sql :
                  {"INSERT INTO tb_randomtest (f_kmid, f_testid, f_tmindex, f_tmid, f_jifen) "
                   "VALUES (1, ?, 1, 1001, 1)",
                   "INSERT INTO tb_op_test (f_sessionid, f_opid, f_kmid, f_userid, f_id, "
                   "f_start, f_end, f_score, f_jifen) VALUES ('s', 'test', 1000, 'default', ?, "
                   "'2024-01-01 00:00:00', '2024-01-01 00:10:00', 0, 1)"})
-                ASSERT_TRUE(Globals::ExecuteSQL(QLatin1String(sql), {value()}));
+                ASSERT_TRUE(Globals::s_pConnection->exec(QLatin1String(sql), {value()}));
         } else {
             prog.writeText(QStringLiteral("pf_blue/.test.st"),
                            QStringLiteral("<id:1><lastchange:%1><timeused:%1><score:%1>\n").arg(v));
