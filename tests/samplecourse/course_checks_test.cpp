@@ -1046,4 +1046,27 @@ TEST(CourseChecks, NoFrameShowsWhatItsStepIsAboutToDo) {
     EXPECT_GE(merging, 3);
 }
 
+// An image button a dialog frame blinks (its OK, its Apply) lies inside the dialog the frame draws, not over
+// the sheet beside it.
+TEST(CourseChecks, TheButtonsADialogFrameBlinksLieInsideItsDialog) {
+    int buttons = 0;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.blink)
+            continue;
+        for (const QString& name : *row.blink) {
+            if (!name.startsWith(QLatin1String("button ")))
+                continue;
+            const QStringList at = name.mid(7).split(QLatin1Char(','));
+            const QRect& dialog = drawn(row.question).records.at(size_t(row.frame - 1)).dialog;
+            if (at.size() != 2 || dialog.isNull())
+                continue;
+            ++buttons;
+            EXPECT_TRUE(dialog.contains(QRect(at[0].toInt(), at[1].toInt(), 75, 23)))
+                << "question " << row.question << " frame " << row.frame << ": " << name.toStdString()
+                << " lies outside the dialog";
+        }
+    }
+    EXPECT_GT(buttons, 50);
+}
+
 } // namespace
