@@ -99,7 +99,8 @@ bool inDialog(const ContentItem& item) {
         QStringLiteral("mark"),    QStringLiteral("bar"),     QStringLiteral("rows"),
         QStringLiteral("columns"), QStringLiteral("outline"), QStringLiteral("tabs"),
         QStringLiteral("break"),   QStringLiteral("chart"),   QStringLiteral("title"),
-        QStringLiteral("widths"),  QStringLiteral("namebox"), QStringLiteral("toolbar")};
+        QStringLiteral("widths"),  QStringLiteral("namebox"), QStringLiteral("toolbar"),
+        QStringLiteral("select"),  QStringLiteral("ground")};
     return !window.contains(item.kind);
 }
 
@@ -121,7 +122,11 @@ std::optional<QRect> questionChart(const std::vector<SampleFrame>& frames) {
 // `items` give, the question's chart, and on a worksheet frame the cells its label names.
 void drawProgramWindow(Sketch& p, const SampleFrame& f, View view,
                        const std::vector<const ContentItem*>& items, const std::optional<QRect>& chart) {
-    const auto refs = cellReferences(f.label);
+    auto refs = selectedCells(f.label);
+    for (const ContentItem* item : items)
+        if (item->kind == QLatin1String("select"))
+            for (const auto& ref : cellReferences(item->cell))
+                refs.push_back(ref);
     std::vector<SheetTab> tabs;
     QPoint tabsAt(69, 502);
     QString book;
@@ -155,8 +160,11 @@ std::vector<QRect> noteKeepsClearOf(const SampleFrame& f, View view,
         else if (view != View::Dialog || !inDialog(*item))
             keepClear.push_back(item->rect);
     if (view == View::Worksheet)
-        for (const auto& [name, cells] : cellReferences(f.label))
+        for (const auto& [name, cells] : selectedCells(f.label))
             keepClear.push_back(cells.adjusted(0, -15, 0, 0)); // with its tag above
+    for (const ContentItem* item : items)
+        if (item->kind == QLatin1String("select"))
+            keepClear.push_back(rangeRect(item->range).adjusted(0, -15, 0, 0));
     return keepClear;
 }
 
@@ -164,6 +172,23 @@ std::vector<QRect> noteKeepsClearOf(const SampleFrame& f, View view,
 
 bool showsDialog(const QString& first) {
     return viewOf(first) == View::Dialog;
+}
+
+std::vector<std::pair<QString, QRect>> selectedCells(const QString& label) {
+    // What the step selects, goes to or drags to is selected only once it is taken: on its own frame it
+    // would give the place away.
+    static const QRegularExpression target(
+        QStringLiteral("(?:选定|选中|单击|加选|转到|拖到|从)\\s*(?:目标)?(?:单元格|区域)?\\s*([A-Za-z][1-9]"
+                       "\\d?(?::[A-Za-z][1-9]\\d?)?)"
+                       "(?![A-Za-z0-9”])"));
+    const qsizetype firstLine = label.indexOf(QLatin1Char('\n'));
+    QStringList targets;
+    if (firstLine >= 0)
+        for (auto it = target.globalMatch(label.mid(firstLine + 1)); it.hasNext();)
+            targets << it.next().captured(1).toUpper();
+    std::vector<std::pair<QString, QRect>> refs = cellReferences(label);
+    std::erase_if(refs, [&](const auto& ref) { return targets.contains(ref.first); });
+    return refs;
 }
 
 std::vector<std::pair<QString, QRect>> cellReferences(const QString& text) {

@@ -64,5 +64,8 @@ bool showsDialog(const QString& first);
 // The cell references ("B3") and ranges ("A2:E5") a text names, as frame rectangles of the drawn cell
 // grid; references outside the visible grid are left out.
 std::vector<std::pair<QString, QRect>> cellReferences(const QString& text);
+// The cells a frame whose label is `label` shows selected: those its label names, but for those its step
+// is yet to select or drag to.
+std::vector<std::pair<QString, QRect>> selectedCells(const QString& label);
 
 } // namespace samplecourse

@@ -23,7 +23,8 @@ const QStringList& contentKinds() {
         QStringLiteral("patterns"), QStringLiteral("checks"),  QStringLiteral("rows"),
         QStringLiteral("columns"),  QStringLiteral("outline"), QStringLiteral("tabs"),
         QStringLiteral("break"),    QStringLiteral("chart"),   QStringLiteral("title"),
-        QStringLiteral("widths"),   QStringLiteral("namebox"), QStringLiteral("toolbar")};
+        QStringLiteral("widths"),   QStringLiteral("namebox"), QStringLiteral("toolbar"),
+        QStringLiteral("select"),   QStringLiteral("ground")};
     return kinds;
 }
 
@@ -167,7 +168,7 @@ FrameContents parseFrameContents(const QString& text, const QString& fileName) {
         item.kind = cells[2];
         if (!contentKinds().contains(item.kind))
             return fail(row.line, QStringLiteral("unknown kind \"%1\"").arg(item.kind));
-        if (item.kind == QLatin1String("format")) {
+        if (item.kind == QLatin1String("format") || item.kind == QLatin1String("select")) {
             static const QRegularExpression rangeShape(
                 QStringLiteral("^([A-K])([1-9]\\d?)(?::([A-K])([1-9]\\d?))?$"));
             const QRegularExpressionMatch m = rangeShape.match(cells[3]);
@@ -181,8 +182,9 @@ FrameContents parseFrameContents(const QString& text, const QString& fileName) {
                 return fail(row.line, QStringLiteral("cell range \"%1\"").arg(cells[3]));
             item.cell = cells[3];
             item.range = QRect(first, last);
-            if (const QString why = parseCellFormat(cells[4], item.format); !why.isEmpty())
-                return fail(row.line, why);
+            if (item.kind == QLatin1String("format"))
+                if (const QString why = parseCellFormat(cells[4], item.format); !why.isEmpty())
+                    return fail(row.line, why);
         } else if (item.kind == QLatin1String("cells") || item.kind == QLatin1String("rows") ||
                    item.kind == QLatin1String("columns") || item.kind == QLatin1String("outline") ||
                    item.kind == QLatin1String("widths")) {

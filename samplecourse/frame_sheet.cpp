@@ -466,6 +466,8 @@ void drawSheetItem(Sketch& p, const ContentItem& item, const QString& text,
         drawToolbarStrip(p, item.rect, text);
     else if (kind == QLatin1String("mark"))
         drawMark(p, r, text);
+    else if (kind == QLatin1String("ground"))
+        p.fillRect(r, QColor(0x80, 0x80, 0x80)); // the program's workspace with no workbook open in it
 }
 
 void drawQuestionChart(Sketch& p, const QRect& box, const std::vector<const ContentItem*>& items) {

@@ -288,6 +288,7 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
         if (tab.colour.isValid() && tab.selected)
             p.fillRect(QRect(r.left() + 8, r.bottom() - 2, r.width() - 15, 3), tab.colour);
         p.setPen(QColor(0x10, 0x10, 0x10));
+        p.setFont(uiFont(12, tab.active));
         p.write(r, Qt::AlignCenter, tab.name);
     }
     drawTabScrollButtons(p);

@@ -332,8 +332,16 @@ void CKorvelDlg::paintEvent(QPaintEvent*) {
     p.fillRect(0, 0, kFrame, h, kFrameColour);
     p.fillRect(0, h - kFrame, w, kFrame, kFrameColour);
     p.fillRect(w - kFrame, 0, kFrame, h, kFrameColour);
-    if (m_pBmpTitle)
-        p.drawPixmap(kFrame, kFrame, *m_pBmpTitle, 0, 0, w - 2 * kFrame, kCaption);
+    if (m_pBmpTitle) {
+        const int strip = w - 2 * kFrame;
+        p.drawPixmap(kFrame, kFrame, *m_pBmpTitle, 0, 0, strip, kCaption);
+        // Spread over a screen wider than the picture, the strip goes on in the picture's last column, so
+        // that no unpainted band is left beside it.
+        const int drawn = std::min(strip, int(m_pBmpTitle->width()));
+        if (drawn > 0 && drawn < strip)
+            p.drawPixmap(QRect(kFrame + drawn, kFrame, strip - drawn, kCaption), *m_pBmpTitle,
+                         QRect(drawn - 1, 0, 1, kCaption));
+    }
 }
 
 void CKorvelDlg::resizeEvent(QResizeEvent* event) {

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextDocument>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -131,6 +133,43 @@ TEST_F(ExamTest, StartShowsEntryOneCentredInTestModeWithPanelAndHost) {
     EXPECT_EQ(label(panel), QStringLiteral("剩余50分钟"));
     EXPECT_TRUE(panel.IsClockRunning());
 }
+
+// Spread over the screen for an exam, the window keeps only the lowest rows of its title strip on screen,
+// above the host; the strip runs across the whole screen however much wider than the title picture it is.
+class ExamScreenTest : public ExamTest, public testing::WithParamInterface<QSize> {};
+
+TEST_P(ExamScreenTest, TheTitleStripsLowestRowsSpanTheWholeScreenAboveTheExam) {
+    const QSize screen = GetParam();
+    const QColor band(30, 140, 60);
+    prog.writeBytes(QStringLiteral("pf_blue/img/bk_title.jpg"), pagetest::picture({1017, 47}, band, "JPG"));
+    systeminfo::setScreenSize(screen);
+    startShown();
+    startExam(makePaper(40));
+    ASSERT_EQ(dlg->size(), screen);
+    QWindow* handle = dlg->windowHandle();
+    // The window as the platform composed it once it has been drawn at the screen's size.
+    QImage shot;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        shot = handle->screen()->grabWindow(handle->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return shot.size() == screen;
+    }));
+    QString off;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QColor px = shot.pixelColor(x, y);
+            if (off.isEmpty() && std::abs(px.red() - band.red()) + std::abs(px.green() - band.green()) +
+                                         std::abs(px.blue() - band.blue()) >
+                                     30)
+                off = QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(px.name());
+        }
+    EXPECT_TRUE(off.isEmpty()) << off.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ExamScreenTest, testing::Values(QSize(1280, 1024), QSize(1024, 768)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
 
 // The panel shows a task as the exercise player does: a catalogue line break is a line break, and the
 // caption names the entry from the start, not only after the first move.

@@ -450,9 +450,9 @@ TEST(CourseFrames, WorksheetFramesShowTheCellGridAndKeepTheStepTextClearOfTheHin
 }
 
 TEST(CourseFrames, NamedCellsRangesChartsAndDialogsAreDrawnWhereTheQuestionsTakeThem) {
-    // 1035 frame 1 names B3, which the question takes at 107..181, 182..201: the cell is framed dark
-    // there and tagged with its reference just above it; the name box shows it.
-    const QImage b3 = questionFrame(1035, 1);
+    // 1035 frame 2 shows B3, which the step before selected and the question takes at 107..181, 182..201:
+    // the cell is framed dark there and tagged with its reference just above it; the name box shows it.
+    const QImage b3 = questionFrame(1035, 2);
     ASSERT_EQ(b3.size(), QSize(800, 600));
     EXPECT_LT(shade(b3, 143, 183), 90) << "the top edge of B3";
     EXPECT_LT(shade(b3, 108, 191), 90) << "the left edge of B3";

@@ -933,3 +933,140 @@ TEST(CourseChecks, TaskAndStepTextsNameTheirPlacesWithoutTheOutlines) {
         }
     EXPECT_GT(notes, 500);
 }
+
+namespace coursechecks {
+
+// Whether a step saves the workbook as it stands (File > Save, the Save button, Ctrl+S): under the name the
+// title bar already shows, nothing on the screen changes.
+bool savesInPlace(const playtest::Row& row) {
+    if (row.actions.empty())
+        return false;
+    const playtest::Action& a = row.actions.back();
+    if (a.verb == playtest::Verb::Key)
+        return a.key == Qt::Key_S && a.modifiers == Qt::ControlModifier;
+    QString name;
+    if (a.verb == playtest::Verb::Menu)
+        name = QStringLiteral("%1_%2").arg(a.target).arg(a.item, 2, 10, QLatin1Char('0'));
+    else if (a.verb == playtest::Verb::Tb)
+        name = QStringLiteral("%1_%2").arg(a.target).arg(a.item, 2, 10, QLatin1Char('0'));
+    const samplecourse::Caption* item = samplecourse::captionTable().find(name);
+    return item && item->caption.startsWith(QStringLiteral("保存"));
+}
+
+} // namespace coursechecks
+
+namespace {
+
+using namespace coursechecks;
+
+// The finished picture shows what the last step did: it differs from the frame before it, unless every way
+// of taking that step saves the workbook in place.
+TEST(CourseChecks, EveryFinishShowsWhatItsLastStepChanged) {
+    int finishes = 0;
+    for (const samplecourse::TableQuestion& q : courseQuestions()) {
+        const int last = int(q.frames.size()) - 1; // the frame whose step leads to the finish
+        bool visible = false, steps = false;
+        for (const playtest::Row& row : playtest::playTable())
+            if (row.accepted() && row.question == q.id && row.frame == last) {
+                steps = true;
+                visible = visible || !savesInPlace(row);
+            }
+        if (!steps || !visible || q.frames[size_t(last)].label.contains(QStringLiteral("演示")))
+            continue;
+        ++finishes;
+        const Drawn& d = drawn(q.id);
+        ASSERT_EQ(d.images.size(), q.frames.size());
+        EXPECT_NE(d.images[size_t(last)], d.images[size_t(last - 1)])
+            << "question " << q.id << ": the finish is the picture of frame " << last;
+    }
+    EXPECT_GT(finishes, 150);
+}
+
+// The cells a step selects (a click on one cell, a range dragged over, a reference typed into the name box)
+// are not yet selected on its own frame: no selection tag there names them or lies over them. The frame's
+// cells are not yet merged where its step is the merge button.
+TEST(CourseChecks, NoFrameShowsWhatItsStepIsAboutToDo) {
+    static const QRegularExpression reference(QStringLiteral("^[A-Z][1-9]\\d?(:[A-Z][1-9]\\d?)?$"));
+    int selecting = 0, merging = 0;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.accepted() || row.actions.empty())
+            continue;
+        const samplecourse::TableQuestion* q = questionOf(row.question);
+        ASSERT_NE(q, nullptr);
+        if (q->frames[size_t(row.frame - 1)].label.contains(QStringLiteral("演示")))
+            continue;
+        const playtest::Action& a = row.actions.back();
+        SCOPED_TRACE(row.source.toStdString());
+        // What the step selects, as frame rectangles: a named range, or the rectangle a drag spans.
+        QString named;
+        std::optional<QRect> spanned;
+        for (const playtest::Action& typed : row.actions)
+            if (typed.verb == playtest::Verb::Type && typed.at.x1 < 112 && typed.at.y1 >= 100 &&
+                typed.at.y1 <= 122 && reference.match(typed.text.toUpper()).hasMatch())
+                named = typed.text.toUpper();
+        if (a.verb == playtest::Verb::Click && a.at.isArea && a.at.x2 - a.at.x1 <= 80 &&
+            a.at.y2 - a.at.y1 <= 25 && a.at.y1 >= 144 && a.at.y2 < 500 && a.at.x1 >= 35)
+            spanned = QRect(QPoint(a.at.x1, a.at.y1), QPoint(a.at.x2, a.at.y2));
+        else if (a.verb == playtest::Verb::Range)
+            spanned = QRect(QPoint(a.at.x1, a.at.y1), QPoint(a.to.x1, a.to.y1)).normalized();
+        const Drawn& d = drawn(row.question);
+        const samplecourse::FrameRecord& r = d.records.at(size_t(row.frame - 1));
+        if (named.size() || (spanned && r.dialog.isNull())) {
+            ++selecting;
+            for (const samplecourse::PlacedText& t : r.placed) {
+                if (t.rect.top() < 124 || !reference.match(t.text).hasMatch())
+                    continue;
+                EXPECT_NE(t.text, named)
+                    << "frame " << row.frame << " shows " << named.toStdString() << " selected";
+                const auto tagged = samplecourse::cellReferences(t.text);
+                if (spanned && !tagged.empty()) {
+                    const QRect shape = tagged.front().second;
+                    EXPECT_FALSE(shape.adjusted(-15, -15, 15, 15).contains(*spanned) &&
+                                 spanned->adjusted(-15, -15, 15, 15).contains(shape))
+                        << "frame " << row.frame << " shows " << t.text.toStdString()
+                        << ", which its step selects, selected";
+                }
+            }
+        }
+        if (a.verb == playtest::Verb::Tb && a.target == QLatin1String("format") &&
+            samplecourse::captionTable().find(
+                QStringLiteral("format_%1").arg(a.item, 2, 10, QLatin1Char('0'))) &&
+            samplecourse::captionTable()
+                .find(QStringLiteral("format_%1").arg(a.item, 2, 10, QLatin1Char('0')))
+                ->caption.startsWith(QStringLiteral("合并"))) {
+            ++merging;
+            for (const samplecourse::ContentItem* item :
+                 samplecourse::frameContents().on(row.question, row.frame))
+                EXPECT_FALSE(item->kind == QLatin1String("format") && item->format.merge)
+                    << "frame " << row.frame << " shows " << item->cell.toStdString()
+                    << " merged before its step merges it (frame_contents.tsv line " << item->line << ")";
+        }
+    }
+    EXPECT_GT(selecting, 30);
+    EXPECT_GE(merging, 3);
+}
+
+// An image button a dialog frame blinks (its OK, its Apply) lies inside the dialog the frame draws, not over
+// the sheet beside it.
+TEST(CourseChecks, TheButtonsADialogFrameBlinksLieInsideItsDialog) {
+    int buttons = 0;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.blink)
+            continue;
+        for (const QString& name : *row.blink) {
+            if (!name.startsWith(QLatin1String("button ")))
+                continue;
+            const QStringList at = name.mid(7).split(QLatin1Char(','));
+            const QRect& dialog = drawn(row.question).records.at(size_t(row.frame - 1)).dialog;
+            if (at.size() != 2 || dialog.isNull())
+                continue;
+            ++buttons;
+            EXPECT_TRUE(dialog.contains(QRect(at[0].toInt(), at[1].toInt(), 75, 23)))
+                << "question " << row.question << " frame " << row.frame << ": " << name.toStdString()
+                << " lies outside the dialog";
+        }
+    }
+    EXPECT_GT(buttons, 50);
+}
+
+} // namespace
