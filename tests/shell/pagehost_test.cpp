@@ -1,5 +1,6 @@
 // The page host in a real offscreen browser: confinement, code page, conditional comments, event maps,
 // bound values and reserved keys.
+#include "platform/coursemarkup.h"
 #include "platform/input.h"
 #include "platform/pagehost.h"
 #include "platform/skinscheme.h"
@@ -13,10 +14,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -620,6 +624,52 @@ TEST_F(PageHostTest, NothingOutsideTheSkinFolderIsShown) {
         EXPECT_FALSE(
             text(QStringLiteral("document.documentElement.innerText")).contains(QStringLiteral("不该看到")));
     }
+}
+
+// Every picture path a course text keeps resolves, as the engine itself resolves it against a page four
+// folders deep, inside that page's folder.
+TEST_F(PageHostTest, KeptPicturePathsResolveInsideThePagesFolder) {
+    prog.writeText(QStringLiteral("pf_blue/d1/d2/d3/d4/page.htm"),
+                   QStringLiteral("<html><body>深</body></html>"));
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("d1/d2/d3/d4/page.htm"))));
+    const char* const paths[] = {
+        "img/a.png",
+        "img\\a.png",
+        "img/../a.png",
+        "img/%f/../a.png",
+        "a%2fb/../x.png",
+        "%f/../../x",
+        "%F/../../x",
+        "img/%/../../../x",
+        "img/%f/../../../cfg.ini",
+        "img/3f%/../../../cfg.ini",
+        "a%2fb/../../x",
+        "a%5cb/../../x",
+        "i%5cmg/%23/../../../cfg.ini",
+        "img/.%2E/%2e./x",
+        "img/%2e%2E/..\\..\\cfg.ini",
+        "img/%3f/../../x",
+        "img/a.png?../../../x",
+        "img/%%32e%%32e/../../x",
+        "./img/./../../x",
+        "img//../../x",
+    };
+    static const QRegularExpression src(QStringLiteral("src=\"([^\"]*)\""));
+    int kept = 0;
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        const QRegularExpressionMatch m =
+            src.match(courseMarkup(QStringLiteral("<img src=\"%1\">").arg(QString::fromUtf8(path))));
+        if (!m.hasMatch())
+            continue;
+        ++kept;
+        const QString url = m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QString resolved =
+            text(QStringLiteral("new URL(%1[0], location.href).pathname")
+                     .arg(QString::fromUtf8(QJsonDocument(QJsonArray{url}).toJson(QJsonDocument::Compact))));
+        EXPECT_TRUE(resolved.startsWith(QStringLiteral("/d1/d2/d3/d4/"))) << resolved.toStdString();
+    }
+    EXPECT_GE(kept, 5);
 }
 
 TEST_F(PageHostTest, ReservedKeysReachTheRelayButNeverThePage) {
