@@ -8,6 +8,7 @@
 #include "tests/shell/pagetest.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -624,6 +626,63 @@ TEST_F(PageHostTest, NothingOutsideTheSkinFolderIsShown) {
         EXPECT_FALSE(
             text(QStringLiteral("document.documentElement.innerText")).contains(QStringLiteral("不该看到")));
     }
+}
+
+// A page's script boxes and a "beforeunload" handler that objects to leaving: no box of the engine's shows,
+// the program's navigation goes on and the host closes. A box that did show is noted and dismissed, so
+// that it fails the case instead of holding the test.
+TEST_F(PageHostTest, NoPageShowsABoxOrHoldsTheProgramsNavigationAndClose) {
+    QStringList boxes;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<QDialog*>(w)) {
+                boxes << w->windowTitle();
+                qobject_cast<QDialog*>(w)->reject();
+            }
+    });
+    watch.start(50);
+    const struct {
+        const char* what;
+        QString script;
+    } cases[] = {
+        {"alert", QStringLiteral("alert('提示');")},
+        {"confirm", QStringLiteral("confirm('确定？');")},
+        {"prompt", QStringLiteral("prompt('输入', 'x');")},
+        {"beforeunload", QStringLiteral("window.onbeforeunload=function(){return '留下';};")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        prog.writeText(
+            QStringLiteral("pf_blue/asks.htm"),
+            QStringLiteral("<html><body><p id=\"here\">页</p><button id=\"ask\" onclick=\"%1\">问</button>"
+                           "</body></html>")
+                .arg(c.script.toHtmlEscaped()));
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("asks.htm"))));
+        // The learner's own click: the engine asks before leaving only a page the learner has used.
+        pagetest::js(*host, QStringLiteral("window.asked=0;document.getElementById('ask')."
+                                           "addEventListener('click',function(){++window.asked;});"));
+        ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#ask")));
+        ASSERT_TRUE(pagetest::waitUntil(
+            [&] { return pagetest::js(*host, QStringLiteral("window.asked")).toInt() == 1; }));
+        EXPECT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+        EXPECT_TRUE(host->url().path().endsWith(QStringLiteral("/page.htm")));
+        EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), "");
+    }
+
+    // The host closes with such a page shown.
+    boxes.clear();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("asks.htm"))));
+    ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#ask")));
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] { return text(QStringLiteral("typeof window.onbeforeunload")) == QStringLiteral("function"); }));
+    QPointer<QWebEngineView> view = host->view();
+    host->close();
+    host.reset();
+    EXPECT_TRUE(view.isNull());
+    pagetest::pause(300);
+    EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), "");
 }
 
 // Every picture path a course text keeps resolves, as the engine itself resolves it against a page four
