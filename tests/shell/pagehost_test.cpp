@@ -848,8 +848,11 @@ TEST_F(PageHostTest, AKeyOrButtonHeldDownIsOnePress) {
     QWidget* input = pagetest::inputWidget(*host);
     ulong stamp = 5000000;
     const auto send = [&](QEvent::Type type, Qt::Key key, ulong at) {
-        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-        QKeyEvent ev(type, key, Qt::NoModifier, key == Qt::Key_Space ? 65 : 36, 0, 0, text);
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ")
+                             : key == Qt::Key_A   ? QStringLiteral("a")
+                                                  : QStringLiteral("\r");
+        const quint32 scanCode = key == Qt::Key_Space ? 65 : key == Qt::Key_A ? 38 : 36;
+        QKeyEvent ev(type, key, Qt::NoModifier, scanCode, 0, 0, text);
         ev.setTimestamp(at);
         QApplication::sendEvent(input, &ev);
     };
@@ -872,11 +875,25 @@ TEST_F(PageHostTest, AKeyOrButtonHeldDownIsOnePress) {
             send(QEvent::KeyRelease, key, stamp += 40);
         };
     };
+    // Space goes down, then another key; their releases come in the order given. Each key's own stroke.
+    const auto overlapping = [&](bool spaceUpFirst) {
+        return [&, spaceUpFirst] {
+            ASSERT_TRUE(pagetest::focus(*host, QStringLiteral("#btnStart")));
+            const int downs = seen("keydown");
+            send(QEvent::KeyPress, Qt::Key_Space, stamp += 1000);
+            send(QEvent::KeyPress, Qt::Key_A, stamp += 40);
+            ASSERT_TRUE(pagetest::waitUntil([&] { return seen("keydown") == downs + 2; }));
+            send(QEvent::KeyRelease, spaceUpFirst ? Qt::Key_Space : Qt::Key_A, stamp += 40);
+            send(QEvent::KeyRelease, spaceUpFirst ? Qt::Key_A : Qt::Key_Space, stamp += 40);
+        };
+    };
     const struct {
         const char* what;
         std::function<void()> learner;
     } cases[] = {
         {"Space held", hold(Qt::Key_Space, 12, false)},
+        {"Space released while another key is down", overlapping(true)},
+        {"Space released after another key's stroke", overlapping(false)},
         {"Enter held", hold(Qt::Key_Return, 12, false)},
         {"Space held, each repeat's press late", hold(Qt::Key_Space, 4, true)},
         {"Enter held, each repeat's press late", hold(Qt::Key_Return, 4, true)},
