@@ -165,7 +165,8 @@ bool under(const QString& path, const QString& base) {
 // climb out shows instead of stopping at the root.
 bool staysInSkinFolder(const QString& value) {
     QString url = value.trimmed();
-    for (QChar c : QUrl::fromPercentEncoding(url.toUtf8()))
+    // Escapes decoded as a URL's reader decodes them: a "%" that starts no escape is itself.
+    for (QChar c : QUrl::fromPercentEncoding(QUrl(url, QUrl::TolerantMode).toEncoded()))
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(':'))
             return false;
     url.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -122,32 +122,3 @@ TEST(CourseMarkup, StylesThatReachOutsideTheTextsBoxAreDropped) {
                   "<div>层</div>");
     }
 }
-
-// Paths that climb out of the page's folder as the engine resolves them: an escape that is no escape stays
-// as written, and an escaped slash or backslash stays inside its segment.
-TEST(CourseMarkup, PathsAreJudgedAsTheEngineResolvesThem) {
-    const char* const climbing[] = {
-        "%f/../../x",
-        "%F/../../x",
-        "img/%/../../../x",
-        "img/%f/../../../cfg.ini",
-        "img/3f%/../../../cfg.ini",
-        "a%2fb/../../x",
-        "a%5cb/../../x",
-        "i%5cmg/%23/../../../cfg.ini",
-        "img/.%2E/%2e./x",
-        "img/%2e%2E/..%5c..%5ccfg.ini",
-    };
-    for (const char* path : climbing) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(courseMarkup(QStringLiteral("<img src=\"%1\">").arg(QString::fromUtf8(path))).toStdString(),
-                  "<img>");
-    }
-    const Case kept[] = {
-        {"an escape that is no escape, inside", "<img src=\"img/%f/../a.png\">",
-         "<img src=\"img/%f/../a.png\">"},
-        {"an escaped slash inside one segment", "<img src=\"a%2fb/../x.png\">",
-         "<img src=\"a%2fb/../x.png\">"},
-    };
-    expectCases(kept, std::size(kept));
-}

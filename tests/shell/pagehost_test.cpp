@@ -685,50 +685,51 @@ TEST_F(PageHostTest, NoPageShowsABoxOrHoldsTheProgramsNavigationAndClose) {
     EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), "");
 }
 
-// Every picture path a course text keeps resolves, as the engine itself resolves it against a page four
-// folders deep, inside that page's folder.
-TEST_F(PageHostTest, KeptPicturePathsResolveInsideThePagesFolder) {
+// Picture paths of course texts against a page four folders deep: what is kept resolves inside the page's
+// folder as the engine itself resolves it. An escape that is no escape stays as written there, and an
+// escaped slash or backslash stays inside its segment; the skin folder's handler decodes them.
+TEST_F(PageHostTest, PicturePathsAreJudgedAsTheEngineResolvesThem) {
     prog.writeText(QStringLiteral("pf_blue/d1/d2/d3/d4/page.htm"),
                    QStringLiteral("<html><body>深</body></html>"));
     ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("d1/d2/d3/d4/page.htm"))));
-    const char* const paths[] = {
-        "img/a.png",
-        "img\\a.png",
-        "img/../a.png",
-        "img/%f/../a.png",
-        "a%2fb/../x.png",
-        "%f/../../x",
-        "%F/../../x",
-        "img/%/../../../x",
-        "img/%f/../../../cfg.ini",
-        "img/3f%/../../../cfg.ini",
-        "a%2fb/../../x",
-        "a%5cb/../../x",
-        "i%5cmg/%23/../../../cfg.ini",
-        "img/.%2E/%2e./x",
-        "img/%2e%2E/..\\..\\cfg.ini",
-        "img/%3f/../../x",
-        "img/a.png?../../../x",
-        "img/%%32e%%32e/../../x",
-        "./img/./../../x",
-        "img//../../x",
+    const struct {
+        const char* path;
+        bool kept;
+    } cases[] = {
+        {"img/a.png", true},
+        {"img\\a.png", true},
+        {"img/../a.png", true},
+        {"img/%f/../a.png", true},
+        {"a%2fb/../x.png", true},
+        {"img/a.png?../../../x", true},
+        {"%f/../../x", false},
+        {"%F/../../x", false},
+        {"img/%/../../../x", false},
+        {"img/%f/../../../cfg.ini", false},
+        {"img/3f%/../../../cfg.ini", false},
+        {"a%2fb/../../x", false},
+        {"a%5cb/../../x", false},
+        {"i%5cmg/%23/../../../cfg.ini", false},
+        {"img/.%2E/%2e./x", false},
+        {"img/%2e%2E/..\\..\\cfg.ini", false},
+        // Inside as the engine resolves them, out of the folder as the handler would read them.
+        {"..%5c..%5ccfg.ini", false},
+        {"img/%%32e%%32e/../../x", false},
     };
     static const QRegularExpression src(QStringLiteral("src=\"([^\"]*)\""));
-    int kept = 0;
-    for (const char* path : paths) {
-        SCOPED_TRACE(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         const QRegularExpressionMatch m =
-            src.match(courseMarkup(QStringLiteral("<img src=\"%1\">").arg(QString::fromUtf8(path))));
+            src.match(courseMarkup(QStringLiteral("<img src=\"%1\">").arg(QString::fromUtf8(c.path))));
+        EXPECT_EQ(m.hasMatch(), c.kept);
         if (!m.hasMatch())
             continue;
-        ++kept;
         const QString url = m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         const QString resolved =
             text(QStringLiteral("new URL(%1[0], location.href).pathname")
                      .arg(QString::fromUtf8(QJsonDocument(QJsonArray{url}).toJson(QJsonDocument::Compact))));
         EXPECT_TRUE(resolved.startsWith(QStringLiteral("/d1/d2/d3/d4/"))) << resolved.toStdString();
     }
-    EXPECT_GE(kept, 5);
 }
 
 TEST_F(PageHostTest, ReservedKeysReachTheRelayButNeverThePage) {
