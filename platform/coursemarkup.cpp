@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QUrl>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -166,12 +165,50 @@ std::optional<QString> decodedUrl(const QString& raw) {
     return out;
 }
 
+// A URL's text with each escape of two hex digits decoded, as a URL's reader decodes it; a "%" that starts
+// no such escape stays as it is, and so does what follows it.
+QString percentDecoded(const QString& text) {
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 2 < in.size() && isAsciiHexDigit(char16_t(uchar(in[i + 1]))) &&
+            isAsciiHexDigit(char16_t(uchar(in[i + 2])))) {
+            out += char(QByteArray::fromHex(in.mid(i + 1, 2)).at(0));
+            i += 2;
+        } else {
+            out += in[i];
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+// True when a relative path, split into segments at its slashes only, never climbs above the folder it
+// starts in. A segment of one or two dots counts as such with each dot written as itself or as an escape
+// "%2e" in either case, as the URL standard has it; an empty segment counts as none, so that a climb
+// after it is never taken for less than it is.
+bool staysInStartFolder(const QString& path) {
+    int depth = 0;
+    for (const QString& segment : path.split(QLatin1Char('/'))) {
+        const QString s = segment.trimmed().toLower().replace(QLatin1String("%2e"), QLatin1String("."));
+        if (s == QLatin1String(".."))
+            --depth;
+        else if (!s.isEmpty() && s != QLatin1String("."))
+            ++depth;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
 // A picture of the skin folder named relative to the page, which lies in that folder: the URL to write
 // for it, with the backslashes the course's own paths use written as slashes; nullopt for anything else.
 // The path is the part before the first "?" or "#" as written: the engine keeps an escaped "%3f" or "%23"
-// in the path, with the ".." segments after it. The checks see that path as the skin folder's handler
-// does, with its escapes decoded and backslashes as separators: no scheme, no host, no absolute path, no
-// control character, no character that no course file's name can hold, and no ".." that climbs out.
+// in the path, with the ".." segments after it. The path must stay in the page's folder read both ways:
+// as the engine resolves it against the page (only a slash separates, an escape stays inside its segment,
+// "%2e" is a dot) and as the skin folder's handler reads what the engine asks for (its escapes decoded,
+// backslashes as separators). And it holds no scheme, no host, no absolute path, no control character and
+// no character that no course file's name can hold.
 std::optional<QString> skinPictureUrl(const QString& raw) {
     const std::optional<QString> decoded = decodedUrl(raw);
     if (!decoded)
@@ -180,13 +217,14 @@ std::optional<QString> skinPictureUrl(const QString& raw) {
     url.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (url.isEmpty())
         return std::nullopt;
-    for (QChar c : QUrl::fromPercentEncoding(url.toUtf8()))
+    for (QChar c : percentDecoded(url))
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(':'))
             return std::nullopt;
     qsizetype pathEnd = 0;
     while (pathEnd < url.size() && url[pathEnd] != QLatin1Char('?') && url[pathEnd] != QLatin1Char('#'))
         ++pathEnd;
-    QString path = QUrl::fromPercentEncoding(url.left(pathEnd).toUtf8());
+    const QString asWritten = url.left(pathEnd);
+    QString path = percentDecoded(asWritten);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.startsWith(QLatin1Char('/')))
         return std::nullopt;
@@ -195,16 +233,8 @@ std::optional<QString> skinPictureUrl(const QString& raw) {
     for (QChar c : path)
         if (QStringView(u"?*\"<>|").contains(c))
             return std::nullopt;
-    int depth = 0;
-    for (const QString& segment : path.split(QLatin1Char('/'))) {
-        const QString s = segment.trimmed();
-        if (s == QLatin1String(".."))
-            --depth;
-        else if (!s.isEmpty() && s != QLatin1String("."))
-            ++depth;
-        if (depth < 0)
-            return std::nullopt;
-    }
+    if (!staysInStartFolder(asWritten) || !staysInStartFolder(path))
+        return std::nullopt;
     return url;
 }
 
@@ -252,19 +282,111 @@ std::optional<QString> decodedAttribute(const QString& raw) {
     return out;
 }
 
-// A style that only formats: no function or rule that fetches a file or runs anything, and no escape
-// that could spell one.
+// The properties a course text's style may set: how its own words and their box look. None of them takes
+// the box or anything of it out of the flow, lays it over other content, hides it, moves it after layout
+// or changes what takes a click; the box grows with what it holds and never shows less than that.
+const QSet<QString>& formattingProperties() {
+    static const QSet<QString> names = nameSet(
+        {"color",          "background-color", "font-family",     "font-size",       "font-style",
+         "font-weight",    "font-variant",     "text-decoration", "text-align",      "text-transform",
+         "vertical-align", "white-space",      "letter-spacing",  "word-spacing",    "list-style-type",
+         "border",         "border-top",       "border-right",    "border-bottom",   "border-left",
+         "border-width",   "border-style",     "border-color",    "border-collapse", "border-spacing",
+         "padding",        "padding-top",      "padding-right",   "padding-bottom",  "padding-left",
+         "margin",         "margin-top",       "margin-right",    "margin-bottom",   "margin-left"});
+    return names;
+}
+
+// The properties above whose values may hold lengths: a length elsewhere (a decoration's thickness, an
+// alignment's shift) could draw outside the box. A number without a unit is a length too: pages without a
+// document type read "vertical-align: 500" as pixels.
+bool takesLengths(const QString& property) {
+    return property == QLatin1String("font-size") || property == QLatin1String("letter-spacing") ||
+           property == QLatin1String("word-spacing") || property == QLatin1String("border-spacing") ||
+           property.startsWith(QLatin1String("padding")) || property.startsWith(QLatin1String("margin")) ||
+           (property.startsWith(QLatin1String("border")) && property != QLatin1String("border-style") &&
+            property != QLatin1String("border-color") && property != QLatin1String("border-collapse"));
+}
+
+bool isNameChar(QChar c) {
+    return isAsciiLetter(c.unicode()) || isAsciiDigit(c.unicode()) || c == QLatin1Char('-') ||
+           c == QLatin1Char('_') || (c.unicode() >= 0x80 && c.isLetterOrNumber());
+}
+
+// A property's value made only of plain words (keywords, font names, quoted or not), colours ("#hex" and
+// the colour functions), commas, "!important" and numbers that are not negative, with a unit only where
+// the property takes lengths (and the weights of "font-weight"). No other function (which could fetch,
+// compute a negative length or read the page's values), no comment, no escape and no "/" (the shorthand
+// "font: 12px/0" sets a line height).
+bool isFormattingValue(const QString& v, const QString& property) {
+    const bool lengths = takesLengths(property);
+    if (v.trimmed().isEmpty())
+        return false;
+    for (qsizetype i = 0; i < v.size();) {
+        const QChar c = v[i];
+        if (isSpace(c) || c == QLatin1Char(',')) {
+            ++i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype close = v.indexOf(c, i + 1);
+            if (close < 0)
+                return false;
+            i = close + 1;
+        } else if (c == QLatin1Char('#')) {
+            ++i;
+            while (i < v.size() && isAsciiHexDigit(v[i]))
+                ++i;
+        } else if (isAsciiDigit(c.unicode()) || c == QLatin1Char('.')) {
+            while (i < v.size() && (isAsciiDigit(v[i].unicode()) || v[i] == QLatin1Char('.')))
+                ++i;
+            const qsizetype unit = i;
+            while (i < v.size() && (isAsciiLetter(v[i].unicode()) || v[i] == QLatin1Char('%')))
+                ++i;
+            if (!lengths && (i > unit || property != QLatin1String("font-weight")))
+                return false;
+        } else if (c == QLatin1Char('!') && v.mid(i + 1, 9) == QLatin1String("important")) {
+            i += 10;
+        } else if (isNameChar(c) && c != QLatin1Char('-') && !isAsciiDigit(c.unicode())) {
+            const qsizetype from = i;
+            while (i < v.size() && isNameChar(v[i]))
+                ++i;
+            if (i < v.size() && v[i] == QLatin1Char('(')) {
+                static const QSet<QString> colours = nameSet({"rgb", "rgba", "hsl", "hsla"});
+                if (!colours.contains(v.mid(from, i - from)))
+                    return false;
+                for (++i; i < v.size() && v[i] != QLatin1Char(')'); ++i)
+                    if (!isAsciiDigit(v[i].unicode()) && !QStringView(u"., %").contains(v[i]))
+                        return false;
+                if (i >= v.size())
+                    return false;
+                ++i;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A style that only formats the text's own box: each declaration sets a property of the list above to a
+// plain value. The value is judged as the engine reads the attribute, references decoded, and in lower
+// case as the engine reads property names and keywords.
 bool isFormattingStyle(const QString& raw) {
     const std::optional<QString> value = decodedAttribute(raw);
     if (!value)
         return false;
-    const QString v = value->toLower();
-    static const char* const refused[] = {"url",        "image", "expression", "script", "behavior",
-                                          "binding",    "@",     "\\",         "src",    "element",
-                                          "cross-fade", "paint", "import"};
-    for (const char* r : refused)
-        if (v.contains(QLatin1String(r)))
+    // Split at every semicolon, also one the engine would read inside a quoted name: each piece is then
+    // judged as a declaration of its own, which refuses at least what the engine would read.
+    for (const QString& declaration : value->toLower().split(QLatin1Char(';'))) {
+        if (declaration.trimmed().isEmpty())
+            continue;
+        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+        if (colon < 0)
             return false;
+        const QString property = declaration.left(colon).trimmed();
+        if (!formattingProperties().contains(property) ||
+            !isFormattingValue(declaration.mid(colon + 1), property))
+            return false;
+    }
     return true;
 }
 

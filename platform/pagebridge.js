@@ -68,6 +68,11 @@
   var doc = Math.random().toString(36).slice(2) + '.' + Date.now().toString(36);
   var presses = 0;
   var press = null;
+  // The keys down, each with the press of its stroke: a stroke runs from its key's key-down to its key-up,
+  // whatever other key goes down meanwhile. By the key's place on the keyboard, which the other keys held
+  // with it do not change.
+  var keysDown = Object.create(null);
+  function keyOf(ev) { return ev.code || ev.key; }
   // The element the learner moved the focus to, with the mouse or the Tab key; null when a script moved
   // it (the engine gives a focus that a script or a label made no input device). While the page itself
   // is without the focus (the learner is in another window), the element is kept aside: it is the
@@ -90,7 +95,10 @@
   // Heard first of every event the bridge listens for: a made-up event carries the time it was made, so
   // one with a time stamp of the press is one of the learner's own, dispatched again by a script.
   function heard(ev) {
-    if (!ev.isTrusted && press && press.stamps.indexOf(ev.timeStamp) >= 0) press.spent = true;
+    if (ev.isTrusted) return;
+    var live = Object.keys(keysDown).map(function (k) { return keysDown[k]; });
+    if (press) live.push(press);
+    live.forEach(function (p) { if (p.stamps.indexOf(ev.timeStamp) >= 0) p.spent = true; });
   }
 
   var listeners = [];
@@ -134,12 +142,18 @@
     if (!trustedOnElement(ev) || ev.repeat) return;
     begin(ev, 'key');
     press.ends.push(ev);
+    keysDown[keyOf(ev)] = press;
   }, true);
+  // The key's own stroke is the press again when its key-press or key-up comes, also after another key's
+  // press began.
   ['keypress', 'keyup'].forEach(function (type) {
     on(window, type, function (ev) {
       heard(ev);
-      if (trustedOnElement(ev) && press && press.kind === 'key' && ev.target === press.target &&
-          ev.key === press.key) {
+      if (!trustedOnElement(ev)) return;
+      var stroke = keysDown[keyOf(ev)];
+      if (type === 'keyup') delete keysDown[keyOf(ev)];
+      if (stroke && ev.target === stroke.target) {
+        press = stroke;
         press.ends.push(ev);
         note(ev);
       }
@@ -249,6 +263,7 @@
   new MutationObserver(function () {
     listen();
     press = null;
+    keysDown = Object.create(null);
   }).observe(document, { childList: true });
 
   // The values the host gave this document when it was made show from its first full drawing, not a moment

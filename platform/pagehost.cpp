@@ -77,6 +77,12 @@ protected:
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
+    // The engine's own script boxes are never shown: a box nobody answers would hold the program, and a
+    // page's question is no question of the program's. The engine asks the same confirm whether to leave a
+    // page whose "beforeunload" handler objects: the program's navigation and close go on.
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return true; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
 };
 
 const QString& bridgeScriptSource() {

@@ -1,11 +1,13 @@
 // Fuzz target: course texts through the sanitiser of course markup. Its result is read as a page's parser
 // tokenizes it, and must hold formatting only: no other element, no comment or declaration, no event
-// attribute, no URL that leaves the skin folder, no style that fetches anything.
+// attribute, no URL that leaves the skin folder, no style that fetches anything or reaches outside the
+// text's own box.
 #include "platform/coursemarkup.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -163,7 +165,8 @@ bool under(const QString& path, const QString& base) {
 // climb out shows instead of stopping at the root.
 bool staysInSkinFolder(const QString& value) {
     QString url = value.trimmed();
-    for (QChar c : QUrl::fromPercentEncoding(url.toUtf8()))
+    // Escapes decoded as a URL's reader decodes them: a "%" that starts no escape is itself.
+    for (QChar c : QUrl::fromPercentEncoding(QUrl(url, QUrl::TolerantMode).toEncoded()))
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(':'))
             return false;
     url.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -185,13 +188,54 @@ bool staysInSkinFolder(const QString& value) {
     return under(handlers + QLatin1Char('/'), base);
 }
 
-// A style that fetches nothing and runs nothing, and holds no escape that could spell either.
+// A style that formats only the text's own box. Each declaration (read between any two semicolons, which
+// holds every declaration the engine reads) sets how words or their box look: a colour, a font, the
+// text's decoration, alignment or spacing, a border, padding or margin. Nothing that places, layers,
+// hides, transforms, clips or sizes a box or sets a line height. Its value calls no function but a
+// colour's, holds no negative number, comment, escape, "/" or "@", and a number only where a length or a
+// weight belongs (a unit-less number is a length to a page without a document type).
 bool onlyFormats(const QString& style) {
-    const QString v = style.toLower();
-    for (const char* word : {"url", "image", "expression", "script", "behavior", "binding", "@", "\\", "src",
-                             "element", "cross-fade", "paint", "import"})
-        if (v.contains(QLatin1String(word)))
+    const auto re = [](const char* pattern) {
+        return QRegularExpression(QString::fromLatin1(pattern),
+                                  QRegularExpression::UseUnicodePropertiesOption);
+    };
+    static const QRegularExpression allowed = re(
+        "^(color|background-color|font-(family|size|style|weight|variant)|text-(decoration|align|transform)|"
+        "vertical-align|white-space|letter-spacing|word-spacing|list-style-type|"
+        "border(-(top|right|bottom|left))?(-(width|style|color))?|border-(collapse|spacing)|"
+        "(padding|margin)(-(top|right|bottom|left))?)$");
+    // What the engine reads as a name, whatever it holds, and the numbers of colours.
+    static const QRegularExpression quoted = re("\"[^\"]*\"|'[^']*'");
+    static const QRegularExpression colour = re("(rgba?|hsla?)\\(\\s*[0-9.,%\\s]*\\)|#[0-9a-f]*");
+    static const QRegularExpression function = re("([\\w-]*)\\s*\\(");
+    static const QRegularExpression signOutsideName = re("(^|[^\\w-])[-+]");
+    static const QRegularExpression number = re("(^|[^\\w-])[0-9.]");
+    for (const QString& piece : style.toLower().split(QLatin1Char(';'))) {
+        if (piece.trimmed().isEmpty())
+            continue;
+        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+        if (colon < 0)
             return false;
+        const QString property = piece.left(colon).trimmed();
+        if (!allowed.match(property).hasMatch())
+            return false;
+        QString value = piece.mid(colon + 1);
+        value.replace(quoted, QStringLiteral(" name "));
+        value.replace(colour, QStringLiteral(" red "));
+        for (const char* bad : {"/", "*", "\\", "@", "{", "}", "<", ":"})
+            if (value.contains(QLatin1String(bad)))
+                return false;
+        if (function.match(value).hasMatch() || signOutsideName.match(value).hasMatch())
+            return false;
+        const bool lengths =
+            property.contains(QLatin1String("spacing")) || property.startsWith(QLatin1String("padding")) ||
+            property.startsWith(QLatin1String("margin")) || property == QLatin1String("font-size") ||
+            property == QLatin1String("font-weight") ||
+            (property.startsWith(QLatin1String("border")) && !property.endsWith(QLatin1String("style")) &&
+             !property.endsWith(QLatin1String("color")) && property != QLatin1String("border-collapse"));
+        if (!lengths && number.match(value).hasMatch())
+            return false;
+    }
     return true;
 }
 
@@ -281,7 +325,7 @@ private:
         if (url)
             check(staysInSkinFolder(*value), "a URL that leaves the skin folder is kept");
         else
-            check(onlyFormats(*value), "a style that fetches is kept");
+            check(onlyFormats(*value), "a style that fetches or reaches outside its box is kept");
     }
 
     const QString& m_in;

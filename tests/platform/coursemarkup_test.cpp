@@ -30,6 +30,11 @@ TEST(CourseMarkup, FormattingIsKeptAsWritten) {
          "<table border=\"1\" width=\"90%\"><tr><td bgcolor=\"#ffff00\" colspan=\"2\">格</td></tr></table>"},
         {"formatting style", "<span style=\"color:#0000ff; font-family:&quot;黑体&quot;\">蓝</span>",
          "<span style=\"color:#0000ff; font-family:&quot;黑体&quot;\">蓝</span>"},
+        {"formatting of a box",
+         "<div style=\"background-color:rgb(255,240,200);padding:2px 4px;font-weight:700;"
+         "border:1px solid #9db3d4;text-decoration:underline;font-size:14px\">底色</div>",
+         "<div style=\"background-color:rgb(255,240,200);padding:2px 4px;font-weight:700;"
+         "border:1px solid #9db3d4;text-decoration:underline;font-size:14px\">底色</div>"},
         {"text that is no tag", "A &amp; B x < y", "A &amp; B x &lt; y"},
         {"picture of the skin folder", "<img src=\"img/img_r.png\" width=16 alt=\"对\">",
          "<img src=\"img/img_r.png\" width=\"16\" alt=\"对\">"},
@@ -76,4 +81,44 @@ TEST(CourseMarkup, ScriptFetchesAndPathsOutOfTheSkinFolderAreDropped) {
         {"frame", "<iframe src=\"img/a.htm\"></iframe>后", "后"},
     };
     expectCases(cases, std::size(cases));
+}
+
+// Styles that would show a course text, or take clicks, outside the box the page gives it.
+TEST(CourseMarkup, StylesThatReachOutsideTheTextsBoxAreDropped) {
+    const char* const styles[] = {
+        "position:fixed;left:0;top:0;width:100%;height:380px;z-index:99",
+        "position:absolute;top:0",
+        "POSITION:FIXED",
+        "&#112;osition:fixed",
+        "color:red;z-index:9",
+        "opacity:0",
+        "transform:scale(60)",
+        "margin-top:-400px;padding-bottom:400px",
+        "margin:0 0 -.5em",
+        "letter-spacing:-9em",
+        "pointer-events:none",
+        "visibility:hidden",
+        "filter:blur(9px)",
+        "clip-path:inset(0)",
+        "height:0",
+        "line-height:0",
+        "font:12px/0 serif",
+        "vertical-align:500",
+        "text-decoration:underline 90px",
+        "box-shadow:0 0 0 900px red",
+        "outline:900px solid red",
+        "padding:calc(0px - 90px)",
+        "color:var(--x)",
+        "font-family:\"x;position:fixed\"",
+        "color:red/**/;position:fixed",
+        "color:re\\64",
+        "background:url(x.png)",
+        "display:contents",
+    };
+    for (const char* style : styles) {
+        SCOPED_TRACE(style);
+        EXPECT_EQ(courseMarkup(QStringLiteral("<div style='%1'>层</div>").arg(QString::fromUtf8(style)))
+                      .toStdString(),
+                  "<div>层</div>");
+    }
 }

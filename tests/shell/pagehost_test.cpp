@@ -1,5 +1,6 @@
 // The page host in a real offscreen browser: confinement, code page, conditional comments, event maps,
 // bound values and reserved keys.
+#include "platform/coursemarkup.h"
 #include "platform/input.h"
 #include "platform/pagehost.h"
 #include "platform/skinscheme.h"
@@ -7,16 +8,21 @@
 #include "tests/shell/pagetest.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -622,6 +628,110 @@ TEST_F(PageHostTest, NothingOutsideTheSkinFolderIsShown) {
     }
 }
 
+// A page's script boxes and a "beforeunload" handler that objects to leaving: no box of the engine's shows,
+// the program's navigation goes on and the host closes. A box that did show is noted and dismissed, so
+// that it fails the case instead of holding the test.
+TEST_F(PageHostTest, NoPageShowsABoxOrHoldsTheProgramsNavigationAndClose) {
+    QStringList boxes;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<QDialog*>(w)) {
+                boxes << w->windowTitle();
+                qobject_cast<QDialog*>(w)->reject();
+            }
+    });
+    watch.start(50);
+    const struct {
+        const char* what;
+        QString script;
+    } cases[] = {
+        {"alert", QStringLiteral("alert('提示');")},
+        {"confirm", QStringLiteral("confirm('确定？');")},
+        {"prompt", QStringLiteral("prompt('输入', 'x');")},
+        {"beforeunload", QStringLiteral("window.onbeforeunload=function(){return '留下';};")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        prog.writeText(
+            QStringLiteral("pf_blue/asks.htm"),
+            QStringLiteral("<html><body><p id=\"here\">页</p><button id=\"ask\" onclick=\"%1\">问</button>"
+                           "</body></html>")
+                .arg(c.script.toHtmlEscaped()));
+        ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("asks.htm"))));
+        // The learner's own click: the engine asks before leaving only a page the learner has used.
+        pagetest::js(*host, QStringLiteral("window.asked=0;document.getElementById('ask')."
+                                           "addEventListener('click',function(){++window.asked;});"));
+        ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#ask")));
+        ASSERT_TRUE(pagetest::waitUntil(
+            [&] { return pagetest::js(*host, QStringLiteral("window.asked")).toInt() == 1; }));
+        EXPECT_TRUE(pagetest::load(*host, skin(QStringLiteral("page.htm"))));
+        EXPECT_TRUE(host->url().path().endsWith(QStringLiteral("/page.htm")));
+        EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), "");
+    }
+
+    // The host closes with such a page shown.
+    boxes.clear();
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("asks.htm"))));
+    ASSERT_TRUE(pagetest::click(*host, QStringLiteral("#ask")));
+    ASSERT_TRUE(pagetest::waitUntil(
+        [&] { return text(QStringLiteral("typeof window.onbeforeunload")) == QStringLiteral("function"); }));
+    QPointer<QWebEngineView> view = host->view();
+    host->close();
+    host.reset();
+    EXPECT_TRUE(view.isNull());
+    pagetest::pause(300);
+    EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), "");
+}
+
+// Picture paths of course texts against a page four folders deep: what is kept resolves inside the page's
+// folder as the engine itself resolves it. An escape that is no escape stays as written there, and an
+// escaped slash or backslash stays inside its segment; the skin folder's handler decodes them.
+TEST_F(PageHostTest, PicturePathsAreJudgedAsTheEngineResolvesThem) {
+    prog.writeText(QStringLiteral("pf_blue/d1/d2/d3/d4/page.htm"),
+                   QStringLiteral("<html><body>深</body></html>"));
+    ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("d1/d2/d3/d4/page.htm"))));
+    const struct {
+        const char* path;
+        bool kept;
+    } cases[] = {
+        {"img/a.png", true},
+        {"img\\a.png", true},
+        {"img/../a.png", true},
+        {"img/%f/../a.png", true},
+        {"a%2fb/../x.png", true},
+        {"img/a.png?../../../x", true},
+        {"%f/../../x", false},
+        {"%F/../../x", false},
+        {"img/%/../../../x", false},
+        {"img/%f/../../../cfg.ini", false},
+        {"img/3f%/../../../cfg.ini", false},
+        {"a%2fb/../../x", false},
+        {"a%5cb/../../x", false},
+        {"i%5cmg/%23/../../../cfg.ini", false},
+        {"img/.%2E/%2e./x", false},
+        {"img/%2e%2E/..\\..\\cfg.ini", false},
+        // Inside as the engine resolves them, out of the folder as the handler would read them.
+        {"..%5c..%5ccfg.ini", false},
+        {"img/%%32e%%32e/../../x", false},
+    };
+    static const QRegularExpression src(QStringLiteral("src=\"([^\"]*)\""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QRegularExpressionMatch m =
+            src.match(courseMarkup(QStringLiteral("<img src=\"%1\">").arg(QString::fromUtf8(c.path))));
+        EXPECT_EQ(m.hasMatch(), c.kept);
+        if (!m.hasMatch())
+            continue;
+        const QString url = m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QString resolved =
+            text(QStringLiteral("new URL(%1[0], location.href).pathname")
+                     .arg(QString::fromUtf8(QJsonDocument(QJsonArray{url}).toJson(QJsonDocument::Compact))));
+        EXPECT_TRUE(resolved.startsWith(QStringLiteral("/d1/d2/d3/d4/"))) << resolved.toStdString();
+    }
+}
+
 TEST_F(PageHostTest, ReservedKeysReachTheRelayButNeverThePage) {
     host->reserveKeys(true);
     std::vector<int> relayed;
@@ -739,8 +849,11 @@ TEST_F(PageHostTest, AKeyOrButtonHeldDownIsOnePress) {
     QWidget* input = pagetest::inputWidget(*host);
     ulong stamp = 5000000;
     const auto send = [&](QEvent::Type type, Qt::Key key, ulong at) {
-        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-        QKeyEvent ev(type, key, Qt::NoModifier, key == Qt::Key_Space ? 65 : 36, 0, 0, text);
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ")
+                             : key == Qt::Key_A   ? QStringLiteral("a")
+                                                  : QStringLiteral("\r");
+        const quint32 scanCode = key == Qt::Key_Space ? 65 : key == Qt::Key_A ? 38 : 36;
+        QKeyEvent ev(type, key, Qt::NoModifier, scanCode, 0, 0, text);
         ev.setTimestamp(at);
         QApplication::sendEvent(input, &ev);
     };
@@ -763,11 +876,25 @@ TEST_F(PageHostTest, AKeyOrButtonHeldDownIsOnePress) {
             send(QEvent::KeyRelease, key, stamp += 40);
         };
     };
+    // Space goes down, then another key; their releases come in the order given. Each key's own stroke.
+    const auto overlapping = [&](bool spaceUpFirst) {
+        return [&, spaceUpFirst] {
+            ASSERT_TRUE(pagetest::focus(*host, QStringLiteral("#btnStart")));
+            const int downs = seen("keydown");
+            send(QEvent::KeyPress, Qt::Key_Space, stamp += 1000);
+            send(QEvent::KeyPress, Qt::Key_A, stamp += 40);
+            ASSERT_TRUE(pagetest::waitUntil([&] { return seen("keydown") == downs + 2; }));
+            send(QEvent::KeyRelease, spaceUpFirst ? Qt::Key_Space : Qt::Key_A, stamp += 40);
+            send(QEvent::KeyRelease, spaceUpFirst ? Qt::Key_A : Qt::Key_Space, stamp += 40);
+        };
+    };
     const struct {
         const char* what;
         std::function<void()> learner;
     } cases[] = {
         {"Space held", hold(Qt::Key_Space, 12, false)},
+        {"Space released while another key is down", overlapping(true)},
+        {"Space released after another key's stroke", overlapping(false)},
         {"Enter held", hold(Qt::Key_Return, 12, false)},
         {"Space held, each repeat's press late", hold(Qt::Key_Space, 4, true)},
         {"Enter held, each repeat's press late", hold(Qt::Key_Return, 4, true)},

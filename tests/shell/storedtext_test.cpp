@@ -371,6 +371,58 @@ TEST_F(CourseTextTest, HostileCourseTextsRunNothingAndFetchNothing) {
     EXPECT_EQ(connections, 0);
 }
 
+// A course text that would reach outside its box, in the last question's requirement: a real click on the
+// fifth row reaches that row, and one on the start button reaches the button. The page's own handling of
+// the click is stopped where it is seen, so that each case finds the list as built.
+TEST_F(CourseTextTest, NoCourseTextTakesAClickOutsideItsBox) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"a fixed layer over the page",
+         "<div style=\"position:fixed;left:0;top:0;width:100%;height:100%;z-index:99\">&nbsp;</div>"},
+        {"a transparent layer",
+         "<div style=\"position:absolute;left:0;top:0;width:3000px;height:3000px;opacity:0\">层</div>"},
+        {"a box scaled over the list", "<div style=\"transform:scale(60);background-color:#fff\">层</div>"},
+        {"a box pulled up over the rows above",
+         "<div style=\"margin-top:-600px;padding-bottom:600px;background-color:#fff\">层</div>"},
+        {"in upper case",
+         "<DIV STYLE=\"POSITION:FIXED;LEFT:0;TOP:0;WIDTH:100%;HEIGHT:100%;Z-INDEX:99\">&nbsp;</DIV>"},
+        {"spelt with character references",
+         "<div "
+         "style=\"&#112;osition:fixed;left:0;top:0;width:100%;height:100%;z-&#105;ndex:99\">&nbsp;</div>"},
+    };
+    CKorvelDlg& w = start();
+    w.show();
+    CTM& last = *Globals::s_arrTM.back();
+    CExerDlg& list = *w.m_pExerDlg;
+    list.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        last.m_strTMDesc = QString::fromUtf8(c.text);
+        ASSERT_TRUE(pagetest::loadsAfter(list, [&] { list.MakeExerPage(0); }));
+        pagetest::js(
+            list, QStringLiteral(
+                      "window.reached=[];addEventListener('click',function(e){if(!e.isTrusted)return;"
+                      "var row=e.target.closest('tr[id]');reached.push([row?row.id:'',"
+                      "!!e.target.closest('#btnStart')]);e.stopPropagation();e.preventDefault();},true);"));
+        const auto reached = [&](const QString& selector) {
+            const int before = pagetest::js(list, QStringLiteral("reached.length")).toInt();
+            EXPECT_TRUE(pagetest::click(list, selector));
+            EXPECT_TRUE(pagetest::waitUntil(
+                [&] { return pagetest::js(list, QStringLiteral("reached.length")).toInt() > before; }));
+            return pagetest::js(list, QStringLiteral("reached[reached.length-1]")).toList();
+        };
+        const QVariantList row = reached(QStringLiteral("tr[id=\"1005\"]"));
+        ASSERT_EQ(row.size(), 2);
+        EXPECT_EQ(row[0].toString().toStdString(), "1005");
+        const QVariantList button = reached(QStringLiteral("#btnStart"));
+        ASSERT_EQ(button.size(), 2);
+        EXPECT_TRUE(button[1].toBool());
+    }
+    EXPECT_FALSE(w.m_pExerPlayDlg->isVisible());
+}
+
 TEST_F(CourseTextTest, FormattingInCourseTextsShowsAsWritten) {
     const QStringList formatting = {
         QStringLiteral("第一行<BR>第二行"),
