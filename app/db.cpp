@@ -19,7 +19,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -52,8 +51,7 @@ bool fillDatabase(textfile::Replacement& file, QString* error) {
 
 // Creates the program's database at `dbPath` from the course template: a copy of an SQLite template, the
 // built-in tables for any other template. Never replaces a file that appears meanwhile. The template is read
-// once, as every file is read (a run as someone else than the folder's owner copies into the folder only
-// what the owner could read), and what was checked is what is copied.
+// once, and what was checked is what is copied.
 bool createFromTemplate(const QString& templatePath, const QString& dbPath) {
     if (!paths::fileExists(templatePath))
         return false;
@@ -106,35 +104,19 @@ Db::~Db() {
 bool Db::open(const QString& path, QString* error) {
     std::lock_guard lock(m_mutex);
     close();
-    // The connection writes the file, and at its close the journal into it, whatever opened it: a run as
-    // someone else than the folder's owner does not write through the owner's links to a file of another.
-    int placeError = 0;
-    const std::optional<QString> target = textfile::writableTarget(path, &placeError);
-    if (!target && placeError == EPERM) {
-        if (error)
-            *error =
-                QStringLiteral("%1 is a link to a file of someone else than the folder's owner").arg(path);
-        return false;
-    }
+    // The engine follows no link: a database the learner linked elsewhere is opened where the link leads.
+    const std::optional<QString> target = textfile::writableTarget(path);
     // The engine opens the journals beside the file by their names and follows no link to them: a link or
     // anything but a plain file in their place would only fail the open without a word. It is refused here,
-    // where the learner is told; a run as someone else than the folder's owner also finds them checked as
-    // every file it writes.
+    // where the learner is told.
     if (target) {
         for (const char* suffix : {"-wal", "-shm", "-journal"}) {
             const QString companion = *target + QLatin1String(suffix);
             struct stat st {};
-            const bool there = ::lstat(QFile::encodeName(companion).constData(), &st) == 0;
-            int companionError = 0;
-            if (there && !S_ISREG(st.st_mode)) {
+            if (::lstat(QFile::encodeName(companion).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
                 textfile::reportRefusal(companion);
-                companionError = EPERM;
-            } else if (!textfile::writableTarget(companion, &companionError) && companionError != EPERM) {
-                companionError = 0;
-            }
-            if (companionError == EPERM) {
                 if (error)
-                    *error = QStringLiteral("%1 is no plain file of the folder's owner").arg(companion);
+                    *error = QStringLiteral("%1 is no plain file").arg(companion);
                 return false;
             }
         }

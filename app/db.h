@@ -50,9 +50,8 @@ public:
     Db& operator=(const Db&) = delete;
 
     // Opens an existing SQLite file for reading and writing; never creates one. False (and closed) when the
-    // file is missing, is not an SQLite database or cannot be read, or when this run may not write through
-    // the links of `path` (as textfile::Replacement may not; the refusal sink is told); `error` then says
-    // why.
+    // file is missing, is not an SQLite database or cannot be read, or when one of its journals is no plain
+    // file (the refusal sink is told); `error` then says why. The links of `path` are followed.
     bool open(const QString& path, QString* error = nullptr);
     // Closes the connection; later statements do nothing. Safe against a statement of another thread.
     void close();

@@ -6,7 +6,6 @@
 #include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
-#include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -233,14 +232,10 @@ enum class Rewrite { Done, Failed, NotInPlace };
 // which costs more than all the rest of the load's file work. The same question loaded again (an exam going
 // back to an entry, a learner repeating a question) finds its bytes in place and writes nothing. A failed
 // rewrite leaves the file damaged; the caller reports it and the question loader then removes the file, as
-// after a failed replacement. Only a plain file of that one name is rewritten so: a symbolic link (the file's
-// own or a folder's on the way from the program folder this run opened), a file with other names too, or
-// anything that is no plain file gives NotInPlace, and the checked replace, which decides whether a link may
-// be followed, takes it.
+// after a failed replacement. Only a plain file of that one name is rewritten so: a symbolic link, a file
+// with other names too, or anything that is no plain file gives NotInPlace, and the checked replace takes it.
 Rewrite rewriteInPlace(const QString& path, const QByteArray& bytes) {
-    int fd = paths::openInProgram(path, O_RDWR | O_NONBLOCK);
-    if (fd < 0 && errno == EXDEV)
-        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Rewrite::NotInPlace;
     struct stat st {};

@@ -23,8 +23,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
+#include <cstdio>
 #include <functional>
 #include <mutex>
+#include <pwd.h>
 #include <utility>
 
 CKorvelApp* CKorvelApp::s_pApp = nullptr;
@@ -54,9 +56,8 @@ void tellRefusal() {
     }
     if (path.isEmpty() || !CKorvelApp::s_pApp || CKorvelApp::s_pApp->isEnding())
         return;
-    messageBox(nullptr,
-               QStringLiteral("%1 是指向其他用户文件的链接或不是普通文件，本程序不会读写它。").arg(path),
-               QString(), MB_OK | MB_ICONWARNING);
+    messageBox(nullptr, QStringLiteral("%1 不是普通文件，本程序不会读写它。").arg(path), QString(),
+               MB_OK | MB_ICONWARNING);
 }
 
 void noteRefusal(const QString& path, bool first) {
@@ -68,10 +69,7 @@ void noteRefusal(const QString& path, bool first) {
         if (first)
             refusals().untold = path;
     }
-    Globals::WriteLog(
-        QStringLiteral(
-            "%1: a link to a file the program folder's owner does not own, or no plain file; not used")
-            .arg(path));
+    Globals::WriteLog(QStringLiteral("%1: no plain file; not used").arg(path));
     // Files are read and written on the window's thread and on the update worker: the box is shown on the
     // first.
     if (first && QCoreApplication::instance())
@@ -82,6 +80,55 @@ void resetRefusals() {
     std::lock_guard lock(refusals().mutex);
     refusals().logged.clear();
     refusals().untold.clear();
+}
+
+// The folders of the program folder the run reads or writes: the settings and the database in the program
+// folder itself, the skin folder's pages, statuses and run log, the course, and the update check's files.
+QStringList foldersUsed() {
+    return {QString(),
+            Globals::s_strSkin,
+            QStringLiteral("dat"),
+            QStringLiteral("dat\\tmdb"),
+            QStringLiteral("dat\\common"),
+            QStringLiteral("dat\\video"),
+            QStringLiteral("update"),
+            QStringLiteral("update\\AutoUpdate")};
+}
+
+QString userName(uid_t uid) {
+    const struct passwd* user = ::getpwuid(uid);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+// Whether this run may use `program`: only where no other user than this run's and the superuser can change
+// what lies on the way to the files it reads and writes. Such a user could otherwise lead the run, by a link
+// or a folder swapped at the right moment, to read or write a file of this run's user instead of the folder's
+// own (a superuser run in a learner's folder). Otherwise the learner is told once who may run the program
+// there, on the terminal too; nothing is written, not even the run log.
+bool mayUseProgramFolder(const QString& program) {
+    for (const QString& name : foldersUsed()) {
+        const QString folder = name.isEmpty() ? program : paths::resolve(program, name).value_or(QString());
+        if (folder.isEmpty())
+            continue;
+        const std::optional<paths::FolderOthersCanChange> way = paths::folderOthersCanChange(folder);
+        if (!way)
+            continue;
+        const QString owner = userName(way->owner);
+        const QString text =
+            way->ownedByOther
+                ? QStringLiteral(
+                      "文件夹 %1 属于用户 %2，该用户可以更改本程序读写的文件，本程序不能在这里运行。"
+                      "请以 %2 的身份运行本程序。")
+                      .arg(way->folder, owner)
+                : QStringLiteral("文件夹 %1（所有者 %2）可以由其他用户写入，他们可以更改本程序读写的文件，"
+                                 "本程序不能在这里运行。请以 %2 的身份运行本程序，并只让 %2 写入该文件夹。")
+                      .arg(way->folder, owner);
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        messageBox(nullptr, text, QString(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -119,6 +166,8 @@ void CKorvelApp::SetMainWindowFactory(MainWindowFactory factory) {
 
 // The run-log lines name the start-up steps as on Windows; those steps need nothing here.
 bool CKorvelApp::InitInstance() {
+    // The lines logged wait for the program folder until it has been found safe to use.
+    Globals::s_strAppPath.clear();
     m_tStart = clockservice::now();
     const QDateTime start = clockservice::localTime(m_tStart);
     m_strSessionID = QString::asprintf("vlm%04d%02d%02d-%02d%02d%02d", start.date().year(),
@@ -131,7 +180,12 @@ bool CKorvelApp::InitInstance() {
     Globals::WriteLog(QStringLiteral("AfxEnableControlContainer()!"));
     Globals::WriteLog(QStringLiteral("SetRegistryKey(_T(vlm));"));
     Globals::WriteLog(QStringLiteral("GetModuleFileName(NULL,szExePath,MAX_PATH);"));
-    Globals::s_strAppPath = paths::programDir();
+    const QString program = paths::programDir();
+    if (!mayUseProgramFolder(program)) {
+        m_bFolderRefused = true;
+        return false;
+    }
+    Globals::s_strAppPath = program;
 
     Globals::s_bNoVideo = !paths::dirExists(
         paths::resolve(Globals::s_strAppPath, QStringLiteral("dat\\video")).value_or(QString()));
@@ -194,7 +248,7 @@ int CKorvelApp::ExitInstance() {
     if (m_bRecordsLoading)
         Globals::WriteLog(
             QStringLiteral("ExitInstance: the course was not read to its end; no status saved"));
-    if (!m_bOtherInstance && !m_bRecordsLoading) {
+    if (!m_bOtherInstance && !m_bFolderRefused && !m_bRecordsLoading) {
         saved = Globals::saveTMStatus() && saved;
         saved = Globals::saveVideoStatus() && saved;
         saved = Globals::saveTestStatus() && saved;
@@ -222,9 +276,10 @@ int CKorvelApp::ExitInstance() {
         if (!m_bEnding)
             messageBox(nullptr, Globals::recordsNotSavedText(), QString(), MB_OK | MB_ICONWARNING);
     }
+    const int exitCode = m_bFolderRefused ? 1 : 0;
     if (m_bProcessEnding) {
         Globals::CloseConnection();
-        return 0;
+        return exitCode;
     }
 
     CSplashWnd::HideSplash();
@@ -241,7 +296,7 @@ int CKorvelApp::ExitInstance() {
     m_pServer.reset();
     m_pLock.reset();
     removeEndHandlers();
-    return 0;
+    return exitCode;
 }
 
 void CKorvelApp::removeInputHooks() {

@@ -33,10 +33,12 @@ public:
     CKorvelApp(const CKorvelApp&) = delete;
     CKorvelApp& operator=(const CKorvelApp&) = delete;
 
-    // Start-up: runs the main window until it closes (or ends at once when another instance runs).
-    // Always false: the program ends after ExitInstance().
+    // Start-up: runs the main window until it closes (or ends at once when another instance runs, or when
+    // other users could change the program folder's files). Always false: the program ends after
+    // ExitInstance().
     bool InitInstance();
-    // Shut-down: saves the learning status, releases the question, the records and the database.
+    // Shut-down: saves the learning status, releases the question, the records and the database. Returns
+    // the program's exit code: 1 when the start refused the program folder, else 0.
     int ExitInstance();
     // The key relay: system keys go to the loaded question's key hook and no further; any other key goes to
     // the nearest KeyPreTranslator among the target and its parents, which decides whether it is consumed.
@@ -87,6 +89,7 @@ private:
 
     MainWindowFactory m_fnMainWindow;
     bool m_bOtherInstance = false; // start-up ended because another instance runs
+    bool m_bFolderRefused = false; // start-up ended because other users could change the program folder
     bool m_bHooked = false;
     std::unique_ptr<process::FileLock> m_pLock;
     std::unique_ptr<instance::RaiseServer> m_pServer;

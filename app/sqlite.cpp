@@ -4,16 +4,9 @@
 #include "app/db.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
-#include "platform/textfile.h"
 
-#include <QDir>
 #include <QFile>
-#include <cerrno>
-#include <fcntl.h>
-#include <mutex>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sqlite {
 
@@ -96,59 +89,6 @@ bool bindValues(sqlite3_stmt* stmt, const QVariantList& values, QString* error) 
     return true;
 }
 
-// The engine's own open(): every file it opens goes through openChecked().
-using OpenCall = int (*)(const char*, int, int);
-OpenCall g_engineOpen = nullptr;
-
-// In a run as someone else than the program folder's owner (the superuser in a learner's folder), a name
-// checked before the engine opens it may have been swapped meanwhile (a hard link to a file of another put
-// in its place): what the engine opens in the program folder -- the database, its journals -- is judged on
-// the descriptor it got. It is a plain file (or the folder, opened to sync it) of the folder's owner, or one
-// this run made (its own, with no other name), reached through no link; anything else is closed, refused
-// and told. Files outside the program folder (the system's random source, temporary files) and any other
-// run open as the engine opens them.
-int openChecked(const char* file, int flags, int mode) {
-    const QString path = QFile::decodeName(file);
-    const QString program = QDir::cleanPath(paths::programDir());
-    if (program.isEmpty() || program == QLatin1String(".") || paths::ownerFolder(path) != program)
-        return g_engineOpen(file, flags, mode);
-    struct stat owner {};
-    if (!paths::folderOwner(path, &owner)) {
-        errno = EACCES;
-        return -1;
-    }
-    if (owner.st_uid == ::geteuid())
-        return g_engineOpen(file, flags, mode);
-    // Not blocking on a pipe planted there, which is refused below.
-    const int fd = g_engineOpen(file, flags | O_NOFOLLOW | O_NONBLOCK, mode);
-    if (fd < 0)
-        return fd;
-    struct stat st {};
-    const bool usable = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) &&
-                        (st.st_uid == owner.st_uid || (st.st_uid == ::geteuid() && st.st_nlink == 1));
-    if (!usable) {
-        ::close(fd);
-        textfile::reportRefusal(path);
-        errno = EACCES;
-        return -1;
-    }
-    if (!(flags & O_NONBLOCK))
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-void checkEngineOpens() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
-        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
-            return;
-        g_engineOpen = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
-        if (g_engineOpen)
-            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openChecked));
-    });
-}
-
 } // namespace
 
 bool isDatabaseHeader(const QByteArray& bytes) {
@@ -169,7 +109,6 @@ sqlite3* openFile(const QString& path, QString* error) {
     else if (!isDatabaseFile(path))
         why = QStringLiteral("%1 is not an SQLite database").arg(path);
     if (why.isEmpty()) {
-        checkEngineOpens();
         sqlite3* db = nullptr;
         int rc =
             sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
@@ -204,10 +143,9 @@ void closeFile(sqlite3* db) {
 }
 
 bool createFile(const QString& path, std::initializer_list<const char*> scripts, QString* error) {
-    checkEngineOpens();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // No rollback journal beside it, which a kill would leave behind. One transaction: one sync for all the
     // tables instead of one each.
     if (rc == SQLITE_OK)

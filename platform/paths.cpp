@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,50 +22,18 @@ QString& programDirRef() {
     return dir;
 }
 
-int& programDirFdRef() {
-    static int fd = -1;
-    return fd;
-}
-
-void holdProgramDir(const QString& dir) {
-    int& fd = programDirFdRef();
-    if (fd >= 0)
-        ::close(fd);
-    fd = dir.isEmpty() ? -1 : ::open(QFile::encodeName(dir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-// The path below the program folder, '/' separated, when `path` lies inside it ("" for the folder itself).
-std::optional<QByteArray> belowProgram(const QString& path) {
-    const QString program = programDir().isEmpty() ? QString() : QDir::cleanPath(programDir());
-    if (program.isEmpty())
-        return std::nullopt;
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (absolute == program)
-        return QByteArray();
-    if (!absolute.startsWith(program + QLatin1Char('/')))
-        return std::nullopt;
-    return QFile::encodeName(absolute.mid(program.size() + 1));
-}
 } // namespace
 
 QString programDir() {
     QString& d = programDirRef();
     if (d.isEmpty() && QCoreApplication::instance()) {
         d = QCoreApplication::applicationDirPath();
-        holdProgramDir(d);
     }
     return d;
 }
 
 void setProgramDir(const QString& dir) {
-    QString d = QDir::cleanPath(dir);
-    programDirRef() = d;
-    holdProgramDir(d);
-}
-
-int programDirFd() {
-    programDir();
-    return programDirFdRef();
+    programDirRef() = QDir::cleanPath(dir);
 }
 
 std::optional<QString> resolve(const QString& base, const QString& name) {
@@ -121,76 +92,6 @@ bool dirExists(const QString& path) {
     return fi.exists() && fi.isDir();
 }
 
-QString ownerFolder(const QString& path) {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString program = programDir().isEmpty() ? QString() : QDir::cleanPath(programDir());
-    const bool inProgramFolder = !program.isEmpty() && absolute.startsWith(program + QLatin1Char('/'));
-    return inProgramFolder ? program : QFileInfo(absolute).path();
-}
-
-bool folderOwner(const QString& path, struct stat* owner) {
-    const QString folder = ownerFolder(path);
-    const std::optional<QByteArray> below = belowProgram(path);
-    if (below && !below->isEmpty()) {
-        const int fd = programDirFd();
-        return fd >= 0 && ::fstat(fd, owner) == 0;
-    }
-    return ::stat(QFile::encodeName(folder).constData(), owner) == 0;
-}
-
-int openInProgram(const QString& path, int flags, mode_t mode) {
-    const std::optional<QByteArray> below = belowProgram(path);
-    const int base = programDirFd();
-    if (!below || below->isEmpty() || base < 0) {
-        errno = EXDEV;
-        return -1;
-    }
-    const QList<QByteArray> parts = below->split('/');
-    int dir = base;
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const int next = ::openat(dir, parts[i].constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        int saved = errno;
-        // A link where a folder should be is told as a link, not as no folder.
-        struct stat st {};
-        if (next < 0 && saved == ENOTDIR &&
-            ::fstatat(dir, parts[i].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-            saved = ELOOP;
-        if (dir != base)
-            ::close(dir);
-        if (next < 0) {
-            errno = saved;
-            return -1;
-        }
-        dir = next;
-    }
-    const int fd = ::openat(dir, parts.last().constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-    const int saved = errno;
-    if (dir != base)
-        ::close(dir);
-    errno = saved;
-    return fd;
-}
-
-void giveToFolderOwner(const QString& path) {
-    if (::geteuid() != 0 || path.isEmpty())
-        return;
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    struct stat owner {};
-    if (!folderOwner(absolute, &owner) || owner.st_uid == 0)
-        return;
-    // Failing leaves the file the superuser's, as it was before; nothing else depends on it.
-    (void)::lchown(QFile::encodeName(absolute).constData(), owner.st_uid, owner.st_gid);
-}
-
-void giveToFolderOwner(int fd, const QString& path) {
-    if (::geteuid() != 0 || fd < 0)
-        return;
-    struct stat owner {};
-    if (!folderOwner(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), &owner) || owner.st_uid == 0)
-        return;
-    (void)::fchown(fd, owner.st_uid, owner.st_gid);
-}
-
 bool makeFolders(const QString& dir) {
     if (dir.isEmpty())
         return false;
@@ -202,8 +103,139 @@ bool makeFolders(const QString& dir) {
         return false;
     if (::mkdir(QFile::encodeName(clean).constData(), 0777) != 0)
         return errno == EEXIST && dirExists(clean);
-    giveToFolderOwner(clean);
     return true;
+}
+
+namespace {
+
+// True when no user but `uid` is in the group `gid`: no other member, and no other user's own group. A group
+// the system does not know may hold anyone.
+bool groupHoldsOnly(gid_t gid, uid_t uid) {
+    const struct group* group = ::getgrgid(gid);
+    if (!group)
+        return false;
+    QList<QByteArray> members;
+    for (char** member = group->gr_mem; member && *member; ++member)
+        members << QByteArray(*member);
+    for (const QByteArray& name : members) {
+        const struct passwd* user = ::getpwnam(name.constData());
+        if (!user || user->pw_uid != uid)
+            return false;
+    }
+    bool only = true;
+    ::setpwent();
+    while (const struct passwd* user = ::getpwent())
+        if (user->pw_gid == gid && user->pw_uid != uid) {
+            only = false;
+            break;
+        }
+    ::endpwent();
+    return only;
+}
+
+bool writableByOthers(const struct stat& st, uid_t uid) {
+    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !groupHoldsOnly(st.st_gid, uid));
+}
+
+QList<QByteArray> namesOf(const QByteArray& path) {
+    QList<QByteArray> names;
+    for (const QByteArray& name : path.split('/'))
+        if (!name.isEmpty() && name != ".")
+            names << name;
+    return names;
+}
+
+// The folders of a way, each held open while the next is taken from it.
+class Way {
+public:
+    Way() { restart(); }
+    ~Way() { close(); }
+    Way(const Way&) = delete;
+    Way& operator=(const Way&) = delete;
+
+    void restart() { hold(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/"); }
+    bool hold(int fd, const QByteArray& named) {
+        close();
+        m_fd = fd;
+        m_named = named;
+        return m_fd >= 0 && ::fstat(m_fd, &m_st) == 0;
+    }
+    int fd() const { return m_fd; }
+    const struct stat& st() const { return m_st; }
+    const QByteArray& named() const { return m_named; }
+    QByteArray named(const QByteArray& name) const {
+        return m_named == "/" ? "/" + name : m_named + '/' + name;
+    }
+
+private:
+    void close() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd = -1;
+    struct stat m_st {};
+    QByteArray m_named;
+};
+
+} // namespace
+
+std::optional<FolderOthersCanChange> folderOthersCanChange(const QString& dir) {
+    const uid_t me = ::geteuid();
+    const auto trusted = [me](uid_t owner) { return owner == me || owner == 0; };
+    const auto changeable = [](const QByteArray& named, uid_t owner, bool ownedByOther) {
+        return std::optional<FolderOthersCanChange>(
+            FolderOthersCanChange{QFile::decodeName(named), owner, ownedByOther});
+    };
+    Way way;
+    if (way.fd() < 0)
+        return std::nullopt;
+    QList<QByteArray> names = namesOf(QFile::encodeName(QDir::cleanPath(dir)));
+    int links = 0;
+    while (!names.isEmpty()) {
+        const QByteArray name = names.takeFirst();
+        // The folder the name is taken from: whoever may change it may put anything under the name.
+        const struct stat& from = way.st();
+        if (!trusted(from.st_uid))
+            return changeable(way.named(), from.st_uid, true);
+        const bool openToOthers = writableByOthers(from, me);
+        if (openToOthers && !(from.st_mode & S_ISVTX))
+            return changeable(way.named(), from.st_uid, false);
+        struct stat entry {};
+        if (::fstatat(way.fd(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        // In a sticky folder only an entry's owner may rename or remove it.
+        if (openToOthers && !trusted(entry.st_uid))
+            return changeable(way.named(name), entry.st_uid, true);
+        if (S_ISLNK(entry.st_mode)) {
+            QByteArray to(PATH_MAX, Qt::Uninitialized);
+            const ssize_t n = ::readlinkat(way.fd(), name.constData(), to.data(), size_t(to.size()));
+            // A chain of links the system would not follow to its end either.
+            if (n <= 0 || n >= to.size() || ++links > 40)
+                return std::nullopt;
+            to.truncate(n);
+            names = namesOf(to) + names;
+            if (to.startsWith('/'))
+                way.restart();
+            continue;
+        }
+        if (!S_ISDIR(entry.st_mode))
+            return std::nullopt;
+        const bool up = name == "..";
+        const QByteArray named =
+            up ? (way.named().lastIndexOf('/') > 0 ? way.named().left(way.named().lastIndexOf('/')) : "/")
+               : way.named(name);
+        if (!way.hold(::openat(way.fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
+                      named))
+            return std::nullopt;
+    }
+    // The folder whose files the run uses: no other user may write it, sticky or not.
+    const struct stat& last = way.st();
+    if (!trusted(last.st_uid))
+        return changeable(way.named(), last.st_uid, true);
+    if (writableByOthers(last, me))
+        return changeable(way.named(), last.st_uid, false);
+    return std::nullopt;
 }
 
 } // namespace paths

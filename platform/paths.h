@@ -1,20 +1,16 @@
 // Program folder and course-relative names: backslash names resolved inside a folder, case-insensitively;
-// who owns what the program makes there.
+// whether other users could change the way to a folder.
 #pragma once
 
 #include <QString>
 #include <optional>
-#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace paths {
 
 // The folder of the running executable (no trailing slash). Tests may point it elsewhere.
 QString programDir();
 void setProgramDir(const QString& dir);
-// The program folder as this run opened it when it learnt its name: a descriptor held for the whole run, so
-// that what is asked of the program folder is asked of the folder the run works in, whatever the folder's
-// owner renames or links in its place later. -1 when it could not be opened.
-int programDirFd();
 
 // Resolves `name` (components separated by '\' or '/') inside `base`.
 // Each component that exists is matched exactly first, then case-insensitively (ASCII); components
@@ -33,28 +29,25 @@ QString join(const QString& dir, const QString& name);
 bool fileExists(const QString& path);
 bool dirExists(const QString& path);
 
-// The folder whose owner a file at `path` belongs with: the program folder for a path inside it, otherwise
-// the folder the path lies in (an absolute, cleaned path; no link is followed).
-QString ownerFolder(const QString& path);
-
-// The owner of ownerFolder(path): for the program folder, of the folder this run opened (programDirFd()),
-// otherwise of the folder the path lies in. False when it cannot be told.
-bool folderOwner(const QString& path, struct stat* owner);
-
-// Opens `path`, a path inside the program folder, from the folder this run opened, following no symbolic
-// link on the way nor at its end: a folder of the path that the owner turned into a link, or the program
-// folder swapped for one, is not followed. -1 with errno set otherwise (ELOOP for a link, EXDEV for a path
-// outside the program folder).
-int openInProgram(const QString& path, int flags, mode_t mode = 0);
-
-// A run as the superuser in a folder that belongs to someone else (a learner who once started the program
-// with sudo) must not leave files only the superuser may change: what it makes is given to the owner of
-// the program folder (outside it, of the folder it is made in). Nothing happens in any other run.
-// `path` names a file or folder this process has just made; a symbolic link is not followed.
-void giveToFolderOwner(const QString& path);
-// The same for a file this process has just made and holds open as `fd` at `path`.
-void giveToFolderOwner(int fd, const QString& path);
-// Makes a folder and its missing parents, each one made given away as above. True when it exists.
+// Makes a folder and its missing parents. True when it exists.
 bool makeFolders(const QString& dir);
+
+// A folder on the way to a folder the run uses that someone else than this run's user and the superuser
+// could change: `folder` as named on the way, its owner, and whether its owner is someone else (otherwise it
+// is writable by others).
+struct FolderOthersCanChange {
+    QString folder;
+    uid_t owner = 0;
+    bool ownedByOther = false;
+};
+
+// Judges the way to the folder `dir` (an absolute path), from the root folder down, each folder on the
+// descriptor opened for it, symbolic links followed as the system follows them: every folder on the way
+// must be owned by this run's effective user or the superuser and writable by no other user (a group that
+// holds only this user counts as its own). A folder passed through may be writable by others when it is
+// sticky and the entry taken from it is this user's or the superuser's (the system's temporary folder);
+// `dir` itself may not. The way ends where a name is missing or no folder: the run makes or misses it there.
+// nullopt when no other user can change the way.
+std::optional<FolderOthersCanChange> folderOthersCanChange(const QString& dir);
 
 } // namespace paths

@@ -1,7 +1,6 @@
 // Starting another program through QProcess, or through the launcher a test has set.
 #include "platform/process.h"
 
-#include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -35,16 +34,13 @@ FileLock::~FileLock() {
 
 FileLock::Result FileLock::tryLock(const QString& path) {
     unlock();
-    // Where the file is made or opened is decided as for every file the program writes: a run as someone
-    // else than the folder's owner follows no link of the owner's to a folder or a file of another.
+    // Where the file is made or opened is decided as for every file the program writes.
     const textfile::Place place(path);
     if (place.dir < 0)
         return Result::Failed;
     const char* name = place.name.constData();
     int fd = ::openat(place.dir, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0)
-        paths::giveToFolderOwner(fd, place.pathOf(place.name));
-    else if (errno == EEXIST)
+    if (fd < 0 && errno == EEXIST)
         fd = ::openat(place.dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // A lock file another user made (an older version run as the superuser): a lock needs no write access.
     if (fd < 0 && errno == EACCES)

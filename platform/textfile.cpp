@@ -3,7 +3,6 @@
 
 #include "platform/ascii.h"
 #include "platform/codepage.h"
-#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,21 +59,6 @@ std::optional<QString> read(const QString& path) {
     return bytes ? std::optional<QString>(fromDisk(*bytes)) : std::nullopt;
 }
 
-namespace {
-// Whether the owner of the folder `path` belongs with could read the file `st` describes (always, in the
-// owner's own runs): a run as someone else (the superuser) must not hand the folder's owner what only it may
-// read, by showing it or by copying it into the folder.
-bool ownerCouldRead(const QString& path, const struct stat& st) {
-    if (st.st_mode & S_IROTH)
-        return true;
-    struct stat owner {};
-    if (!paths::folderOwner(path, &owner))
-        return false;
-    return owner.st_uid == ::geteuid() || st.st_uid == owner.st_uid ||
-           (st.st_gid == owner.st_gid && (st.st_mode & S_IRGRP));
-}
-} // namespace
-
 // Hot: start-up reads each picture pack through here, and the pack reader's functions are kept beside it.
 [[gnu::hot]] std::optional<QByteArray> readBytes(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
@@ -88,7 +72,7 @@ bool ownerCouldRead(const QString& path, const struct stat& st) {
         ::close(fd);
         return std::nullopt;
     }
-    if (!S_ISREG(st.st_mode) || !ownerCouldRead(path, st)) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         reportRefusal(path);
         return std::nullopt;
@@ -247,32 +231,8 @@ void reportRefusal(const QString& path) {
     telling = false;
 }
 
-namespace {
-// True when the folder `dir` is the one the folder of `path` names with no symbolic link on the way down from
-// the folder this run opened as the program folder; for a path outside the program folder, where the folder
-// of the path is its owner's folder, there is no way down to check.
-bool reachedWithoutLinks(const QString& path, int dir) {
-    const QString folder = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).path();
-    if (paths::ownerFolder(path) == folder && folder != QDir::cleanPath(paths::programDir()))
-        return true;
-    const int fd = folder == QDir::cleanPath(paths::programDir())
-                       ? ::dup(paths::programDirFd())
-                       : paths::openInProgram(folder, O_PATH | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    struct stat reached {};
-    struct stat opened {};
-    const bool same = ::fstat(fd, &reached) == 0 && ::fstat(dir, &opened) == 0 &&
-                      reached.st_dev == opened.st_dev && reached.st_ino == opened.st_ino;
-    ::close(fd);
-    return same;
-}
-} // namespace
-
 // The place a file is written to: its folder, open, and its name there, with the path's symbolic links
-// followed as far as this run may follow them (see mayWriteThrough()); a refusal is told to the sink.
-// Every later step works inside the folder opened, so what was checked is what is written, whatever is
-// renamed meanwhile.
+// followed. Every later step works inside the folder opened.
 Place::Place(const QString& path) {
     const QByteArray given = QFile::encodeName(path);
     const std::optional<QByteArray> target = followLinks(given);
@@ -283,16 +243,8 @@ Place::Place(const QString& path) {
     folder = folderOf(*target);
     name = target->mid(folder.isEmpty() ? 0 : folder.size() + (folder == "/" ? 0 : 1));
     dir = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
+    if (dir < 0)
         error = errno;
-        return;
-    }
-    if (!mayWriteThrough(path, *target != given)) {
-        ::close(dir);
-        dir = -1;
-        error = EPERM;
-        reportRefusal(path);
-    }
 }
 
 Place::~Place() {
@@ -309,12 +261,6 @@ std::optional<QString> writableTarget(const QString& path, int* error) {
     if (place.dir < 0) {
         if (error)
             *error = place.error;
-        return std::nullopt;
-    }
-    if (place.foreign) {
-        reportRefusal(path);
-        if (error)
-            *error = EPERM;
         return std::nullopt;
     }
     // The folder as the system resolved it once open: the place's own folder may still hold links above
@@ -356,11 +302,9 @@ Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync
         return;
     }
     // The place's name is the file itself, its links followed: what is there now is what the new file takes
-    // after, never the file a link planted meanwhile names. A foreign file's name gets a new file, made as a
-    // new file is: its owner and mode are not taken.
+    // after.
     struct stat old {};
-    m_exists =
-        !m_place.foreign && ::fstatat(m_place.dir, m_place.name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    m_exists = ::fstatat(m_place.dir, m_place.name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (m_exists) {
         if (S_ISLNK(old.st_mode)) {
             m_error = ELOOP;
@@ -379,30 +323,6 @@ Replacement::Replacement(const QString& path, bool sync) : m_place(path), m_sync
     m_fd = createBeside(m_place.dir, m_place.name, &m_temp);
     if (m_fd < 0)
         m_error = errno;
-}
-
-// The owner's own runs follow every link, as the owner could write the file anyway. A run as anyone else (the
-// superuser in a learner's folder) follows a link only to a file the folder's owner owns, or to a new one in
-// a folder the owner owns: the owner must not get a file of someone else's rewritten by planting a link to
-// it. A link anywhere on the way counts, a folder's as well as the file's own, and so does the program folder
-// swapped for another: who owns it is asked of the folder this run opened. With no link on the way, a file
-// there that is not the owner's (a hard link the owner made to a file of another) is noted as foreign: it
-// may be replaced by a new file, never written in place nor taken after. Whatever cannot be told is refused.
-bool Place::mayWriteThrough(const QString& path, bool fileIsLink) {
-    struct stat owner {};
-    if (!paths::folderOwner(path, &owner))
-        return false;
-    if (owner.st_uid == ::geteuid())
-        return true;
-    const bool viaLink = fileIsLink || !reachedWithoutLinks(path, dir);
-    struct stat st {};
-    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        foreign = !S_ISREG(st.st_mode) || st.st_uid != owner.st_uid;
-        return !viaLink || !foreign;
-    }
-    if (errno != ENOENT)
-        return false;
-    return !viaLink || (::fstat(dir, &st) == 0 && st.st_uid == owner.st_uid);
 }
 
 Replacement::~Replacement() {
@@ -431,7 +351,6 @@ bool Replacement::commit() {
         } else {
             struct stat made {};
             mode = ::fstat(m_fd, &made) == 0 ? made.st_mode & 07777 : 0644;
-            paths::giveToFolderOwner(m_fd, m_place.pathOf(m_temp));
         }
         if (m_executable)
             mode |= S_IXUSR;
@@ -530,21 +449,14 @@ bool append(const QString& path, const QString& text) {
             reportRefusal(path);
         return false;
     }
-    // The file opened is the one checked: one put in its place since (a hard link to a file of another
-    // user, a pipe) is not written.
+    // Only a plain file is written: a device in its place is not.
     struct stat st {};
-    struct stat owner {};
-    const bool mine = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      (made || (paths::folderOwner(path, &owner) &&
-                                (owner.st_uid == ::geteuid() || st.st_uid == owner.st_uid)));
-    if (!mine) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         reportRefusal(path);
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (made)
-        paths::giveToFolderOwner(fd, place.pathOf(place.name));
     const QByteArray data = toDisk(text);
     const bool ok = writeAll(fd, data.constData(), data.size());
     return ::close(fd) == 0 && ok;

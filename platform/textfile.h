@@ -14,9 +14,8 @@ std::optional<QString> read(const QString& path);
 
 // Reads a whole file's bytes, unconverted. A regular file costs four system calls (open, size, read,
 // close), where a QFile makes several more. nullopt when the file cannot be read. Only a plain file is read,
-// and opening never waits: a pipe or a device in a file's place is refused at once. A run as someone else
-// than the folder's owner (see Place) reads only what the owner could read. Both refusals are told to the
-// refusal sink.
+// and opening never waits: a pipe or a device in a file's place is refused at once and told to the refusal
+// sink.
 std::optional<QByteArray> readBytes(const QString& path);
 
 // Reads a file as lines (CR LF or LF separated); a final line without a line end is kept.
@@ -32,11 +31,7 @@ bool write(const QString& path, const QString& text);
 bool writeAtomic(const QString& path, const QString& text, int* error = nullptr);
 
 // Where a file is written (for Replacement and append()): its folder, open, and its name there, with the
-// path's symbolic links followed. The owner's own runs follow every link. A run as someone else than the
-// folder's owner (see paths::folderOwner; the superuser in a learner's folder) follows a link only to a file
-// the owner owns, or to a new file in a folder the owner owns; the program folder counts as the folder the
-// run opened, not what its name names later. Otherwise the place is refused (dir < 0, error EPERM) and the
-// refusal told to the refusal sink.
+// path's symbolic links followed. With no place, dir < 0 and error tells why, as an errno value.
 struct Place {
     explicit Place(const QString& path);
     ~Place();
@@ -48,32 +43,21 @@ struct Place {
     QByteArray folder; // links followed ("" for the current folder)
     QByteArray name;
     int dir = -1;
-    int error = 0; // why there is no place, as an errno value
-    // A run as someone else than the folder's owner found there, with no link on the way, a file that is not
-    // a plain file of the owner's (a hard link to a file of another): it may be replaced, not written in
-    // place.
-    bool foreign = false;
-
-private:
-    bool mayWriteThrough(const QString& path, bool fileIsLink);
+    int error = 0;
 };
 
-// The file `path` names, for a writer that opens it by a name of its own (a database engine): its links
-// followed as a Place follows them, as a path without any link, which the writer then opens without
-// following one (so that a link planted meanwhile is not followed either). nullopt when there is no such
-// place, `error` (when given) then telling why as Place::error does: EPERM for a link this run may not write
-// through or a foreign file (see Place::foreign), which is told to the refusal sink.
+// The file `path` names, for a writer that opens it by a name of its own (a database engine) and follows
+// no link: its links followed as a Place follows them, as a path without any link. nullopt when there is no
+// such place, `error` (when given) then telling why as Place::error does.
 std::optional<QString> writableTarget(const QString& path, int* error = nullptr);
 
 // One way to replace a file, for every file the program replaces. The new bytes go to a new file beside
 // the file replaced ("<name>.velmora-XXXXXX.tmp"), and commit() renames it over the old one once every write,
 // the close and (with `sync`) the flush to the disk have succeeded; otherwise the old file stays as it was
 // and the new one is removed. A symbolic link stays and the file it points to is replaced. The replaced
-// file's owner, group and mode are kept, but for a set-id mode; a file made new, or one in place of a foreign
-// file (see Place::foreign), takes the mode new files get (see paths::giveToFolderOwner for a run as the
-// superuser). An existing file that may not be written is not
-// replaced, nor one this run may not reach through its links (see Place). Large files are written in
-// pieces, never held whole in memory.
+// file's owner, group and mode are kept, but for a set-id mode; a file made new takes the mode new files get.
+// An existing file that may not be written is not replaced. Large files are written in pieces, never held
+// whole in memory.
 class Replacement {
 public:
     Replacement(const QString& path, bool sync);
@@ -98,7 +82,7 @@ public:
     // Drops the new content; the old file stays as it was.
     void discard();
     // Why the replacement failed, as an errno value: EACCES, EPERM or EROFS for a file that may not be
-    // written (EPERM for a link refused), ENOSPC or EDQUOT for a full disk; 0 while nothing has failed.
+    // written, ENOSPC or EDQUOT for a full disk; 0 while nothing has failed.
     int error() const { return m_error; }
 
 private:
@@ -117,9 +101,8 @@ private:
 // Replaces a file's bytes at once, as Replacement does; `error` as in writeAtomic().
 bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync, int* error = nullptr);
 
-// Told of every file refused: a write that would go through a link for someone else than the folder's owner
-// (see Place), a file of another user read or written in the owner's folder by such a run, a pipe or a
-// device in a file's place. For the run log; `first` is set for the first of the run (the learner is told
+// Told of every file refused because it is no plain file: a pipe or a device in a file's place. For the run
+// log; `first` is set for the first of the run (the learner is told
 // once). Called on the thread that reads or writes.
 using RefusalSink = std::function<void(const QString& path, bool first)>;
 void setRefusalSink(RefusalSink sink);

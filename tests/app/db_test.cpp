@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -247,92 +246,6 @@ TEST(Database, ADatabaseTheUserMayNotWriteFallsBackToTextFiles) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(lp.prog.readBytes("oprecord.mdb"), before);
     EXPECT_TRUE(lp.log().contains(kOpenFailed));
-}
-
-TEST(Database, ARunAsAnotherUserOpensThroughLinksOnlyADatabaseOfTheFolderOwner) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only a run as the superuser can be another user than the folder's owner";
-    constexpr uid_t kOwner = 65534;
-    QTemporaryDir rootsOwn;
-    ASSERT_TRUE(rootsOwn.isValid());
-    const QString secret = rootsOwn.filePath(QStringLiteral("secret.db"));
-    auto link = [](const QString& to, const QString& at) { ASSERT_TRUE(QFile::link(to, at)); };
-    auto own = [](const QString& path) {
-        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kOwner, kOwner), 0);
-    };
-
-    struct Case {
-        const char* name;
-        std::function<void(const TempProgram&)>
-            arrange;         // the learner's database, made in the learner's folder
-        const char* landsIn; // where the run's row lands, relative to the program folder; nullptr: refused
-    };
-    const Case cases[] = {
-        {"database linked to the superuser's file",
-         [&](const TempProgram& p) { link(secret, p.file("oprecord.mdb")); }, nullptr},
-        {"a link to a link to the superuser's file",
-         [&](const TempProgram& p) {
-             link(secret, p.file("hop"));
-             link(QStringLiteral("hop"), p.file("oprecord.mdb"));
-         },
-         nullptr},
-        {"database linked to the learner's own file",
-         [&](const TempProgram& p) {
-             p.mkdir("mine");
-             ASSERT_TRUE(Db::createTemplate(p.file("mine/records.db")));
-             own(p.file("mine"));
-             own(p.file("mine/records.db"));
-             link(QStringLiteral("mine/records.db"), p.file("oprecord.mdb"));
-         },
-         "mine/records.db"},
-        {"no link",
-         [&](const TempProgram& p) {
-             ASSERT_TRUE(Db::createTemplate(p.file("oprecord.mdb")));
-             own(p.file("oprecord.mdb"));
-         },
-         "oprecord.mdb"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(secret);
-        ASSERT_TRUE(Db::createTemplate(secret));
-        ::chmod(QFile::encodeName(secret).constData(), 0600);
-        const QByteArray secretBytes = textfile::readBytes(secret).value_or(QByteArray());
-        ASSERT_FALSE(secretBytes.isEmpty());
-
-        LoggedProgram lp;
-        for (const QString& dir : {lp.prog.path(), lp.prog.file("pf_blue")})
-            own(dir);
-        c.arrange(lp.prog);
-        QStringList refused;
-        int firsts = 0;
-        textfile::setRefusalSink([&](const QString& path, bool first) {
-            refused << path;
-            firsts += first ? 1 : 0;
-        });
-
-        Globals::OpenConnection();
-        const bool opened = Globals::s_pConnection != nullptr;
-        Globals::ExecuteSQL(statements::kRun,
-                            {QStringLiteral("root run"), 1, QStringLiteral("default"), {}, {}});
-        Globals::CloseConnection();
-        textfile::setRefusalSink({});
-
-        EXPECT_EQ(textfile::readBytes(secret), secretBytes);
-        EXPECT_EQ(QDir(rootsOwn.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("secret.db")});
-        EXPECT_EQ(opened, c.landsIn != nullptr);
-        if (c.landsIn) {
-            EXPECT_EQ(apptest::scalar(lp.prog.file(QString::fromUtf8(c.landsIn)),
-                                      "SELECT count(*) FROM tb_op_login WHERE f_sessionid = 'root run'"),
-                      1);
-            EXPECT_TRUE(refused.isEmpty());
-        } else {
-            EXPECT_TRUE(lp.log().contains(kOpenFailed));
-            EXPECT_EQ(refused, QStringList{lp.db()});
-            EXPECT_EQ(firsts, 1);
-        }
-    }
 }
 
 TEST(Database, ValuesRoundTripThroughBoundParameters) {

@@ -1,18 +1,15 @@
-// Runs as the superuser in a folder its owner prepared (links, a swapped program folder, hard links, pipes):
-// none of the superuser's files is written, read into the folder or waited on, and the learner is told.
-#include "app/archivewriter.h"
-#include "app/extractfiles.h"
+// A run uses the program folder only where no other user can change what lies on the way to its files: a run
+// as the superuser in a folder another user can change stops at its start, says whose folder it is and
+// changes nothing there. A run's own folder that holds what no program makes (pipes) is refused file by file.
 #include "app/globals.h"
 #include "app/korvelapp.h"
 #include "app/records.h"
-#include "app/sqlite.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "tests/app/appfixture.h"
 #include "tests/common/testsupport.h"
 
 #include <QDirIterator>
-#include <QMap>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,313 +19,192 @@ using testsupport::TempProgram;
 
 namespace {
 
-constexpr uid_t kOwner = 65534;
-const QByteArray kSecret = "root-secret";
+constexpr uid_t kLearner = 65534; // "nobody", whose own group "nogroup" holds it
+const QString kLearnerName = QStringLiteral("nobody");
 const QString kSession = QStringLiteral("vlm20260315-091502");
 
-// Every file and folder under `root`, relative, with what a run could have changed of it.
-QStringList snapshot(const QString& root) {
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        out << QStringLiteral("%1 uid %2 mode %3 %4")
-                   .arg(path.mid(root.size() + 1))
-                   .arg(st.st_uid)
-                   .arg(st.st_mode, 0, 8)
-                   .arg(S_ISREG(st.st_mode) ? QString::fromLatin1(apptest::readFile(path).toHex())
-                                            : QString());
-    }
-    out.sort();
-    return out;
+void own(const QString& path, uid_t uid, gid_t gid) {
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
 }
 
-// What of the superuser's the owner's folder holds: its files, and any file with its bytes. The owner's own
-// links to the superuser's files, made before the run, are left out.
-QStringList superusersIn(const QString& root) {
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 ||
-            (S_ISREG(st.st_mode) && st.st_nlink > 1))
-            continue;
-        if (::geteuid() == 0 && st.st_uid == 0)
-            out << path.mid(root.size() + 1) + QStringLiteral(" (the superuser's)");
-        if (S_ISREG(st.st_mode) && apptest::readFile(path).contains(kSecret))
-            out << path.mid(root.size() + 1) + QStringLiteral(" (the superuser's bytes)");
-    }
-    return out;
-}
-
-void giveToOwner(const QString& root) {
-    ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), kOwner, kOwner), 0);
+void ownTree(const QString& root, uid_t uid, gid_t gid) {
+    own(root, uid, gid);
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
-        ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), kOwner, kOwner), 0);
+        own(it.next(), uid, gid);
 }
 
-// The owner's links and pipes, made by the test as the superuser, are the owner's.
-void ownedByOwner(const QString& path) {
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kOwner, kOwner), 0);
-    }
+void mode(const QString& path, mode_t m) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), m), 0) << path.toStdString();
 }
 
-void link(const QString& to, const QString& at) {
-    QFile::remove(at);
-    ASSERT_TRUE(QFile::link(to, at)) << at.toStdString();
-    ownedByOwner(at);
+// A course with a template, its folders and its settings, in `dir`.
+void writeCourse(const TempProgram& prog, const QString& dir) {
+    const QString rel = dir.isEmpty() ? QString() : dir + QLatin1Char('/');
+    for (const char* folder : {"pf_blue", "dat/tmdb", "dat/common", "dat/video", "update/AutoUpdate"})
+        prog.mkdir(rel + QLatin1String(folder));
+    apptest::writeSQLiteTemplate(prog, rel + QStringLiteral("dat/tmdb/0001.dat"));
+    prog.writeText(rel + QStringLiteral("cfg.ini"), QStringLiteral("[Test]\nNeedLogin=0\n"));
+    prog.writeBytes(rel + QStringLiteral("pf_blue/.tm.st"), "<tmid:1001><status:2>\r\n");
 }
-
-void hardLink(const QString& to, const QString& at) {
-    QFile::remove(at);
-    ASSERT_EQ(::link(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()), 0)
-        << at.toStdString();
-}
-
-void pipeAt(const QString& at) {
-    QFile::remove(at);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0) << at.toStdString();
-    ownedByOwner(at);
-}
-
-// The superuser's own folder, laid out as a program folder, every file of it 0600 and holding the secret.
-void writeSuperusersFolder(const QString& dir) {
-    ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("pf_blue")));
-    for (const char* name : {"cfg.ini", "pf_blue/.course.dat", "pf_blue/run.txt"}) {
-        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Test]\r\nsecret=" + kSecret + "\r\n");
-    }
-    const QString records = dir + QStringLiteral("/records.db");
-    ASSERT_TRUE(Db::createTemplate(records));
-    {
-        Db db;
-        ASSERT_TRUE(db.open(records));
-        ASSERT_TRUE(db.exec("INSERT INTO tb_localversion (f_filename, f_path, f_version) VALUES ('" +
-                            kSecret + "', '', 7)"));
-    }
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        ::chmod(QFile::encodeName(it.next()).constData(), 0600);
-}
-
-struct Case {
-    const char* name;
-    bool asSuperuserOnly;
-    bool database; // the course has a template, so the run keeps its records in a database
-    // The owner's doing before the run, and while it is open; `roots` is the superuser's folder.
-    std::function<void(const TempProgram&, const QString&roots)> before, during;
-};
 
 } // namespace
 
-TEST(RunAsSuperuser, FollowsNoLinkOfTheOwnersToTheSuperusersFilesAndWaitsOnNoPipe) {
-    const bool superuser = ::geteuid() == 0;
-    const auto linkSkinFolder = [](const TempProgram& p, const QString& roots) {
-        QDir(p.file(QStringLiteral("pf_blue"))).removeRecursively();
-        link(roots + QStringLiteral("/pf_blue"), p.file(QStringLiteral("pf_blue")));
+TEST(RunAsSuperuser, StartsOnlyWhereNoOtherUserCanChangeTheWayToItsFiles) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a run as the superuser is needed";
+    struct Case {
+        const char* name;
+        // The program folder, below the test's own folder ("" for that folder itself).
+        const char* program;
+        // Who owns what, and how it may be written; `top` is the test's own folder.
+        std::function<void(const QString& top, const QString& program)> arrange;
+        // Refused: the folder the start names (below `top`), owned by the learner; nullptr: the run goes on.
+        const char* refusedAt;
+        bool learnersFolder =
+            true; // the folder named is the learner's; otherwise the superuser's, open to all
     };
     const Case cases[] = {
-        {"the program folder swapped for a link to the superuser's folder while the run is open",
-         true,
-         false,
-         {},
-         [](const TempProgram& p, const QString& roots) {
-             ASSERT_EQ(::rename(QFile::encodeName(p.path()).constData(),
-                                QFile::encodeName(p.path() + QStringLiteral(".moved")).constData()),
-                       0);
-             link(roots, p.path());
-         }},
-        {"the settings linked to the superuser's settings", true, false,
-         [](const TempProgram& p, const QString& roots) {
-             link(roots + QStringLiteral("/cfg.ini"), p.file(QStringLiteral("cfg.ini")));
+        {"the learner's own folder (the database engine's files, the journal, the status files there)", "",
+         [](const QString& top, const QString&) { ownTree(top, kLearner, kLearner); }, ""},
+        {"the superuser's folder with the learner's skin folder (its status files, pages and run log)", "",
+         [](const QString&, const QString& p) {
+             ownTree(p + QStringLiteral("/pf_blue"), kLearner, kLearner);
          },
-         {}},
-        {"the template linked to the superuser's database",
-         true,
-         true,
-         [](const TempProgram& p, const QString& roots) {
-             link(roots + QStringLiteral("/records.db"), p.file(QStringLiteral("dat/tmdb/0001.dat")));
+         "pf_blue"},
+        {"the superuser's folder with the learner's course folder (the template and the catalogue)", "",
+         [](const QString&, const QString& p) { own(p + QStringLiteral("/dat"), kLearner, kLearner); },
+         "dat"},
+        {"the superuser's folder with the learner's template folder", "",
+         [](const QString&, const QString& p) { own(p + QStringLiteral("/dat/tmdb"), kLearner, kLearner); },
+         "dat/tmdb"},
+        {"the superuser's folder with the learner's update folder (updater downloads, leftovers)", "",
+         [](const QString&, const QString& p) { ownTree(p + QStringLiteral("/update"), kLearner, kLearner); },
+         "update"},
+        {"the superuser's folder whose skin folder is a link to the learner's folder", "root",
+         [](const QString& top, const QString& p) {
+             QDir(p + QStringLiteral("/pf_blue")).removeRecursively();
+             QDir(top).mkpath(QStringLiteral("learners/pf_blue"));
+             ownTree(top + QStringLiteral("/learners"), kLearner, kLearner);
+             ASSERT_TRUE(
+                 QFile::link(top + QStringLiteral("/learners/pf_blue"), p + QStringLiteral("/pf_blue")));
          },
-         {}},
-        {"the template a hard link to the superuser's database",
-         true,
-         true,
-         [](const TempProgram& p, const QString& roots) {
-             hardLink(roots + QStringLiteral("/records.db"), p.file(QStringLiteral("dat/tmdb/0001.dat")));
+         "learners"},
+        {"the superuser's folder in a folder the learner owns", "root",
+         [](const QString& top, const QString&) { own(top, kLearner, kLearner); }, ""},
+        {"a folder its group may write, the group holding the learner", "",
+         [](const QString& top, const QString&) {
+             own(top, 0, kLearner);
+             mode(top, 0775);
          },
-         {}},
-        {"the skin folder linked to the superuser's folder", true, false, linkSkinFolder, {}},
-        {"the skin folder swapped for a link to the superuser's folder while the run is open",
-         true,
-         false,
-         {},
-         linkSkinFolder},
-        // A learner makes such hard links only where the system lets users link files of others.
-        {"the database, the settings and the run log hard links to the superuser's files",
-         true,
-         true,
-         [](const TempProgram& p, const QString& roots) {
-             hardLink(roots + QStringLiteral("/records.db"), p.file(QStringLiteral("oprecord.mdb")));
-             hardLink(roots + QStringLiteral("/cfg.ini"), p.file(QStringLiteral("cfg.ini")));
-             hardLink(roots + QStringLiteral("/pf_blue/run.txt"), p.file("pf_blue/" + kSession + ".txt"));
+         "", false},
+        {"a skin folder anyone may write, even sticky", "",
+         [](const QString&, const QString& p) { mode(p + QStringLiteral("/pf_blue"), 01777); }, "pf_blue",
+         false},
+        {"a folder on the way anyone may write, not sticky", "root",
+         [](const QString& top, const QString&) { mode(top, 0777); }, "", false},
+        {"a sticky folder on the way anyone may write, holding the learner's folder", "learner/root",
+         [](const QString& top, const QString&) {
+             mode(top, 01777);
+             own(top + QStringLiteral("/learner"), kLearner, kLearner);
          },
-         {}},
-        {"the database's write-ahead journal linked to the superuser's file",
-         true,
-         true,
-         [](const TempProgram& p, const QString& roots) {
-             link(roots + QStringLiteral("/pf_blue/run.txt"), p.file(QStringLiteral("oprecord.mdb-wal")));
+         "learner"},
+        {"a sticky folder on the way anyone may write, as the system's temporary folder", "root",
+         [](const QString& top, const QString&) { mode(top, 01777); }, nullptr},
+        {"a folder its group may write, the group holding the superuser only", "",
+         [](const QString& top, const QString&) {
+             own(top, 0, 0);
+             mode(top, 0775);
          },
-         {}},
-        {"pipes in place of the kept writes, the settings and the run log",
-         false,
-         true,
-         [](const TempProgram& p, const QString&) {
-             pipeAt(p.file(QStringLiteral("oprecord.mdb.pending")));
-             pipeAt(p.file(QStringLiteral("cfg.ini")));
-             pipeAt(p.file("pf_blue/" + kSession + ".txt"));
-         },
-         {}},
+         nullptr},
+        {"the superuser's own folder", "", [](const QString&, const QString&) {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.asSuperuserOnly && !superuser)
-            continue;
         apptest::CleanState clean;
         testsupport::ScriptedMessageBoxes boxes;
         apptest::FixedClock clock(apptest::localTime(2026, 3, 15, 9, 15, 2));
-        QTemporaryDir rootsDir;
-        ASSERT_TRUE(rootsDir.isValid());
-        const QString roots = rootsDir.path();
-        writeSuperusersFolder(roots);
-        const QStringList rootsBefore = snapshot(roots);
-
         TempProgram prog;
-        if (c.database)
-            apptest::writeSQLiteTemplate(prog);
-        ArchiveWriter archive;
-        archive.addFile(QStringLiteral("course.ini"), QByteArray("[Course]\r\nFrames=1\r\n"));
-        prog.mkdir(QStringLiteral("dat/tmdb"));
-        ASSERT_TRUE(archive.write(prog.file(QStringLiteral("dat/tmdb/1001.dat"))));
-        if (superuser)
-            giveToOwner(prog.path());
-        if (c.before)
-            c.before(prog, roots);
+        const QString top = prog.path();
+        QDir(prog.file(QStringLiteral("pf_blue"))).removeRecursively();
+        const QString programRel = QString::fromUtf8(c.program);
+        const QString program = programRel.isEmpty() ? top : prog.file(programRel);
+        writeCourse(prog, programRel);
+        paths::setProgramDir(program);
+        Globals::s_strAppPath = program;
+        c.arrange(top, program);
+        const QStringList before = testsupport::listing(top);
 
+        bool ran = false;
+        int exitCode = -1;
         {
             CKorvelApp app;
             apptest::useStandIn(app, [&](StandInMainWindow&) {
-                auto km = std::make_unique<CKM>();
-                km->m_nID = 7;
-                Globals::s_pCurKM = km.get();
-                Globals::s_arrKM.push_back(std::move(km));
-                auto tm = std::make_unique<CTM>();
-                tm->m_nID = 1001;
-                tm->m_nKMID = 7;
-                tm->m_nStatus = TMSTATUS_MASTERED;
-                tm->m_bDirty = true;
-                Globals::s_arrTM.push_back(std::move(tm));
-                if (c.during)
-                    c.during(prog, roots);
-                // A question loaded: its description goes to the skin folder.
-                CExtractFiles reader(prog.file(QStringLiteral("dat/tmdb/1001.dat")));
-                std::vector<FileInfo> list;
-                if (reader.ReadFileList(list))
-                    reader.ExtractFiles(list, prog.file(QStringLiteral("pf_blue")));
-                // The window's close writes the settings.
+                ran = true;
+                apptest::loadOneMasteredQuestion();
                 profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"), QStringLiteral("1"),
-                                     prog.file(QStringLiteral("cfg.ini")));
+                                     program + QStringLiteral("/cfg.ini"));
             });
             app.InitInstance();
-            app.ExitInstance();
+            exitCode = app.ExitInstance();
         }
 
-        // The owner's folder back in its place.
-        const QString moved = prog.path() + QStringLiteral(".moved");
-        if (QFileInfo(prog.path()).isSymLink()) {
-            QFile::remove(prog.path());
-            ASSERT_EQ(
-                ::rename(QFile::encodeName(moved).constData(), QFile::encodeName(prog.path()).constData()),
-                0);
+        if (c.refusedAt) {
+            EXPECT_FALSE(ran);
+            EXPECT_EQ(exitCode, 1);
+            EXPECT_EQ(testsupport::listing(top), before);
+            EXPECT_EQ(boxes.calls().size(), 1u);
+            const QString folder = *c.refusedAt ? prog.file(QString::fromUtf8(c.refusedAt)) : top;
+            const QString text = boxes.calls().empty() ? QString() : boxes.calls().front().text;
+            EXPECT_TRUE(text.contains(QStringLiteral(" ") + folder + QStringLiteral(" ")) ||
+                        text.contains(QStringLiteral(" ") + folder + QStringLiteral("（")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(c.learnersFolder ? kLearnerName : QStringLiteral("root")))
+                << text.toStdString();
+        } else {
+            EXPECT_TRUE(ran);
+            EXPECT_EQ(exitCode, 0);
+            EXPECT_TRUE(boxes.calls().empty());
+            // The run made its database, lock and log there, and kept its statuses.
+            EXPECT_NE(testsupport::listing(top), before);
+            EXPECT_EQ(apptest::scalar(program + QStringLiteral("/oprecord.mdb"),
+                                      "SELECT f_status FROM tb_st_tm WHERE f_id = 1001"),
+                      TMSTATUS_MASTERED);
         }
-
-        EXPECT_EQ(snapshot(roots), rootsBefore);
-        EXPECT_EQ(superusersIn(prog.path()), QStringList());
-        // Each refused file is logged once, however often the run met it (the settings are read at the start
-        // and written at the close); a run log that was itself refused holds nothing to count.
-        const QString log = prog.file("pf_blue/" + kSession + ".txt");
-        struct stat logStat {};
-        if (::lstat(QFile::encodeName(log).constData(), &logStat) == 0 && S_ISREG(logStat.st_mode) &&
-            logStat.st_nlink == 1) {
-            QMap<QString, int> logged;
-            for (const QString& line : QString::fromUtf8(apptest::readFile(log)).split(QLatin1Char('\n')))
-                if (line.trimmed().endsWith(QStringLiteral("no plain file; not used")))
-                    ++logged[line.trimmed()];
-            for (auto it = logged.cbegin(); it != logged.cend(); ++it) {
-                EXPECT_EQ(it.value(), 1) << it.key().toStdString();
-            }
-            if (c.before && !c.during && superuser) {
-                EXPECT_FALSE(logged.isEmpty());
-            }
-        }
-        int told = 0;
-        for (const MessageBoxCall& box : boxes.calls())
-            told += box.text.contains(QStringLiteral("不会读写它")) ? 1 : 0;
-        EXPECT_EQ(told, 1);
     }
 }
 
-// The database engine's own opens in the owner's folder are judged on the file each one got, not on the name
-// checked before it: a hard link to the superuser's database put in the database's place after that check
-// is refused, and so is one in place of its write-ahead journal; the owner's own database opens and takes a
-// write, its new journal given to the owner.
-TEST(RunAsSuperuser, TheDatabaseEngineWritesOnlyTheOwnersFilesWhateverTheNameHeldWhenChecked) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a run as the superuser is needed";
-    QTemporaryDir rootsDir;
-    ASSERT_TRUE(rootsDir.isValid());
-    const QString roots = rootsDir.path();
-    writeSuperusersFolder(roots);
-    const QStringList rootsBefore = snapshot(roots);
+// The run's own folder with pipes where its files belong (the kept writes, the settings, the run log): the
+// run waits on none of them and tells the learner once.
+TEST(RunInOwnFolder, WaitsOnNoPipeInPlaceOfItsFilesAndTellsOnce) {
+    apptest::CleanState clean;
+    testsupport::ScriptedMessageBoxes boxes;
+    apptest::FixedClock clock(apptest::localTime(2026, 3, 15, 9, 15, 2));
+    TempProgram prog;
+    apptest::writeSQLiteTemplate(prog);
+    const QStringList pipes = {prog.file(QStringLiteral("oprecord.mdb.pending")),
+                               prog.file(QStringLiteral("cfg.ini")),
+                               prog.file("pf_blue/" + kSession + ".txt")};
+    for (const QString& at : pipes)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0) << at.toStdString();
 
-    const struct {
-        const char* name;
-        const char* hardLinked; // the name in the owner's folder that is the superuser's database, if any
-        bool opens;
-    } cases[] = {
-        {"the owner's own database", nullptr, true},
-        {"the database a hard link to the superuser's database", "oprecord.mdb", false},
-        {"the write-ahead journal a hard link to the superuser's database", "oprecord.mdb-wal", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempProgram prog;
-        ASSERT_TRUE(Db::createTemplate(prog.file(QStringLiteral("oprecord.mdb"))));
-        giveToOwner(prog.path());
-        if (c.hardLinked)
-            hardLink(roots + QStringLiteral("/records.db"), prog.file(QLatin1String(c.hardLinked)));
-
-        QString error;
-        sqlite3* db = sqlite::openFile(prog.file(QStringLiteral("oprecord.mdb")), &error);
-        bool wrote = false;
-        if (db) {
-            wrote = sqlite::runScript(db, "INSERT INTO tb_localversion (f_filename, f_path, f_version) "
-                                          "VALUES ('owner', '', 1)");
-            if (!wrote)
-                error = sqlite::errorOf(db);
-            sqlite::closeFile(db);
-        }
-        EXPECT_EQ(db != nullptr && wrote, c.opens) << error.toStdString();
-        EXPECT_EQ(snapshot(roots), rootsBefore);
-        EXPECT_EQ(superusersIn(prog.path()), QStringList());
+    bool ran = false;
+    {
+        CKorvelApp app;
+        apptest::useStandIn(app, [&](StandInMainWindow&) {
+            ran = true;
+            apptest::loadOneMasteredQuestion();
+            // The window's close writes the settings.
+            profile::writeString(QStringLiteral("Test"), QStringLiteral("NeedLogin"), QStringLiteral("1"),
+                                 prog.file(QStringLiteral("cfg.ini")));
+        });
+        app.InitInstance();
+        app.ExitInstance();
     }
+    EXPECT_TRUE(ran);
+    int told = 0;
+    for (const MessageBoxCall& box : boxes.calls())
+        told += box.text.contains(QStringLiteral("不会读写它")) ? 1 : 0;
+    EXPECT_EQ(told, 1);
 }

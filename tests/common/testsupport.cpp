@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -57,6 +59,27 @@ TempProgram::TempProgram() {
 TempProgram::~TempProgram() {
     paths::setProgramDir(m_prevProgramDir);
     Globals::s_strAppPath = m_prevAppPath;
+}
+
+QStringList listing(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        out << QStringLiteral("%1 uid %2 gid %3 mode %4 size %5 mtime %6.%7")
+                   .arg(path.mid(root.size() + 1))
+                   .arg(st.st_uid)
+                   .arg(st.st_gid)
+                   .arg(st.st_mode, 0, 8)
+                   .arg(st.st_size)
+                   .arg(st.st_mtim.tv_sec)
+                   .arg(st.st_mtim.tv_nsec);
+    }
+    out.sort();
+    return out;
 }
 
 SmallDisk::SmallDisk(const QString& dir) : m_dir(QFile::encodeName(dir)) {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <chrono>
@@ -58,6 +59,10 @@ private:
     QString m_prevProgramDir;
     QString m_prevAppPath;
 };
+
+// Every file and folder under `root`, relative to it and sorted, with what a run could change of it: owner,
+// group, mode, size and modification time. Two equal listings: nothing was made, removed or changed there.
+QStringList listing(const QString& root);
 
 // A small file system of its own mounted over a folder (which it hides), unmounted when it goes.
 // Mounting needs the superuser; mounted() tells whether it worked.

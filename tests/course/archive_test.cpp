@@ -465,54 +465,6 @@ TEST(Archive, QuestionDescriptionReplacesWhatTheQuestionBeforeLeft) {
     }
 }
 
-// A run as the superuser in a learner's folder never writes the description into a file of someone else's
-// that the learner linked there: a symbolic link to it is refused, a second name of it is replaced.
-TEST(Archive, ARunAsTheSuperuserWritesNoDescriptionIntoAFileTheLearnerLinked) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only a run as the superuser can be another user than the folder's owner";
-    constexpr uid_t kLearner = 65534;
-    const QByteArray secretBytes("root's own, 0600\n");
-    struct Case {
-        const char* name;
-        bool symbolic;
-        bool loads; // the description is written (beside the link, not through it)
-    };
-    const Case cases[] = {{"a symbolic link", true, false}, {"a second name", false, true}};
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.name);
-        Course c;
-        ScriptedMessageBoxes boxes;
-        ArchiveWriter w;
-        w.addFile(QStringLiteral("course.ini"), "[Course]\nbackG_1=bk_01.jpg\n");
-        c.prog.writeBytes(QStringLiteral("dat/tmdb/1001.dat"), w.build());
-        c.prog.mkdir(QStringLiteral("pf_blue"));
-        for (const QString& dir : {c.prog.path(), c.prog.file(QStringLiteral("pf_blue"))})
-            ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), kLearner, kLearner), 0);
-        QTemporaryDir rootsOwn;
-        const QString secret = rootsOwn.filePath(QStringLiteral("secret"));
-        {
-            QFile f(secret);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(secretBytes);
-        }
-        ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
-        const QString file = c.prog.file(QStringLiteral("pf_blue/.course.dat"));
-        ASSERT_EQ(t.symbolic
-                      ? ::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(file).constData())
-                      : ::link(QFile::encodeName(secret).constData(), QFile::encodeName(file).constData()),
-                  0);
-
-        CExtractFiles reader(c.prog.file(QStringLiteral("dat/tmdb/1001.dat")));
-        std::vector<FileInfo> list;
-        ASSERT_TRUE(reader.ReadFileList(list));
-        EXPECT_EQ(reader.ExtractFiles(list, QStringLiteral("notused")), t.loads);
-        EXPECT_EQ(textfile::readBytes(secret), secretBytes);
-        if (t.loads) {
-            EXPECT_TRUE(c.prog.readBytes(QStringLiteral("pf_blue/.course.dat")).startsWith("[Course]"));
-        }
-    }
-}
-
 TEST(Archive, QuestionArchiveFailuresAreReported) {
     struct Case {
         const char* name;

@@ -116,9 +116,10 @@ TEST(StartAsRoot, ProgramComesUpWithItsPages) {
     EXPECT_FALSE(run.errors.contains(QStringLiteral("without --no-sandbox")));
 }
 
-// A learner who once started the program with sudo in their own folder: that run leaves nothing only the
-// superuser may change, and the learner's next start comes up and writes its records and pages there.
-TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
+// A learner who starts the program with sudo in their own folder: the start says whose folder it is, on the
+// terminal as in its box, and stops without changing anything there (ended while its box is open, it ends
+// with an error); the learner's own start then comes up and writes its records and pages there.
+TEST(StartAsRoot, RefusesTheLearnersFolderAndTheLearnersOwnStartComesUp) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only a run as root shows it";
     constexpr uid_t kOwner = 4321;
@@ -137,10 +138,28 @@ TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
             ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), kOwner, kGroup), 0);
     }
     ::chmod(QFile::encodeName(home.filePath(QStringLiteral("run"))).constData(), 0700);
+    const QStringList before = testsupport::listing(prog.path());
 
     const QProcessEnvironment env = learnerEnvironment(prog);
-    const ProgramRun asRoot = runUntilPagesCreated(prog, env, prog.file(QStringLiteral("PLIX")), {});
-    ASSERT_TRUE(asRoot.ran && asRoot.pagesCreated) << asRoot.errors.toStdString();
+    QProcess asRoot;
+    asRoot.setProcessEnvironment(env);
+    asRoot.setWorkingDirectory(prog.path());
+    asRoot.start(prog.file(QStringLiteral("PLIX")), {});
+    ASSERT_TRUE(asRoot.waitForStarted(10000));
+    QByteArray said;
+    const bool told = testsupport::waitUntil([&] {
+        said += asRoot.readAllStandardError();
+        return said.contains(QFile::encodeName(prog.path()) + ' ') && said.contains("4321");
+    });
+    asRoot.terminate();
+    if (!asRoot.waitForFinished(60000)) {
+        asRoot.kill();
+        asRoot.waitForFinished(10000);
+    }
+    EXPECT_TRUE(told) << said.toStdString();
+    EXPECT_EQ(asRoot.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(asRoot.exitCode(), 1);
+    EXPECT_EQ(testsupport::listing(prog.path()), before);
 
     QProcessEnvironment ownEnv = env;
     ownEnv.insert(QStringLiteral("HOME"), home.path());
@@ -154,8 +173,8 @@ TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
     EXPECT_TRUE(asOwner.ran) << "the owner's start ended: " << asOwner.errors.toStdString();
     EXPECT_TRUE(asOwner.pagesCreated) << asOwner.errors.toStdString();
 
-    // The owner's second start finds the first through its channel, which the killed run as root left no
-    // obstacle to: it raises the first and ends, without a box.
+    // The owner's second start finds the first through its channel: it raises the first and ends, without a
+    // box.
     QProcess second;
     second.setProcessEnvironment(ownEnv);
     second.setWorkingDirectory(prog.path());
@@ -173,8 +192,8 @@ TEST(StartAsRoot, TheFoldersOwnerStartsAndSavesAfterARunAsRoot) {
     owners.kill();
     owners.waitForFinished(10000);
 
-    // Both runs' logs, the database, the pages and the lock file: all the learner's.
-    EXPECT_EQ(runsThatMadePages(prog), 2);
+    // The owner's log, the database, the pages and the lock file: all the learner's.
+    EXPECT_EQ(runsThatMadePages(prog), 1);
     EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("oprecord.mdb"))));
     EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral("pf_blue/.home.htm"))));
     QStringList notTheOwners;
