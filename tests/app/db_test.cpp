@@ -304,7 +304,7 @@ TEST(Database, ARunAsAnotherUserOpensThroughLinksOnlyADatabaseOfTheFolderOwner) 
         c.arrange(lp.prog);
         QStringList refused;
         int firsts = 0;
-        textfile::setRefusalSink([&](const QString& path, bool first) {
+        textfile::setRefusalSink([&](const QString& path, bool first, int) {
             refused << path;
             firsts += first ? 1 : 0;
         });
