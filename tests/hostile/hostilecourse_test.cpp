@@ -428,6 +428,14 @@ TEST_F(HostileCourse, AReadThatFailsEndsEarlyOrMeetsAHugeFileLosesAndRewritesNot
             // What was stored is where it was, or, for a journal the start could not read, moved aside whole.
             const bool movedAside = QLatin1String(c.file) == QLatin1String("oprecord.mdb.pending");
             EXPECT_EQ(contentOf(movedAside ? path + QStringLiteral(".unreadable") : path), before);
+            // The statuses stored in the database are there as well.
+            if (c.database) {
+                Db check;
+                ASSERT_TRUE(check.open(prog.file(QStringLiteral("oprecord.mdb"))));
+                Db::Query status(&check, QStringLiteral("SELECT f_status FROM tb_st_tm WHERE f_id = 1001"));
+                ASSERT_TRUE(status.next());
+                EXPECT_EQ(status.getInt(0), TMSTATUS_MASTERED);
+            }
             QStringList told;
             for (const MessageBoxCall& call : boxes.calls())
                 told << call.text;
