@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -49,14 +50,23 @@ FileStamp stampOf(const QString& file) {
 // The file's bytes: none for a file that is not there; nullopt for one that is there and could not be read
 // whole (the file layer tells of one refused, this of any other failure): its keys are then unknown, which
 // is not the same as none.
+// A file whose reads keep failing is told of once, until a read of it works again. The set is never
+// destroyed: the settings may be written by the close that runs in exit().
 std::optional<QByteArray> fileBytes(const QString& file) {
+    static std::mutex toldMutex;
+    static auto* told = new QSet<QString>;
     int error = 0;
     std::optional<QByteArray> bytes = textfile::readBytes(file, &error, kMaxFileBytes);
-    if (bytes || error == ENOENT)
+    std::lock_guard lock(toldMutex);
+    if (bytes || error == ENOENT) {
+        told->remove(file);
         return bytes.value_or(QByteArray());
-    if (error != EFBIG && error != EPERM && logSink())
+    }
+    if (error != EFBIG && error != EPERM && logSink() && !told->contains(file)) {
+        told->insert(file);
         logSink()(QStringLiteral("%1: cannot be read (%2); its values are not read, and it is not rewritten")
                       .arg(file, QString::fromLocal8Bit(std::strerror(error))));
+    }
     return std::nullopt;
 }
 
