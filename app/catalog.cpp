@@ -7,8 +7,8 @@
 #include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
-#include <QFile>
 #include <algorithm>
 #include <limits>
 
@@ -368,35 +368,16 @@ void loadFromBytes(const QByteArray& bytes) {
     loader.lines(all, true);
 }
 
-void loadFromFile(QIODevice& file) {
-    // Read piece by piece into one buffer: a catalogue of many thousand questions is never held whole, and
-    // a new process pays for every page of memory it fills.
-    constexpr qsizetype kPiece = 256 * 1024;
-    Loader loader;
-    // About the shortest line a question takes.
-    loader.reserve(qsizetype(file.size() / 128) + 1);
-    QByteArray buffer;
-    for (;;) {
-        const qsizetype kept = buffer.size();
-        buffer.resize(kept + kPiece);
-        const qint64 got = file.read(buffer.data() + kept, kPiece);
-        buffer.resize(kept + std::max<qint64>(got, 0));
-        const bool last = got <= 0;
-        const qsizetype used = loader.lines(buffer, last);
-        if (last)
-            return;
-        buffer.remove(0, used);
-    }
-}
-
 } // namespace catalog
 
+// Read as every record file is: a catalogue that cannot be read whole (too large, a read that failed or
+// ended early) is one that did not open, so no record holds a part of it that would pass for the whole.
 void Globals::LoadKMFromXML() {
-    auto path = paths::resolve(s_strAppPath, QStringLiteral("dat\\tmdb\\0000.dat"));
-    QFile f(path.value_or(QString()));
-    if (!path || !f.open(QIODevice::ReadOnly)) {
+    const auto path = paths::resolve(s_strAppPath, QStringLiteral("dat\\tmdb\\0000.dat"));
+    const std::optional<QByteArray> bytes = path ? textfile::readBytes(*path) : std::nullopt;
+    if (!bytes) {
         WriteLog(QStringLiteral("0000.dat 无法打开"));
         return;
     }
-    catalog::loadFromFile(f);
+    catalog::loadFromBytes(*bytes);
 }

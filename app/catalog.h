@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
-#include <QIODevice>
 #include <QList>
 #include <memory>
 #include <optional>
@@ -64,7 +63,5 @@ private:
 // Reads catalogue bytes into Globals::s_arrKM, s_arrTM and s_pCurKM, as Globals::LoadKMFromXML does
 // with the catalogue file. The picture packs are read after the first subject line.
 void loadFromBytes(const QByteArray& bytes);
-// The same, reading the catalogue from an open file.
-void loadFromFile(QIODevice& file);
 
 } // namespace catalog

@@ -77,10 +77,19 @@ void tellLearner(Db::Notice notice, const QString& detail) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
-    const QString text =
-        notice == Db::Notice::UnitsDropped
-            ? QStringLiteral("有一部分学习记录多次写入数据库均未成功，已无法保存。详见运行日志。")
-            : QStringLiteral("上次运行未能写入数据库的学习记录无法读取，已另存为：\n%1").arg(detail);
+    QString text;
+    switch (notice) {
+    case Db::Notice::UnitsDropped:
+        text = QStringLiteral("有一部分学习记录多次写入数据库均未成功，已无法保存。详见运行日志。");
+        break;
+    case Db::Notice::JournalSetAside:
+        text = QStringLiteral("上次运行未能写入数据库的学习记录无法读取，已另存为：\n%1").arg(detail);
+        break;
+    case Db::Notice::UnitsNotInJournal:
+        text = QStringLiteral("数据库暂时不能写入，等待写入的学习记录已超出暂存文件的容量；"
+                              "若到程序结束时数据库仍不能写入，超出的部分将会丢失。详见运行日志。");
+        break;
+    }
     QMetaObject::invokeMethod(
         app, [text] { messageBox(nullptr, text, QString(), MB_OK | MB_ICONWARNING); }, Qt::QueuedConnection);
 }
@@ -133,7 +142,7 @@ void Db::close() {
     m_pending.clear();
     m_journal = Journal();
     m_journalWritten = 0;
-    m_told[0] = m_told[1] = false;
+    std::fill(std::begin(m_told), std::end(m_told), false);
     if (m_db) {
         sqlite::closeFile(m_db);
         m_db = nullptr;
@@ -449,9 +458,23 @@ bool Db::pendingInJournal() const {
 void Db::saveJournal() {
     if (!m_journal.isSet())
         return;
-    if (m_journal.save(m_pending)) {
+    size_t held = 0;
+    if (m_journal.save(m_pending, &held)) {
         m_journalWritten = 0;
         m_journalLogged = false;
+        // The newest units stay out of a journal its reader would refuse whole; until the database takes
+        // them they live in memory only.
+        QStringList named;
+        for (size_t u = held; u < m_pending.size(); ++u)
+            if (!std::exchange(m_pending[u].leftOutTold, true))
+                named << Journal::describe(m_pending[u]);
+        if (!named.isEmpty()) {
+            Globals::WriteLog(
+                QStringLiteral("Kept learning records beyond what the journal %1 holds, in memory "
+                               "only until the database takes them: %2")
+                    .arg(m_journal.path(), named.join(QStringLiteral(" | "))));
+            notify(Notice::UnitsNotInJournal, named.join(QStringLiteral(" | ")));
+        }
         return;
     }
     // The journal on disk, if any, still holds the earlier units under its own id.

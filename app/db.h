@@ -110,8 +110,9 @@ public:
 
     // What the learner is told of, once per kind while the connection is open.
     enum class Notice {
-        UnitsDropped,   // kept records dropped after their tries; `detail` names them
-        JournalSetAside // an unreadable journal was moved; `detail` is its new name
+        UnitsDropped,     // kept records dropped after their tries; `detail` names them
+        JournalSetAside,  // an unreadable journal was moved; `detail` is its new name
+        UnitsNotInJournal // kept records beyond what the journal holds, in memory only; `detail` names them
     };
     // Called under the connection's lock: the handler must not run statements or nested event loops.
     void setNoticeHandler(std::function<void(Notice, const QString& detail)> handler);
@@ -150,7 +151,8 @@ private:
     Outcome run(const QString& statement, const QVariantList& values = {}, QString* error = nullptr);
     // Keeps a unit the database refused (`refusal`: Busy or Refused); false when it cannot be kept.
     bool keep(const Unit& unit, Outcome refusal);
-    // Rewrites the journal from the kept units (removes it when there are none).
+    // Rewrites the journal from the kept units (removes it when there are none); the units it cannot hold
+    // are named in the run log once each, and the learner is told once.
     void saveJournal();
     // Drops the units of earlier runs' journals that the database holds already (its mark says so); false
     // when the mark cannot be read, and nothing may be written yet.
@@ -170,7 +172,7 @@ private:
     Transaction* m_tx = nullptr;          // the outermost open transaction
     std::unique_ptr<QTimer> m_retryTimer; // times the tries of kept writes (none: no retries)
     std::function<void(Notice, const QString&)> m_onNotice;
-    bool m_told[2] = {false, false};
+    bool m_told[3] = {false, false, false};
     int m_writeWaitMs = 0;
     Journal m_journal;            // not set: kept writes live in memory only
     quint32 m_journalWritten = 0; // units at the head of the journal on disk that the database holds

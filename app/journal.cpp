@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <QtEndian>
+#include <algorithm>
 
 namespace {
 
@@ -20,9 +22,10 @@ using statements::find;
 
 // What one file, one unit and one statement may claim, checked before what they claim is read: a journal
 // holds what the database refused during a run, far less than this, and a file that claims more is no
-// journal of the program's.
+// journal of the program's. The writer keeps within the same bounds (see save()). A unit may hold every
+// question's status of a course of 25 500 questions, saved in one transaction.
 constexpr qint64 kMostBytes = qint64(4) << 20;
-constexpr quint32 kMostStatements = 4096;
+constexpr quint32 kMostStatements = 1 << 16;
 constexpr quint32 kMostValues = 32;
 
 // The number of a statement of the table as earlier builds wrote it, by its text; nullopt for any other.
@@ -105,6 +108,50 @@ QString cut(const QString& text) {
     return text.size() > kLongest ? text.left(kLongest) + QStringLiteral("…") : text;
 }
 
+void writeUnit(QDataStream& out, const Journal::Unit& unit) {
+    out << quint32(unit.statements.size()) << unit.tries << unit.origin;
+    for (const Journal::Statement& st : unit.statements)
+        out << st.id << st.values;
+}
+
+// Whether the reader takes the unit by its counts (its bytes are counted with the file's).
+bool withinCounts(const Journal::Unit& unit) {
+    return unit.statements.size() <= kMostStatements &&
+           std::all_of(unit.statements.begin(), unit.statements.end(), [](const Journal::Statement& st) {
+               return st.values.size() <= qsizetype(kMostValues);
+           });
+}
+
+// The file's bytes for the longest run of `units` from the first that the reader takes whole; `held` tells
+// how many that is. The units left out are the newest: the reader replays the file's units in order, and the
+// database's mark of what it holds counts them from the first, so the file must hold them as the list does.
+QByteArray encodeWithin(const QByteArray& id, const std::vector<Journal::Unit>& units, size_t* held) {
+    QByteArray bytes;
+    qsizetype countAt = 0, end = 0;
+    size_t n = 0;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QByteArray(kMagic) << id;
+        countAt = bytes.size();
+        out << quint32(0);
+        end = bytes.size();
+        for (const Journal::Unit& unit : units) {
+            if (!withinCounts(unit))
+                break;
+            writeUnit(out, unit);
+            if (bytes.size() > kMostBytes)
+                break;
+            end = bytes.size();
+            ++n;
+        }
+    }
+    bytes.truncate(end);
+    qToBigEndian<quint32>(quint32(n), bytes.data() + countAt);
+    *held = n;
+    return bytes;
+}
+
 // The name an unreadable journal is moved to: one no start reads, and no clean-up of leftovers removes.
 QString asideName(const QString& path, int n) {
     return n == 1 ? path + QStringLiteral(".unreadable") : path + QStringLiteral(".unreadable-%1").arg(n);
@@ -132,11 +179,8 @@ QByteArray Journal::encode(const QByteArray& id, const std::vector<Unit>& units)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << QByteArray(kMagic) << id << quint32(units.size());
-    for (const Unit& unit : units) {
-        out << quint32(unit.statements.size()) << unit.tries << unit.origin;
-        for (const Statement& st : unit.statements)
-            out << st.id << st.values;
-    }
+    for (const Unit& unit : units)
+        writeUnit(out, unit);
     return bytes;
 }
 
@@ -156,7 +200,7 @@ Journal::Contents Journal::read() {
     }
     // A file larger than any journal is set aside unread.
     const std::optional<QByteArray> bytes =
-        info.size() > kMostBytes ? std::nullopt : textfile::readBytes(m_path);
+        info.size() > kMostBytes ? std::nullopt : textfile::readBytes(m_path, nullptr, kMostBytes);
     QByteArray magic, id;
     quint32 units = 0;
     bool ok = bytes.has_value() && bytes->size() <= kMostBytes;
@@ -242,7 +286,9 @@ Journal::Contents Journal::read() {
     return out;
 }
 
-bool Journal::save(const std::vector<Unit>& units) {
+bool Journal::save(const std::vector<Unit>& units, size_t* held) {
+    if (held)
+        *held = 0;
     if (m_path.isEmpty() || m_unread)
         return false;
     if (units.empty()) {
@@ -251,9 +297,12 @@ bool Journal::save(const std::vector<Unit>& units) {
     }
     // A new id for every state of the list: the mark of an earlier state must not pass for this one.
     const QByteArray id = QUuid::createUuid().toRfc4122();
-    if (textfile::replaceBytes(m_path, encode(id, units), true)) {
+    size_t within = 0;
+    if (textfile::replaceBytes(m_path, encodeWithin(id, units, &within), true)) {
         m_id = id;
-        m_current = true;
+        m_current = within == units.size();
+        if (held)
+            *held = within;
         return true;
     }
     m_current = false;

@@ -34,6 +34,8 @@ public:
         QByteArray origin;
         // Not stored: a run counts one try at most.
         bool triedThisRun = false;
+        // Not stored: the run log has named the unit as one the journal could not hold.
+        bool leftOutTold = false;
     };
 
     // The unit as the run log names it: each statement's name and its text with the values.
@@ -68,8 +70,10 @@ public:
     // another file.
     Contents read();
     // Replaces the file with `units` under a new id (the checked replace, synced); removes it when there are
-    // none. False when the file could not be written: it then keeps what it held.
-    bool save(const std::vector<Unit>& units);
+    // none. False when the file could not be written: it then keeps what it held. The file never holds more
+    // than read() takes: it holds the units from the first as far as they fit, `held` (when given) tells how
+    // many, and the file is current only when that is all of them.
+    bool save(const std::vector<Unit>& units, size_t* held = nullptr);
     void remove();
 
     // The file's bytes for `units` under `id` (for tests of the format).

@@ -23,6 +23,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -42,6 +43,7 @@ struct Refusals {
     std::mutex mutex;
     QSet<QString> logged;
     QString untold;
+    int untoldWhy = 0;
 };
 Refusals& refusals() {
     static auto* r = new Refusals;
@@ -50,26 +52,38 @@ Refusals& refusals() {
 
 void tellRefusal() {
     QString path;
+    int why = 0;
     {
         std::lock_guard lock(refusals().mutex);
         path = std::exchange(refusals().untold, QString());
+        why = refusals().untoldWhy;
     }
     if (path.isEmpty() || !CKorvelApp::s_pApp || CKorvelApp::s_pApp->isEnding())
         return;
-    messageBox(nullptr, QStringLiteral("%1 不是普通文件，本程序不会读写它。").arg(path), QString(),
-               MB_OK | MB_ICONWARNING);
+    messageBox(
+        nullptr,
+        why == EFBIG
+            ? QStringLiteral("%1 过大，超出了本程序读取此类文件的上限，本程序不会读取或改写它。").arg(path)
+            : QStringLiteral("%1 不是普通文件，本程序不会读写它。").arg(path),
+        QString(), MB_OK | MB_ICONWARNING);
 }
 
-void noteRefusal(const QString& path, bool first) {
+void noteRefusal(const QString& path, bool first, int why) {
     {
         std::lock_guard lock(refusals().mutex);
         if (refusals().logged.contains(path))
             return;
         refusals().logged.insert(path);
-        if (first)
+        if (first) {
             refusals().untold = path;
+            refusals().untoldWhy = why;
+        }
     }
-    Globals::WriteLog(QStringLiteral("%1: no plain file; not used").arg(path));
+    Globals::WriteLog(
+        why == EFBIG
+            ? QStringLiteral("%1: larger than the program reads of such a file; not read, and not rewritten")
+                  .arg(path)
+            : QStringLiteral("%1: no plain file; not used").arg(path));
     // Files are read and written on the window's thread and on the update worker: the box is shown on the
     // first.
     if (first && QCoreApplication::instance())

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -31,14 +30,17 @@ int toTimeNumber(qint64 t) {
     return qint32(quint32(quint64(t) & 0xffffffffu));
 }
 
-// The lines of a status file; none when there is no file, nullopt when one is there but cannot be read: its
-// statuses are then unknown, which is not the same as none stored.
-std::optional<QList<QByteArray>> statusLines(const QString& name) {
-    const QString path = Globals::SkinPath(name);
-    if (const std::optional<QByteArray> bytes = textfile::readBytes(path))
+// The lines of a status file; none when there is no file, nullopt when one is there but cannot be read whole
+// (`error`, when given, then says why as textfile::readBytes does): its statuses are then unknown, which is
+// not the same as none stored.
+std::optional<QList<QByteArray>> statusLines(const QString& name, int* error = nullptr) {
+    int why = 0;
+    if (const std::optional<QByteArray> bytes = textfile::readBytes(Globals::SkinPath(name), &why))
         return tagline::lines(*bytes);
-    if (!QFileInfo::exists(path))
+    if (why == ENOENT)
         return QList<QByteArray>();
+    if (error)
+        *error = why;
     return std::nullopt;
 }
 
@@ -148,10 +150,15 @@ void textLoadTest() {
     }
 }
 
-// The status files whose last save failed, with why (an errno value). Kept for the whole process (never
-// destroyed): the saves at exit() run after the statics made since the exit hook was set are gone.
-QHash<QString, int>& unwritable() {
-    static auto* files = new QHash<QString, int>;
+// The status files whose last save failed, with why: an errno value of the write, or of the read that came
+// first (`read`). Kept for the whole process (never destroyed): the saves at exit() run after the statics
+// made since the exit hook was set are gone.
+struct SaveFailure {
+    int error = 0;
+    bool read = false;
+};
+QHash<QString, SaveFailure>& unwritable() {
+    static auto* files = new QHash<QString, SaveFailure>;
     return *files;
 }
 
@@ -163,9 +170,10 @@ QHash<QString, int>& unwritable() {
 bool textSave(const QString& name, const QString& text, const std::function<bool(const QByteArray&)>& ours) {
     if (text.isEmpty())
         return true;
-    const std::optional<QList<QByteArray>> lines = statusLines(name);
+    int readError = 0;
+    const std::optional<QList<QByteArray>> lines = statusLines(name, &readError);
     if (!lines) {
-        unwritable().insert(name, EIO);
+        unwritable().insert(name, {readError, true});
         return false;
     }
     QString out = text;
@@ -178,7 +186,7 @@ bool textSave(const QString& name, const QString& text, const std::function<bool
     if (saved)
         unwritable().remove(name);
     else
-        unwritable().insert(name, error);
+        unwritable().insert(name, {error, false});
     return saved;
 }
 
@@ -477,10 +485,18 @@ int Globals::largestStoredPaperId() {
 }
 
 QString Globals::recordsNotSavedText() {
-    // A file that may not be written (read-only, or not the learner's) is no full disk: the learner can
-    // mend it only when told which it is.
-    for (int error : std::as_const(unwritable()))
-        if (error == EACCES || error == EPERM || error == EROFS)
+    // A file that could not be read, or may not be written (read-only, or not the learner's), is no full
+    // disk: the learner can mend it only when told which it is.
+    for (const SaveFailure& failure : std::as_const(unwritable()))
+        if (failure.read && failure.error == EFBIG)
+            return QStringLiteral("本次的学习记录未能保存：学习记录文件过大，不是本程序写下的文件；"
+                                  "程序没有读取它，也没有改写它。");
+    for (const SaveFailure& failure : std::as_const(unwritable()))
+        if (failure.read)
+            return QStringLiteral("本次的学习记录未能保存：学习记录文件无法完整读取；"
+                                  "为不丢失其中已有的记录，程序没有改写它。");
+    for (const SaveFailure& failure : std::as_const(unwritable()))
+        if (failure.error == EACCES || failure.error == EPERM || failure.error == EROFS)
             return QStringLiteral(
                 "本次的学习记录未能保存：学习记录文件不能写入（文件只读，或没有写入的权限）。");
     return QStringLiteral("本次的学习记录未能保存：磁盘已满，或学习记录正被其他程序占用。");

@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -45,14 +47,27 @@ FileStamp stampOf(const QString& file) {
     return stamp;
 }
 
-bool tooLarge(const QString& file) {
-    const QFileInfo info(file);
-    if (!info.isFile() || info.size() <= kMaxFileBytes)
-        return false;
-    if (logSink())
-        logSink()(QStringLiteral("%1: %2 bytes, far beyond any configuration; its values are not read")
-                      .arg(file, QString::number(info.size())));
-    return true;
+// The file's bytes: none for a file that is not there; nullopt for one that is there and could not be read
+// whole (the file layer tells of one refused, this of any other failure): its keys are then unknown, which
+// is not the same as none.
+// A file whose reads keep failing is told of once, until a read of it works again. The set is never
+// destroyed: the settings may be written by the close that runs in exit().
+std::optional<QByteArray> fileBytes(const QString& file) {
+    static std::mutex toldMutex;
+    static auto* told = new QSet<QString>;
+    int error = 0;
+    std::optional<QByteArray> bytes = textfile::readBytes(file, &error, kMaxFileBytes);
+    std::lock_guard lock(toldMutex);
+    if (bytes || error == ENOENT) {
+        told->remove(file);
+        return bytes.value_or(QByteArray());
+    }
+    if (error != EFBIG && error != EPERM && logSink() && !told->contains(file)) {
+        told->insert(file);
+        logSink()(QStringLiteral("%1: cannot be read (%2); its values are not read, and it is not rewritten")
+                      .arg(file, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return std::nullopt;
 }
 
 struct CacheEntry {
@@ -165,14 +180,13 @@ void setLogSink(std::function<void(const QString&)> sink) {
 }
 
 Snapshot::Snapshot(const QString& file) {
-    if (tooLarge(file))
-        return;
-    auto lines = textfile::readLines(file);
-    if (!lines)
+    const std::optional<QByteArray> bytes = fileBytes(file);
+    if (!bytes)
         return;
     QString section;
     bool inSection = false;
-    for (const QString& line : *lines) {
+    for (const QByteArray& raw : diskLines(*bytes)) {
+        const QString line = codepage::fromGbk(raw);
         QString sec = sectionOf(line);
         if (!sec.isNull()) {
             inSection = true;
@@ -226,11 +240,12 @@ int getInt(const QString& section, const QString& key, int def, const QString& f
 bool writeString(const QString& section, const QString& key, const QString& value, const QString& file) {
     // Lines are kept as the bytes they were read as and only the line set is encoded anew, so bytes
     // that are no valid GBK (a hand-edited file) survive in every other line.
+    // A file that could not be read is not written: what it holds would be lost.
     forget(file);
-    QList<QByteArray> raw;
-    if (!tooLarge(file))
-        if (const std::optional<QByteArray> bytes = textfile::readBytes(file))
-            raw = diskLines(*bytes);
+    const std::optional<QByteArray> bytes = fileBytes(file);
+    if (!bytes)
+        return false;
+    QList<QByteArray> raw = diskLines(*bytes);
     const QByteArray pair = codepage::toGbk(key + QLatin1Char('=') + value);
     int secStart = -1; // index of the section header
     int insertAt = -1; // after the last non-empty line of the section

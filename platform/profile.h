@@ -9,10 +9,10 @@
 namespace profile {
 
 // A file beyond this size is no configuration any course or user wrote: it is not read (its keys give
-// their defaults) and the refusal is told to the log sink. Writing a key into it starts the file afresh.
+// their defaults), the file layer tells its refusal sink, and no key is written into it (see writeString).
 constexpr qint64 kMaxFileBytes = 1 << 20;
 
-// Where refusals are reported (the run log); none by default.
+// Where a file that cannot be read is reported (the run log); none by default.
 void setLogSink(std::function<void(const QString&)> sink);
 
 // A file's values read once, for callers that look up many keys: the same answers as getString() and
@@ -50,7 +50,9 @@ QString getString(const QString& section, const QString& key, const QString& def
 int getInt(const QString& section, const QString& key, int def, const QString& file);
 
 // Sets [section] key = value, creating the file, the section and the key as needed and keeping
-// every other line as it is. Returns false when the file cannot be written; the file then stays as it was.
+// every other line as it is. Returns false when the file cannot be written, or is there and cannot be read
+// whole (too large, a read that failed or ended early): the file then stays as it was, since writing it
+// would lose the keys it holds.
 bool writeString(const QString& section, const QString& key, const QString& value, const QString& file);
 
 } // namespace profile

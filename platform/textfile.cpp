@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -54,51 +55,77 @@ QString fromDisk(const QByteArray& bytes) {
     return codepage::fromGbk(in);
 }
 
-std::optional<QString> read(const QString& path) {
-    const std::optional<QByteArray> bytes = readBytes(path);
+std::optional<QString> read(const QString& path, int* error, qint64 most) {
+    const std::optional<QByteArray> bytes = readBytes(path, error, most);
     return bytes ? std::optional<QString>(fromDisk(*bytes)) : std::nullopt;
 }
 
+namespace {
+std::atomic<ReadCall> g_readCall{nullptr};
+
+std::optional<QByteArray> failedRead(int fd, int why, int* error) {
+    if (fd >= 0)
+        ::close(fd);
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+} // namespace
+
+void setReadCall(ReadCall call) {
+    g_readCall = call;
+}
+
 // Hot: start-up reads each picture pack through here, and the pack reader's functions are kept beside it.
-[[gnu::hot]] std::optional<QByteArray> readBytes(const QString& path) {
+[[gnu::hot]] std::optional<QByteArray> readBytes(const QString& path, int* error, qint64 most) {
     const QByteArray name = QFile::encodeName(path);
     // Without blocking: a pipe or a device put in a file's place would hold the open (and the program) until
     // someone writes to it.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return failedRead(-1, errno, error);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (::fstat(fd, &st) != 0)
+        return failedRead(fd, errno, error);
+    if (S_ISDIR(st.st_mode))
+        return failedRead(fd, EISDIR, error);
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         reportRefusal(path);
-        return std::nullopt;
+        return failedRead(-1, EPERM, error);
+    }
+    // The size is known before anything is allocated: a file past the bound (a sparse file of a terabyte
+    // takes a few blocks of the disk) is never read into memory, and never taken for an empty one.
+    if (st.st_size > most) {
+        ::close(fd);
+        reportRefusal(path, EFBIG);
+        return failedRead(-1, EFBIG, error);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const ReadCall call = g_readCall.load();
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        const ssize_t n = call ? call(fd, bytes.data() + got, size_t(bytes.size() - got))
+                               : ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (n < 0)
+            return failedRead(fd, errno, error);
+        // The file ended before the size its open reported: what is missing is unknown, so none of it is
+        // taken for the file.
         if (n == 0)
-            break; // the file shrank since its size was taken
+            return failedRead(fd, EIO, error);
         got += n;
     }
     ::close(fd);
-    bytes.truncate(got);
+    if (error)
+        *error = 0;
     return bytes;
 }
 
-std::optional<QStringList> readLines(const QString& path) {
-    auto text = read(path);
+std::optional<QStringList> readLines(const QString& path, int* error, qint64 most) {
+    const std::optional<QString> text = read(path, error, most);
     if (!text)
         return std::nullopt;
     QStringList lines = text->split(QLatin1Char('\n'));
@@ -215,7 +242,7 @@ bool g_refusalTold = false;
 
 } // namespace
 
-void reportRefusal(const QString& path) {
+void reportRefusal(const QString& path, int why) {
     // The sink writes the run log, which may itself be a link refused: that refusal is not told again.
     thread_local bool telling = false;
     if (telling)
@@ -226,7 +253,7 @@ void reportRefusal(const QString& path) {
         const bool first = !g_refusalTold;
         g_refusalTold = true;
         if (g_refusalSink)
-            g_refusalSink(path, first);
+            g_refusalSink(path, first, why);
     }
     telling = false;
 }

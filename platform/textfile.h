@@ -4,22 +4,43 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace textfile {
 
-// Reads a whole file, decodes GBK and turns CR LF into LF. nullopt when the file cannot be read.
-std::optional<QString> read(const QString& path);
+// The most bytes a file of records or settings is read with (status files, the catalogue and the program's
+// other text files): many times what a course of 25 500 questions writes, and far below what the
+// memory of any machine the program runs on holds. Readers of larger files (picture packs) give a bound of
+// their own; readers that know their files are smaller (cfg.ini, the journal) give theirs.
+constexpr qint64 kMostRecordBytes = qint64(64) << 20;
+
+// Reads a whole file, decodes GBK and turns CR LF into LF. nullopt when the file cannot be read, `error`
+// (when given) then telling why as readBytes() does.
+std::optional<QString> read(const QString& path, int* error = nullptr, qint64 most = kMostRecordBytes);
 
 // Reads a whole file's bytes, unconverted. A regular file costs four system calls (open, size, read,
-// close), where a QFile makes several more. nullopt when the file cannot be read. Only a plain file is read,
-// and opening never waits: a pipe or a device in a file's place is refused at once and told to the refusal
-// sink.
-std::optional<QByteArray> readBytes(const QString& path);
+// close), where a QFile makes several more. nullopt when the file cannot be read whole, `error` (when given)
+// then saying why as an errno value: ENOENT for no file, EISDIR for a folder, EFBIG for a file of more than
+// `most` bytes (refused before anything is allocated for it), EIO for a read that ended before the size the
+// open found (a file cut meanwhile, a network file system), or the error of the failed call; the bytes of a
+// read that failed part way are never handed out as the file. Only a plain file is read, and opening never
+// waits: a pipe or a device in a file's place is refused at once. Every refusal (no plain file, too large) is told to
+// the refusal sink.
+std::optional<QByteArray> readBytes(const QString& path, int* error = nullptr,
+                                    qint64 most = kMostRecordBytes);
 
-// Reads a file as lines (CR LF or LF separated); a final line without a line end is kept.
-std::optional<QStringList> readLines(const QString& path);
+// Reads a file as lines (CR LF or LF separated); a final line without a line end is kept. nullopt and
+// `error` as read() gives them.
+std::optional<QStringList> readLines(const QString& path, int* error = nullptr,
+                                     qint64 most = kMostRecordBytes);
+
+// The system's read(2) as readBytes() calls it: the file system, doubled by tests for a disk that fails
+// or a file cut while it is read. Null restores the system's own.
+using ReadCall = ssize_t (*)(int fd, void* buffer, size_t size);
+void setReadCall(ReadCall call);
 
 // Replaces the file's content with `text` (LF written as CR LF). False on failure, and the file then
 // keeps its old content: a full disk never leaves a page or a file cut short.
@@ -101,13 +122,13 @@ private:
 // Replaces a file's bytes at once, as Replacement does; `error` as in writeAtomic().
 bool replaceBytes(const QString& path, const QByteArray& bytes, bool sync, int* error = nullptr);
 
-// Told of every file refused because it is no plain file: a pipe or a device in a file's place. For the run
-// log; `first` is set for the first of the run (the learner is told
-// once). Called on the thread that reads or writes.
-using RefusalSink = std::function<void(const QString& path, bool first)>;
+// Told of every file refused: a pipe or a device in a file's place, a file larger than its reader reads. For
+// the run log; `first` is set for the first of the run (the learner is told once); `why` is EFBIG for a file
+// too large, EPERM otherwise. Called on the thread that reads or writes.
+using RefusalSink = std::function<void(const QString& path, bool first, int why)>;
 void setRefusalSink(RefusalSink sink);
 // Tells the sink of a file refused by a reader or writer that checks it itself.
-void reportRefusal(const QString& path);
+void reportRefusal(const QString& path, int why = EPERM);
 
 // Renames `from` to `to` unless a file (or anything else) is there already: never replaces one.
 bool renameWithoutReplacing(const QString& from, const QString& to);

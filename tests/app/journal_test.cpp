@@ -371,6 +371,55 @@ TEST(KeptWritesJournal, AJournalLargerThanAnyRunWritesIsSetAsideUnread) {
     }
 }
 
+// Kept writes beyond what the journal's reader takes (four megabytes) stay out of the file, the newest first:
+// the journal a later start reads holds the oldest, in order, and is never one that start sets aside. The
+// run log names what was left out, and the learner is told once.
+TEST(KeptWritesJournal, NeverGrowsPastWhatItsReaderTakes) {
+    const struct {
+        const char* name;
+        bool lockGoes; // the other program lets go while the run goes on; else the run is killed
+        qint64 arrived;
+    } cases[] = {
+        {"the lock goes: every write arrives", true, 5},
+        {"the run is killed: what the journal held arrives", false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalProgram jp;
+        Db* db = jp.start();
+        ASSERT_NE(db, nullptr);
+        {
+            testsupport::DatabaseLock other(jp.db());
+            ASSERT_TRUE(other.held());
+            // Attempts of a megabyte each (an id no run makes, but a text the format carries whole).
+            for (int k = 0; k < 5; ++k)
+                ASSERT_TRUE(apptest::logAttempt(db, QString(512 * 1024, QChar(u'a' + k)), 1001 + k));
+            EXPECT_LE(QFileInfo(jp.journal()).size(), qint64(4) << 20);
+            QCoreApplication::processEvents();
+            // A kill: nothing more of this run reaches the disk.
+            if (!c.lockGoes)
+                Globals::CloseConnection();
+        }
+        EXPECT_EQ(jp.boxes.calls().size(), 1u);
+        const QStringList leftOut = jp.log().filter("beyond what the journal");
+        ASSERT_EQ(leftOut.size(), 2) << jp.log().join('\n').left(2000).toStdString();
+        EXPECT_TRUE(leftOut[0].contains(QString(512 * 1024, QChar(u'd'))));
+        EXPECT_TRUE(leftOut[1].contains(QString(512 * 1024, QChar(u'e'))));
+        if (c.lockGoes) {
+            EXPECT_TRUE(Globals::WritePendingRecords());
+            Globals::CloseConnection();
+        }
+
+        ASSERT_NE(jp.start(), nullptr);
+        jp.stop();
+        EXPECT_EQ(jp.count("SELECT count(*) FROM tb_op_tm"), c.arrived);
+        EXPECT_EQ(jp.count("SELECT count(DISTINCT f_id) FROM tb_op_tm WHERE f_id <= 1003"), 3);
+        EXPECT_FALSE(QFileInfo::exists(jp.journal() + ".unreadable"));
+        EXPECT_FALSE(QFileInfo::exists(jp.journal()));
+        EXPECT_EQ(jp.boxes.calls().size(), 1u);
+    }
+}
+
 // Only the program's statements are kept, by their number: SQL text is never taken for one of them, even
 // text equal to one.
 TEST(KeptWritesJournal, AWriteIsKeptByItsStatementNeverByItsText) {

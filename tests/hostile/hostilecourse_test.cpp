@@ -3,13 +3,16 @@
 #include "app/db.h"
 #include "app/extractfiles.h"
 #include "app/globals.h"
+#include "app/journal.h"
 #include "app/korvelapp.h"
 #include "app/records.h"
+#include "app/statements.h"
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 #include "runtime/coursedesc.h"
 #include "runtime/exerplaydlg.h"
 #include "runtime/framemgr.h"
+#include "shell/examdlg.h"
 #include "shell/korveldlg.h"
 #include "shell/systeminfo.h"
 #include "tests/common/testsupport.h"
@@ -21,9 +24,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUuid>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -239,8 +244,8 @@ TEST_F(HostileCourse, AHugeCfgIniIsRefusedAndTheWindowStillOpens) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& l) {
         return l.contains(prog.file(QStringLiteral("cfg.ini"))) && l.contains(QStringLiteral("not read"));
     })) << log.join(QLatin1Char('\n')).toStdString();
-    // Closing wrote the settings into a configuration of a sensible size.
-    EXPECT_LT(QFileInfo(prog.file(QStringLiteral("cfg.ini"))).size(), 4096);
+    // Closing did not write the settings into it: what it holds is not known, so nothing of it is lost.
+    EXPECT_EQ(prog.readBytes(QStringLiteral("cfg.ini")), garbage);
 }
 
 TEST_F(HostileCourse, AHintLineCountOfTwoBillionLoadsTheQuestionAtOnce) {
@@ -298,4 +303,162 @@ TEST_F(HostileCourse, AQuestionWhoseArchiveIsDamagedRecordsNoProgress) {
     Db::Query methods(&check, QStringLiteral("SELECT count(*) FROM tb_st_tmmethod"));
     ASSERT_TRUE(methods.next());
     EXPECT_EQ(methods.getInt(0), 0);
+}
+
+namespace {
+
+// The disk under the program's reads of one file: each read of it fails, or the file seems cut to half of
+// itself under the read (it ends early, as a file cut meanwhile or a network file system does).
+enum class Fault { Fails, EndsEarly, Huge };
+QByteArray g_faultyFile;
+Fault g_fault = Fault::Fails;
+
+ssize_t faultyRead(int fd, void* buffer, size_t size) {
+    char path[4096];
+    const ssize_t n =
+        ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, sizeof path - 1);
+    if (g_fault == Fault::Huge || n <= 0 || QByteArray(path, int(n)) != g_faultyFile)
+        return ::read(fd, buffer, size);
+    if (g_fault == Fault::Fails) {
+        errno = EIO;
+        return -1;
+    }
+    return ::lseek(fd, 0, SEEK_CUR) == 0 ? ::read(fd, buffer, std::max<size_t>(size / 2, 1)) : 0;
+}
+
+struct FaultyDisk {
+    FaultyDisk(const QString& file, Fault fault) {
+        g_faultyFile = QFile::encodeName(QFileInfo(file).canonicalFilePath());
+        g_fault = fault;
+        textfile::setReadCall(&faultyRead);
+    }
+    ~FaultyDisk() { textfile::setReadCall(nullptr); }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+};
+
+// What a file holds, as far as a test can tell: its size and its first megabyte (a file grown to a terabyte
+// is not read through).
+std::pair<qint64, QByteArray> contentOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {-1, QByteArray()};
+    return {f.size(), f.read(1 << 20)};
+}
+
+} // namespace
+
+// Every file of records or settings the program reads, read where the read fails, ends early or meets a file
+// of a terabyte (a few blocks on the disk): the run goes on, nothing stored is lost or rewritten, and the
+// learner is told, by a box or a line of the run log.
+TEST_F(HostileCourse, AReadThatFailsEndsEarlyOrMeetsAHugeFileLosesAndRewritesNothing) {
+    const struct Case {
+        const char* file;
+        bool database;
+        // What tells the learner: a box saying it, or else a line of the run log.
+        const char* box;
+        const char* logLine;
+    } files[] = {
+        {"pf_blue/.tm.st", false, "未能保存", nullptr},
+        {"cfg.ini", true, nullptr, "cfg.ini [Test] NeedLogin not written"},
+        {"oprecord.mdb.pending", true, "oprecord.mdb.pending.unreadable", nullptr},
+        {"dat/tmdb/0000.dat", true, nullptr, "0000.dat 无法打开"},
+    };
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* cause; // what the box about the status file says
+    } faults[] = {
+        {"the read fails", Fault::Fails, "无法完整读取"},
+        {"the file ends early", Fault::EndsEarly, "无法完整读取"},
+        {"a file of a terabyte", Fault::Huge, "过大"},
+    };
+    const QString template_ = prog.file(QStringLiteral("dat/tmdb/0001.dat"));
+    const QByteArray templateBytes = prog.readBytes(QStringLiteral("dat/tmdb/0001.dat"));
+    for (const Case& c : files) {
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::string(c.file) + ", " + f.name);
+            // A fresh folder: an earlier run's records out of the way, the database (or none) as the row
+            // asks.
+            for (const char* stale :
+                 {"oprecord.mdb", "oprecord.mdb.pending", "oprecord.mdb.pending.unreadable", "pf_blue/.tm.st",
+                  "pf_blue/.video.st", "pf_blue/.test.st"})
+                QFile::remove(prog.file(QLatin1String(stale)));
+            QFile::remove(template_);
+            if (c.database)
+                prog.writeBytes(QStringLiteral("dat/tmdb/0001.dat"), templateBytes);
+            // A first run leaves records: question 1001 mastered.
+            run([&](CKorvelDlg&) {
+                if (CTM* tm = record(1001)) {
+                    tm->m_nStatus = TMSTATUS_MASTERED;
+                    tm->m_bDirty = true;
+                }
+            });
+            if (QLatin1String(c.file) == QLatin1String("oprecord.mdb.pending")) {
+                Journal::Unit unit;
+                unit.statements.push_back(
+                    {statements::kRun.id,
+                     {QStringLiteral("vlm-kept"), 1, QStringLiteral("default"),
+                      QStringLiteral("2026-01-05 10:00:00"), QStringLiteral("2026-01-05 11:00:00")}});
+                prog.writeBytes(QLatin1String(c.file),
+                                Journal::encode(QUuid::createUuid().toRfc4122(), {unit}));
+            }
+            const QString path = prog.file(QLatin1String(c.file));
+            if (f.fault == Fault::Huge) {
+                ASSERT_TRUE(QFile::resize(path, qint64(1) << 40));
+            }
+            const auto before = contentOf(path);
+            ASSERT_GT(before.first, 0);
+
+            // The run changes a status and a setting, as any learner's does.
+            boxes.clear();
+            QString session;
+            {
+                const FaultyDisk disk(path, f.fault);
+                session = run([&](CKorvelDlg& w) {
+                    if (CTM* tm = record(1002)) {
+                        tm->m_nStatus = TMSTATUS_FINISHED;
+                        tm->m_bDirty = true;
+                    }
+                    if (w.m_pExamDlg)
+                        w.m_pExamDlg->m_bNeedLogin = !w.m_pExamDlg->m_bNeedLogin;
+                });
+            }
+
+            // What was stored is where it was, or, for a journal the start could not read, moved aside whole.
+            const bool movedAside = QLatin1String(c.file) == QLatin1String("oprecord.mdb.pending");
+            EXPECT_EQ(contentOf(movedAside ? path + QStringLiteral(".unreadable") : path), before);
+            // The statuses stored in the database are there as well.
+            if (c.database) {
+                Db check;
+                ASSERT_TRUE(check.open(prog.file(QStringLiteral("oprecord.mdb"))));
+                Db::Query status(&check, QStringLiteral("SELECT f_status FROM tb_st_tm WHERE f_id = 1001"));
+                ASSERT_TRUE(status.next());
+                EXPECT_EQ(status.getInt(0), TMSTATUS_MASTERED);
+            }
+            QStringList told;
+            for (const MessageBoxCall& call : boxes.calls())
+                told << call.text;
+            if (c.box) {
+                const QString cause = QLatin1String(c.file) == QLatin1String("pf_blue/.tm.st")
+                                          ? QString::fromUtf8(f.cause)
+                                          : QString();
+                EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const QString& t) {
+                    return t.contains(QString::fromUtf8(c.box)) && t.contains(cause);
+                })) << told.join(QLatin1Char('\n')).toStdString();
+            } else {
+                const QStringList log = runLog(session);
+                EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& l) {
+                    return l.contains(QString::fromUtf8(c.logLine));
+                })) << log.join(QLatin1Char('\n')).toStdString();
+            }
+            QFile::remove(path + QStringLiteral(".unreadable"));
+            QFile::remove(path);
+            if (QLatin1String(c.file) == QLatin1String("cfg.ini") ||
+                QLatin1String(c.file) == QLatin1String("dat/tmdb/0000.dat")) {
+                ASSERT_TRUE(
+                    QFile::copy(QDir(testsupport::sampleCourseDir()).filePath(QLatin1String(c.file)), path));
+            }
+        }
+    }
 }

@@ -1,11 +1,13 @@
 // Private-profile functions on cfg.ini.
 #include "platform/codepage.h"
 #include "platform/profile.h"
+#include "platform/textfile.h"
 #include "tests/common/testsupport.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -44,7 +46,8 @@ TEST(Profile, ReadsWithWindowsSemantics) {
         {"NoSection", "AutoNext", "def"},
     };
     for (const Case& c : strings)
-        EXPECT_EQ(profile::getString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("def"), ini),
+        EXPECT_EQ(profile::getString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                     QStringLiteral("def"), ini),
                   QString::fromUtf8(c.expected))
             << c.section << "/" << c.key;
 
@@ -52,9 +55,11 @@ TEST(Profile, ReadsWithWindowsSemantics) {
         const char* key;
         int expected;
     };
-    const IntCase ints[] = {{"AutoNext", 1}, {"SlideInterval", 12}, {"Colour", 0}, {"Empty", 0}, {"Neg", -3}, {"Missing", 5}};
+    const IntCase ints[] = {{"AutoNext", 1}, {"SlideInterval", 12}, {"Colour", 0},
+                            {"Empty", 0},    {"Neg", -3},           {"Missing", 5}};
     for (const IntCase& c : ints)
-        EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QString::fromUtf8(c.key), 5, ini), c.expected) << c.key;
+        EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QString::fromUtf8(c.key), 5, ini), c.expected)
+            << c.key;
 
     EXPECT_EQ(profile::getString(QStringLiteral("Home"), QStringLiteral("CustomerID"), QStringLiteral("0"),
                                  prog.file("missing.ini")),
@@ -65,18 +70,23 @@ TEST(Profile, WriteReplacesOrCreatesAndKeepsOtherLines) {
     TempProgram prog;
     prog.writeText("cfg.ini", QStringLiteral("[Test]\nNeedLogin=0\n; keep me\n\n[ExerPlay]\nAutoNext=0\n"));
     const QString ini = prog.file("cfg.ini");
-    ASSERT_TRUE(profile::writeString(QStringLiteral("test"), QStringLiteral("needlogin"), QStringLiteral("1"), ini));
-    ASSERT_TRUE(profile::writeString(QStringLiteral("Test"), QStringLiteral("ShowHelp"), QStringLiteral("1"), ini));
-    ASSERT_TRUE(profile::writeString(QStringLiteral("Home"), QStringLiteral("Name"), QStringLiteral("张三"), ini));
+    ASSERT_TRUE(
+        profile::writeString(QStringLiteral("test"), QStringLiteral("needlogin"), QStringLiteral("1"), ini));
+    ASSERT_TRUE(
+        profile::writeString(QStringLiteral("Test"), QStringLiteral("ShowHelp"), QStringLiteral("1"), ini));
+    ASSERT_TRUE(
+        profile::writeString(QStringLiteral("Home"), QStringLiteral("Name"), QStringLiteral("张三"), ini));
     EXPECT_EQ(profile::getInt(QStringLiteral("Test"), QStringLiteral("NeedLogin"), 9, ini), 1);
     EXPECT_EQ(profile::getInt(QStringLiteral("Test"), QStringLiteral("ShowHelp"), 9, ini), 1);
-    EXPECT_EQ(profile::getString(QStringLiteral("Home"), QStringLiteral("Name"), QString(), ini), QStringLiteral("张三"));
+    EXPECT_EQ(profile::getString(QStringLiteral("Home"), QStringLiteral("Name"), QString(), ini),
+              QStringLiteral("张三"));
     EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"), 9, ini), 0);
     QByteArray disk = prog.readBytes("cfg.ini");
     EXPECT_TRUE(disk.startsWith("[Test]\r\nneedlogin=1\r\n; keep me\r\nShowHelp=1\r\n"));
     EXPECT_TRUE(disk.contains(codepage::toGbk(QStringLiteral("Name=张三\r\n"))));
     // A file that does not exist yet is created.
-    ASSERT_TRUE(profile::writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), prog.file("new.ini")));
+    ASSERT_TRUE(profile::writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"),
+                                     prog.file("new.ini")));
     EXPECT_EQ(prog.readBytes("new.ini"), QByteArray("[S]\r\nK=v\r\n"));
 }
 
@@ -90,10 +100,13 @@ TEST(Profile, WriteKeepsTheBytesOfEveryOtherLine) {
     EXPECT_EQ(prog.readBytes("cfg.ini"), QByteArray(before).replace("NeedLogin=0", "NeedLogin=1"));
 }
 
-TEST(Profile, AFileFarBeyondAnyConfigurationIsRefusedWithALogLine) {
+TEST(Profile, AFileFarBeyondAnyConfigurationIsRefusedAndTold) {
     TempProgram prog;
     QStringList logged;
-    profile::setLogSink([&](const QString& line) { logged << line; });
+    textfile::setRefusalSink([&](const QString& path, bool, int why) {
+        if (why == EFBIG)
+            logged << path;
+    });
     // Good keys first, then megabytes of garbage.
     QByteArray bytes = "[ExerPlay]\r\nSlideInterval=9\r\n";
     bytes += QByteArray(2 * 1024 * 1024, 'x');
@@ -106,11 +119,10 @@ TEST(Profile, AFileFarBeyondAnyConfigurationIsRefusedWithALogLine) {
     ASSERT_FALSE(logged.isEmpty());
     EXPECT_TRUE(logged.first().contains(ini)) << logged.first().toStdString();
 
-    // Writing a key starts the file afresh, and it reads again.
-    ASSERT_TRUE(profile::writeString(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"),
-                                     QStringLiteral("1"), ini));
-    EXPECT_EQ(prog.readBytes("cfg.ini"), QByteArray("[ExerPlay]\r\nAutoNext=1\r\n"));
-    EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"), 0, ini), 1);
+    // No key is written into it: the keys it holds would be lost.
+    EXPECT_FALSE(profile::writeString(QStringLiteral("ExerPlay"), QStringLiteral("AutoNext"),
+                                      QStringLiteral("1"), ini));
+    EXPECT_EQ(prog.readBytes("cfg.ini"), bytes);
 
     // A file just under the limit is read.
     logged.clear();
@@ -118,7 +130,7 @@ TEST(Profile, AFileFarBeyondAnyConfigurationIsRefusedWithALogLine) {
                     "[ExerPlay]\r\nSlideInterval=9\r\n" + QByteArray(int(profile::kMaxFileBytes) - 40, ';'));
     EXPECT_EQ(profile::getInt(QStringLiteral("ExerPlay"), QStringLiteral("SlideInterval"), 5, ini), 9);
     EXPECT_TRUE(logged.isEmpty());
-    profile::setLogSink({});
+    textfile::setRefusalSink({});
 }
 
 TEST(Profile, AFileIsParsedOnceAndEveryChangeIsSeen) {

@@ -137,7 +137,7 @@ TEST(TextFile, ReadsAnyFileBytesUnconvertedAndRefusesWhatIsNoFile) {
     const QString pipe = prog.file(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QStringList refused;
-    textfile::setRefusalSink([&](const QString& path, bool) { refused << path; });
+    textfile::setRefusalSink([&](const QString& path, bool, int) { refused << path; });
     EXPECT_FALSE(textfile::readBytes(pipe).has_value());
     EXPECT_FALSE(textfile::read(pipe).has_value());
     EXPECT_FALSE(textfile::readLines(pipe).has_value());
