@@ -1041,8 +1041,10 @@ std::optional<TakenPlace> cellPlace(const playtest::Row& row, const playtest::Ac
     }
     if (a.verb == playtest::Verb::Range) {
         place = {QStringLiteral("range"), samplecourse::rangeAt(row.question, row.frame, at, a.to.centre())};
-        place.also = samplecourse::cellAt(row.question, row.frame, at) + QLatin1Char(':') +
-                     samplecourse::cellAt(row.question, row.frame, a.to.centre());
+        if (place.name.section(QLatin1Char(':'), 0, 0) ==
+            samplecourse::cellAt(row.question, row.frame, at, samplecourse::CellCorner::TopLeft))
+            place.also = samplecourse::cellAt(row.question, row.frame, at) + QLatin1Char(':') +
+                         samplecourse::cellAt(row.question, row.frame, a.to.centre());
     } else if (a.verb == playtest::Verb::Click || a.verb == playtest::Verb::Dbl ||
                a.verb == playtest::Verb::RClick || drop) {
         // An area that spans several cells takes any of them.
@@ -1101,7 +1103,17 @@ std::optional<TakenPlace> itemPlace(const playtest::Row& row, const playtest::Ac
     const auto alike =
         std::count_if(drawn.placed.begin(), drawn.placed.end(),
                       [&](const samplecourse::PlacedText& t) { return t.rect.size() == size; });
-    if (!size.isValid() || alike < 2)
+    // Or another item of the kind under the point (an icon of a gallery, a dialog's tab, a box).
+    static const QStringList kinds = {QStringLiteral("icon"), QStringLiteral("tab"), QStringLiteral("check"),
+                                      QStringLiteral("radio")};
+    const auto under = std::find_if(items.begin(), items.end(), [&](const auto* item) {
+        return kinds.contains(item->kind) && item->rect.contains(at);
+    });
+    const bool alikeItems =
+        under != items.end() && std::count_if(items.begin(), items.end(), [&](const auto* item) {
+                                    return item->kind == (*under)->kind;
+                                }) >= 2;
+    if (!alikeItems && (!size.isValid() || alike < 2))
         return std::nullopt;
     bool chosen = false;
     for (const auto* item : items)
@@ -1223,6 +1235,10 @@ std::set<QString> cellsTaken(int id, int frame) {
                 taken.insert(range);
                 taken.insert(range.section(QLatin1Char(':'), 0, 0));
                 taken.insert(range.section(QLatin1Char(':'), -1));
+                // A fill starts at its handle: only a selection's ends may be read as the cells they lie in.
+                if (range.section(QLatin1Char(':'), 0, 0) !=
+                    samplecourse::cellAt(id, frame, at, samplecourse::CellCorner::TopLeft))
+                    continue;
                 const QString from = samplecourse::cellAt(id, frame, at),
                               to = samplecourse::cellAt(id, frame, a.to.centre());
                 taken.insert(from);
