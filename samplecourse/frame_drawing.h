@@ -66,6 +66,11 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels);
 
 // The windows, the dialogs around their contents and the step note (frame_window.cpp).
 
+// The sheet tabs a worksheet window shows unless its frame gives its own: Sheet1 to Sheet3, Sheet1 shown.
+const std::vector<SheetTab>& plainSheetTabs();
+// Where the window draws each of `tabs` in the row from `at` (a tab scrolled out keeps its place under the
+// next one).
+std::vector<QRect> sheetTabPlaces(const std::vector<SheetTab>& tabs, QPoint at);
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.

@@ -2,10 +2,13 @@
 // desktop, windows of their own, dialogs with their button faces, and the step note beside them.
 #include "samplecourse/frame_drawing.h"
 
+#include <QFontMetrics>
+
 #include "samplecourse/caption_table.h"
 #include "samplecourse/simuipictures.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <algorithm>
 #include <functional>
@@ -214,6 +217,26 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
     p.restore();
 }
 
+const std::vector<SheetTab>& plainSheetTabs() {
+    static const std::vector<SheetTab> plain = {{QStringLiteral("Sheet1"), true, true, {}},
+                                                {QStringLiteral("Sheet2"), false, false, {}},
+                                                {QStringLiteral("Sheet3"), false, false, {}}};
+    return plain;
+}
+
+std::vector<QRect> sheetTabPlaces(const std::vector<SheetTab>& tabs, QPoint at) {
+    // A tab is 56 pixels wide, sharing its edge with the next, unless its name needs more.
+    const QFontMetrics metrics(uiFont(12));
+    std::vector<QRect> places;
+    for (int x = at.x(); const SheetTab& tab : tabs) {
+        const int width = std::max(56, metrics.horizontalAdvance(tab.name) + 20);
+        places.emplace_back(x, at.y(), width, 17);
+        if (!tab.scrolledOut)
+            x += width - 1;
+    }
+    return places;
+}
+
 void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
                          const QString& book, QPoint tabsAt) {
     drawWindowFrame(
@@ -254,21 +277,11 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     drawRowHeaders(p, 1, headerLabels(QString(), 1, kGridRows, false));
     // Sheet tabs (y 502..520 from x 69), status bar and task bar with the program's button (x 190..350).
     p.fillRect(QRect(0, 500, 800, 22), QColor(0xec, 0xe9, 0xd8));
-    static const std::vector<SheetTab> plain = {{QStringLiteral("Sheet1"), true, true, {}},
-                                                {QStringLiteral("Sheet2"), false, false, {}},
-                                                {QStringLiteral("Sheet3"), false, false, {}}};
-    const std::vector<SheetTab>& sheets = tabs.empty() ? plain : tabs;
-    // A tab is 56 pixels wide, sharing its edge with the next, unless its name needs more; the active one
-    // is white and lies over its neighbours.
+    const std::vector<SheetTab>& sheets = tabs.empty() ? plainSheetTabs() : tabs;
+    // The active tab is white and lies over its neighbours.
     p.setFont(uiFont(12));
-    std::vector<QRect> places;
+    const std::vector<QRect> places = sheetTabPlaces(sheets, tabsAt);
     std::vector<size_t> order;
-    for (int x = tabsAt.x(); const SheetTab& tab : sheets) {
-        const int width = std::max(56, p.fontMetrics().horizontalAdvance(tab.name) + 20);
-        places.emplace_back(x, tabsAt.y(), width, 17);
-        if (!tab.scrolledOut)
-            x += width - 1;
-    }
     for (const bool active : {false, true})
         for (size_t k = 0; k < sheets.size(); ++k)
             if (sheets[k].active == active && !sheets[k].scrolledOut)

@@ -2,6 +2,7 @@
 #include "samplecourse/question_table.h"
 
 #include "platform/codepage.h"
+#include "samplecourse/place_names.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -48,8 +49,16 @@ void checkStorable(const QString& value, const QString& what) {
                    .arg(kMaxValueBytes));
 }
 
-QString label(const QString& cell) {
-    QString text = cell;
+// The text with the places it names filled in from the steps that take them.
+QString withPlaces(int id, const QString& text) {
+    const FilledText filled = fillPlaceNames(id, text);
+    if (!filled.error.isEmpty())
+        reject(filled.error);
+    return filled.text;
+}
+
+QString label(int id, const QString& cell) {
+    QString text = withPlaces(id, cell);
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
     if (text.trimmed().isEmpty())
         reject(QStringLiteral("the frame label is empty"));
@@ -116,8 +125,9 @@ QString focus(const QString& cell) {
     return cell;
 }
 
-QString hintLine(const QString& cell, qsizetype m) {
+QString hintLine(int id, const QString& text, qsizetype m) {
     static const QRegularExpression line(QStringLiteral("^\\((\\d{1,3}),(\\d{1,3}),(\\d{1,3})\\),(.*)$"));
+    const QString cell = withPlaces(id, text);
     const QRegularExpressionMatch match = line.match(cell);
     if (!match.hasMatch() || !isColor(match.captured(1), match.captured(2), match.captured(3)))
         reject(QStringLiteral("hint line %1 \"%2\" is not (r,g,b),text with r, g, b up to 255")
@@ -162,11 +172,11 @@ QuestionTable parseQuestionTable(const QString& text, const QString& fileName, i
                 reject(QStringLiteral("question %1 has more than %2 frames").arg(id).arg(kMaxFrames));
 
             SampleFrame parsed;
-            parsed.label = label(cells[2]);
+            parsed.label = label(id, cells[2]);
             parsed.hintBox = hintBox(cells[3]);
             parsed.focus = focus(cells[4]);
             for (qsizetype m = 5; m < cells.size(); ++m)
-                parsed.hintLines << hintLine(cells[m], m - 4);
+                parsed.hintLines << hintLine(id, cells[m], m - 4);
 
             if (!sameQuestion)
                 table.questions.push_back({id, {}});

@@ -24,7 +24,8 @@ struct QuestionTable {
 };
 
 // Parses the text of a question table (the layout is described in the comment lines at the top of
-// questions.tsv). Every id from firstId to lastId must have its rows, and no other id may appear.
+// questions.tsv). Every id from firstId to lastId must have its rows, and no other id may appear. The
+// places the labels and hint lines name ({cell:3}, {item:2}) are filled in from the steps that take them.
 // `fileName` only names the table in error messages.
 QuestionTable parseQuestionTable(const QString& text, const QString& fileName, int firstId, int lastId);
 

@@ -12,6 +12,7 @@
 #include "samplecourse/frame_backgrounds.h"
 #include "samplecourse/frame_contents.h"
 #include "samplecourse/frame_drawing.h"
+#include "samplecourse/place_names.h"
 #include "samplecourse/playtable.h"
 #include "samplecourse/question_table.h"
 #include "samplecourse/simuipictures.h"
@@ -900,7 +901,7 @@ TEST(CourseChecks, TaskAndStepTextsNameTheirPlacesWithoutTheOutlines) {
     // The words of a question where "指定" names no place: a verb with what it sets, or the command of the
     // "名称" sub-menu.
     const std::map<int, QString> allowed = {{1217, QStringLiteral("指定它的名称")},
-                                            {1219, QStringLiteral("指定系列的名称")},
+                                            {1219, QStringLiteral("指定它的名称")},
                                             {1255, QStringLiteral("子菜单的“指定”")}};
     const auto pointsAtABox = [&](int id, QString text) {
         if (const auto it = allowed.find(id); it != allowed.end())
@@ -951,6 +952,212 @@ bool savesInPlace(const playtest::Row& row) {
         name = QStringLiteral("%1_%2").arg(a.target).arg(a.item, 2, 10, QLatin1Char('0'));
     const samplecourse::Caption* item = samplecourse::captionTable().find(name);
     return item && item->caption.startsWith(QStringLiteral("保存"));
+}
+
+// The task texts of the questions as the course's catalogue gives them, by question id.
+const std::map<int, QString>& courseTasks() {
+    static const std::map<int, QString> tasks = [] {
+        std::map<int, QString> byId;
+        testsupport::TempProgram prog;
+        if (!QFile::link(testsupport::sampleCourseDir() + QStringLiteral("/dat"),
+                         prog.file(QStringLiteral("dat"))))
+            return byId;
+        Globals::LoadKMFromXML();
+        for (const auto& tm : Globals::s_arrTM)
+            byId[tm->m_nID] = tm->m_strTMDesc;
+        Globals::s_arrTM.clear();
+        Globals::s_arrKM.clear();
+        Globals::s_pCurKM = nullptr;
+        return byId;
+    }();
+    return tasks;
+}
+
+// Whether a text names a cell or a range by its reference, as a word of its own.
+bool namesReference(const QString& text, const QString& ref) {
+    const QRegularExpression word(
+        QStringLiteral("(?<![A-Za-z0-9])%1(?![0-9])").arg(QRegularExpression::escape(ref)));
+    return word.match(text).hasMatch();
+}
+
+// The place a row's step takes when it takes one among several alike: a cell or a range of cells by its
+// reference, or an item by its caption, with the kind of place for messages and whether the frame's picture
+// singles it out already (the selected cell, a comment's marker, the chosen item).
+struct TakenPlace {
+    QString kind;
+    QString name;
+    bool shown = false;
+    bool changesNothing = false; // a plain click on the sheet tab shown already
+    QString also; // a range whose ends lie a pixel or two off the grid lines: the cells they lie in
+};
+
+// Whether an accepted area takes one cell only: its corners, a few pixels in (the areas the questions
+// take run a pixel or two over the grid lines), lie in the same cell.
+bool oneCell(int id, int frame, const playtest::Area& area) {
+    if (!area.isArea)
+        return true;
+    const int dx = std::min(3, (area.x2 - area.x1) / 2), dy = std::min(3, (area.y2 - area.y1) / 2);
+    const QString first = samplecourse::cellAt(id, frame, QPoint(area.x1 + dx, area.y1 + dy));
+    return !first.isEmpty() && first == samplecourse::cellAt(id, frame, QPoint(area.x2 - dx, area.y2 - dy));
+}
+
+// The things a frame draws over the sheet's cells, where a point takes them rather than a cell.
+bool overTheCells(const samplecourse::ContentItem& item) {
+    static const QStringList sheetKinds = {
+        QStringLiteral("cells"),   QStringLiteral("format"),  QStringLiteral("widths"),
+        QStringLiteral("rows"),    QStringLiteral("columns"), QStringLiteral("outline"),
+        QStringLiteral("tabs"),    QStringLiteral("title"),   QStringLiteral("namebox"),
+        QStringLiteral("toolbar"), QStringLiteral("mark"),    QStringLiteral("break")};
+    return !sheetKinds.contains(item.kind) && !item.rect.isEmpty();
+}
+
+// The cell or range a step takes on the sheet, unless its point lies off the cells or on something drawn
+// over them.
+std::optional<TakenPlace> cellPlace(const playtest::Row& row, const playtest::Action& a,
+                                    const samplecourse::SampleFrame& f,
+                                    const samplecourse::FrameRecord& drawn) {
+    // An image dragged onto the sheet takes the cell it is dropped on.
+    const bool drop = a.verb == playtest::Verb::Drag;
+    const QPoint at = drop ? a.to.centre() : a.at.centre();
+    const auto items = samplecourse::frameContents().on(row.question, row.frame);
+    // A plain point (not an area) says nothing of how far round it the step is taken.
+    if (a.verb != playtest::Verb::Range && !(drop ? a.to : a.at).isArea)
+        return std::nullopt;
+    if ((drawn.dialog.isValid() && drawn.dialog.contains(at)) || at.y() < 123 || at.y() >= 500 ||
+        (at.x() < 35 && at.y() < 144) || std::any_of(items.begin(), items.end(), [&](const auto* item) {
+            return overTheCells(*item) && item->rect.contains(at);
+        }))
+        return std::nullopt;
+    TakenPlace place;
+    const bool range = a.verb == playtest::Verb::Range;
+    const bool onRows = at.x() < 35 && (!range || a.to.centre().x() <= 36);
+    const bool onColumns = at.y() < 144 && (!range || a.to.centre().y() < 144);
+    // An outline bar drawn over the row numbers takes clicks on its own buttons.
+    const bool outlineBar = std::any_of(
+        items.begin(), items.end(), [](const auto* item) { return item->kind == QLatin1String("outline"); });
+    if (onRows && outlineBar && !range)
+        return std::nullopt;
+    if (onRows || onColumns) {
+        // Row numbers or column letters: those under the click, or under both ends of a drag along them.
+        const bool rows = onRows;
+        const auto header = [&](QPoint p) {
+            const QString cell =
+                samplecourse::cellAt(row.question, row.frame, rows ? QPoint(36, p.y()) : QPoint(p.x(), 145));
+            static const QRegularExpression split(QStringLiteral("^([A-Z]+)(\\d+)$"));
+            const QRegularExpressionMatch m = split.match(cell);
+            return m.hasMatch() ? m.captured(rows ? 2 : 1) : QString();
+        };
+        const bool drag = a.verb == playtest::Verb::Range;
+        if (!drag && a.at.isArea && (header(QPoint(a.at.x1, a.at.y1)) != header(QPoint(a.at.x2, a.at.y2))))
+            return std::nullopt;
+        const QString first = header(drag ? at + QPoint(2, 2) : at);
+        const QString last = drag ? header(a.to.centre() - QPoint(2, 2)) : first;
+        place = {rows ? QStringLiteral("row") : QStringLiteral("column"),
+                 first == last ? first : first + QLatin1Char('-') + last};
+        return place;
+    }
+    if (a.verb == playtest::Verb::Range) {
+        place = {QStringLiteral("range"), samplecourse::rangeAt(row.question, row.frame, at, a.to.centre())};
+        if (place.name.section(QLatin1Char(':'), 0, 0) ==
+            samplecourse::cellAt(row.question, row.frame, at, samplecourse::CellCorner::TopLeft))
+            place.also = samplecourse::cellAt(row.question, row.frame, at) + QLatin1Char(':') +
+                         samplecourse::cellAt(row.question, row.frame, a.to.centre());
+    } else if (a.verb == playtest::Verb::Click || a.verb == playtest::Verb::Dbl ||
+               a.verb == playtest::Verb::RClick || drop) {
+        // An area that spans several cells takes any of them.
+        const playtest::Area& area = drop ? a.to : a.at;
+        const QString cell = samplecourse::cellAt(row.question, row.frame, at);
+        if (!oneCell(row.question, row.frame, area))
+            return std::nullopt;
+        place = {QStringLiteral("cell"), cell};
+    } else {
+        return std::nullopt;
+    }
+    // The selected cell the name box shows, or a comment's marker on the cell.
+    const auto refs = samplecourse::cellReferences(f.label);
+    QString nameBox = refs.empty() ? QStringLiteral("A1") : refs.front().first;
+    for (const auto* item : items)
+        if (item->kind == QLatin1String("namebox"))
+            nameBox = item->text;
+    place.shown = nameBox == place.name;
+    if (place.kind == QLatin1String("cell")) {
+        const QRect cell = samplecourse::cellRect(place.name[0], place.name.mid(1).toInt());
+        for (const auto* item : items)
+            place.shown |=
+                item->kind == QLatin1String("mark") && item->rect.intersects(cell.adjusted(-4, -4, 4, 4));
+    }
+    return place;
+}
+
+// The item of a list, gallery, tab row or group of boxes, or the colour swatch, a step clicks, if others
+// like it stand beside it: texts written in places of the same size, or the swatches of a colour list.
+std::optional<TakenPlace> itemPlace(const playtest::Row& row, const playtest::Action& a,
+                                    const samplecourse::FrameRecord& drawn) {
+    if (a.verb != playtest::Verb::Click && a.verb != playtest::Verb::Dbl && a.verb != playtest::Verb::Check)
+        return std::nullopt;
+    if (const std::optional<PlacedTab> tab = tabClicked(row); tab && &a == &row.actions.back()) {
+        return TakenPlace{QStringLiteral("tab"), tab->tab.name, false, tab->tab.active && !a.modifiers};
+    }
+    const QPoint at = a.at.centre();
+    const auto items = samplecourse::frameContents().on(row.question, row.frame);
+    const bool swatch = std::any_of(items.begin(), items.end(), [&](const auto* item) {
+        return item->kind == QLatin1String("palette") && item->rect.contains(at);
+    });
+    if (swatch)
+        return TakenPlace{QStringLiteral("swatch"), samplecourse::itemAt(row.question, row.frame, at)};
+    const QString caption = samplecourse::itemAt(row.question, row.frame, at);
+    // A task pane's links each lead somewhere else: the task names where, not the link.
+    const bool link = std::any_of(items.begin(), items.end(), [&](const auto* item) {
+        return item->kind == QLatin1String("link") && item->rect.contains(at);
+    });
+    if (caption.isEmpty() || link)
+        return std::nullopt;
+    QSize size;
+    for (const samplecourse::PlacedText& t : drawn.placed)
+        if (t.rect.contains(at) || (t.rect.left() > at.x() && t.rect.left() - at.x() <= 24 &&
+                                    at.y() >= t.rect.top() - 2 && at.y() <= t.rect.bottom() + 2))
+            size = t.rect.size();
+    const auto alike =
+        std::count_if(drawn.placed.begin(), drawn.placed.end(),
+                      [&](const samplecourse::PlacedText& t) { return t.rect.size() == size; });
+    // Or another item of the kind under the point (an icon of a gallery, a dialog's tab, a box).
+    static const QStringList kinds = {QStringLiteral("icon"), QStringLiteral("tab"), QStringLiteral("check"),
+                                      QStringLiteral("radio")};
+    const auto under = std::find_if(items.begin(), items.end(), [&](const auto* item) {
+        return kinds.contains(item->kind) && item->rect.contains(at);
+    });
+    const bool alikeItems =
+        under != items.end() && std::count_if(items.begin(), items.end(), [&](const auto* item) {
+                                    return item->kind == (*under)->kind;
+                                }) >= 2;
+    if (!alikeItems && (!size.isValid() || alike < 2))
+        return std::nullopt;
+    bool chosen = false;
+    for (const auto* item : items)
+        chosen |= item->rect.contains(at) && item->text.startsWith(QLatin1Char('*')) &&
+                  item->kind != QLatin1String("list");
+    return TakenPlace{QStringLiteral("item"), caption, chosen};
+}
+
+// Frames whose steps drag along row numbers that an outline bar pushes to the right, where these pictures
+// still draw the bar over the numbers' own column and the first column's cells under the drag.
+bool rowNumbersUnderTheOutlineBar(int id, int frame) {
+    static const std::set<std::pair<int, int>> frames = {{1188, 1}, {1190, 3}, {1190, 5}, {1190, 7}};
+    return frames.count({id, frame}) > 0;
+}
+
+// The place an accepted row's step takes on its frame, if it is one of several alike there.
+std::optional<TakenPlace> placeAmongAlike(const playtest::Row& row, const samplecourse::SampleFrame& f,
+                                          const samplecourse::FrameRecord& drawn) {
+    for (auto it = row.actions.rbegin(); it != row.actions.rend(); ++it)
+        if ((it->onSurface() && it->verb != playtest::Verb::Move && it->verb != playtest::Verb::Press &&
+             it->verb != playtest::Verb::Release) ||
+            it->verb == playtest::Verb::Check) {
+            if (std::optional<TakenPlace> cell = cellPlace(row, *it, f, drawn))
+                return cell;
+            return itemPlace(row, *it, drawn);
+        }
+    return std::nullopt;
 }
 
 } // namespace coursechecks
@@ -1070,3 +1277,190 @@ TEST(CourseChecks, TheButtonsADialogFrameBlinksLieInsideItsDialog) {
 }
 
 } // namespace
+
+// In an exam that keeps its hints to itself a learner sees the task and the pictures only: wherever a
+// step takes one place among several alike (a cell, a range, an item of a list or gallery, a check box,
+// a colour swatch, a tab), the task names it (a cell by its reference, an item by its caption) or the
+// picture singles it out (the selected cell, a comment's marker, the item chosen already).
+TEST(CourseChecks, EveryPlaceAStepTakesAmongAlikeOnesIsNamedByTheTaskOrShownByThePicture) {
+    const auto& questions = courseQuestions();
+    ASSERT_EQ(questions.size(), 255u);
+    const auto& tasks = courseTasks();
+    ASSERT_EQ(tasks.size(), 255u);
+    const samplecourse::PlayInputs& inputs = samplecourse::playInputs();
+    ASSERT_TRUE(inputs.error.isEmpty()) << inputs.error.toStdString();
+    static const std::map<int, samplecourse::FrameInputs> none;
+    std::map<int, std::vector<samplecourse::FrameRecord>> records;
+    std::map<QString, int> seen;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.accepted())
+            continue;
+        const samplecourse::TableQuestion* q = questionOf(row.question);
+        ASSERT_TRUE(q) << row.source.toStdString();
+        if (!records.count(q->id)) {
+            const auto in = inputs.byQuestion.find(q->id);
+            samplecourse::frameBackgrounds(
+                q->id, q->frames, in == inputs.byQuestion.end() ? none : in->second, &records[q->id]);
+        }
+        if (rowNumbersUnderTheOutlineBar(q->id, row.frame))
+            continue;
+        const samplecourse::SampleFrame& f = q->frames.at(size_t(row.frame - 1));
+        const std::optional<TakenPlace> place =
+            placeAmongAlike(row, f, records.at(q->id).at(size_t(row.frame - 1)));
+        if (!place)
+            continue;
+        ++seen[place->kind];
+        // The task as a learner reads it for a caption: access keys ("(X)") left out.
+        static const QRegularExpression accessKey(QStringLiteral("\\([A-Z]\\)"));
+        const QString task = QString(tasks.at(q->id)).remove(accessKey);
+        // Rows by their numbers ("第 5 行", "第 2 至 18 行"), columns by their letters ("D 列").
+        const auto namesHeaders = [&](const QString& word) {
+            const QStringList ends = place->name.split(QLatin1Char('-'));
+            return task.contains(word) && std::all_of(ends.begin(), ends.end(), [&](const QString& n) {
+                       return namesReference(task, n);
+                   });
+        };
+        // An item may be named by its place among the others ("第 2 个选项", "第 3 种类型", "最后一个").
+        static const QRegularExpression ordinal(
+            QStringLiteral("第\\s*[0-9一二三四五六七八九十]+\\s*[个项种]|最后一个"));
+        const bool byOrdinal = place->kind == QLatin1String("item") && ordinal.match(task).hasMatch();
+        const bool named =
+            byOrdinal || (place->kind == QLatin1String("row")      ? namesHeaders(QStringLiteral("行"))
+                          : place->kind == QLatin1String("column") ? namesHeaders(QStringLiteral("列"))
+                          : place->kind == QLatin1String("item") || place->kind == QLatin1String("swatch") ||
+                                  place->kind == QLatin1String("tab")
+                              ? task.contains(place->name)
+                              : namesReference(task, place->name) ||
+                                    (place->name.contains(QLatin1Char(':')) &&
+                                     namesReference(task, place->name.section(QLatin1Char(':'), 0, 0)) &&
+                                     namesReference(task, place->name.section(QLatin1Char(':'), 1))));
+        const bool namedAlso = !place->also.isEmpty() && namesReference(task, place->also);
+        EXPECT_TRUE(named || namedAlso || place->shown)
+            << row.source.toStdString() << "\n  takes the " << place->kind.toStdString() << " "
+            << place->name.toStdString()
+            << ", which neither the task nor the picture singles out\n  task: " << task.toStdString();
+        EXPECT_FALSE(place->changesNothing) << row.source.toStdString() << "\n  clicks the sheet tab "
+                                            << place->name.toStdString() << ", which the frame shows already";
+    }
+    EXPECT_GT(seen[QStringLiteral("cell")], 20);
+    EXPECT_GT(seen[QStringLiteral("range")], 20);
+    EXPECT_GT(seen[QStringLiteral("item")], 20);
+}
+
+namespace coursechecks {
+
+// The cells and ranges the accepted steps of a frame take on the sheet: the cell a click takes, the range a
+// drag selects or fills with its ends, and, for a drag whose ends lie a pixel or two off the grid lines,
+// the cells those ends lie in.
+std::set<QString> cellsTaken(int id, int frame) {
+    std::set<QString> taken;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (row.question != id || row.frame != frame || !row.accepted())
+            continue;
+        for (const playtest::Action& a : row.actions) {
+            const QPoint at = a.at.centre();
+            if (a.verb == playtest::Verb::Drag) {
+                taken.insert(samplecourse::cellAt(id, frame, at));
+                taken.insert(samplecourse::cellAt(id, frame, a.to.centre()));
+            } else if (a.verb == playtest::Verb::Range) {
+                // The range and its ends, and the handle's cell of a fill.
+                const QString range = samplecourse::rangeAt(id, frame, at, a.to.centre());
+                taken.insert(range);
+                taken.insert(range.section(QLatin1Char(':'), 0, 0));
+                taken.insert(range.section(QLatin1Char(':'), -1));
+                // A fill starts at its handle: only a selection's ends may be read as the cells they lie in.
+                if (range.section(QLatin1Char(':'), 0, 0) !=
+                    samplecourse::cellAt(id, frame, at, samplecourse::CellCorner::TopLeft))
+                    continue;
+                const QString from = samplecourse::cellAt(id, frame, at),
+                              to = samplecourse::cellAt(id, frame, a.to.centre());
+                taken.insert(from);
+                taken.insert(to);
+                taken.insert(from + QLatin1Char(':') + to);
+            } else if (a.onSurface()) {
+                // A step taken on any of several cells names none.
+                if (!oneCell(id, frame, a.at))
+                    return {};
+                taken.insert(samplecourse::cellAt(id, frame, at));
+            }
+        }
+    }
+    taken.erase(QString());
+    return taken;
+}
+
+// The number a frame writes in a row header or the letters in a column header at a point; empty where
+// it writes none.
+QString headerAt(const samplecourse::FrameRecord& drawn, QPoint at) {
+    for (const samplecourse::PlacedText& t : drawn.placed)
+        if (t.rect.contains(at) && (t.rect.width() <= 40 || t.rect.height() <= 22))
+            return t.text;
+    return QString();
+}
+
+} // namespace coursechecks
+
+// A text that names the place a step takes names the one its accepted inputs take: the cells a step note
+// or hint line names where its step clicks or drags on the sheet are those under the accepted points, and
+// the row numbers it says to drag along are the ones the frame writes where the drag runs.
+TEST(CourseChecks, EveryTextThatNamesAPlaceNamesTheOneItsStepTakes) {
+    const auto& questions = courseQuestions();
+    ASSERT_EQ(questions.size(), 255u);
+    const samplecourse::PlayInputs& inputs = samplecourse::playInputs();
+    ASSERT_TRUE(inputs.error.isEmpty()) << inputs.error.toStdString();
+    static const std::map<int, samplecourse::FrameInputs> none;
+    static const QRegularExpression ref(
+        QStringLiteral("(?<![A-Za-z0-9$])([A-Z][1-9]\\d?)(?::([A-Z][1-9]\\d?))?(?![A-Za-z0-9(])"));
+    static const QRegularExpression headers(QStringLiteral("第 (\\d+) 至 (\\d+) 行的行号"));
+    static const QRegularExpression typing(QStringLiteral("输入|=|键入"));
+    int cellTexts = 0, headerTexts = 0;
+    for (const samplecourse::TableQuestion& q : questions) {
+        std::vector<samplecourse::FrameRecord> records;
+        for (size_t k = 0; k < q.frames.size(); ++k) {
+            const int frame = int(k) + 1;
+            const std::set<QString> taken = cellsTaken(q.id, frame);
+            const samplecourse::SampleFrame& f = q.frames[k];
+            QStringList texts = {stepOf(f)};
+            for (const QString& line : f.hintLines)
+                texts << hintText(line);
+            for (const QString& text : texts) {
+                if (!taken.empty() && !typing.match(text).hasMatch()) {
+                    auto it = ref.globalMatch(text);
+                    cellTexts += it.hasNext();
+                    while (it.hasNext()) {
+                        const QRegularExpressionMatch m = it.next();
+                        EXPECT_TRUE(taken.count(m.captured()))
+                            << "question " << q.id << " frame " << frame << " names "
+                            << m.captured().toStdString() << " where its steps take "
+                            << QStringList(taken.begin(), taken.end())
+                                   .join(QStringLiteral(", "))
+                                   .toStdString()
+                            << ": " << text.toStdString();
+                    }
+                }
+                const QRegularExpressionMatch h = headers.match(text);
+                if (!h.hasMatch() || rowNumbersUnderTheOutlineBar(q.id, frame))
+                    continue;
+                for (const playtest::Row& row : playtest::playTable()) {
+                    if (row.question != q.id || row.frame != frame || !row.accepted() ||
+                        row.actions.back().verb != playtest::Verb::Range)
+                        continue;
+                    if (records.empty()) {
+                        const auto in = inputs.byQuestion.find(q.id);
+                        samplecourse::frameBackgrounds(
+                            q.id, q.frames, in == inputs.byQuestion.end() ? none : in->second, &records);
+                    }
+                    ++headerTexts;
+                    const playtest::Action& drag = row.actions.back();
+                    const samplecourse::FrameRecord& drawn = records.at(k);
+                    EXPECT_EQ(headerAt(drawn, drag.at.centre() + QPoint(2, 2)), h.captured(1))
+                        << row.source.toStdString() << ": " << text.toStdString();
+                    EXPECT_EQ(headerAt(drawn, drag.to.centre() - QPoint(2, 2)), h.captured(2))
+                        << row.source.toStdString() << ": " << text.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(cellTexts, 20);
+    EXPECT_GE(headerTexts, 1);
+}

@@ -5,6 +5,7 @@
 #include "runtime/frame.h"
 #include "runtime/framemgr.h"
 #include "runtime/tmfactory.h"
+#include "samplecourse/place_names.h"
 #include "samplecourse/question_table.h"
 #include "tests/common/testsupport.h"
 
@@ -40,7 +41,11 @@ std::map<int, std::vector<TableFrame>> readQuestionTable() {
         const QStringList cells = row.split(QLatin1Char('\t'));
         if (cells.size() < 5)
             continue;
-        table[cells[0].toInt()].push_back({int(i + 1), cells[3], cells[4], cells.mid(5)});
+        // The places the hint lines name, filled in as the generator fills them.
+        QStringList hints;
+        for (const QString& hint : cells.mid(5))
+            hints << samplecourse::fillPlaceNames(cells[0].toInt(), hint).text;
+        table[cells[0].toInt()].push_back({int(i + 1), cells[3], cells[4], hints});
     }
     return table;
 }
