@@ -2,7 +2,7 @@
 // pictures drawn by a widget over the video area.
 //
 // Every call into the pipeline is made from the window's thread. The pipeline's streaming threads never
-// wait for that thread: they only leave a picture and a note in a mailbox. A pipeline is therefore torn
+// wait for that thread: they only leave pictures and messages in a mailbox. A pipeline is therefore torn
 // down at once and completely, whatever it is doing (still reading its file, linking the outputs of a
 // stream just found, or playing): the state change to NULL returns only once none of its threads runs.
 #include "platform/modules/mediabackend.h"
@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -53,37 +54,50 @@ private:
     QImage m_frame;
 };
 
-// What the streaming threads leave for the window's thread: the newest picture, and a note that the
-// pipeline's bus holds messages. One delivery is posted at a time; the link is cut before tear-down.
+// What the streaming threads leave for the window's thread: the newest picture and the pipeline's
+// messages. One delivery is posted at a time, and whatever arrives is in the mailbox before the check
+// whether one is on its way; the link is cut before tear-down.
 struct Mailbox {
     std::mutex mutex;
     QObject* receiver = nullptr; // null once cut
     std::function<void()> deliver;
     QImage frame;
+    std::deque<GstMessage*> messages; // each holding a reference
     bool posted = false;
 
     // From any thread; never waits for the window's thread.
-    void post(QImage picture = {}) {
+    void post(QImage picture, GstMessage* message) {
         std::lock_guard lock(mutex);
+        if (!receiver)
+            return;
         if (!picture.isNull())
             frame = std::move(picture);
-        if (!receiver || posted)
+        if (message)
+            messages.push_back(gst_message_ref(message));
+        if (posted)
             return;
         posted = true;
         QMetaObject::invokeMethod(receiver, deliver, Qt::QueuedConnection);
     }
 
-    // On the window's thread: the picture waiting, if any; later mail is posted anew.
-    QImage take() {
+    // On the window's thread: the mail waiting; later mail is posted anew.
+    std::pair<QImage, std::deque<GstMessage*>> take() {
         std::lock_guard lock(mutex);
         posted = false;
-        return std::exchange(frame, QImage());
+        return {std::exchange(frame, QImage()), std::exchange(messages, {})};
     }
 
     void cut() {
         std::lock_guard lock(mutex);
         receiver = nullptr;
         frame = QImage();
+        drop(messages);
+    }
+
+    static void drop(std::deque<GstMessage*>& list) {
+        for (GstMessage* m : list)
+            gst_message_unref(m);
+        list.clear();
     }
 };
 
@@ -97,9 +111,9 @@ Mailbox& mailboxOf(gpointer p) {
     return **static_cast<MailboxRef*>(p);
 }
 
-GstBusSyncReply busNote(GstBus*, GstMessage*, gpointer data) {
-    mailboxOf(data).post();
-    return GST_BUS_PASS;
+GstBusSyncReply busNote(GstBus*, GstMessage* message, gpointer data) {
+    mailboxOf(data).post({}, message);
+    return GST_BUS_DROP;
 }
 
 // A copy of the sample's picture: the buffer goes back to the pipeline at once.
@@ -121,12 +135,12 @@ QImage pictureOf(GstSample* sample) {
 }
 
 GstFlowReturn prerollPicture(GstAppSink* sink, gpointer data) {
-    mailboxOf(data).post(pictureOf(gst_app_sink_pull_preroll(sink)));
+    mailboxOf(data).post(pictureOf(gst_app_sink_pull_preroll(sink)), nullptr);
     return GST_FLOW_OK;
 }
 
 GstFlowReturn newPicture(GstAppSink* sink, gpointer data) {
-    mailboxOf(data).post(pictureOf(gst_app_sink_pull_sample(sink)));
+    mailboxOf(data).post(pictureOf(gst_app_sink_pull_sample(sink)), nullptr);
     return GST_FLOW_OK;
 }
 
@@ -138,6 +152,7 @@ struct Pipeline {
     QPointer<VideoView> view; // child of the video area, which may free it first
     quint64 load = 0;         // the file asked for, of all the backend was asked for
     bool prerolled = false;   // the first picture reached the outputs: the file is read
+    bool settled = false;     // no preroll runs, neither the first one nor one after a seek
     bool failed = false;
     bool atEnd = false;
     qint64 durationMs = 0;     // as last told to the caller's side
@@ -216,10 +231,10 @@ public:
             QTimer timeout;
             timeout.setSingleShot(true);
             QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-            QEventLoop* outer = std::exchange(m_loading, &loop);
+            QEventLoop* outer = std::exchange(m_loadWait, &loop);
             timeout.start(timeoutMs);
             loop.exec();
-            m_loading = outer;
+            m_loadWait = outer;
             if (!m_pipe || m_pipe->load != load)
                 return false;
         }
@@ -230,8 +245,8 @@ public:
     }
 
     void close() override {
-        if (m_loading)
-            m_loading->quit();
+        if (m_loadWait)
+            m_loadWait->quit();
         m_want = Stopped;
         m_pipe.reset();
     }
@@ -244,15 +259,14 @@ public:
         if (m_pipe->atEnd)
             seek(0);
         m_want = Playing;
-        return !m_pipe->failed &&
-               gst_element_set_state(m_pipe->playbin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+        return !m_pipe->failed && applyState();
     }
 
     bool pause() override {
         if (!m_pipe)
             return false;
         m_want = Paused;
-        gst_element_set_state(m_pipe->playbin, GST_STATE_PAUSED);
+        applyState();
         return true;
     }
 
@@ -263,8 +277,8 @@ public:
             return false;
         if (m_want == Stopped)
             return true;
-        gst_element_set_state(m_pipe->playbin, GST_STATE_PAUSED);
         m_want = Stopped;
+        applyState();
         return true;
     }
 
@@ -317,17 +331,28 @@ private:
     // played.
     static bool isLoaded(const Pipeline& p) { return p.failed || (p.prerolled && p.durationMs > 0); }
 
-    // Before the file is read the pipeline cannot seek; the place is taken once it can.
+    // While the pipeline prerolls (the file still read, or after a seek) a state or a place asked for
+    // waits, and is taken once it has: each change starts from a state the pipeline has reached.
+    bool applyState() {
+        if (!m_pipe->settled)
+            return true;
+        return gst_element_set_state(m_pipe->playbin,
+                                     m_want == Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED) !=
+               GST_STATE_CHANGE_FAILURE;
+    }
+
     void seek(qint64 ms) {
         m_pipe->atEnd = false;
         m_pipe->lastPositionMs = ms;
-        if (!m_pipe->prerolled) {
+        if (!m_pipe->settled) {
             m_pipe->pendingSeekMs = ms;
             return;
         }
         m_pipe->pendingSeekMs = -1;
-        gst_element_seek_simple(m_pipe->playbin, GST_FORMAT_TIME,
-                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ms * GST_MSECOND);
+        // A seek that is refused starts no preroll.
+        m_pipe->settled = !gst_element_seek_simple(m_pipe->playbin, GST_FORMAT_TIME,
+                                                   GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                                   ms * GST_MSECOND);
     }
 
     // The mail of the pipeline of file `load`, on the window's thread. The caller's callbacks may close
@@ -336,14 +361,18 @@ private:
         if (!m_pipe || m_pipe->load != load)
             return;
         Pipeline* const p = m_pipe.get();
-        QImage picture = p->mailbox->take();
+        auto [picture, messages] = p->mailbox->take();
         if (!picture.isNull() && p->view)
             p->view->show(std::move(picture));
-        while (GstMessage* msg = gst_bus_pop(p->bus)) {
+        while (!messages.empty()) {
+            GstMessage* msg = messages.front();
+            messages.pop_front();
             const bool more = handle(*p, msg);
             gst_message_unref(msg);
-            if (!more || !m_pipe || m_pipe->load != load)
+            if (!more || !m_pipe || m_pipe->load != load) {
+                Mailbox::drop(messages);
                 return;
+            }
         }
     }
 
@@ -352,21 +381,21 @@ private:
         switch (GST_MESSAGE_TYPE(msg)) {
         case GST_MESSAGE_ERROR:
             p.failed = true;
-            quitLoading(p);
+            endLoadWait(p);
             return true;
         case GST_MESSAGE_ASYNC_DONE:
-            if (!p.prerolled) {
-                p.prerolled = true;
-                if (p.pendingSeekMs >= 0)
-                    seek(p.pendingSeekMs);
-            }
+            p.prerolled = true;
+            p.settled = true;
+            if (p.pendingSeekMs >= 0)
+                seek(p.pendingSeekMs);
+            applyState();
             return takeLength(p);
         case GST_MESSAGE_DURATION_CHANGED:
             return takeLength(p);
         case GST_MESSAGE_EOS: {
             p.atEnd = true;
             m_want = Stopped;
-            gst_element_set_state(p.playbin, GST_STATE_PAUSED);
+            applyState();
             if (m_onEnd) {
                 const quint64 load = p.load;
                 m_onEnd();
@@ -391,13 +420,13 @@ private:
                     return false;
             }
         }
-        quitLoading(p);
+        endLoadWait(p);
         return true;
     }
 
-    void quitLoading(const Pipeline& p) {
-        if (m_loading && isLoaded(p))
-            m_loading->quit();
+    void endLoadWait(const Pipeline& p) {
+        if (m_loadWait && isLoaded(p))
+            m_loadWait->quit();
     }
 
     QObject m_receiver; // where the streaming threads' mail is delivered
@@ -408,7 +437,7 @@ private:
     // As the caller last set it. The pipeline holds still in both Stopped and Paused; a stopped one (by a
     // stop, or at the end of its file) keeps its place as a paused one does.
     enum { Stopped, Paused, Playing } m_want = Stopped;
-    QEventLoop* m_loading = nullptr; // the wait for the file being read, while it runs
+    QEventLoop* m_loadWait = nullptr; // the event loop of the wait for the file being read, while it runs
 };
 
 } // namespace
