@@ -157,7 +157,7 @@ struct Pipeline {
     bool atEnd = false;
     qint64 durationMs = 0;     // as last told to the caller's side
     qint64 lastPositionMs = 0; // what a position read gives while the pipeline cannot say
-    qint64 pendingSeekMs = -1; // asked for before the file was read
+    qint64 pendingSeekMs = -1; // asked for while the pipeline prerolled
 
     ~Pipeline() {
         mailbox->cut();
