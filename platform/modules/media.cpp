@@ -172,6 +172,8 @@ struct Pipeline {
 };
 
 class GstMediaBackend final : public MediaBackend {
+    enum Want { Stopped, Paused, Playing };
+
 public:
     GstMediaBackend() { gst_init(nullptr, nullptr); }
 
@@ -265,8 +267,7 @@ public:
     bool pause() override {
         if (!m_pipe)
             return false;
-        m_want = Paused;
-        applyState();
+        hold(Paused);
         return true;
     }
 
@@ -275,10 +276,8 @@ public:
     bool stop() override {
         if (!m_pipe)
             return false;
-        if (m_want == Stopped)
-            return true;
-        m_want = Stopped;
-        applyState();
+        if (m_want != Stopped)
+            hold(Stopped);
         return true;
     }
 
@@ -292,11 +291,13 @@ public:
         return true;
     }
 
+    // A pipeline told to pause goes on for a moment on its own threads: what it shows while it is not
+    // told to play is the place it was at when told to hold (or sought to), not where it came to rest.
     bool position(qint64& ms) const override {
         if (!m_pipe)
             return false;
         gint64 ns = 0;
-        if (m_pipe->prerolled && m_pipe->pendingSeekMs < 0 &&
+        if (m_want == Playing && m_pipe->prerolled && m_pipe->pendingSeekMs < 0 &&
             gst_element_query_position(m_pipe->playbin, GST_FORMAT_TIME, &ns) && ns >= 0)
             m_pipe->lastPositionMs = ns / GST_MSECOND;
         ms = m_pipe->lastPositionMs;
@@ -339,6 +340,13 @@ private:
         return gst_element_set_state(m_pipe->playbin,
                                      m_want == Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED) !=
                GST_STATE_CHANGE_FAILURE;
+    }
+
+    void hold(Want how) {
+        qint64 at = 0;
+        position(at);
+        m_want = how;
+        applyState();
     }
 
     void seek(qint64 ms) {
@@ -394,8 +402,10 @@ private:
             return takeLength(p);
         case GST_MESSAGE_EOS: {
             p.atEnd = true;
-            m_want = Stopped;
-            applyState();
+            hold(Stopped);
+            gint64 ns = 0;
+            if (gst_element_query_position(p.playbin, GST_FORMAT_TIME, &ns) && ns >= 0)
+                p.lastPositionMs = ns / GST_MSECOND;
             if (m_onEnd) {
                 const quint64 load = p.load;
                 m_onEnd();
@@ -436,7 +446,7 @@ private:
     bool m_lengthTold = false; // the caller has read the length the load found
     // As the caller last set it. The pipeline holds still in both Stopped and Paused; a stopped one (by a
     // stop, or at the end of its file) keeps its place as a paused one does.
-    enum { Stopped, Paused, Playing } m_want = Stopped;
+    Want m_want = Stopped;
     QEventLoop* m_loadWait = nullptr; // the event loop of the wait for the file being read, while it runs
 };
 
