@@ -1,278 +1,453 @@
-// The video player's media graph on Qt Multimedia, loaded as a module of its own.
+// The video player's media graph on GStreamer, loaded as a module of its own: one playbin per file, its
+// pictures drawn by a widget over the video area.
+//
+// Every call into the pipeline is made from the window's thread. The pipeline's streaming threads never
+// wait for that thread: they only leave pictures and messages in a mailbox. A pipeline is therefore torn
+// down at once and completely, whatever it is doing (still reading its file, linking the outputs of a
+// stream just found, or playing): the state change to NULL returns only once none of its threads runs.
 #include "platform/modules/mediabackend.h"
 
-#include <QAudioOutput>
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
-#include <QMediaPlayer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
-#include <QVideoWidget>
+#include <QWidget>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <utility>
-#include <vector>
 
 namespace {
 
-// Whether the media stack has finished building the player's pipeline for its file (or given up on it).
-// While it builds, its streaming threads link the outputs under locks of their own: the player must then
-// be neither stopped, nor given another output, nor freed, and no other file handed to the stack, or the
-// window's thread and a streaming thread can end up each waiting for a lock the other holds.
-bool settled(const QMediaPlayer& player) {
-    switch (player.mediaStatus()) {
-    case QMediaPlayer::LoadingMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::StalledMedia:
-        return player.error() != QMediaPlayer::NoError;
-    default:
-        return true;
+// The pictures of a file, scaled into the video area with their proportions kept, black around them.
+class VideoView final : public QWidget {
+public:
+    explicit VideoView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    void show(QImage frame) {
+        m_frame = std::move(frame);
+        update();
     }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (m_frame.isNull()) {
+            painter.fillRect(rect(), Qt::black);
+            return;
+        }
+        QRect target(QPoint(), m_frame.size().scaled(size(), Qt::KeepAspectRatio));
+        target.moveCenter(rect().center());
+        painter.fillRect(rect(), Qt::black);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_frame);
+    }
+
+private:
+    QImage m_frame;
+};
+
+// What the streaming threads leave for the window's thread: the newest picture and the pipeline's
+// messages. One delivery is posted at a time, and whatever arrives is in the mailbox before the check
+// whether one is on its way; the link is cut before tear-down.
+struct Mailbox {
+    std::mutex mutex;
+    QObject* receiver = nullptr; // null once cut
+    std::function<void()> deliver;
+    QImage frame;
+    std::deque<GstMessage*> messages; // each holding a reference
+    bool posted = false;
+
+    // From any thread; never waits for the window's thread.
+    void post(QImage picture, GstMessage* message) {
+        std::lock_guard lock(mutex);
+        if (!receiver)
+            return;
+        if (!picture.isNull())
+            frame = std::move(picture);
+        if (message)
+            messages.push_back(gst_message_ref(message));
+        if (posted)
+            return;
+        posted = true;
+        QMetaObject::invokeMethod(receiver, deliver, Qt::QueuedConnection);
+    }
+
+    // On the window's thread: the mail waiting; later mail is posted anew.
+    std::pair<QImage, std::deque<GstMessage*>> take() {
+        std::lock_guard lock(mutex);
+        posted = false;
+        return {std::exchange(frame, QImage()), std::exchange(messages, {})};
+    }
+
+    void cut() {
+        std::lock_guard lock(mutex);
+        receiver = nullptr;
+        frame = QImage();
+        drop(messages);
+    }
+
+    static void drop(std::deque<GstMessage*>& list) {
+        for (GstMessage* m : list)
+            gst_message_unref(m);
+        list.clear();
+    }
+};
+
+using MailboxRef = std::shared_ptr<Mailbox>;
+
+void dropMailboxRef(gpointer p) {
+    delete static_cast<MailboxRef*>(p);
 }
 
-class QtMediaBackend final : public MediaBackend {
-public:
-    ~QtMediaBackend() override {
-        close();
-        while (!m_retired.empty())
-            release(m_retired.front().get());
+Mailbox& mailboxOf(gpointer p) {
+    return **static_cast<MailboxRef*>(p);
+}
+
+GstBusSyncReply busNote(GstBus*, GstMessage* message, gpointer data) {
+    mailboxOf(data).post({}, message);
+    return GST_BUS_DROP;
+}
+
+// A copy of the sample's picture: the buffer goes back to the pipeline at once.
+QImage pictureOf(GstSample* sample) {
+    QImage picture;
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    if (sample && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+        gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+        picture = QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                         GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
+                         GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32)
+                      .copy();
+        gst_video_frame_unmap(&frame);
     }
+    if (sample)
+        gst_sample_unref(sample);
+    return picture;
+}
+
+GstFlowReturn prerollPicture(GstAppSink* sink, gpointer data) {
+    mailboxOf(data).post(pictureOf(gst_app_sink_pull_preroll(sink)), nullptr);
+    return GST_FLOW_OK;
+}
+
+GstFlowReturn newPicture(GstAppSink* sink, gpointer data) {
+    mailboxOf(data).post(pictureOf(gst_app_sink_pull_sample(sink)), nullptr);
+    return GST_FLOW_OK;
+}
+
+// One file's pipeline, with the widget that shows its pictures.
+struct Pipeline {
+    GstElement* playbin = nullptr;
+    GstBus* bus = nullptr;
+    MailboxRef mailbox = std::make_shared<Mailbox>();
+    QPointer<VideoView> view; // child of the video area, which may free it first
+    quint64 load = 0;         // the file asked for, of all the backend was asked for
+    bool prerolled = false;   // the first picture reached the outputs: the file is read
+    bool settled = false;     // no preroll runs, neither the first one nor one after a seek
+    bool failed = false;
+    bool atEnd = false;
+    qint64 durationMs = 0;     // as last told to the caller's side
+    qint64 lastPositionMs = 0; // what a position read gives while the pipeline cannot say
+    qint64 pendingSeekMs = -1; // asked for while the pipeline prerolled
+
+    ~Pipeline() {
+        mailbox->cut();
+        if (playbin) {
+            gst_element_set_state(playbin, GST_STATE_NULL);
+            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            gst_object_unref(bus);
+            gst_object_unref(playbin);
+        }
+        delete view.data();
+    }
+};
+
+class GstMediaBackend final : public MediaBackend {
+    enum Want { Stopped, Paused, Playing };
+
+public:
+    GstMediaBackend() { gst_init(nullptr, nullptr); }
+
+    ~GstMediaBackend() override { close(); }
 
     bool render(const QString& path, QWidget* videoArea, int timeoutMs, std::function<void()> onEnd,
                 std::function<void()> onLength) override {
         close();
-        const quint64 load = ++m_loads;
-        // A file let go of while it was still read is left to settle first; the new file waits for it
-        // without holding the window: the wait runs the event loop, and a lesson chosen meanwhile takes
-        // its place.
-        if (!m_retired.empty() && timeoutMs > 0) {
+        auto pipe = std::make_unique<Pipeline>();
+        pipe->load = ++m_loads;
+        pipe->playbin = gst_element_factory_make("playbin", nullptr);
+        if (!pipe->playbin)
+            return false;
+        gst_object_ref_sink(pipe->playbin);
+        pipe->bus = gst_element_get_bus(pipe->playbin);
+        pipe->mailbox->receiver = &m_receiver;
+        pipe->mailbox->deliver = [this, load = pipe->load] { deliver(load); };
+        gst_bus_set_sync_handler(pipe->bus, busNote, new MailboxRef(pipe->mailbox), dropMailboxRef);
+
+        GstElement* sink = gst_element_factory_make("appsink", nullptr);
+        if (!sink)
+            return false;
+        GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+        g_object_set(sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, nullptr);
+        gst_caps_unref(caps);
+        GstAppSinkCallbacks callbacks = {};
+        callbacks.new_preroll = prerollPicture;
+        callbacks.new_sample = newPicture;
+        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new MailboxRef(pipe->mailbox),
+                                   dropMailboxRef);
+        gchar* uri =
+            gst_filename_to_uri(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData(), nullptr);
+        g_object_set(pipe->playbin, "video-sink", sink, "uri", uri, "volume", 1.0, nullptr);
+        g_free(uri);
+
+        m_onEnd = std::move(onEnd);
+        m_onLength = std::move(onLength);
+        m_lengthTold = false;
+        m_want = Stopped;
+        Pipeline* const p = pipe.get();
+        m_pipe = std::move(pipe);
+        if (videoArea) {
+            p->view = new VideoView(videoArea);
+            p->view->setGeometry(videoArea->rect());
+            p->view->QWidget::show();
+        }
+        if (gst_element_set_state(p->playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+            p->failed = true;
+
+        // Reading the file finishes on the pipeline's own schedule; the caller goes on only once the
+        // length is known, as with a graph that is rendered before it runs. The wait runs the event loop:
+        // a lesson chosen meanwhile closes this file and loads its own, which ends this wait and leaves
+        // that one playing.
+        const quint64 load = p->load;
+        if (!isLoaded(*p) && timeoutMs > 0) {
             QEventLoop loop;
             QTimer timeout;
             timeout.setSingleShot(true);
             QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-            QEventLoop* outer = std::exchange(m_loading, &loop);
-            m_retiredGone = &loop;
+            QEventLoop* outer = std::exchange(m_loadWait, &loop);
             timeout.start(timeoutMs);
             loop.exec();
-            m_retiredGone = nullptr;
-            m_loading = outer;
-            if (m_loads != load)
+            m_loadWait = outer;
+            if (!m_pipe || m_pipe->load != load)
                 return false;
         }
-        // The stack is handed the opened file, not its name: its data then reaches the pipeline only through
-        // reads the window's thread makes from its event loop. Given a name, the stack's streaming threads
-        // read the file on their own and can link the outputs of a newly found stream while the stack's own
-        // setSource still holds the pipeline for its closing seek, and the window and a streaming thread
-        // then each wait for a lock the other holds.
-        auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly))
-            return false;
-        m_file = std::move(file);
-        m_stopped = false;
-        m_player = std::make_unique<QMediaPlayer>();
-        m_audio = std::make_unique<QAudioOutput>();
-        m_audio->setVolume(1.0f);
-        m_player->setAudioOutput(m_audio.get());
-        if (videoArea) {
-            m_video = new QVideoWidget(videoArea);
-            m_video->setGeometry(videoArea->rect());
-            m_video->show();
-            m_player->setVideoOutput(m_video.data());
-        }
-        QMediaPlayer* player = m_player.get();
-        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
-                         [onEnd = std::move(onEnd)](QMediaPlayer::MediaStatus s) {
-                             if (s == QMediaPlayer::EndOfMedia && onEnd)
-                                 onEnd();
-                         });
-        // Reading the file finishes on the media stack's own schedule; the caller goes on only once the
-        // length is known, as with a graph that is rendered before it runs.
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        auto read = [player] {
-            const auto s = player->mediaStatus();
-            return player->error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia ||
-                   (s == QMediaPlayer::LoadedMedia && player->duration() > 0);
-        };
-        auto check = [&] {
-            if (read())
-                loop.quit();
-        };
-        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &loop, check);
-        QObject::connect(player, &QMediaPlayer::durationChanged, &loop, check);
-        QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, check);
-        player->setSourceDevice(m_file.get(), QUrl::fromLocalFile(path));
-        if (!read() && timeoutMs > 0) {
-            // The wait runs the event loop: a lesson chosen meanwhile closes this file and loads its own,
-            // which ends this wait and leaves that one playing.
-            QEventLoop* outer = std::exchange(m_loading, &loop);
-            timeout.start(timeoutMs);
-            loop.exec();
-            m_loading = outer;
-            // Closed meanwhile, or another file asked for.
-            if (m_loads != load || m_player.get() != player)
-                return false;
-        }
-        // A length the caller reads now is no change; one the stack finds later (after the wait ran out, or
-        // a better one) is reported as a change.
-        QObject::connect(player, &QMediaPlayer::durationChanged, player,
-                         [onLength = std::move(onLength)](qint64) {
-                             if (onLength)
-                                 onLength();
-                         });
-        return player->error() == QMediaPlayer::NoError &&
-               player->mediaStatus() != QMediaPlayer::InvalidMedia &&
-               player->mediaStatus() != QMediaPlayer::NoMedia;
+        // A length the caller reads now is no change; one found later (after the wait ran out, or a
+        // better one) is reported as a change.
+        m_lengthTold = true;
+        return !p->failed;
     }
 
     void close() override {
-        if (m_loading)
-            m_loading->quit();
-        m_stopped = false;
-        if (!m_player) {
-            m_audio.reset();
-            m_file.reset();
-            delete m_video.data();
-            return;
-        }
-        m_player->disconnect();
-        auto retired = std::make_unique<Retired>();
-        retired->player = std::move(m_player);
-        retired->audio = std::move(m_audio);
-        retired->file = std::move(m_file);
-        retired->video = m_video;
-        m_video = nullptr;
-        if (settled(*retired->player)) {
-            release(retired.get());
-            return;
-        }
-        // Still built by the stack: hidden now, stopped and freed once it has settled.
-        if (retired->video)
-            retired->video->hide();
-        Retired* const r = retired.get();
-        const auto check = [this, r] {
-            // Freed from the event loop, not inside the player's own report; not at all when the backend
-            // has freed it meanwhile.
-            if (settled(*r->player))
-                QTimer::singleShot(0, [this, r, alive = QPointer<QMediaPlayer>(r->player.get())] {
-                    if (alive)
-                        release(r);
-                });
-        };
-        QObject::connect(r->player.get(), &QMediaPlayer::mediaStatusChanged, r->player.get(), check);
-        QObject::connect(r->player.get(), &QMediaPlayer::errorOccurred, r->player.get(), check);
-        m_retired.push_back(std::move(retired));
+        if (m_loadWait)
+            m_loadWait->quit();
+        m_want = Stopped;
+        m_pipe.reset();
     }
 
-    bool isOpen() const override { return m_player != nullptr; }
+    bool isOpen() const override { return m_pipe != nullptr; }
 
     bool run() override {
-        if (!m_player)
+        if (!m_pipe)
             return false;
-        m_stopped = false;
-        m_player->play();
-        return m_player->error() == QMediaPlayer::NoError;
+        if (m_pipe->atEnd)
+            seek(0);
+        m_want = Playing;
+        return !m_pipe->failed && applyState();
     }
 
     bool pause() override {
-        if (!m_player)
+        if (!m_pipe)
             return false;
-        m_stopped = false;
-        m_player->pause();
+        hold(Paused);
         return true;
     }
 
+    // A stopped graph keeps its place (a position dragged to while stopped, the end of a file), and
+    // whoever wants the start seeks there.
     bool stop() override {
-        if (!m_player)
+        if (!m_pipe)
             return false;
-        // A stopped graph keeps its place (a position dragged to while stopped, the end of a file), and
-        // whoever wants the start seeks there. The media stack's own stop rewinds, and for a file it reads
-        // through the window's thread it also stops asking for data, so a run after it ends at once: a stop
-        // here holds the pipeline as a pause does and is told apart by the graph.
-        if (m_player->playbackState() == QMediaPlayer::StoppedState)
-            return true;
-        m_player->pause();
-        m_stopped = true;
+        if (m_want != Stopped)
+            hold(Stopped);
         return true;
     }
 
-    bool isPlaying() const override {
-        return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
-    }
-    bool isPaused() const override {
-        return m_player && !m_stopped && m_player->playbackState() == QMediaPlayer::PausedState;
-    }
+    bool isPlaying() const override { return m_pipe && m_want == Playing; }
+    bool isPaused() const override { return m_pipe && m_want == Paused; }
 
     bool duration(qint64& ms) const override {
-        if (!m_player)
+        if (!m_pipe)
             return false;
-        ms = m_player->duration();
+        ms = m_pipe->durationMs;
         return true;
     }
 
+    // A pipeline told to pause goes on for a moment on its own threads: what it shows while it is not
+    // told to play is the place it was at when told to hold (or sought to), not where it came to rest.
     bool position(qint64& ms) const override {
-        if (!m_player)
+        if (!m_pipe)
             return false;
-        ms = m_player->position();
+        gint64 ns = 0;
+        if (m_want == Playing && m_pipe->prerolled && m_pipe->pendingSeekMs < 0 &&
+            gst_element_query_position(m_pipe->playbin, GST_FORMAT_TIME, &ns) && ns >= 0)
+            m_pipe->lastPositionMs = ns / GST_MSECOND;
+        ms = m_pipe->lastPositionMs;
         return true;
     }
 
     bool setPosition(qint64 ms) override {
-        if (!m_player)
+        if (!m_pipe)
             return false;
-        m_player->setPosition(ms);
+        seek(std::max<qint64>(0, ms));
         return true;
     }
 
     bool volume(double& v) const override {
-        if (!m_audio)
+        if (!m_pipe)
             return false;
-        v = m_audio->volume();
+        gdouble linear = 0;
+        g_object_get(m_pipe->playbin, "volume", &linear, nullptr);
+        v = linear;
         return true;
     }
 
     bool setVolume(double v) override {
-        if (!m_audio)
+        if (!m_pipe)
             return false;
-        m_audio->setVolume(float(v));
+        g_object_set(m_pipe->playbin, "volume", std::clamp(v, 0.0, 1.0), nullptr);
         return true;
     }
 
 private:
-    // A player let go of, with its outputs (the video widget, a child of the video area, may be gone).
-    struct Retired {
-        std::unique_ptr<QMediaPlayer> player;
-        std::unique_ptr<QAudioOutput> audio;
-        std::unique_ptr<QFile> file; // read by the player until it is freed
-        QPointer<QVideoWidget> video;
-    };
+    // The file is read: its first picture reached the outputs and its length is known, or it cannot be
+    // played.
+    static bool isLoaded(const Pipeline& p) { return p.failed || (p.prerolled && p.durationMs > 0); }
 
-    // Stops and frees a player that has settled; a retired one leaves the list, which may end the wait of
-    // the file that comes next.
-    void release(Retired* r) {
-        r->player->disconnect();
-        r->player->stop();
-        r->player->setVideoOutput(static_cast<QObject*>(nullptr));
-        r->player.reset();
-        r->audio.reset();
-        r->file.reset();
-        delete r->video.data();
-        std::erase_if(m_retired, [r](const std::unique_ptr<Retired>& x) { return x.get() == r; });
-        if (m_retired.empty() && m_retiredGone)
-            m_retiredGone->quit();
+    // While the pipeline prerolls (the file still read, or after a seek) a state or a place asked for
+    // waits, and is taken once it has: each change starts from a state the pipeline has reached.
+    bool applyState() {
+        if (!m_pipe->settled)
+            return true;
+        return gst_element_set_state(m_pipe->playbin,
+                                     m_want == Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED) !=
+               GST_STATE_CHANGE_FAILURE;
     }
 
-    std::vector<std::unique_ptr<Retired>> m_retired; // let go of while still built, oldest first
-    QEventLoop* m_retiredGone = nullptr;             // the wait for them to go, while it runs
-    quint64 m_loads = 0;                             // files asked for so far
-    std::unique_ptr<QFile> m_file; // the file m_player reads, freed after it
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_audio;
-    bool m_stopped = false; // paused by a stop
-    QPointer<QVideoWidget> m_video;  // child of the video area
-    QEventLoop* m_loading = nullptr; // the wait for the file being read, while it runs
+    void hold(Want how) {
+        qint64 at = 0;
+        position(at);
+        m_want = how;
+        applyState();
+    }
+
+    void seek(qint64 ms) {
+        m_pipe->atEnd = false;
+        m_pipe->lastPositionMs = ms;
+        if (!m_pipe->settled) {
+            m_pipe->pendingSeekMs = ms;
+            return;
+        }
+        m_pipe->pendingSeekMs = -1;
+        // A seek that is refused starts no preroll.
+        m_pipe->settled = !gst_element_seek_simple(m_pipe->playbin, GST_FORMAT_TIME,
+                                                   GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                                   ms * GST_MSECOND);
+    }
+
+    // The mail of the pipeline of file `load`, on the window's thread. The caller's callbacks may close
+    // the file, which ends the delivery.
+    void deliver(quint64 load) {
+        if (!m_pipe || m_pipe->load != load)
+            return;
+        Pipeline* const p = m_pipe.get();
+        auto [picture, messages] = p->mailbox->take();
+        if (!picture.isNull() && p->view)
+            p->view->show(std::move(picture));
+        while (!messages.empty()) {
+            GstMessage* msg = messages.front();
+            messages.pop_front();
+            const bool more = handle(*p, msg);
+            gst_message_unref(msg);
+            if (!more || !m_pipe || m_pipe->load != load) {
+                Mailbox::drop(messages);
+                return;
+            }
+        }
+    }
+
+    // False once the pipeline's file is closed.
+    bool handle(Pipeline& p, GstMessage* msg) {
+        switch (GST_MESSAGE_TYPE(msg)) {
+        case GST_MESSAGE_ERROR:
+            p.failed = true;
+            endLoadWait(p);
+            return true;
+        case GST_MESSAGE_ASYNC_DONE:
+            p.prerolled = true;
+            p.settled = true;
+            if (p.pendingSeekMs >= 0)
+                seek(p.pendingSeekMs);
+            applyState();
+            return takeLength(p);
+        case GST_MESSAGE_DURATION_CHANGED:
+            return takeLength(p);
+        case GST_MESSAGE_EOS: {
+            p.atEnd = true;
+            hold(Stopped);
+            gint64 ns = 0;
+            if (gst_element_query_position(p.playbin, GST_FORMAT_TIME, &ns) && ns >= 0)
+                p.lastPositionMs = ns / GST_MSECOND;
+            if (m_onEnd) {
+                const quint64 load = p.load;
+                m_onEnd();
+                return m_pipe && m_pipe->load == load;
+            }
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+    bool takeLength(Pipeline& p) {
+        gint64 ns = 0;
+        if (p.prerolled && gst_element_query_duration(p.playbin, GST_FORMAT_TIME, &ns) && ns > 0 &&
+            ns / GST_MSECOND != p.durationMs) {
+            p.durationMs = ns / GST_MSECOND;
+            if (m_lengthTold && m_onLength) {
+                const quint64 load = p.load;
+                m_onLength();
+                if (!m_pipe || m_pipe->load != load)
+                    return false;
+            }
+        }
+        endLoadWait(p);
+        return true;
+    }
+
+    void endLoadWait(const Pipeline& p) {
+        if (m_loadWait && isLoaded(p))
+            m_loadWait->quit();
+    }
+
+    QObject m_receiver; // where the streaming threads' mail is delivered
+    std::unique_ptr<Pipeline> m_pipe;
+    quint64 m_loads = 0; // files asked for so far
+    std::function<void()> m_onEnd, m_onLength;
+    bool m_lengthTold = false; // the caller has read the length the load found
+    // As the caller last set it. The pipeline holds still in both Stopped and Paused; a stopped one (by a
+    // stop, or at the end of its file) keeps its place as a paused one does.
+    Want m_want = Stopped;
+    QEventLoop* m_loadWait = nullptr; // the event loop of the wait for the file being read, while it runs
 };
 
 } // namespace
@@ -282,5 +457,5 @@ extern "C" Q_DECL_EXPORT const char* velmora_module_interface() {
 }
 
 extern "C" Q_DECL_EXPORT MediaBackend* velmora_media_backend() {
-    return new QtMediaBackend;
+    return new GstMediaBackend;
 }

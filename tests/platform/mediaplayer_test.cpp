@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVideoSink>
-#include <QVideoWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -42,11 +40,10 @@ TEST(MediaPlayer, PlaysAGeneratedClipToItsEndAndSeeks) {
     ASSERT_TRUE(player.volume(v));
     EXPECT_EQ(v, 0); // a new graph plays at full volume
 
-    // The pictures of the file reach the video area.
-    auto* video = area.findChild<QVideoWidget*>();
+    // The pictures of the file reach the video area, over the whole of it.
+    auto* video = area.findChild<QWidget*>();
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(video->geometry(), area.rect());
-    QSignalSpy frames(video->videoSink(), &QVideoSink::videoFrameChanged);
 
     ASSERT_TRUE(player.setPosition(d / 2));
     QSignalSpy events(&player, &MediaPlayer::eventsWaiting);
@@ -58,7 +55,10 @@ TEST(MediaPlayer, PlaysAGeneratedClipToItsEndAndSeeks) {
     ASSERT_TRUE(player.getEvent(code));
     EXPECT_EQ(code, MediaPlayer::EC_COMPLETE);
     EXPECT_FALSE(player.getEvent(code));
-    EXPECT_GT(frames.count(), 0);
+    const QColor shown = area.grab().toImage().pixelColor(8, 8);
+    EXPECT_NEAR(shown.red(), 16, 40);
+    EXPECT_NEAR(shown.green(), 84, 40);
+    EXPECT_NEAR(shown.blue(), 157, 40);
     ASSERT_TRUE(player.currentPosition(pos));
     EXPECT_NEAR(double(pos) / 1e7, 2.0, 0.5);
 

@@ -504,6 +504,74 @@ TEST_F(VideoTest, LessonsStartedBackToBackNeverHoldTheWindow) {
     EXPECT_EQ(boxTexts(), QStringList());
 }
 
+// A learner who clicks 上一节 and 下一节 as fast as the buttons allow, each click while the lesson before is
+// still read or its pipeline still built, then runs through to the other end of the list: the program
+// neither crashes nor holds the window (the suite's watchdog ends a test that stops making progress), and
+// the last lesson chosen plays.
+TEST_F(VideoTest, LessonsSwitchedAsFastAsTheButtonsAllowEndOnTheLastOneChosen) {
+    constexpr int kLessons = 7;
+    QStringList catalogue = {QStringLiteral("<type:km><id:1><name:Orvane 2005><version:1>"),
+                             QStringLiteral("<type:zj><kmid:1><zjid:1><name:启动与退出>")};
+    // Each lesson in a colour of its own, so that a picture of a lesson left behind shows.
+    const auto colour = [](int i) { return QColor::fromHsv(i * 50, 255, 200); };
+    for (int i = 1; i <= kLessons; ++i) {
+        catalogue << QStringLiteral("<type:video><kmid:1><zjid:1><filename:v.1-%1.avi><length:30><jifen:1>"
+                                    "<desc:第%1课>")
+                         .arg(i);
+        QImage bg(64, 48, QImage::Format_RGB32);
+        bg.fill(colour(i));
+        prog.writeBytes(QStringLiteral("dat/video/v.1-%1.avi").arg(i), mjpegavi::clip(bg, 30, 4));
+    }
+    writeCatalogue(catalogue);
+    startShown();
+    CVideoPlayDlg& p = vplayer();
+    startList(1, QStringLiteral("1"));
+    ASSERT_EQ(p.m_nCount, kLessons);
+
+    // Each click is made from the event loop 50 ms after the one before, so it lands in whatever the
+    // click before left running: a lesson still read, a pipeline still built or torn down.
+    struct Clicks {
+        std::vector<CButtonST*> buttons;
+        size_t next = 0;
+        void click() {
+            if (next == buttons.size())
+                return;
+            CButtonST* b = buttons[next++];
+            QTimer::singleShot(50, [this] { click(); });
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+    };
+    for (int run = 0; run < 6; ++run) {
+        SCOPED_TRACE(run);
+        // From the first lesson to the last, or back.
+        const bool forward = run % 2 == 0;
+        CButtonST* on = forward ? p.m_pBtnNext : p.m_pBtnPrev;
+        CButtonST* back = forward ? p.m_pBtnPrev : p.m_pBtnNext;
+        Clicks clicks;
+        for (int round = 0; round < 12; ++round)
+            clicks.buttons.insert(clicks.buttons.end(), {on, back});
+        clicks.buttons.insert(clicks.buttons.end(), kLessons - 1, on);
+        QTimer::singleShot(0, [&clicks] { clicks.click(); });
+        const int last = forward ? kLessons : 1;
+        ASSERT_TRUE(pagetest::waitUntil(
+            [&] { return clicks.next == clicks.buttons.size() && p.m_nCur == last && p.m_bLoaded; }));
+        EXPECT_EQ(p.m_pVideo, &lesson(last - 1));
+        EXPECT_EQ(p.m_staticDesc->GetWindowText(), QStringLiteral("第%1课").arg(last));
+        EXPECT_EQ(p.m_pGraph->state(), MediaPlayer::Running);
+        EXPECT_NEAR(double(p.m_llDuration) / 1e7, 30.0, 0.3);
+        // The video area shows that lesson's pictures, and keeps showing them.
+        const auto shows = [&](const QColor& c) {
+            const QColor shown = p.m_pPlayer->grab().toImage().pixelColor(40, 40);
+            return std::abs(shown.red() - c.red()) < 40 && std::abs(shown.green() - c.green()) < 40 &&
+                   std::abs(shown.blue() - c.blue()) < 40;
+        };
+        ASSERT_TRUE(pagetest::waitUntil([&] { return shows(colour(last)); }));
+        pagetest::pause(300);
+        EXPECT_TRUE(shows(colour(last)));
+    }
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
 TEST_F(VideoTest, APauseStopOrReturnClickedWhileTheFileIsStillReadActsOnceItIsLoaded) {
     startShown();
     // In the player, the learner goes on to the next lesson and clicks as soon as its video appears, while
