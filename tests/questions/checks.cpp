@@ -905,6 +905,27 @@ QStringList looseForms(const QString& text) {
     return out;
 }
 
+// The whole number a spin reads from its box: blanks before it, a sign, digits (commas between them), and
+// nothing after.
+std::optional<int> spinNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?[0-9]+)$"));
+    const auto m = number.match(QString(text).remove(QLatin1Char(',')));
+    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+}
+
+// Some accepted row of `frame` types into the box at `at` a text of which `text` is a form (blanks around
+// it, its number written otherwise).
+bool otherFormOfAnAnswer(const Player& player, int frame, const Area& at, const QString& text) {
+    for (const Row& r : player.rows())
+        for (const Action& t : r.actions)
+            if (r.accepted() && r.frame == frame && t.verb == Verb::Type && t.at.contains(at.centre()) &&
+                t.text != text &&
+                (sameValueForms(t.text).contains(text) || looseForms(t.text).contains(text) ||
+                 t.text.trimmed() == text.trimmed()))
+                return true;
+    return false;
+}
+
 // Plays `actions` in place of `row`'s on its frame, reached afresh: nothing may be recorded. Controls or
 // panels that are not there end the probe quietly.
 void probeIgnored(Player& player, const Row& row, int frame, const std::vector<Action>& actions,
@@ -1236,7 +1257,11 @@ void checkWrongAnswers(Player& player) {
             for (const QString& t : wrongFormulas(a.text))
                 if (!typedAccepted(player, row.frame, a.at, t) && !neighbourReferences(a.text).contains(t))
                     texts << t;
-            texts << neighbourNumbers(a.text) << sameValueForms(a.text) << looseForms(a.text);
+            texts << neighbourNumbers(a.text);
+            // A text that is itself another written form of an accepted one (a box read by its value, or
+            // trimmed) gives no forms of its own: its accepted one gives them.
+            if (!otherFormOfAnAnswer(player, row.frame, a.at, a.text))
+                texts << sameValueForms(a.text) << looseForms(a.text);
             // A number with letters after it is no number.
             if (!neighbourNumbers(a.text).isEmpty())
                 texts << a.text + QStringLiteral("abc");
@@ -1247,7 +1272,13 @@ void checkWrongAnswers(Player& player) {
                         for (const int edge : {spin.lower, spin.upper})
                             if (edge != a.text.toInt())
                                 texts << QString::number(edge);
+            // A spin reads the number of its box with blanks before it, a sign or leading zeros: those
+            // forms are the answer itself there.
+            const bool spinBox = std::any_of(spinsHere().begin(), spinsHere().end(),
+                                             [at](const SpinBox& spin) { return spin.buddy.contains(at); });
             for (const QString& t : texts) {
+                if (spinBox && spinNumber(t) && spinNumber(t) == spinNumber(a.text))
+                    continue;
                 if (typedOnTheWay(player, row.frame, a.at, t) ||
                     !typed.insert({row.frame, at.x(), at.y(), t.toLower()}).second)
                     continue;
@@ -1723,6 +1754,16 @@ void checkKeysAfterChoices(Player& player) {
                 return r.accepted() && r.frame == row.frame && stepActionOf(r) > 0 &&
                        step.verb == Verb::Key && step.key == Qt::Key_Return && !step.modifiers;
             });
+        // The menu or start-menu road a step goes along, only opened: Enter, Space or an arrow key on the
+        // open menu chooses nothing.
+        const Action& step = row.actions[last];
+        if ((step.verb == Verb::Menu || step.verb == Verb::Xps) && step.item > 0 && step.use == Use::Left) {
+            Action road = step;
+            road.item = 0;
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down, Qt::Key_Right})
+                variants.emplace_back(with(with(leadInOf(row), road), keyAction(key)),
+                                      QStringLiteral("%1 on the open menu").arg(keyName(key, {})));
+        }
         for (size_t i = 0; i < last; ++i) {
             const Verb verb = row.actions[i].verb;
             if (verb != Verb::Type && verb != Verb::Combo && verb != Verb::Check && verb != Verb::Spin)
@@ -1975,6 +2016,8 @@ std::map<const QWidget*, QString> controlStates(const CFrame* frame) {
     for (const QWidget* w : frame->findChildren<QWidget*>()) {
         if (const auto* check = dynamic_cast<const CButtonEx*>(w))
             states[w] = QString::number(check->GetCheck());
+        else if (const auto* choice = dynamic_cast<const CComboBox_Ex*>(w))
+            states[w] = QString::number(choice->GetCurSel());
         else if (const auto* combo = qobject_cast<const QComboBox*>(w))
             states[w] = QString::number(combo->currentIndex());
         else if (const auto* box = dynamic_cast<const CEditEx*>(w))
@@ -2016,22 +2059,72 @@ std::vector<Qt::Key> everyKey() {
     return keys;
 }
 
+// A control by what it is and where it lies, the same in every load of a question.
+QString placeOf(const QWidget* w) {
+    const QRect r = w->geometry();
+    return QStringLiteral("%1 %2,%3 %4x%5")
+        .arg(QString::fromLatin1(w->metaObject()->className()))
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+using Places = std::map<QString, QString>; // control's place -> state
+
+Places statesByPlace(const CFrame* frame) {
+    Places out;
+    for (const auto& [control, state] : controlStates(frame))
+        out[placeOf(control)] = state;
+    return out;
+}
+
 // The lead-in of an accepted row is already done on the frame shown: it types only what its boxes hold
-// (or texts that do not count) and chooses only what its combo boxes show.
-bool leadInHolds(const Player& player, const Row& row) {
+// (or texts that do not count), chooses only what its combo boxes show, and its check boxes stand as its
+// clicks leave them from `fresh`, the frame as play first shows it (a frame shown again keeps its
+// controls).
+bool leadInHolds(const Player& player, const Row& row, const Places& fresh) {
     CFrame* frame = player.frameWindow(row.frame);
-    for (const Action& a : acting(leadInOf(row))) {
+    const std::vector<Action> leadIn = acting(leadInOf(row));
+    for (const Action& a : leadIn) {
         QWidget* at = frame ? frame->childAt(a.at.centre()) : nullptr;
         const CEditEx* box = nullptr;
         const QComboBox* combo = nullptr;
+        const CButtonEx* check = nullptr;
         for (QWidget* w = at; w && w != frame; w = w->parentWidget()) {
             box = box ? box : dynamic_cast<const CEditEx*>(w);
             combo = combo ? combo : qobject_cast<const QComboBox*>(w);
+            check = check ? check : dynamic_cast<const CButtonEx*>(w);
         }
         if (a.verb == Verb::Type && (a.anyText || (box && box->GetWindowText() == a.text)))
             continue;
         if (a.verb == Verb::Combo && combo && combo->currentText() == a.text)
             continue;
+        const CSpinButtonCtrlEx* spin = nullptr;
+        for (QWidget* w = at; w && w != frame && !spin; w = w->parentWidget())
+            spin = dynamic_cast<const CSpinButtonCtrlEx*>(w);
+        if (a.verb == Verb::Spin && spin && fresh.count(placeOf(spin))) {
+            int net = 0;
+            for (const Action& o : leadIn)
+                if (o.verb == Verb::Spin && o.at.contains(a.at.centre()))
+                    net += o.text == QLatin1String("up") ? 1 : -1;
+            int lower = 0, upper = 0;
+            spin->GetRange(lower, upper);
+            const int from = fresh.at(placeOf(spin)).toInt();
+            const int to =
+                lower <= upper ? std::clamp(from + net, lower, upper) : std::clamp(from - net, upper, lower);
+            if (spin->GetPos32() == to)
+                continue;
+        }
+        if (a.verb == Verb::Check && check && fresh.count(placeOf(check))) {
+            const auto clicks = std::count_if(leadIn.begin(), leadIn.end(), [&](const Action& o) {
+                return o.verb == Verb::Check && o.at.contains(a.at.centre());
+            });
+            const bool toggled = fresh.at(placeOf(check)) != QString::number(check->GetCheck());
+            // A radio button stays chosen however often it is clicked.
+            if (check->isRadio() ? toggled || check->GetCheck() : toggled == (clicks % 2 == 1))
+                continue;
+        }
         return false;
     }
     return true;
@@ -2039,12 +2132,12 @@ bool leadInHolds(const Player& player, const Row& row) {
 
 // Some accepted row of the frame shown takes its step on `key` pressed now: alone, after a lead-in the
 // controls hold already, or typed into the focused box as a text the row takes.
-bool keyTakenHere(const Player& player, int frame, const Action& key) {
+bool keyTakenHere(const Player& player, int frame, const Action& key, const Places& fresh) {
     for (const Row& r : player.rows()) {
         if (!r.accepted() || r.frame != frame)
             continue;
         const Action& step = r.actions[stepActionOf(r)];
-        if (takes(step, key) && leadInHolds(player, r))
+        if (takes(step, key) && leadInHolds(player, r, fresh))
             return true;
         if (step.verb != Verb::Type)
             continue;
@@ -2110,6 +2203,7 @@ void checkEveryKey(Player& player) {
                                                   Qt::ControlModifier | Qt::ShiftModifier,
                                                   Qt::AltModifier | Qt::ShiftModifier};
     const std::vector<Qt::Key> keys = everyKey();
+    std::map<int, Places> freshStates;
     for (int f = 1; f <= last; ++f) {
         std::vector<Shown> ways;
         // Without accepted input the players alone show the frames, as play does here.
@@ -2144,12 +2238,20 @@ void checkEveryKey(Player& player) {
                             statesBefore = controlStates(player.frameWindow(f));
                             focusBefore = QApplication::focusWidget();
                             stepsBefore = player.stepCount();
+                            if (how == Shown::Play && !freshStates.count(f))
+                                freshStates[f] = statesByPlace(player.frameWindow(f));
                         }
-                        if (keyTakenHere(player, f, press))
+                        if (keyTakenHere(player, f, press, freshStates[f]))
                             continue;
                         CFrame* window = player.frameWindow(f);
                         const QWidget* focused = focusedControl(window);
-                        const QString at = where + QStringLiteral(", ") + keyName(press.key, press.modifiers);
+                        const QWidget* focus = QApplication::focusWidget();
+                        const QString at =
+                            where + QStringLiteral(", ") + keyName(press.key, press.modifiers) +
+                            (focus ? QStringLiteral(" (focus on a %1%2)")
+                                         .arg(focus->isVisible() ? QString() : QStringLiteral("hidden "),
+                                              QString::fromLatin1(focus->metaObject()->className()))
+                                   : QString());
                         player.menus().expect(false);
                         player.perform(press, Mode::Outside, at);
                         if (player.stepCount() != stepsBefore || player.currentFrame() != f ||

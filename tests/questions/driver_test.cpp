@@ -605,9 +605,10 @@ public:
         const CNumbers* q = tmkit::question<CNumbers>();
         if (!q || !tmkit::onFrame(1) || vk != VK_RETURN)
             return;
-        const int typed = tmkit::text(q->m_pBox).toInt();
+        // The answer is compared as it is written; the fault reads any number from it up.
+        const QString typed = tmkit::text(q->m_pBox);
         const int spun = q->m_pSpin->GetPos();
-        if (typed == 80 || (F == NumberFault::FromTheAnswerUp && typed > 80))
+        if (typed == QLatin1String("80") || (F == NumberFault::FromTheAnswerUp && typed.toInt() > 80))
             tmkit::next(1);
         else if (spun == 4 || (F == NumberFault::SpinTop && spun == 10))
             tmkit::next(2);
@@ -1560,6 +1561,7 @@ enum class Slip {
     TwoClicks,         // a second single click counts as a double click
     ClickConfirms,     // a click on the frame confirms the typed formula as Enter does
     ShiftTabTwoAway,   // Shift and a click on the tab two along takes the step too
+    EnterOnOpenMenu,   // Enter while the menu is open takes the step of its item 06#2
 };
 
 constexpr tmkit::Rect kSecondTab{124, 189, 503, 520};
@@ -1574,6 +1576,8 @@ public:
             this, n,
             {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown, .lButtonDblClk = &OnLButtonDblClk});
         s_presses = 0;
+        if (frame && n == 1 && S == Slip::EnterOnOpenMenu)
+            m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 6, 2, &OnMainMenuClick1);
         if (frame && n == 1 && kTyped) {
             m_pCell = tmkit::edit(frame, rectLTRB(480, 164, 560, 179), QString());
             m_pSecond = tmkit::edit(frame, rectLTRB(480, 200, 560, 215), QString());
@@ -1601,6 +1605,9 @@ public:
             return;
         if (kTyped && vk == VK_RETURN && answered())
             tmkit::next(1);
+        else if (Faulty && S == Slip::EnterOnOpenMenu && vk == VK_RETURN && GetMainMenu() &&
+                 GetMainMenu()->m_bMenuMode)
+            OnMainMenuClick1();
         else if (S == Slip::OtherArrow && (vk == VK_UP || (Faulty && vk == VK_DOWN)))
             tmkit::next(1);
         else if ((S == Slip::AltLetter || S == Slip::KeyOnSkippedFrame) && vk == VK_F5)
@@ -1626,7 +1633,10 @@ public:
             tmkit::next(1);
         return 0;
     }
+    static int OnMainMenuClick1() { return tmkit::itemStep(GetMainMenu(), 1); }
+    static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CSlip::m_pMenu); }
     static inline int s_presses = 0;
+    CMenu_PlixMain* m_pMenu = nullptr;
     CEditEx* m_pCell = nullptr;
     CEditEx* m_pSecond = nullptr;
 };
@@ -1715,6 +1725,12 @@ TEST(PlayDriver, FindsWhatAFrameOffersBeyondItsRowsTakenToo) {
          "1157 1 1 click 124..189,503..520 +shift -> 2\n",
          &checkPointerNeighbours,
          {"(304,511) beside it", "a step was recorded"}},
+        {"Enter on the open menu",
+         &make<CSlip<Slip::EnterOnOpenMenu, false>>,
+         &make<CSlip<Slip::EnterOnOpenMenu, true>>,
+         "1157 1 1 menu 06#2 -> 2\n",
+         &checkKeysAfterChoices,
+         {"(Return on the open menu)", "a step was recorded"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
