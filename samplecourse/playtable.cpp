@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <map>
 
 namespace playtest {
 namespace {
@@ -39,18 +40,18 @@ Area area(const QString& s, int line) {
 }
 
 Qt::Key keyNamed(const QString& name, int line) {
-    if (name == QLatin1String("Enter"))
-        return Qt::Key_Return;
-    if (name == QLatin1String("Esc"))
-        return Qt::Key_Escape;
-    if (name == QLatin1String("Delete"))
-        return Qt::Key_Delete;
-    if (name == QLatin1String("Backspace"))
-        return Qt::Key_Backspace;
-    if (name == QLatin1String("Space"))
-        return Qt::Key_Space;
-    if (name == QLatin1String("Tab"))
-        return Qt::Key_Tab;
+    static const std::map<QString, Qt::Key> named{
+        {QStringLiteral("Enter"), Qt::Key_Return},      {QStringLiteral("Esc"), Qt::Key_Escape},
+        {QStringLiteral("Delete"), Qt::Key_Delete},     {QStringLiteral("Backspace"), Qt::Key_Backspace},
+        {QStringLiteral("Insert"), Qt::Key_Insert},     {QStringLiteral("Space"), Qt::Key_Space},
+        {QStringLiteral("Tab"), Qt::Key_Tab},           {QStringLiteral("Up"), Qt::Key_Up},
+        {QStringLiteral("Down"), Qt::Key_Down},         {QStringLiteral("Left"), Qt::Key_Left},
+        {QStringLiteral("Right"), Qt::Key_Right},       {QStringLiteral("Home"), Qt::Key_Home},
+        {QStringLiteral("End"), Qt::Key_End},           {QStringLiteral("PageUp"), Qt::Key_PageUp},
+        {QStringLiteral("PageDown"), Qt::Key_PageDown}, {QStringLiteral("Menu"), Qt::Key_Menu},
+    };
+    if (const auto it = named.find(name); it != named.end())
+        return it->second;
     static const QRegularExpression fkey(QStringLiteral("^F(\\d{1,2})$"));
     if (const auto m = fkey.match(name);
         m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 12)

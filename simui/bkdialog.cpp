@@ -7,6 +7,7 @@
 #include "runtime/framemgr.h"
 #include "simui/buttonst.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
@@ -242,6 +243,13 @@ bool CBkDialog::preTranslateKey(const input::KeyPress& key) {
 }
 
 bool CBkDialog::focusNextPrevChild(bool next) {
+    // A panel that hides with the keyboard focus inside is asked to pass it on: no control of a hidden
+    // panel may keep it, or the next key would reach an item or box nobody sees.
+    if (!isVisible()) {
+        if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+            focus->clearFocus();
+        return true;
+    }
     input::focusNextWithin(this, next);
     return true;
 }

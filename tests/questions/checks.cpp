@@ -1,9 +1,9 @@
 // The checks the driver makes of each question against its rows of the play table: accepted and ignored
 // inputs, areas and their edges, demonstration, keys and clicks on other frames, other items of what a step
 // uses, blink lists.
+#include "tests/common/testsupport.h"
 #include "tests/questions/driverparts.h"
 #include "tests/questions/player.h"
-#include "tests/common/testsupport.h"
 
 #include "app/globals.h"
 #include "platform/input.h"
@@ -22,8 +22,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeySequence>
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -136,7 +138,8 @@ void faultIfAnythingHappened(Player& player, const QString& where, size_t stepsB
         player.fault(where,
                      QStringLiteral("frame %1 is shown, not %2").arg(player.currentFrame()).arg(frame));
     if (!player.boxes().calls().empty())
-        player.fault(where, QStringLiteral("a message box was shown"));
+        player.fault(
+            where, QStringLiteral("a message box was shown: \"%1\"").arg(player.boxes().calls().back().text));
 }
 
 // Plays `row` (or `actions` in its place): nothing may be recorded and the frame must stay.
@@ -792,8 +795,8 @@ QString inCaseOf(const QString& name, const QString& as) {
 
 // Formulas (and typed references or ranges) a learner could type for the accepted one: its references all
 // absolute, or absolute in column or in row only (all relative when they are absolute already); each
-// reference or range, and each range's end, one row down and one column right; each function swapped for
-// one of its family.
+// reference or range, and each end of a range, one row up or down and one column left or right; each
+// function swapped for one of its family.
 QStringList wrongFormulas(const QString& text) {
     static const QRegularExpression bare(QStringLiteral("^[A-Za-z0-9$:!,，]+$"));
     if (!text.startsWith(QLatin1Char('=')) && !bare.match(text).hasMatch())
@@ -815,18 +818,20 @@ QStringList wrongFormulas(const QString& text) {
             break;
     }
     for (size_t i = 0; i < refs.size(); ++i) {
-        // A range is moved whole, and its end alone is moved too.
+        // A range is moved whole, and each of its ends alone (which shortens or lengthens it there).
         const size_t end = refs[i].rangeStart ? i + 1 : i;
-        for (const size_t from : {i, end}) {
-            for (const bool down : {true, false}) {
+        for (const auto& [first, lastMoved] : {std::pair(i, end), std::pair(i, i), std::pair(end, end)}) {
+            for (const auto& [rows, cols] :
+                 {std::pair(1, 0), std::pair(-1, 0), std::pair(0, 1), std::pair(0, -1)}) {
                 std::vector<CellRef> changed = refs;
-                for (size_t k = from; k <= end; ++k) {
-                    if (down)
-                        ++changed[k].row;
-                    else
-                        changed[k].col = shiftedColumn(changed[k].col, 1);
+                bool onTheSheet = true;
+                for (size_t k = first; k <= lastMoved; ++k) {
+                    changed[k].row += rows;
+                    changed[k].col = shiftedColumn(changed[k].col, cols);
+                    onTheSheet = onTheSheet && changed[k].row >= 1 && !changed[k].col.isEmpty();
                 }
-                out << withRefs(text, refs, changed);
+                if (onTheSheet)
+                    out << withRefs(text, refs, changed);
             }
         }
         i = end;
@@ -873,6 +878,52 @@ QStringList neighbourNumbers(const QString& text) {
         out << sign + d + m.captured(4);
     }
     return out;
+}
+
+// A typed number written otherwise with the same value: "1.80" for "1.8", "80.0" for "80", "080".
+QStringList sameValueForms(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^([-+]?)([0-9]+)(\\.[0-9]+)?(%?)$"));
+    const auto m = number.match(text);
+    if (!m.hasMatch())
+        return {};
+    const QString more = m.captured(3).isEmpty() ? QStringLiteral(".0") : QStringLiteral("0");
+    return {m.captured(1) + m.captured(2) + m.captured(3) + more + m.captured(4),
+            m.captured(1) + QLatin1Char('0') + m.captured(2) + m.captured(3) + m.captured(4)};
+}
+
+// A typed text as a learner slips on it: a blank before or after it, and its characters in full-width form.
+QStringList looseForms(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    QString wide = text;
+    for (QChar& c : wide)
+        if (c.unicode() > 0x20 && c.unicode() < 0x7F)
+            c = QChar(char16_t(c.unicode() + 0xFEE0));
+    QStringList out{QLatin1Char(' ') + text, text + QLatin1Char(' ')};
+    if (wide != text)
+        out << wide;
+    return out;
+}
+
+// The whole number a spin reads from its box: blanks before it, a sign, digits (commas between them), and
+// nothing after.
+std::optional<int> spinNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?[0-9]+)$"));
+    const auto m = number.match(QString(text).remove(QLatin1Char(',')));
+    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+}
+
+// Some accepted row of `frame` types into the box at `at` a text of which `text` is a form (blanks around
+// it, its number written otherwise).
+bool otherFormOfAnAnswer(const Player& player, int frame, const Area& at, const QString& text) {
+    for (const Row& r : player.rows())
+        for (const Action& t : r.actions)
+            if (r.accepted() && r.frame == frame && t.verb == Verb::Type && t.at.contains(at.centre()) &&
+                t.text != text &&
+                (sameValueForms(t.text).contains(text) || looseForms(t.text).contains(text) ||
+                 t.text.trimmed() == text.trimmed()))
+                return true;
+    return false;
 }
 
 // Plays `actions` in place of `row`'s on its frame, reached afresh: nothing may be recorded. Controls or
@@ -1207,6 +1258,10 @@ void checkWrongAnswers(Player& player) {
                 if (!typedAccepted(player, row.frame, a.at, t) && !neighbourReferences(a.text).contains(t))
                     texts << t;
             texts << neighbourNumbers(a.text);
+            // A text that is itself another written form of an accepted one (a box read by its value, or
+            // trimmed) gives no forms of its own: its accepted one gives them.
+            if (!otherFormOfAnAnswer(player, row.frame, a.at, a.text))
+                texts << sameValueForms(a.text) << looseForms(a.text);
             // A number with letters after it is no number.
             if (!neighbourNumbers(a.text).isEmpty())
                 texts << a.text + QStringLiteral("abc");
@@ -1217,7 +1272,13 @@ void checkWrongAnswers(Player& player) {
                         for (const int edge : {spin.lower, spin.upper})
                             if (edge != a.text.toInt())
                                 texts << QString::number(edge);
+            // A spin reads the number of its box with blanks before it, a sign or leading zeros: those
+            // forms are the answer itself there.
+            const bool spinBox = std::any_of(spinsHere().begin(), spinsHere().end(),
+                                             [at](const SpinBox& spin) { return spin.buddy.contains(at); });
             for (const QString& t : texts) {
+                if (spinBox && spinNumber(t) && spinNumber(t) == spinNumber(a.text))
+                    continue;
                 if (typedOnTheWay(player, row.frame, a.at, t) ||
                     !typed.insert({row.frame, at.x(), at.y(), t.toLower()}).second)
                     continue;
@@ -1693,6 +1754,16 @@ void checkKeysAfterChoices(Player& player) {
                 return r.accepted() && r.frame == row.frame && stepActionOf(r) > 0 &&
                        step.verb == Verb::Key && step.key == Qt::Key_Return && !step.modifiers;
             });
+        // The menu or start-menu road a step goes along, only opened: Enter, Space or an arrow key on the
+        // open menu chooses nothing.
+        const Action& step = row.actions[last];
+        if ((step.verb == Verb::Menu || step.verb == Verb::Xps) && step.item > 0 && step.use == Use::Left) {
+            Action road = step;
+            road.item = 0;
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down, Qt::Key_Right})
+                variants.emplace_back(with(with(leadInOf(row), road), keyAction(key)),
+                                      QStringLiteral("%1 on the open menu").arg(keyName(key, {})));
+        }
         for (size_t i = 0; i < last; ++i) {
             const Verb verb = row.actions[i].verb;
             if (verb != Verb::Type && verb != Verb::Combo && verb != Verb::Check && verb != Verb::Spin)
@@ -1739,8 +1810,28 @@ void checkPointerNeighbours(Player& player) {
         case Verb::RClick:
         case Verb::Dbl:
             add(surfaceAction(Verb::Move, at), QStringLiteral("the pointer only moved there"));
-            if (a.verb == Verb::Dbl)
+            if (a.verb == Verb::Dbl) {
                 add(surfaceAction(Verb::Click, at), QStringLiteral("a single click"));
+                Action click = surfaceAction(Verb::Click, at);
+                click.modifiers = a.modifiers;
+                variants.emplace_back(with(with(leadIn, click), click), QStringLiteral("two single clicks"));
+            }
+            break;
+        case Verb::Key:
+            // A text confirmed by Enter only: a click on the frame instead leaves it unconfirmed.
+            if (a.key == Qt::Key_Return &&
+                std::any_of(leadIn.begin(), leadIn.end(),
+                            [](const Action& t) { return t.verb == Verb::Type; }) &&
+                player.reach(row.frame)) {
+                for (int y = 300; y < 600; y += 37) {
+                    const QPoint p(400, y);
+                    if (surfaceAt(player, row.frame, p)) {
+                        add(surfaceAction(Verb::Click, p),
+                            QStringLiteral("a click at %1 for Enter").arg(point(p)));
+                        break;
+                    }
+                }
+            }
             break;
         case Verb::Drag:
         case Verb::Range: {
@@ -1783,10 +1874,9 @@ void checkPointerNeighbours(Player& player) {
             std::vector<QPoint> spots;
             // The pixel just beyond each side of a control, at its middle.
             const auto beyond = [](const QRect& r) {
-                return std::vector<QPoint>{QPoint(r.left() - 1, r.center().y()),
-                                           QPoint(r.right() + 1, r.center().y()),
-                                           QPoint(r.center().x(), r.top() - 1),
-                                           QPoint(r.center().x(), r.bottom() + 1)};
+                return std::vector<QPoint>{
+                    QPoint(r.left() - 1, r.center().y()), QPoint(r.right() + 1, r.center().y()),
+                    QPoint(r.center().x(), r.top() - 1), QPoint(r.center().x(), r.bottom() + 1)};
             };
             if (control) {
                 // The control is the frame's child that holds the point the step uses.
@@ -1813,8 +1903,11 @@ void checkPointerNeighbours(Player& player) {
                     spots = beyond(face);
             }
             if (!face.isNull()) {
-                spots.push_back(face.center() + QPoint(face.width() + 8, 0));
-                spots.push_back(face.center() - QPoint(face.width() + 8, 0));
+                // The faces beside it and the ones after them (a sheet tab two away).
+                for (const int n : {1, 2}) {
+                    spots.push_back(face.center() + QPoint(n * (face.width() + 8), 0));
+                    spots.push_back(face.center() - QPoint(n * (face.width() + 8), 0));
+                }
                 if (face.height() <= 30) {
                     spots.push_back(face.center() + QPoint(0, face.height()));
                     spots.push_back(face.center() - QPoint(0, face.height()));
@@ -1824,7 +1917,11 @@ void checkPointerNeighbours(Player& player) {
             for (const QPoint& p : spots) {
                 if (face.contains(p) || !surfaceAt(player, row.frame, p))
                     continue;
-                add(surfaceAction(verb, p), QStringLiteral("%1 beside it").arg(point(p)));
+                Action v = surfaceAction(verb, p);
+                // A click with Shift or Ctrl is tried with them on the faces beside it.
+                if (!button && !control)
+                    v.modifiers = a.modifiers;
+                add(v, QStringLiteral("%1 beside it").arg(point(v.at.centre())));
             }
         }
     });
@@ -1851,7 +1948,8 @@ void checkChoiceNeighbours(Player& player) {
                                     return b && b->isRadio();
                                 }))
                     continue;
-                // The check boxes have no meta-object of their own: the frame's buttons are told apart by type.
+                // The check boxes have no meta-object of their own: the frame's buttons are told apart by
+                // type.
                 for (const QAbstractButton* button : frame->findChildren<QAbstractButton*>()) {
                     const auto* other = dynamic_cast<const CButtonEx*>(button);
                     if (!other || other == radio || !other->isRadio() || !other->isVisible())
@@ -1905,6 +2003,291 @@ void checkTypedCase(Player& player) {
             variants.emplace_back(actions, QStringLiteral("\"%1\" typed instead").arg(other));
         }
     });
+}
+
+namespace {
+
+// What the controls of a frame window hold, each by its control: a check box's or radio button's state, a
+// combo box's choice, a box's text, a spin's and a scroll bar's position.
+std::map<const QWidget*, QString> controlStates(const CFrame* frame) {
+    std::map<const QWidget*, QString> states;
+    if (!frame)
+        return states;
+    for (const QWidget* w : frame->findChildren<QWidget*>()) {
+        if (const auto* check = dynamic_cast<const CButtonEx*>(w))
+            states[w] = QString::number(check->GetCheck());
+        else if (const auto* choice = dynamic_cast<const CComboBox_Ex*>(w))
+            states[w] = QString::number(choice->GetCurSel());
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            states[w] = QString::number(combo->currentIndex());
+        else if (const auto* box = dynamic_cast<const CEditEx*>(w))
+            states[w] = box->GetWindowText();
+        else if (const auto* spin = dynamic_cast<const CSpinButtonCtrlEx*>(w))
+            states[w] = QString::number(spin->GetPos32());
+        else if (const auto* bar = qobject_cast<const QScrollBar*>(w))
+            states[w] = QString::number(bar->value());
+    }
+    return states;
+}
+
+// The control of the frame that holds the keyboard focus: its own behaviour may answer a key.
+const QWidget* focusedControl(const CFrame* frame) {
+    for (const QWidget* w = QApplication::focusWidget(); w && w != frame; w = w->parentWidget())
+        if (dynamic_cast<const CEditEx*>(w) || dynamic_cast<const CButtonEx*>(w) ||
+            qobject_cast<const QComboBox*>(w) || dynamic_cast<const CSpinButtonCtrlEx*>(w) ||
+            qobject_cast<const QScrollBar*>(w))
+            return w;
+    return nullptr;
+}
+
+// The keys a learner may press on any frame, by class: every letter (the access letters of the menus and
+// buttons among them), the digits of the main keyboard and their keypad twins, the function keys, and the
+// keys that move, confirm, cancel, delete or open a menu.
+std::vector<Qt::Key> everyKey() {
+    std::vector<Qt::Key> keys;
+    for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+        keys.push_back(Qt::Key(k));
+    for (int k = Qt::Key_0; k <= Qt::Key_9; ++k)
+        keys.push_back(Qt::Key(k));
+    for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k)
+        keys.push_back(Qt::Key(k));
+    for (const Qt::Key k :
+         {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete,
+          Qt::Key_Insert, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End,
+          Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Menu})
+        keys.push_back(k);
+    return keys;
+}
+
+// A control by what it is and where it lies, the same in every load of a question.
+QString placeOf(const QWidget* w) {
+    const QRect r = w->geometry();
+    return QStringLiteral("%1 %2,%3 %4x%5")
+        .arg(QString::fromLatin1(w->metaObject()->className()))
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+using Places = std::map<QString, QString>; // control's place -> state
+
+Places statesByPlace(const CFrame* frame) {
+    Places out;
+    for (const auto& [control, state] : controlStates(frame))
+        out[placeOf(control)] = state;
+    return out;
+}
+
+// The lead-in of an accepted row is already done on the frame shown: it types only what its boxes hold
+// (or texts that do not count), chooses only what its combo boxes show, and its check boxes stand as its
+// clicks leave them from `fresh`, the frame as play first shows it (a frame shown again keeps its
+// controls).
+bool leadInHolds(const Player& player, const Row& row, const Places& fresh) {
+    CFrame* frame = player.frameWindow(row.frame);
+    const std::vector<Action> leadIn = acting(leadInOf(row));
+    for (const Action& a : leadIn) {
+        QWidget* at = frame ? frame->childAt(a.at.centre()) : nullptr;
+        const CEditEx* box = nullptr;
+        const QComboBox* combo = nullptr;
+        const CButtonEx* check = nullptr;
+        for (QWidget* w = at; w && w != frame; w = w->parentWidget()) {
+            box = box ? box : dynamic_cast<const CEditEx*>(w);
+            combo = combo ? combo : qobject_cast<const QComboBox*>(w);
+            check = check ? check : dynamic_cast<const CButtonEx*>(w);
+        }
+        if (a.verb == Verb::Type && (a.anyText || (box && box->GetWindowText() == a.text)))
+            continue;
+        if (a.verb == Verb::Combo && combo && combo->currentText() == a.text)
+            continue;
+        const CSpinButtonCtrlEx* spin = nullptr;
+        for (QWidget* w = at; w && w != frame && !spin; w = w->parentWidget())
+            spin = dynamic_cast<const CSpinButtonCtrlEx*>(w);
+        if (a.verb == Verb::Spin && spin && fresh.count(placeOf(spin))) {
+            int net = 0;
+            for (const Action& o : leadIn)
+                if (o.verb == Verb::Spin && o.at.contains(a.at.centre()))
+                    net += o.text == QLatin1String("up") ? 1 : -1;
+            int lower = 0, upper = 0;
+            spin->GetRange(lower, upper);
+            const int from = fresh.at(placeOf(spin)).toInt();
+            const int to =
+                lower <= upper ? std::clamp(from + net, lower, upper) : std::clamp(from - net, upper, lower);
+            if (spin->GetPos32() == to)
+                continue;
+        }
+        if (a.verb == Verb::Check && check && fresh.count(placeOf(check))) {
+            const auto clicks = std::count_if(leadIn.begin(), leadIn.end(), [&](const Action& o) {
+                return o.verb == Verb::Check && o.at.contains(a.at.centre());
+            });
+            const bool toggled = fresh.at(placeOf(check)) != QString::number(check->GetCheck());
+            // A radio button stays chosen however often it is clicked.
+            if (check->isRadio() ? toggled || check->GetCheck() : toggled == (clicks % 2 == 1))
+                continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Some accepted row of the frame shown takes its step on `key` pressed now: alone, after a lead-in the
+// controls hold already, or typed into the focused box as a text the row takes.
+bool keyTakenHere(const Player& player, int frame, const Action& key, const Places& fresh) {
+    for (const Row& r : player.rows()) {
+        if (!r.accepted() || r.frame != frame)
+            continue;
+        const Action& step = r.actions[stepActionOf(r)];
+        if (takes(step, key) && leadInHolds(player, r, fresh))
+            return true;
+        if (step.verb != Verb::Type)
+            continue;
+        // A printable key typed into a box whose rows take a text as it is typed.
+        const auto* box = dynamic_cast<const CEditEx*>(focusedControl(player.frameWindow(frame)));
+        const QString typed =
+            QTest::keyToAscii(key.key) ? QString(QChar(QTest::keyToAscii(key.key))) : QString();
+        if (box && !typed.isEmpty() && !(key.modifiers & (Qt::ControlModifier | Qt::AltModifier)) &&
+            typedOnTheWay(player, frame, step.at, box->GetWindowText() + typed))
+            return true;
+    }
+    return false;
+}
+
+// How a player shows a frame: by play along the accepted rows, by stepping back from the frame after it,
+// or by the demonstration, which shows every frame in turn.
+enum class Shown { Play, Back, Demonstration };
+
+bool show(Player& player, int frame, Shown how) {
+    switch (how) {
+    case Shown::Play:
+        return player.reach(frame);
+    case Shown::Back:
+        if (!player.reach(frame + 1))
+            return false;
+        player.question()->GotoFrame(frame);
+        return player.currentFrame() == frame;
+    case Shown::Demonstration:
+        if (!player.load())
+            return false;
+        for (int f = 2; f <= frame; ++f)
+            player.question()->GotoFrame(f);
+        return player.currentFrame() == frame;
+    }
+    return false;
+}
+
+QString shownName(Shown how) {
+    switch (how) {
+    case Shown::Play:
+        return QStringLiteral("reached by play");
+    case Shown::Back:
+        return QStringLiteral("shown again by stepping back");
+    case Shown::Demonstration:
+        return QStringLiteral("shown by the demonstration");
+    }
+    return {};
+}
+
+} // namespace
+
+void checkEveryKey(Player& player) {
+    const bool playable = !acceptedRows(player).empty();
+    const std::set<int> byPlay = shownFrames(player);
+    CFrameMgr* tm = player.load();
+    if (!tm)
+        return;
+    const int last = playable ? player.lastFrame() : tm->m_nFrameCount;
+    const Qt::KeyboardModifiers modifierSets[] = {Qt::NoModifier,
+                                                  Qt::ShiftModifier,
+                                                  Qt::ControlModifier,
+                                                  Qt::AltModifier,
+                                                  Qt::ControlModifier | Qt::ShiftModifier,
+                                                  Qt::AltModifier | Qt::ShiftModifier};
+    const std::vector<Qt::Key> keys = everyKey();
+    std::map<int, Places> freshStates;
+    for (int f = 1; f <= last; ++f) {
+        std::vector<Shown> ways;
+        // Without accepted input the players alone show the frames, as play does here.
+        if (byPlay.count(f) || !playable)
+            ways.push_back(Shown::Play);
+        else
+            ways.push_back(Shown::Demonstration);
+        if (playable && f < last && byPlay.count(f + 1))
+            ways.push_back(Shown::Back);
+        for (const Shown how : ways) {
+            const QString where = QStringLiteral("question %1 frame %2 (%3)")
+                                      .arg(player.record()->m_nID)
+                                      .arg(f)
+                                      .arg(shownName(how));
+            bool fresh = true;
+            std::vector<QWidget*> openBefore;
+            std::map<const QWidget*, QString> statesBefore;
+            QPointer<QWidget> focusBefore;
+            size_t stepsBefore = 0;
+            for (const Qt::Key key : keys) {
+                for (const Qt::KeyboardModifiers modifiers : modifierSets) {
+                    for (const bool keypad : {false, true}) {
+                        if (keypad && !(key >= Qt::Key_0 && key <= Qt::Key_9))
+                            continue;
+                        const Action press =
+                            keyAction(key, modifiers | (keypad ? Qt::KeypadModifier : Qt::NoModifier));
+                        if (fresh) {
+                            if (!show(player, f, how))
+                                goto nextWay;
+                            fresh = false;
+                            openBefore = player.openOverFrame();
+                            statesBefore = controlStates(player.frameWindow(f));
+                            focusBefore = QApplication::focusWidget();
+                            stepsBefore = player.stepCount();
+                            if (how == Shown::Play && !freshStates.count(f))
+                                freshStates[f] = statesByPlace(player.frameWindow(f));
+                        }
+                        if (keyTakenHere(player, f, press, freshStates[f]))
+                            continue;
+                        CFrame* window = player.frameWindow(f);
+                        const QWidget* focused = focusedControl(window);
+                        const QWidget* focus = QApplication::focusWidget();
+                        const QString at =
+                            where + QStringLiteral(", ") + keyName(press.key, press.modifiers) +
+                            (focus ? QStringLiteral(" (focus on a %1%2)")
+                                         .arg(focus->isVisible() ? QString() : QStringLiteral("hidden "),
+                                              QString::fromLatin1(focus->metaObject()->className()))
+                                   : QString());
+                        player.menus().expect(false);
+                        player.perform(press, Mode::Outside, at);
+                        if (player.stepCount() != stepsBefore || player.currentFrame() != f ||
+                            !player.boxes().calls().empty()) {
+                            faultIfAnythingHappened(player, at, stepsBefore, f);
+                            // A message box stays on the record: every later key would show it again.
+                            if (!player.boxes().calls().empty())
+                                return;
+                            fresh = true;
+                            continue;
+                        }
+                        if (player.menus().shown()) {
+                            player.fault(at, QStringLiteral("a menu opened"));
+                            fresh = true;
+                        }
+                        const std::map<const QWidget*, QString> states = controlStates(window);
+                        for (const auto& [control, state] : states) {
+                            const auto was = statesBefore.find(control);
+                            if (control == focused || was == statesBefore.end() || was->second == state)
+                                continue;
+                            player.fault(at, QStringLiteral("a %1 changed from \"%2\" to \"%3\"")
+                                                 .arg(QString::fromLatin1(control->metaObject()->className()),
+                                                      was->second, state));
+                            fresh = true;
+                        }
+                        // The focused control's own answer, the focus moved, or a panel opened: the next
+                        // key starts from the frame as it was shown.
+                        if (states != statesBefore || QApplication::focusWidget() != focusBefore ||
+                            player.openOverFrame() != openBefore || QApplication::activePopupWidget())
+                            fresh = true;
+                    }
+                }
+            }
+        nextWay:;
+        }
+    }
 }
 
 } // namespace playtest

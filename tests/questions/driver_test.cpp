@@ -605,9 +605,10 @@ public:
         const CNumbers* q = tmkit::question<CNumbers>();
         if (!q || !tmkit::onFrame(1) || vk != VK_RETURN)
             return;
-        const int typed = tmkit::text(q->m_pBox).toInt();
+        // The answer is compared as it is written; the fault reads any number from it up.
+        const QString typed = tmkit::text(q->m_pBox);
         const int spun = q->m_pSpin->GetPos();
-        if (typed == 80 || (F == NumberFault::FromTheAnswerUp && typed > 80))
+        if (typed == QLatin1String("80") || (F == NumberFault::FromTheAnswerUp && typed.toInt() > 80))
             tmkit::next(1);
         else if (spun == 4 || (F == NumberFault::SpinTop && spun == 10))
             tmkit::next(2);
@@ -854,9 +855,9 @@ public:
     }
 };
 
-// --- A check box (x 332..345, y 264..276) whose click takes the step (method 1), and an edit box (x 180..250,
-// y 182..198) that takes it once it holds 80 (2); or (faults) a click on the frame in an area a little
-// larger than the control, drawn around it by hand, takes the same step.
+// --- A check box (x 332..345, y 264..276) whose click takes the step (method 1), and an edit box (x
+// 180..250, y 182..198) that takes it once it holds 80 (2); or (faults) a click on the frame in an area a
+// little larger than the control, drawn around it by hand, takes the same step.
 
 enum class BesideFault { None, CheckBox, EditBox };
 
@@ -1540,5 +1541,206 @@ TEST(PlayDriver, FindsAClickJustBesideACheckBoxOrEditBoxTakenAsItsStep) {
         SCOPED_TRACE(c.control);
         EXPECT_TRUE(found(c.faults, {c.line, "beside it)", "a step was recorded"})) << listed(c.faults);
         EXPECT_FALSE(found(c.faults, {c.other})) << listed(c.faults);
+    }
+}
+
+namespace {
+
+// --- Wrong questions the probes built from what a frame offers must find, each beside its right version.
+// The kinds: a key no row names (an access letter with Alt, the arrow key opposite the accepted one), a
+// key taken on a frame only the players show, a typed answer one step off in a direction or a form, and a
+// sequence that stands in for the accepted one.
+
+enum class Slip {
+    AltLetter,         // Alt+E takes the step of F5 as well
+    OtherArrow,        // Down takes the step of Up as well
+    KeyOnSkippedFrame, // F6 takes a step on the frame that F5 skips
+    RangeStartUp,      // the range's start one row up is taken as well
+    RangeEndShort,     // the range one column shorter at its end is taken as well
+    TrimmedSecondBox,  // the second box is read without blanks at its ends
+    TwoClicks,         // a second single click counts as a double click
+    ClickConfirms,     // a click on the frame confirms the typed formula as Enter does
+    ShiftTabTwoAway,   // Shift and a click on the tab two along takes the step too
+    EnterOnOpenMenu,   // Enter while the menu is open takes the step of its item 06#2
+};
+
+constexpr tmkit::Rect kSecondTab{124, 189, 503, 520};
+
+// Each takes the one input its row names (method 1); with `Faulty`, its slip as well.
+template <Slip S, bool Faulty> class CSlip : public CFrameMgr {
+public:
+    static constexpr bool kTyped = S == Slip::RangeStartUp || S == Slip::RangeEndShort ||
+                                   S == Slip::TrimmedSecondBox || S == Slip::ClickConfirms;
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(
+            this, n,
+            {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown, .lButtonDblClk = &OnLButtonDblClk});
+        s_presses = 0;
+        if (frame && n == 1 && S == Slip::EnterOnOpenMenu)
+            m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 6, 2, &OnMainMenuClick1);
+        if (frame && n == 1 && kTyped) {
+            m_pCell = tmkit::edit(frame, rectLTRB(480, 164, 560, 179), QString());
+            m_pSecond = tmkit::edit(frame, rectLTRB(480, 200, 560, 215), QString());
+        }
+    }
+    static QString textOf(CEditEx* CSlip::*box) {
+        const CEditEx* edit = tmkit::member(box);
+        return edit ? tmkit::text(edit) : QString();
+    }
+    static bool answered() {
+        const QString typed = textOf(&CSlip::m_pCell);
+        if (S == Slip::TrimmedSecondBox) {
+            const QString number = textOf(&CSlip::m_pSecond);
+            return typed == QLatin1String("Total") &&
+                   (Faulty ? number.trimmed() == QLatin1String("80") : number == QLatin1String("80"));
+        }
+        return typed == QLatin1String("=SUM(C2:F2)") ||
+               (Faulty && S == Slip::RangeStartUp && typed == QLatin1String("=SUM(C1:F2)")) ||
+               (Faulty && S == Slip::RangeEndShort && typed == QLatin1String("=SUM(C2:E2)"));
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if (Faulty && S == Slip::KeyOnSkippedFrame && tmkit::onFrame(2) && vk == VK_F6)
+            tmkit::next(1);
+        if (!tmkit::onFrame(1))
+            return;
+        if (kTyped && vk == VK_RETURN && answered())
+            tmkit::next(1);
+        else if (Faulty && S == Slip::EnterOnOpenMenu && vk == VK_RETURN && GetMainMenu() &&
+                 GetMainMenu()->m_bMenuMode)
+            OnMainMenuClick1();
+        else if (S == Slip::OtherArrow && (vk == VK_UP || (Faulty && vk == VK_DOWN)))
+            tmkit::next(1);
+        else if ((S == Slip::AltLetter || S == Slip::KeyOnSkippedFrame) && vk == VK_F5)
+            tmkit::goTo(1, 3);
+        else if (Faulty && S == Slip::AltLetter && vk == 'E' && tmkit::altDown())
+            tmkit::goTo(1, 3);
+    }
+    static int OnLButtonDown() {
+        if (!tmkit::onFrame(1))
+            return 0;
+        const QPoint at = tmkit::cursor();
+        if (S == Slip::ShiftTabTwoAway && tmkit::shiftDown() &&
+            (kSecondTab.contains(at) || (Faulty && tmkit::Rect{270, 335, 503, 520}.contains(at))))
+            tmkit::next(1);
+        else if (Faulty && S == Slip::TwoClicks && kTarget1011.contains(at) && ++s_presses == 2)
+            tmkit::next(1);
+        else if (Faulty && S == Slip::ClickConfirms && answered())
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnLButtonDblClk() {
+        if (S == Slip::TwoClicks && tmkit::onFrame(1) && kTarget1011.contains(tmkit::cursor()))
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnMainMenuClick1() { return tmkit::itemStep(GetMainMenu(), 1); }
+    static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CSlip::m_pMenu); }
+    static inline int s_presses = 0;
+    CMenu_PlixMain* m_pMenu = nullptr;
+    CEditEx* m_pCell = nullptr;
+    CEditEx* m_pSecond = nullptr;
+};
+
+template <class T> CFrameMgr* make() {
+    return new T;
+}
+
+// Puts the class that `create` makes in place of question `id`'s class while it lives.
+class StandInFn {
+public:
+    StandInFn(int id, TMClassFn create) : m_id(id), m_previous(RegisterTMClass(id, create)) {}
+    ~StandInFn() { RegisterTMClass(m_id, m_previous); }
+    StandInFn(const StandInFn&) = delete;
+    StandInFn& operator=(const StandInFn&) = delete;
+
+private:
+    int m_id;
+    TMClassFn m_previous;
+};
+
+} // namespace
+
+TEST(PlayDriver, FindsWhatAFrameOffersBeyondItsRowsTakenToo) {
+    struct Case {
+        const char* kind;
+        TMClassFn right;
+        TMClassFn wrong;
+        const char* table;
+        Check check;
+        std::initializer_list<const char*> fault;
+    };
+    const char* formula = "1157 1 1 type 517,171 \"=SUM(C2:F2)\" ; key Enter -> 2\n";
+    const Case cases[] = {
+        {"an access letter with Alt",
+         &make<CSlip<Slip::AltLetter, false>>,
+         &make<CSlip<Slip::AltLetter, true>>,
+         "1157 1 1 key F5 -> 3\n",
+         &checkEveryKey,
+         {"frame 1 (reached by play), Alt+E", "a step was recorded"}},
+        {"the other arrow key",
+         &make<CSlip<Slip::OtherArrow, false>>,
+         &make<CSlip<Slip::OtherArrow, true>>,
+         "1157 1 1 key Up -> 2\n",
+         &checkEveryKey,
+         {"frame 1 (reached by play), Down", "a step was recorded"}},
+        {"a key on a frame play skips",
+         &make<CSlip<Slip::KeyOnSkippedFrame, false>>,
+         &make<CSlip<Slip::KeyOnSkippedFrame, true>>,
+         "1157 1 1 key F5 -> 3\n",
+         &checkEveryKey,
+         {"frame 2 (shown by the demonstration), F6", "a step was recorded"}},
+        {"a range one row up at its start",
+         &make<CSlip<Slip::RangeStartUp, false>>,
+         &make<CSlip<Slip::RangeStartUp, true>>,
+         formula,
+         &checkWrongAnswers,
+         {"\"=SUM(C1:F2)\" typed instead", "a step was recorded"}},
+        {"a range shortened at its end",
+         &make<CSlip<Slip::RangeEndShort, false>>,
+         &make<CSlip<Slip::RangeEndShort, true>>,
+         formula,
+         &checkWrongAnswers,
+         {"\"=SUM(C2:E2)\" typed instead", "a step was recorded"}},
+        {"blanks around the second box's text",
+         &make<CSlip<Slip::TrimmedSecondBox, false>>,
+         &make<CSlip<Slip::TrimmedSecondBox, true>>,
+         "1157 1 1 type 517,171 \"Total\" ; type 517,207 \"80\" ; key Enter -> 2\n",
+         &checkWrongAnswers,
+         {"\" 80\" typed instead", "a step was recorded"}},
+        {"two single clicks for a double click",
+         &make<CSlip<Slip::TwoClicks, false>>,
+         &make<CSlip<Slip::TwoClicks, true>>,
+         "1157 1 1 dbl 49..64,506..521 -> 2\n",
+         &checkPointerNeighbours,
+         {"(two single clicks)", "a step was recorded"}},
+        {"a click for the Enter that confirms",
+         &make<CSlip<Slip::ClickConfirms, false>>,
+         &make<CSlip<Slip::ClickConfirms, true>>,
+         formula,
+         &checkPointerNeighbours,
+         {"for Enter)", "a step was recorded"}},
+        {"Shift and the tab two along",
+         &make<CSlip<Slip::ShiftTabTwoAway, false>>,
+         &make<CSlip<Slip::ShiftTabTwoAway, true>>,
+         "1157 1 1 click 124..189,503..520 +shift -> 2\n",
+         &checkPointerNeighbours,
+         {"(304,511) beside it", "a step was recorded"}},
+        {"Enter on the open menu",
+         &make<CSlip<Slip::EnterOnOpenMenu, false>>,
+         &make<CSlip<Slip::EnterOnOpenMenu, true>>,
+         "1157 1 1 menu 06#2 -> 2\n",
+         &checkKeysAfterChoices,
+         {"(Return on the open menu)", "a step was recorded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        {
+            StandInFn right(1157, c.right);
+            const std::vector<std::string> faults = faultsOf(1157, c.table, c.check);
+            EXPECT_TRUE(faults.empty()) << listed(faults);
+        }
+        StandInFn wrong(1157, c.wrong);
+        const std::vector<std::string> faults = faultsOf(1157, c.table, c.check);
+        EXPECT_TRUE(found(faults, c.fault)) << listed(faults);
     }
 }

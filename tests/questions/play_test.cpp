@@ -112,6 +112,12 @@ TEST_P(QuestionNeighbours, TheOtherItemsOfEachComboBoxRecordNothing) {
     report(player);
 }
 
+TEST_P(QuestionNeighbours, EveryKeyNoRowTakesRecordsNothingOnEveryFrameAPlayerShows) {
+    Player player(GetParam());
+    checkEveryKey(player);
+    report(player);
+}
+
 TEST_P(QuestionNeighbours, ATypedTextInTheOtherCaseRecordsNothingUnlessARowTypesItSo) {
     Player player(GetParam());
     checkTypedCase(player);

@@ -252,6 +252,10 @@ void checkChoiceNeighbours(Player& player);
 // each typed text in capitals (in small letters when it is in capitals), unless a row of the frame types it
 // so.
 void checkTypedCase(Player& player);
+// On every frame a player shows (by play, by stepping back, by the demonstration), every key of the
+// keyboard alone and with Shift, Ctrl, Alt and their pairs, that no accepted row of the frame takes there,
+// records nothing, stays on the frame, opens no menu and changes no control but the focused one.
+void checkEveryKey(Player& player);
 // Each blink row names exactly the image buttons that blink on its frame.
 void checkBlinkLists(Player& player);
 
