@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-declarative-dev qt6-webchannel-dev qt6-multimedia-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-declarative-dev qt6-webchannel-dev libqt6opengl6-dev
   libgl-dev libxcb1-dev libxcb-xtest0-dev libsm-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libgtest-dev libbenchmark-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-wqy-zenhei

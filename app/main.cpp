@@ -27,8 +27,6 @@ void allowBrowserEngineAsRoot() {
 int main(int argc, char** argv) {
     routeTerminalOutput();
     allowBrowserEngineAsRoot();
-    // The other media backend of this Qt version ends the program on a machine without a sound device.
-    setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
     // Pages and video share GL contexts; Qt needs to know before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     input::Application qapp(argc, argv);

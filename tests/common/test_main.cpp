@@ -293,7 +293,6 @@ private:
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_MEDIA_BACKEND", "gstreamer", 1);
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 1);
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     if (!getenv("TZ"))

@@ -988,7 +988,7 @@ struct TakenPlace {
     QString name;
     bool shown = false;
     bool changesNothing = false; // a plain click on the sheet tab shown already
-    QString also; // a range whose ends lie a pixel or two off the grid lines: the cells they lie in
+    QString also = {}; // a range whose ends lie a pixel or two off the grid lines: the cells they lie in
 };
 
 // Whether an accepted area takes one cell only: its corners, a few pixels in (the areas the questions

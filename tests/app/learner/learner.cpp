@@ -109,7 +109,6 @@ void step(CKorvelDlg& main, State state, bool& done) {
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     input::Application qapp(argc, argv);
     const QByteArray name = argc > 1 ? QByteArray(argv[1]) : QByteArray("home");
