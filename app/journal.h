@@ -9,14 +9,15 @@
 #include <optional>
 #include <vector>
 
-// Whoever may write the folder may write the journal, and a run of another user (the superuser) replays it:
-// so the file names statements by number from a fixed table and carries only their bound values. A unit
-// that names anything else (a number not in the table, a wrong count of values, or in a journal of the
-// earlier format an SQL text other than one of the table's) is refused when the file is read, and never
-// reaches the database; the other units are written. A value of a kind the program never binds (not a
-// number, a text or bytes) cannot be read past, as the format does not say how long it is, and a file that
-// claims more than any journal holds (in bytes, statements of a unit or values of a statement) is read no
-// further than that claim: either is an unreadable file, set aside whole.
+// The journal is outside input like any file of the folder (damaged, cut short, edited by hand), and what
+// it holds reaches the database at the next start: so the file names statements by number from a fixed
+// table and carries only their bound values. A unit that names anything else (a number not in the table, a
+// wrong count of values, or in a journal of the earlier format an SQL text other than one of the table's)
+// is refused when the file is read, and never reaches the database; the other units are written. A value of
+// a kind the program never binds (not a number, a text or bytes) cannot be read past, as the format does
+// not say how long it is, and a file that claims more than any journal holds (in bytes, statements of a
+// unit or values of a statement) is read no further than that claim: either is an unreadable file, set
+// aside whole.
 class Journal {
 public:
     // One statement of the table with its values, in order.
