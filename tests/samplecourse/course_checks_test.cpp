@@ -1478,3 +1478,28 @@ TEST(CourseChecks, EveryTextThatNamesAPlaceNamesTheOneItsStepTakes) {
     EXPECT_GT(cellTexts, 20);
     EXPECT_GE(headerTexts, 1);
 }
+
+namespace {
+
+using namespace coursechecks;
+
+// A frame that shows the program's grey workspace, with no workbook open, names no workbook: not in its
+// title bar, not on the task bar's button, and its name box names no cell.
+TEST(CourseChecks, AFrameWithNoWorkbookOpenNamesNone) {
+    int closed = 0;
+    for (const samplecourse::TableQuestion& q : courseQuestions())
+        for (int frame = 1; frame <= int(q.frames.size()); ++frame) {
+            const auto items = samplecourse::frameContents().on(q.id, frame);
+            if (std::none_of(items.begin(), items.end(),
+                             [](const auto* item) { return item->kind == QLatin1String("ground"); }))
+                continue;
+            ++closed;
+            for (const samplecourse::PlacedText& t : drawn(q.id).records.at(size_t(frame - 1)).placed)
+                EXPECT_FALSE(t.text.startsWith(QStringLiteral("Orvane 2005 - ")) ||
+                             (t.rect.top() == 104 && t.rect.left() < 112 && !t.text.isEmpty()))
+                    << "question " << q.id << " frame " << frame << " shows " << t.text.toStdString();
+        }
+    EXPECT_GE(closed, 1);
+}
+
+} // namespace
