@@ -138,6 +138,8 @@ void drawProgramWindow(Sketch& p, const SampleFrame& f, View view,
             tabsAt = item->rect.topLeft();
         } else if (item->kind == QLatin1String("title"))
             book = item->text;
+        else if (item->kind == QLatin1String("ground"))
+            book = kNoWorkbook;
         else if (item->kind == QLatin1String("namebox"))
             nameBox = item->text;
     drawWorksheetWindow(p, nameBox, tabs, book, tabsAt);

@@ -71,6 +71,9 @@ const std::vector<SheetTab>& plainSheetTabs();
 // Where the window draws each of `tabs` in the row from `at` (a tab scrolled out keeps its place under the
 // next one).
 std::vector<QRect> sheetTabPlaces(const std::vector<SheetTab>& tabs, QPoint at);
+// The workbook a worksheet window names when none is open (the program's grey workspace shows).
+inline const QString kNoWorkbook = QStringLiteral("-");
+
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.

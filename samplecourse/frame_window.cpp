@@ -239,8 +239,11 @@ std::vector<QRect> sheetTabPlaces(const std::vector<SheetTab>& tabs, QPoint at) 
 
 void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
                          const QString& book, QPoint tabsAt) {
+    // With no workbook open the title bar and the task bar's button name the program alone.
+    const bool open = book != kNoWorkbook;
     drawWindowFrame(
-        p, QStringLiteral("Orvane 2005 - %1").arg(book.isEmpty() ? QStringLiteral("成绩表.xls") : book));
+        p, open ? QStringLiteral("Orvane 2005 - %1").arg(book.isEmpty() ? QStringLiteral("成绩表.xls") : book)
+                : QStringLiteral("Orvane 2005"));
     // Menu bar titles, as the menu bar draws them where a step builds one.
     p.setFont(uiFont(12));
     p.setPen(QColor(0x10, 0x10, 0x10));
@@ -262,7 +265,8 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     p.setPen(QColor(0x10, 0x10, 0x10));
     p.write(QRect(116, 104, 22, 16), Qt::AlignCenter, QStringLiteral("fx"));
     p.setFont(uiFont(12));
-    p.write(QRect(9, 104, 100, 16), Qt::AlignVCenter | Qt::AlignLeft, nameBox);
+    if (open)
+        p.write(QRect(9, 104, 100, 16), Qt::AlignVCenter | Qt::AlignLeft, nameBox);
     // Cell grid: column letters over columns kColumnWidth wide from kGridLeft, row numbers beside rows
     // kRowHeight high from kGridTop, down to the sheet tabs; where the questions take their cells.
     p.fillRect(QRect(kGridLeft, kGridTop, 800 - kGridLeft, kGridBottom - kGridTop), Qt::white);
@@ -324,7 +328,7 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     if (shown.endsWith(QStringLiteral(".xls")))
         shown.chop(4);
     p.write(QRect(196, 573, 150, 24), Qt::AlignVCenter | Qt::AlignLeft,
-            QStringLiteral("Orvane 2005 - ") + shown);
+            open ? QStringLiteral("Orvane 2005 - ") + shown : QStringLiteral("Orvane 2005"));
 }
 
 void drawToolbarStrip(Sketch& p, const QRect& r, const QString& text) {

@@ -203,6 +203,8 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
         byId[q.id] = &q;
 
     static const QRegularExpression cellCorner(QStringLiteral("([A-Z][1-9]\\d?) 的(左上角|右下角)"));
+    static const QRegularExpression fillHandle(
+        QStringLiteral("([A-Z][1-9]\\d?) 右下角的填充柄.*拖到 ([A-Z][1-9]\\d?) 的右下角"));
     int drags = 0;
     for (const playtest::Row& row : playtest::playTable()) {
         if (!row.accepted())
@@ -244,7 +246,7 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
             EXPECT_TRUE(takes(start, boxes.red.front().topLeft())) << "the red box's top left corner";
             EXPECT_TRUE(takes(end, boxes.red.front().bottomRight())) << "the red box's bottom right corner";
             named = true;
-        } else if (cellCorner.match(hint).hasMatch()) {
+        } else if (cellCorner.match(hint).hasMatch() && !fillHandle.match(hint).hasMatch()) {
             auto it = cellCorner.globalMatch(hint);
             for (const QPoint& point : {start, end}) {
                 ASSERT_TRUE(it.hasNext()) << "the hint names both ends";
@@ -263,16 +265,16 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
             EXPECT_TRUE(takesAll(start, boxes.red.front())) << "all of the red box starts the drag";
             EXPECT_TRUE(takesAll(end, boxes.blue.front())) << "all of the blue box ends it";
             named = true;
-        } else if (hint.contains(QStringLiteral("圆圈处"))) {
-            ASSERT_FALSE(boxes.red.empty());
-            EXPECT_TRUE(takesAll(start, boxes.red.front())) << "all of the red box round the fill handle";
-            std::optional<QPoint> ring;
-            for (const samplecourse::ContentItem* item : contents.on(row.question, row.frame))
-                if (item->kind == QLatin1String("mark"))
-                    ring =
-                        QRect(item->rect.topLeft(), QSize(item->rect.height(), item->rect.height())).center();
-            ASSERT_TRUE(ring) << "the frame marks the ring";
-            EXPECT_TRUE(takes(end, *ring)) << "the ring ends the drag";
+        } else if (const QRegularExpressionMatch m = fillHandle.match(hint); m.hasMatch()) {
+            // A fill handle sits at its cell's bottom-right corner; the drag lets go at the last cell's.
+            const auto corner = [](const QString& name) {
+                const QRect cell = gridCell(name);
+                return cell.topLeft() + QPoint(cell.width(), cell.height());
+            };
+            EXPECT_TRUE(takes(start, corner(m.captured(1))))
+                << "the fill handle of " << m.captured(1).toStdString();
+            EXPECT_TRUE(takes(end, corner(m.captured(2))))
+                << "the bottom-right corner of " << m.captured(2).toStdString();
             named = true;
         }
         EXPECT_TRUE(named) << "the hint does not say where the drag starts and ends";
@@ -1191,10 +1193,10 @@ TEST(CourseChecks, EveryFinishShowsWhatItsLastStepChanged) {
 
 // The cells a step selects (a click on one cell, a range dragged over, a reference typed into the name box)
 // are not yet selected on its own frame: no selection tag there names them or lies over them. The frame's
-// cells are not yet merged where its step is the merge button.
+// cells are not yet merged where its step is the merge button, and no mark shows where its drag lets go.
 TEST(CourseChecks, NoFrameShowsWhatItsStepIsAboutToDo) {
     static const QRegularExpression reference(QStringLiteral("^[A-Z][1-9]\\d?(:[A-Z][1-9]\\d?)?$"));
-    int selecting = 0, merging = 0;
+    int selecting = 0, merging = 0, dragging = 0;
     for (const playtest::Row& row : playtest::playTable()) {
         if (!row.accepted() || row.actions.empty())
             continue;
@@ -1235,6 +1237,17 @@ TEST(CourseChecks, NoFrameShowsWhatItsStepIsAboutToDo) {
                 }
             }
         }
+        // Nor does a ring mark where its drag lets go: the program draws none, and it gives the target away.
+        if (a.verb == playtest::Verb::Range || a.verb == playtest::Verb::Drag) {
+            ++dragging;
+            for (const samplecourse::ContentItem* item :
+                 samplecourse::frameContents().on(row.question, row.frame))
+                EXPECT_FALSE(item->kind == QLatin1String("mark") &&
+                             item->rect.adjusted(-kDragSlack, -kDragSlack, kDragSlack, kDragSlack)
+                                 .contains(a.to.centre()))
+                    << "frame " << row.frame << " marks where its drag lets go (frame_contents.tsv line "
+                    << item->line << ")";
+        }
         if (a.verb == playtest::Verb::Tb && a.target == QLatin1String("format") &&
             samplecourse::captionTable().find(
                 QStringLiteral("format_%1").arg(a.item, 2, 10, QLatin1Char('0'))) &&
@@ -1251,6 +1264,7 @@ TEST(CourseChecks, NoFrameShowsWhatItsStepIsAboutToDo) {
     }
     EXPECT_GT(selecting, 30);
     EXPECT_GE(merging, 3);
+    EXPECT_GT(dragging, 40);
 }
 
 // An image button a dialog frame blinks (its OK, its Apply) lies inside the dialog the frame draws, not over
@@ -1464,3 +1478,28 @@ TEST(CourseChecks, EveryTextThatNamesAPlaceNamesTheOneItsStepTakes) {
     EXPECT_GT(cellTexts, 20);
     EXPECT_GE(headerTexts, 1);
 }
+
+namespace {
+
+using namespace coursechecks;
+
+// A frame that shows the program's grey workspace, with no workbook open, names no workbook: not in its
+// title bar, not on the task bar's button, and its name box names no cell.
+TEST(CourseChecks, AFrameWithNoWorkbookOpenNamesNone) {
+    int closed = 0;
+    for (const samplecourse::TableQuestion& q : courseQuestions())
+        for (int frame = 1; frame <= int(q.frames.size()); ++frame) {
+            const auto items = samplecourse::frameContents().on(q.id, frame);
+            if (std::none_of(items.begin(), items.end(),
+                             [](const auto* item) { return item->kind == QLatin1String("ground"); }))
+                continue;
+            ++closed;
+            for (const samplecourse::PlacedText& t : drawn(q.id).records.at(size_t(frame - 1)).placed)
+                EXPECT_FALSE(t.text.startsWith(QStringLiteral("Orvane 2005 - ")) ||
+                             (t.rect.top() == 104 && t.rect.left() < 112 && !t.text.isEmpty()))
+                    << "question " << q.id << " frame " << frame << " shows " << t.text.toStdString();
+        }
+    EXPECT_GE(closed, 1);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "samplecourse/caption_table.h"
 #include "samplecourse/frame_backgrounds.h"
 #include "samplecourse/frame_contents.h"
+#include "samplecourse/place_names.h"
 #include "samplecourse/playtable.h"
 #include "samplecourse/question_archives.h"
 #include "samplecourse/question_table.h"
@@ -814,6 +815,8 @@ TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
         QStringLiteral("^(\\d+)\\s+(\\d+)\\s+\\d+\\s+range\\s+\\d+,\\d+\\s+(\\d+),(\\d+)\\s"));
     static const QRegularExpression outline(
         QStringLiteral("<\\((\\d+),(\\d+),(\\d+)\\),4,(\\d+),(\\d+),(\\d+),(\\d+)>"));
+    static const QRegularExpression lastEnd(QStringLiteral("range\\s+\\d+,\\d+\\s+(\\d+),(\\d+)"));
+    static const QRegularExpression cellEnd(QStringLiteral("拖到\\s*“?([A-Z][1-9]\\d?)”?\\s*的右下角"));
     int checked = 0;
     for (const QString& line : sourceText("samplecourse/play.tbl").split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = drag.match(line.trimmed());
@@ -852,8 +855,18 @@ TEST(CourseFrameTexts, DragHintsNameThePointTheDragEndsAt) {
             EXPECT_TRUE(near(end.x(), blue.right()) && end.y() >= blue.top() && end.y() <= blue.bottom())
                 << "the drag ends at the blue box's right end";
         }
-        if (said.contains(QStringLiteral("圆圈"))) {
-            EXPECT_TRUE(textsOf(id, frame).contains(QStringLiteral("松开处"))) << "the frame marks the point";
+        // A cell named as where the drag lets go: its bottom-right corner is the end of the drag taken,
+        // the row's last.
+        if (const QRegularExpressionMatch c = cellEnd.match(said); c.hasMatch()) {
+            ++checked;
+            QPoint taken = end;
+            for (auto r = lastEnd.globalMatch(line); r.hasNext();) {
+                const QRegularExpressionMatch e = r.next();
+                taken = QPoint(e.captured(1).toInt(), e.captured(2).toInt());
+            }
+            EXPECT_EQ(samplecourse::cellAt(id, frame, taken, samplecourse::CellCorner::BottomRight),
+                      c.captured(1))
+                << "the drag ends at the bottom-right corner of " << c.captured(1).toStdString();
         }
     }
     EXPECT_GE(checked, 5) << "the fill-handle drags of the formula questions";
