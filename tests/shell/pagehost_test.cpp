@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -1182,22 +1181,6 @@ qint64 helpersPrivateKb() {
     return kb;
 }
 
-// CPU time the browser engine's helpers have used so far.
-qint64 helpersCpuMs() {
-    qint64 ticks = 0;
-    for (const qint64 pid : testsupport::helperProcesses()) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // utime and stime, the 12th and 13th fields after the command name (which may hold blanks).
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 12)
-            ticks += fields[11].toLongLong() + fields[12].toLongLong();
-    }
-    return ticks * 1000 / sysconf(_SC_CLK_TCK);
-}
-
 } // namespace
 
 // A sequence of navigations, the later ones started before the earlier have loaded; the last page is the
@@ -1370,26 +1353,10 @@ TEST_F(PageHostTest, ALargeDocumentThatGoesGivesItsMemoryBackAtOnce) {
         } else {
             ASSERT_TRUE(pagetest::load(*host, skin(QStringLiteral("small.htm"))));
         }
-        // The collection takes its time on a busy machine: the wait goes on while the memory held keeps
-        // falling or the helpers keep working, and ends when neither has happened for a while (or, as a
-        // mere guard against waiting for ever, after two minutes).
+        // The collection takes its time on a busy machine; what must come is the memory given back.
         qint64 kept = taken;
-        qint64 lowest = taken;
-        qint64 worked = helpersCpuMs();
-        QElapsedTimer idle, all;
-        idle.start();
-        all.start();
-        bool givenBack = false;
-        while (!(givenBack = (kept = helpersPrivateKb() - before) < taken / 3) && idle.elapsed() < 5000 &&
-               all.elapsed() < 120000) {
-            pagetest::pause(100);
-            const qint64 cpu = helpersCpuMs();
-            if (kept < lowest - 1024 || cpu >= worked + 100) {
-                lowest = std::min(lowest, kept);
-                worked = cpu;
-                idle.restart();
-            }
-        }
+        const bool givenBack =
+            pagetest::waitUntil([&] { return (kept = helpersPrivateKb() - before) < taken / 3; });
         EXPECT_TRUE(givenBack) << (hide ? "hidden" : "replaced") << ": the document took " << taken
                                << " kB, of which " << kept << " kB are still held";
     }

@@ -5,7 +5,6 @@
 #include "tests/common/testsupport.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QScreen>
@@ -178,38 +177,40 @@ bool choose(PageHost& host, const QString& selector, const QString& value) {
     return waitUntil([&] { return js(host, select + QStringLiteral(".selectedIndex")).toInt() == to; });
 }
 
+// Whether the page is drawn as it stays: the document, every picture and the fonts have arrived, and the
+// page has been painted. An image input's picture is asked for once more, by a picture of the helper's
+// own that the engine serves from the same request; it arrives (or fails) with the input's. A picture
+// that failed has arrived too: the page is laid out without it for good.
+static bool arrivedAndPainted(PageHost& host) {
+    return runIn(host, QWebEngineScript::UserWorld,
+                 QStringLiteral(
+                     "(function(){if(document.readyState!=='complete'||document.fonts.status!=='loaded'||"
+                     "!performance.getEntriesByType('paint').length)return false;"
+                     "var asked=window.__pagetestPictures=window.__pagetestPictures||{};"
+                     "var all=Array.prototype.slice.call(document.images);"
+                     "document.querySelectorAll('input[type=image]').forEach(function(e){"
+                     "if(!e.getAttribute('src'))return;if(!asked[e.src]){asked[e.src]=new Image();"
+                     "asked[e.src].src=e.src;}all.push(asked[e.src]);});"
+                     "return all.every(function(i){return i.complete;});})()"),
+                 testsupport::kHangGuardMs)
+        .toBool();
+}
+
 bool click(PageHost& host, const QString& selector) {
     // A click on a page whose event map is not connected yet goes nowhere, as it would for the learner
     // on a page still loading.
-    waitUntil([&] { return host.isLoaded(); }, 60000);
-    // The learner clicks what the page shows. The engine drops clicks on a document it has not painted
-    // yet (after a navigation within the skin folder it keeps showing the previous one meanwhile). And a
-    // loaded page may still move: on a page loaded again, an image input gets its picture from the
-    // engine's cache only after the document's load, laid out without it until then, so everything
-    // below it is higher by the picture's height. The point is taken from a painted page, once two
-    // drawn frames in a row show the element at the same place.
-    const auto painted = [&] {
-        return runIn(host, QWebEngineScript::UserWorld,
-                     QStringLiteral("performance.getEntriesByType('paint').length"), 30000)
-                   .toInt() > 0;
-    };
-    if (!waitUntil(painted, 30000))
+    waitUntil([&] { return host.isLoaded(); });
+    // The learner clicks what the page shows, laid out with its pictures and fonts: on a page loaded
+    // again, an image input gets its picture from the engine's cache only after the document's load, and
+    // everything below it is higher by the picture's height until then. The engine also drops clicks on
+    // a document it has not drawn yet (after a navigation within the skin folder it keeps showing the
+    // previous one meanwhile), so the point is taken after a frame drawn once all of it has arrived.
+    if (!waitUntil([&] { return arrivedAndPainted(host); }) || !frameDrawn(host, testsupport::kHangGuardMs))
         return false;
-    QElapsedTimer settling;
-    settling.start();
-    QPoint at(-1, -1);
-    for (;;) {
-        if (settling.hasExpired(30000) || !frameDrawn(host, 30000))
-            return false;
-        const QPoint now = centreOf(host, selector);
-        if (now.x() < 0)
-            return false;
-        if (now == at)
-            break;
-        at = now;
-    }
-    QWidget* w = inputWidget(host);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    const QPoint at = centreOf(host, selector);
+    if (at.x() < 0)
+        return false;
+    QTest::mouseClick(inputWidget(host), Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }
 

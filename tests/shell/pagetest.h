@@ -41,7 +41,7 @@ QVariant js(PageHost& host, const QString& script, int timeoutMs = 30000);
 QPoint centreOf(PageHost& host, const QString& selector);
 
 // A real left click (press and release) on the element, through the browser's input widget, once the
-// page's event map is connected.
+// page's event map is connected and the page is drawn with all its pictures and fonts.
 bool click(PageHost& host, const QString& selector);
 
 // Moves the focus to the element as the learner does, with the Tab key (from a place the helper makes just
