@@ -491,6 +491,13 @@ TEST_F(MainWindowTest, MinimiseWithoutAWindowManagerLeavesTheWindowDrawn) {
     PageHost& home = *w.homePage();
     const QPoint at(home.width() / 2, home.height() - 60);
     ASSERT_TRUE(home.isAncestorOf(w.childAt(home.mapTo(&w, at)))) << "the point is not the home strip's";
+    // Every page the window shows is drawn whole before the picture is taken, the home strip on the
+    // screen: a page still arriving would change the window on its own.
+    for (PageHost* page : w.findChildren<PageHost*>()) {
+        if (page->isVisible()) {
+            ASSERT_TRUE(pagetest::drawnWhole(*page)) << "a page of the window was never drawn whole";
+        }
+    }
     ASSERT_TRUE(pagetest::shown(home, at, kStripGround)) << "the home strip never reached the screen";
     const QImage before = pagetest::composed(&w);
     QWidget* minimise = w.childAt(QPoint(1017 - 4 - 40 - 38 + 10, 4 + 3 + 10));

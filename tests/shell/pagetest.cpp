@@ -196,16 +196,20 @@ static bool arrivedAndPainted(PageHost& host) {
         .toBool();
 }
 
+bool drawnWhole(PageHost& host) {
+    return waitUntil([&] { return host.isLoaded() && arrivedAndPainted(host); }) &&
+           frameDrawn(host, testsupport::kHangGuardMs);
+}
+
 bool click(PageHost& host, const QString& selector) {
     // A click on a page whose event map is not connected yet goes nowhere, as it would for the learner
-    // on a page still loading.
-    waitUntil([&] { return host.isLoaded(); });
-    // The learner clicks what the page shows, laid out with its pictures and fonts: on a page loaded
-    // again, an image input gets its picture from the engine's cache only after the document's load, and
-    // everything below it is higher by the picture's height until then. The engine also drops clicks on
-    // a document it has not drawn yet (after a navigation within the skin folder it keeps showing the
-    // previous one meanwhile), so the point is taken after a frame drawn once all of it has arrived.
-    if (!waitUntil([&] { return arrivedAndPainted(host); }) || !frameDrawn(host, testsupport::kHangGuardMs))
+    // on a page still loading. The learner clicks what the page shows, laid out with its pictures and
+    // fonts: on a page loaded again, an image input gets its picture from the engine's cache only after
+    // the document's load, and everything below it is higher by the picture's height until then. The
+    // engine also drops clicks on a document it has not drawn yet (after a navigation within the skin
+    // folder it keeps showing the previous one meanwhile), so the point is taken after a frame drawn once
+    // all of it has arrived.
+    if (!drawnWhole(host))
         return false;
     const QPoint at = centreOf(host, selector);
     if (at.x() < 0)

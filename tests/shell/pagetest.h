@@ -40,6 +40,10 @@ QVariant js(PageHost& host, const QString& script, int timeoutMs = 30000);
 // or not rendered.
 QPoint centreOf(PageHost& host, const QString& selector);
 
+// Waits until the page has loaded with all its pictures and fonts and has drawn a frame since: what it
+// shows from then on stays as it is until something changes the page. False when that never came.
+bool drawnWhole(PageHost& host);
+
 // A real left click (press and release) on the element, through the browser's input widget, once the
 // page's event map is connected and the page is drawn with all its pictures and fonts.
 bool click(PageHost& host, const QString& selector);
