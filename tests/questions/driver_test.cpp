@@ -1562,6 +1562,8 @@ enum class Slip {
     ClickConfirms,     // a click on the frame confirms the typed formula as Enter does
     ShiftTabTwoAway,   // Shift and a click on the tab two along takes the step too
     EnterOnOpenMenu,   // Enter while the menu is open takes the step of its item 06#2
+    UnlistedCheckBox,  // ticking a check box no row names takes a step
+    UnlistedSpin,      // the spin stepped clears the check box beside it
 };
 
 constexpr tmkit::Rect kSecondTab{124, 189, 503, 520};
@@ -1578,6 +1580,12 @@ public:
         s_presses = 0;
         if (frame && n == 1 && S == Slip::EnterOnOpenMenu)
             m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 6, 2, &OnMainMenuClick1);
+        if (frame && n == 1 && (S == Slip::UnlistedCheckBox || S == Slip::UnlistedSpin))
+            m_pBox = tmkit::checkBox(frame, rectLTRB(300, 300, 420, 316), 1, &OnBoxClick);
+        if (frame && n == 1 && S == Slip::UnlistedSpin) {
+            m_pSecond = tmkit::edit(frame, rectLTRB(480, 200, 520, 215), QStringLiteral("5"));
+            tmkit::spinButton(frame, rectLTRB(520, 200, 536, 215), m_pSecond, 0, 9, 5, &OnSpin);
+        }
         if (frame && n == 1 && kTyped) {
             m_pCell = tmkit::edit(frame, rectLTRB(480, 164, 560, 179), QString());
             m_pSecond = tmkit::edit(frame, rectLTRB(480, 200, 560, 215), QString());
@@ -1610,7 +1618,9 @@ public:
             OnMainMenuClick1();
         else if (S == Slip::OtherArrow && (vk == VK_UP || (Faulty && vk == VK_DOWN)))
             tmkit::next(1);
-        else if ((S == Slip::AltLetter || S == Slip::KeyOnSkippedFrame) && vk == VK_F5)
+        else if ((S == Slip::AltLetter || S == Slip::KeyOnSkippedFrame || S == Slip::UnlistedCheckBox ||
+                  S == Slip::UnlistedSpin) &&
+                 vk == VK_F5)
             tmkit::goTo(1, 3);
         else if (Faulty && S == Slip::AltLetter && vk == 'E' && tmkit::altDown())
             tmkit::goTo(1, 3);
@@ -1633,12 +1643,23 @@ public:
             tmkit::next(1);
         return 0;
     }
+    static int OnBoxClick() {
+        if (Faulty && S == Slip::UnlistedCheckBox && tmkit::onFrame(1))
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnSpin() {
+        if (CButtonEx* box = tmkit::member(&CSlip::m_pBox); Faulty && box)
+            box->SetCheck(0);
+        return 0;
+    }
     static int OnMainMenuClick1() { return tmkit::itemStep(GetMainMenu(), 1); }
     static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CSlip::m_pMenu); }
     static inline int s_presses = 0;
     CMenu_PlixMain* m_pMenu = nullptr;
     CEditEx* m_pCell = nullptr;
     CEditEx* m_pSecond = nullptr;
+    CButtonEx* m_pBox = nullptr;
 };
 
 template <class T> CFrameMgr* make() {
@@ -1731,6 +1752,18 @@ TEST(PlayDriver, FindsWhatAFrameOffersBeyondItsRowsTakenToo) {
          "1157 1 1 menu 06#2 -> 2\n",
          &checkKeysAfterChoices,
          {"(Return on the open menu)", "a step was recorded"}},
+        {"an unlisted check box ticked",
+         &make<CSlip<Slip::UnlistedCheckBox, false>>,
+         &make<CSlip<Slip::UnlistedCheckBox, true>>,
+         "1157 1 1 key F5 -> 3\n",
+         &checkEveryControl,
+         {"frame 1 (reached by play), the check box at (", ") toggled", "a step was recorded"}},
+        {"a spin that changes another control",
+         &make<CSlip<Slip::UnlistedSpin, false>>,
+         &make<CSlip<Slip::UnlistedSpin, true>>,
+         "1157 1 1 key F5 -> 3\n",
+         &checkEveryControl,
+         {"frame 1 (reached by play), the spin at", "changed from \"1\" to \"0\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
