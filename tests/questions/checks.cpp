@@ -2192,6 +2192,42 @@ QString shownName(Shown how) {
 
 namespace {
 
+// What one probe of ignored input on a frame shown left behind.
+enum class Left { Nothing, AMenu, TheFrame, AMessage };
+
+// Plays `a` on frame `f` shown as input that must be ignored, with a fault for each thing it did: a step
+// recorded since `stepsBefore`, another frame shown, a message box or a menu opened.
+Left playIgnoredHere(Player& player, const Action& a, int f, const QString& at, size_t stepsBefore) {
+    player.menus().expect(false);
+    player.perform(a, Mode::Outside, at);
+    if (player.stepCount() != stepsBefore || player.currentFrame() != f || !player.boxes().calls().empty()) {
+        faultIfAnythingHappened(player, at, stepsBefore, f);
+        // A message box stays on the record: every later probe would show it again.
+        return player.boxes().calls().empty() ? Left::TheFrame : Left::AMessage;
+    }
+    if (!player.menus().shown())
+        return Left::Nothing;
+    player.fault(at, QStringLiteral("a menu opened"));
+    return Left::AMenu;
+}
+
+// A fault for each control whose state changed from `before` to `after`, but those `own` answers for.
+template <class Own>
+bool faultChangedControls(Player& player, const QString& at, const std::map<const QWidget*, QString>& before,
+                          const std::map<const QWidget*, QString>& after, Own&& own) {
+    bool changed = false;
+    for (const auto& [control, state] : after) {
+        const auto was = before.find(control);
+        if (own(control) || was == before.end() || was->second == state)
+            continue;
+        player.fault(at,
+                     QStringLiteral("a %1 changed from \"%2\" to \"%3\"")
+                         .arg(QString::fromLatin1(control->metaObject()->className()), was->second, state));
+        changed = true;
+    }
+    return changed;
+}
+
 // Each frame a player shows, in each way it shows it, once: `probe(frame, how, where)` shows it when it needs
 // to and probes it.
 template <class F> void forEveryShowing(Player& player, F&& probe) {
@@ -2267,31 +2303,18 @@ void checkEveryKey(Player& player) {
                                      .arg(focus->isVisible() ? QString() : QStringLiteral("hidden "),
                                           QString::fromLatin1(focus->metaObject()->className()))
                                : QString());
-                    player.menus().expect(false);
-                    player.perform(press, Mode::Outside, at);
-                    if (player.stepCount() != stepsBefore || player.currentFrame() != f ||
-                        !player.boxes().calls().empty()) {
-                        faultIfAnythingHappened(player, at, stepsBefore, f);
-                        // A message box stays on the record: every later key would show it again.
-                        if (!player.boxes().calls().empty())
-                            return false;
+                    const Left left = playIgnoredHere(player, press, f, at, stepsBefore);
+                    if (left == Left::AMessage)
+                        return false;
+                    if (left == Left::TheFrame) {
                         fresh = true;
                         continue;
                     }
-                    if (player.menus().shown()) {
-                        player.fault(at, QStringLiteral("a menu opened"));
-                        fresh = true;
-                    }
+                    fresh = fresh || left == Left::AMenu;
                     const std::map<const QWidget*, QString> states = controlStates(window);
-                    for (const auto& [control, state] : states) {
-                        const auto was = statesBefore.find(control);
-                        if (control == focused || was == statesBefore.end() || was->second == state)
-                            continue;
-                        player.fault(at, QStringLiteral("a %1 changed from \"%2\" to \"%3\"")
-                                             .arg(QString::fromLatin1(control->metaObject()->className()),
-                                                  was->second, state));
+                    if (faultChangedControls(player, at, statesBefore, states,
+                                             [focused](const QWidget* w) { return w == focused; }))
                         fresh = true;
-                    }
                     // The focused control's own answer, the focus moved, or a panel opened: the next
                     // key starts from the frame as it was shown.
                     if (states != statesBefore || QApplication::focusWidget() != focusBefore ||
@@ -2432,30 +2455,17 @@ void checkEveryControl(Player& player) {
             const std::map<const QWidget*, QString> statesBefore = controlStates(window);
             const size_t stepsBefore = player.stepCount();
             const QString at = where + QStringLiteral(", ") + p.what;
-            player.menus().expect(false);
-            player.perform(p.set, Mode::Outside, at);
-            if (player.stepCount() != stepsBefore || player.currentFrame() != f ||
-                !player.boxes().calls().empty()) {
-                faultIfAnythingHappened(player, at, stepsBefore, f);
-                if (!player.boxes().calls().empty())
-                    return false;
+            const Left left = playIgnoredHere(player, p.set, f, at, stepsBefore);
+            if (left == Left::AMessage)
+                return false;
+            if (left == Left::TheFrame) {
                 fresh = true;
                 continue;
             }
-            if (player.menus().shown())
-                player.fault(at, QStringLiteral("a menu opened"));
-            const auto own = [&p](const QWidget* w) {
+            faultChangedControls(player, at, statesBefore, controlStates(window), [&p](const QWidget* w) {
                 return std::any_of(p.own.begin(), p.own.end(),
                                    [w](const QWidget* o) { return o && (o == w || o->isAncestorOf(w)); });
-            };
-            for (const auto& [control, state] : controlStates(window)) {
-                const auto was = statesBefore.find(control);
-                if (own(control) || was == statesBefore.end() || was->second == state)
-                    continue;
-                player.fault(at, QStringLiteral("a %1 changed from \"%2\" to \"%3\"")
-                                     .arg(QString::fromLatin1(control->metaObject()->className()),
-                                          was->second, state));
-            }
+            });
             // Set back, the control leaves the frame as it was for the next probe; otherwise it starts
             // afresh. The radio button chosen before may be a row's, which takes its step when chosen again.
             const QWidget* backTo = p.back ? window->childAt(p.back->at.centre()) : nullptr;
