@@ -39,6 +39,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -2189,21 +2190,53 @@ QString shownName(Shown how) {
 
 } // namespace
 
-void checkEveryKey(Player& player) {
+namespace {
+
+// What one probe of ignored input on a frame shown left behind.
+enum class Left { Nothing, AMenu, TheFrame, AMessage };
+
+// Plays `a` on frame `f` shown as input that must be ignored, with a fault for each thing it did: a step
+// recorded since `stepsBefore`, another frame shown, a message box or a menu opened.
+Left playIgnoredHere(Player& player, const Action& a, int f, const QString& at, size_t stepsBefore) {
+    player.menus().expect(false);
+    player.perform(a, Mode::Outside, at);
+    if (player.stepCount() != stepsBefore || player.currentFrame() != f || !player.boxes().calls().empty()) {
+        faultIfAnythingHappened(player, at, stepsBefore, f);
+        // A message box stays on the record: every later probe would show it again.
+        return player.boxes().calls().empty() ? Left::TheFrame : Left::AMessage;
+    }
+    if (!player.menus().shown())
+        return Left::Nothing;
+    player.fault(at, QStringLiteral("a menu opened"));
+    return Left::AMenu;
+}
+
+// A fault for each control whose state changed from `before` to `after`, but those `own` answers for.
+template <class Own>
+bool faultChangedControls(Player& player, const QString& at, const std::map<const QWidget*, QString>& before,
+                          const std::map<const QWidget*, QString>& after, Own&& own) {
+    bool changed = false;
+    for (const auto& [control, state] : after) {
+        const auto was = before.find(control);
+        if (own(control) || was == before.end() || was->second == state)
+            continue;
+        player.fault(at,
+                     QStringLiteral("a %1 changed from \"%2\" to \"%3\"")
+                         .arg(QString::fromLatin1(control->metaObject()->className()), was->second, state));
+        changed = true;
+    }
+    return changed;
+}
+
+// Each frame a player shows, in each way it shows it, once: `probe(frame, how, where)` shows it when it needs
+// to and probes it.
+template <class F> void forEveryShowing(Player& player, F&& probe) {
     const bool playable = !acceptedRows(player).empty();
     const std::set<int> byPlay = shownFrames(player);
     CFrameMgr* tm = player.load();
     if (!tm)
         return;
     const int last = playable ? player.lastFrame() : tm->m_nFrameCount;
-    const Qt::KeyboardModifiers modifierSets[] = {Qt::NoModifier,
-                                                  Qt::ShiftModifier,
-                                                  Qt::ControlModifier,
-                                                  Qt::AltModifier,
-                                                  Qt::ControlModifier | Qt::ShiftModifier,
-                                                  Qt::AltModifier | Qt::ShiftModifier};
-    const std::vector<Qt::Key> keys = everyKey();
-    std::map<int, Places> freshStates;
     for (int f = 1; f <= last; ++f) {
         std::vector<Shown> ways;
         // Without accepted input the players alone show the frames, as play does here.
@@ -2218,76 +2251,237 @@ void checkEveryKey(Player& player) {
                                       .arg(player.record()->m_nID)
                                       .arg(f)
                                       .arg(shownName(how));
-            bool fresh = true;
-            std::vector<QWidget*> openBefore;
-            std::map<const QWidget*, QString> statesBefore;
-            QPointer<QWidget> focusBefore;
-            size_t stepsBefore = 0;
-            for (const Qt::Key key : keys) {
-                for (const Qt::KeyboardModifiers modifiers : modifierSets) {
-                    for (const bool keypad : {false, true}) {
-                        if (keypad && !(key >= Qt::Key_0 && key <= Qt::Key_9))
-                            continue;
-                        const Action press =
-                            keyAction(key, modifiers | (keypad ? Qt::KeypadModifier : Qt::NoModifier));
-                        if (fresh) {
-                            if (!show(player, f, how))
-                                goto nextWay;
-                            fresh = false;
-                            openBefore = player.openOverFrame();
-                            statesBefore = controlStates(player.frameWindow(f));
-                            focusBefore = QApplication::focusWidget();
-                            stepsBefore = player.stepCount();
-                            if (how == Shown::Play && !freshStates.count(f))
-                                freshStates[f] = statesByPlace(player.frameWindow(f));
-                        }
-                        if (keyTakenHere(player, f, press, freshStates[f]))
-                            continue;
-                        CFrame* window = player.frameWindow(f);
-                        const QWidget* focused = focusedControl(window);
-                        const QWidget* focus = QApplication::focusWidget();
-                        const QString at =
-                            where + QStringLiteral(", ") + keyName(press.key, press.modifiers) +
-                            (focus ? QStringLiteral(" (focus on a %1%2)")
-                                         .arg(focus->isVisible() ? QString() : QStringLiteral("hidden "),
-                                              QString::fromLatin1(focus->metaObject()->className()))
-                                   : QString());
-                        player.menus().expect(false);
-                        player.perform(press, Mode::Outside, at);
-                        if (player.stepCount() != stepsBefore || player.currentFrame() != f ||
-                            !player.boxes().calls().empty()) {
-                            faultIfAnythingHappened(player, at, stepsBefore, f);
-                            // A message box stays on the record: every later key would show it again.
-                            if (!player.boxes().calls().empty())
-                                return;
-                            fresh = true;
-                            continue;
-                        }
-                        if (player.menus().shown()) {
-                            player.fault(at, QStringLiteral("a menu opened"));
-                            fresh = true;
-                        }
-                        const std::map<const QWidget*, QString> states = controlStates(window);
-                        for (const auto& [control, state] : states) {
-                            const auto was = statesBefore.find(control);
-                            if (control == focused || was == statesBefore.end() || was->second == state)
-                                continue;
-                            player.fault(at, QStringLiteral("a %1 changed from \"%2\" to \"%3\"")
-                                                 .arg(QString::fromLatin1(control->metaObject()->className()),
-                                                      was->second, state));
-                            fresh = true;
-                        }
-                        // The focused control's own answer, the focus moved, or a panel opened: the next
-                        // key starts from the frame as it was shown.
-                        if (states != statesBefore || QApplication::focusWidget() != focusBefore ||
-                            player.openOverFrame() != openBefore || QApplication::activePopupWidget())
-                            fresh = true;
-                    }
-                }
-            }
-        nextWay:;
+            if (!probe(f, how, where))
+                return;
         }
     }
+}
+
+} // namespace
+
+void checkEveryKey(Player& player) {
+    const Qt::KeyboardModifiers modifierSets[] = {Qt::NoModifier,
+                                                  Qt::ShiftModifier,
+                                                  Qt::ControlModifier,
+                                                  Qt::AltModifier,
+                                                  Qt::ControlModifier | Qt::ShiftModifier,
+                                                  Qt::AltModifier | Qt::ShiftModifier};
+    const std::vector<Qt::Key> keys = everyKey();
+    std::map<int, Places> freshStates;
+    forEveryShowing(player, [&](int f, Shown how, const QString& where) {
+        bool fresh = true;
+        std::vector<QWidget*> openBefore;
+        std::map<const QWidget*, QString> statesBefore;
+        QPointer<QWidget> focusBefore;
+        size_t stepsBefore = 0;
+        for (const Qt::Key key : keys) {
+            for (const Qt::KeyboardModifiers modifiers : modifierSets) {
+                for (const bool keypad : {false, true}) {
+                    if (keypad && !(key >= Qt::Key_0 && key <= Qt::Key_9))
+                        continue;
+                    const Action press =
+                        keyAction(key, modifiers | (keypad ? Qt::KeypadModifier : Qt::NoModifier));
+                    if (fresh) {
+                        if (!show(player, f, how))
+                            return true;
+                        fresh = false;
+                        openBefore = player.openOverFrame();
+                        statesBefore = controlStates(player.frameWindow(f));
+                        focusBefore = QApplication::focusWidget();
+                        stepsBefore = player.stepCount();
+                        if (how == Shown::Play && !freshStates.count(f))
+                            freshStates[f] = statesByPlace(player.frameWindow(f));
+                    }
+                    if (keyTakenHere(player, f, press, freshStates[f]))
+                        continue;
+                    CFrame* window = player.frameWindow(f);
+                    const QWidget* focused = focusedControl(window);
+                    const QWidget* focus = QApplication::focusWidget();
+                    const QString at =
+                        where + QStringLiteral(", ") + keyName(press.key, press.modifiers) +
+                        (focus ? QStringLiteral(" (focus on a %1%2)")
+                                     .arg(focus->isVisible() ? QString() : QStringLiteral("hidden "),
+                                          QString::fromLatin1(focus->metaObject()->className()))
+                               : QString());
+                    const Left left = playIgnoredHere(player, press, f, at, stepsBefore);
+                    if (left == Left::AMessage)
+                        return false;
+                    if (left == Left::TheFrame) {
+                        fresh = true;
+                        continue;
+                    }
+                    fresh = fresh || left == Left::AMenu;
+                    const std::map<const QWidget*, QString> states = controlStates(window);
+                    if (faultChangedControls(player, at, statesBefore, states,
+                                             [focused](const QWidget* w) { return w == focused; }))
+                        fresh = true;
+                    // The focused control's own answer, the focus moved, or a panel opened: the next
+                    // key starts from the frame as it was shown.
+                    if (states != statesBefore || QApplication::focusWidget() != focusBefore ||
+                        player.openOverFrame() != openBefore || QApplication::activePopupWidget())
+                        fresh = true;
+                }
+            }
+        }
+        return true;
+    });
+}
+
+namespace {
+
+// One other state of a control of the frame shown, and how to set it back.
+struct ControlProbe {
+    const QWidget* control = nullptr;
+    Action set;
+    std::optional<Action> back; // none for a radio button when none of the group was chosen
+    QString what;
+    // The controls whose state may change with it: itself, the radio buttons of its group, a spin's box.
+    std::set<const QWidget*> own;
+};
+
+// Every other state the controls of `window` offer, as the window shows them: each check box toggled, each
+// radio button chosen that is not, each other item of each combo box, each spin stepped up and down.
+std::vector<ControlProbe> otherStates(CFrame* window) {
+    std::vector<ControlProbe> probes;
+    if (!window)
+        return probes;
+    const auto centre = [window](const QWidget* w) {
+        return window->mapFromGlobal(w->mapToGlobal(w->rect().center()));
+    };
+    std::set<const QWidget*> radios;
+    const CButtonEx* chosen = nullptr;
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (const auto* b = dynamic_cast<const CButtonEx*>(w); b && b->isRadio()) {
+            radios.insert(w);
+            if (b->GetCheck() && b->isVisible() && b->isEnabled())
+                chosen = b;
+        }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        const QPoint at = centre(w);
+        if (const auto* b = dynamic_cast<const CButtonEx*>(w)) {
+            // A button another control covers at its middle cannot be clicked there.
+            if (window->childAt(at) != w)
+                continue;
+            ControlProbe p;
+            p.control = w;
+            p.set = surfaceAction(Verb::Check, at);
+            if (b->isRadio()) {
+                if (b->GetCheck())
+                    continue;
+                p.what = QStringLiteral("the radio button at %1 chosen").arg(point(at));
+                p.own = radios;
+                if (chosen)
+                    p.back = surfaceAction(Verb::Check, centre(chosen));
+            } else {
+                p.what = QStringLiteral("the check box at %1 toggled").arg(point(at));
+                p.own = {w};
+                p.back = p.set;
+            }
+            probes.push_back(p);
+        } else if (const auto* combo = dynamic_cast<const CComboBox_Ex*>(w)) {
+            const int current = combo->currentIndex();
+            for (int k = 0; k < combo->count(); ++k) {
+                if (k == current || combo->itemText(k).isEmpty())
+                    continue;
+                ControlProbe p;
+                p.control = w;
+                p.set = surfaceAction(Verb::Combo, at);
+                p.set.text = combo->itemText(k);
+                if (current >= 0) {
+                    p.back = p.set;
+                    p.back->text = combo->itemText(current);
+                }
+                p.what = QStringLiteral("\"%1\" chosen in the combo box at %2").arg(p.set.text, point(at));
+                p.own = {w};
+                probes.push_back(p);
+            }
+        } else if (const auto* spin = dynamic_cast<const CSpinButtonCtrlEx*>(w)) {
+            for (const bool up : {true, false}) {
+                ControlProbe p;
+                p.control = w;
+                p.set = spinAction(at, up);
+                p.back = spinAction(at, !up);
+                p.what = QStringLiteral("the spin at %1 stepped %2").arg(point(at), p.set.text);
+                p.own = {w, spin->GetBuddy()};
+                probes.push_back(p);
+            }
+        }
+    }
+    return probes;
+}
+
+// Some accepted row of `frame` acts on `control` or, for a spin, on its box: what else the control offers
+// there is the business of the probes of that row (its other items, its neighbouring numbers), and a frame
+// shown again may hold the row's answer already, which the control's own change then confirms.
+bool usedByARow(const Player& player, int frame, const QWidget* control) {
+    CFrame* window = player.frameWindow(frame);
+    std::vector<QRect> places{
+        QRect(window->mapFromGlobal(control->mapToGlobal(QPoint(0, 0))), control->size())};
+    if (const auto* spin = dynamic_cast<const CSpinButtonCtrlEx*>(control); spin && spin->GetBuddy())
+        places.emplace_back(window->mapFromGlobal(spin->GetBuddy()->mapToGlobal(QPoint(0, 0))),
+                            spin->GetBuddy()->size());
+    for (const Row& r : player.rows())
+        if (r.accepted() && r.frame == frame)
+            for (const Action& o : r.actions)
+                for (const QRect& place : places)
+                    if (place.contains(o.at.centre()))
+                        return true;
+    return false;
+}
+
+} // namespace
+
+void checkEveryControl(Player& player) {
+    forEveryShowing(player, [&](int f, Shown how, const QString& where) {
+        // The probes are found again on each showing: a frame shown afresh has controls of its own.
+        std::vector<ControlProbe> probes;
+        bool fresh = true;
+        for (size_t k = 0; fresh || k < probes.size(); ++k) {
+            if (fresh) {
+                if (!show(player, f, how))
+                    return true;
+                fresh = false;
+                probes = otherStates(player.frameWindow(f));
+                if (k >= probes.size())
+                    break;
+            }
+            const ControlProbe& p = probes[k];
+            CFrame* window = player.frameWindow(f);
+            if (usedByARow(player, f, p.control))
+                continue;
+            const std::vector<QWidget*> openBefore = player.openOverFrame();
+            const std::map<const QWidget*, QString> statesBefore = controlStates(window);
+            const size_t stepsBefore = player.stepCount();
+            const QString at = where + QStringLiteral(", ") + p.what;
+            const Left left = playIgnoredHere(player, p.set, f, at, stepsBefore);
+            if (left == Left::AMessage)
+                return false;
+            if (left == Left::TheFrame) {
+                fresh = true;
+                continue;
+            }
+            faultChangedControls(player, at, statesBefore, controlStates(window), [&p](const QWidget* w) {
+                return std::any_of(p.own.begin(), p.own.end(),
+                                   [w](const QWidget* o) { return o && (o == w || o->isAncestorOf(w)); });
+            });
+            // Set back, the control leaves the frame as it was for the next probe; otherwise it starts
+            // afresh. The radio button chosen before may be a row's, which takes its step when chosen again.
+            const QWidget* backTo = p.back ? window->childAt(p.back->at.centre()) : nullptr;
+            if (backTo && !usedByARow(player, f, backTo))
+                player.perform(*p.back, Mode::Outside, at + QStringLiteral(" and set back"));
+            if (player.stepCount() != stepsBefore || player.currentFrame() != f ||
+                !player.boxes().calls().empty()) {
+                faultIfAnythingHappened(player, at + QStringLiteral(" and set back"), stepsBefore, f);
+                if (!player.boxes().calls().empty())
+                    return false;
+            }
+            fresh = player.currentFrame() != f || controlStates(window) != statesBefore ||
+                    player.openOverFrame() != openBefore || QApplication::activePopupWidget();
+        }
+        return true;
+    });
 }
 
 } // namespace playtest

@@ -45,7 +45,7 @@ std::vector<std::string> faultsOf(int id, const char* table, Check check) {
 }
 
 // Some fault holds every one of `parts`.
-bool found(const std::vector<std::string>& faults, std::initializer_list<const char*> parts) {
+bool found(const std::vector<std::string>& faults, const std::vector<const char*>& parts) {
     for (const std::string& f : faults) {
         bool all = true;
         for (const char* p : parts)
@@ -901,74 +901,6 @@ template <BesideFault F> std::vector<std::string> besideFaults(const char* table
 
 } // namespace
 
-TEST(PlayDriver, FindsACellBesideTheTypedReferenceAcceptedToo) {
-    const char* table = "1033 1 1 type 58,111 \"E5\" ; key Enter -> 2\n";
-    {
-        StandIn<CNameBoxReference<false>> right(1033);
-        const std::vector<std::string> faults = faultsOf(1033, table, &checkOtherItems);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CNameBoxReference<true>> wrong(1033);
-    const std::vector<std::string> faults = faultsOf(1033, table, &checkOtherItems);
-    EXPECT_TRUE(found(faults, {"line 1", "\"F5\" typed instead", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"\"D5\""})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAnotherItemOfTheMenuHookedToo) {
-    const char* table = "1140 1 1 menu 09#3 -> 2\n";
-    {
-        StandIn<CMenuNeighbour<false>> right(1140);
-        const std::vector<std::string> faults = faultsOf(1140, table, &checkOtherItems);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CMenuNeighbour<true>> wrong(1140);
-    const std::vector<std::string> faults = faultsOf(1140, table, &checkOtherItems);
-    EXPECT_TRUE(found(faults, {"line 1", "09#1 instead", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"09#2 instead"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAnotherButtonOfTheToolbarStripHookedToo) {
-    const char* table = "1172 1 1 tb general#14 -> 2\n";
-    {
-        StandIn<CStripNeighbour<false>> right(1172);
-        const std::vector<std::string> faults = faultsOf(1172, table, &checkOtherItems);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CStripNeighbour<true>> wrong(1172);
-    const std::vector<std::string> faults = faultsOf(1172, table, &checkOtherItems);
-    EXPECT_TRUE(found(faults, {"line 1", "general#13 instead", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"general#12 instead"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAClickAfterTypingTakenOnAnotherFrame) {
-    // On frame 3 the cell of frame 2 is not there to type into; the click still finds its text.
-    const char* table = "1041 1 1 click 107..181,163..183 -> 2\n"
-                        "1041 2 2 type 143,171 \"Orvane\" ; click 2..583,125..509 -> 3\n";
-    {
-        StandIn<CTextThenClick<true>> right(1041);
-        const std::vector<std::string> faults = faultsOf(1041, table, &checkMouseOnOtherFrames);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CTextThenClick<false>> wrong(1041);
-    const std::vector<std::string> faults = faultsOf(1041, table, &checkMouseOnOtherFrames);
-    EXPECT_TRUE(found(faults, {"line 2", "on frame 3 after", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"on frame 1", "a step was recorded"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsADoubleClickTakenOnAnotherFrame) {
-    const char* table = "1029 1 1 click 220..280,80..103 -> 2\n"
-                        "1029 2 1 dbl 164..317,160..174 -> 3\n";
-    {
-        StandIn<CDoubleClick<true>> right(1029);
-        const std::vector<std::string> faults = faultsOf(1029, table, &checkMouseOnOtherFrames);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CDoubleClick<false>> wrong(1029);
-    const std::vector<std::string> faults = faultsOf(1029, table, &checkMouseOnOtherFrames);
-    EXPECT_TRUE(found(faults, {"line 2", "on frame 1", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"line 1"})) << listed(faults);
-}
-
 TEST(PlayDriver, FindsASimulatedPopupShownAtAFixedPointOrOnTheRelease) {
     // The tab lies near the frame's foot: the popup opens above the pointer.
     const char* table = "1130 1 1 rclick 122..188,501..520 ; pop sheet#4 -> 2\n"
@@ -993,21 +925,6 @@ TEST(PlayDriver, FindsASimulatedPopupShownAtAFixedPointOrOnTheRelease) {
         << listed(faults);
 }
 
-TEST(PlayDriver, FindsABlinkListOtherThanTheTables) {
-    const char* table = "1094 1 1 menu 05#2 -> 2\n"
-                        "1094 1 blink menu 05#2, title 5\n"
-                        "1094 2 blink none\n";
-    {
-        StandIn<CBlinkingItem<false>> right(1094);
-        const std::vector<std::string> faults = faultsOf(1094, table, &checkBlinkLists);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CBlinkingItem<true>> wrong(1094);
-    const std::vector<std::string> faults = faultsOf(1094, table, &checkBlinkLists);
-    EXPECT_TRUE(found(faults, {"line 2", "the frame blinks menu 05#3, title 5"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"line 3"})) << listed(faults);
-}
-
 TEST(PlayDriver, GivesAScrollBarsTopAndBottomCommandsByItsMenu) {
     const char* table = "1004 1 1 scroll 408,150 bottom -> 2\n"
                         "1004 1 - scroll 408,150 top\n";
@@ -1023,18 +940,6 @@ TEST(PlayDriver, GivesAScrollBarsTopAndBottomCommandsByItsMenu) {
     }
     const std::vector<std::string> faults = faultsOf(1004, table, &checkIgnoredInputs);
     EXPECT_TRUE(faults.empty()) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAMenuClosedByAClickThatMustLeaveItOpen) {
-    const char* table = "1009 1 - menu 03 ; click 300,500 ; open\n";
-    {
-        StandIn<CMenuLeftOpen<false>> right(1009);
-        const std::vector<std::string> faults = faultsOf(1009, table, &checkIgnoredInputs);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CMenuLeftOpen<true>> wrong(1009);
-    const std::vector<std::string> faults = faultsOf(1009, table, &checkIgnoredInputs);
-    EXPECT_TRUE(found(faults, {"line 1", "every panel the row opened was closed"})) << listed(faults);
 }
 
 TEST(PlayDriver, ClicksAnImageButtonOnAPointOfItAndAnswersTheMenuItsClickOpens) {
@@ -1251,35 +1156,6 @@ TEST(PlayDriver, PlaysAQuestionWithoutInputOnTheFramesThePlayersShow) {
     EXPECT_TRUE(found(faults, {"the course has no frame 6"})) << listed(faults);
 }
 
-TEST(PlayDriver, FindsAClickTakenByEitherMouseButton) {
-    const char* table = "1011 1 1 click 49..64,506..521 -> 2\n";
-    {
-        StandIn<CEitherButton<false>> right(1011);
-        const std::vector<std::string> faults = faultsOf(1011, table, &checkOtherButton);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CEitherButton<true>> wrong(1011);
-    const std::vector<std::string> faults = faultsOf(1011, table, &checkOtherButton);
-    EXPECT_TRUE(found(faults, {"line 1", "(the right button)", "a step was recorded"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAPopupOpenedByIgnoredInput) {
-    // A right click on the tab opens its popup, which the row goes on to use or a click closes; a left click
-    // there must open nothing.
-    const char* table = "1130 1 1 rclick 122..188,501..520 ; pop sheet#4 -> 2\n"
-                        "1130 1 - rclick 155,511\n"
-                        "1130 1 - click 155,511\n";
-    {
-        StandIn<CSheetPopup<PopupFault::None>> right(1130);
-        const std::vector<std::string> faults = faultsOf(1130, table, &checkIgnoredInputs);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CSheetPopup<PopupFault::LeftButtonToo>> wrong(1130);
-    const std::vector<std::string> faults = faultsOf(1130, table, &checkIgnoredInputs);
-    EXPECT_TRUE(found(faults, {"line 3", "action 1 left a panel at (155,", "open"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"line 2"})) << listed(faults);
-}
-
 TEST(PlayDriver, FindsAWrongFormulaDerivedFromTheAcceptedOneAcceptedToo) {
     const char* table = "1157 1 1 type 517,171 \"=AVERAGE(C2:F2)\" ; key Enter -> 2\n";
     {
@@ -1298,89 +1174,6 @@ TEST(PlayDriver, FindsAWrongFormulaDerivedFromTheAcceptedOneAcceptedToo) {
                  "1157 1 1 type 517,171 \"=average($c$2:$f$2)\" ; key Enter -> 2\n",
                  &checkWrongAnswers);
     EXPECT_FALSE(found(accepted, {"$C$2:$F$2"})) << listed(accepted);
-}
-
-TEST(PlayDriver, FindsANumberBesideTheAnswerOrAtTheEndOfTheSpinsRangeAcceptedToo) {
-    const char* table = "1044 1 1 type 215,190 \"80\" ; key Enter -> 2\n"
-                        "1044 1 2 spin 308,111 up ; key Enter -> 2\n";
-    {
-        StandIn<CNumbers<NumberFault::None>> right(1044);
-        const std::vector<std::string> faults = faultsOf(1044, table, &checkWrongAnswers);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    {
-        StandIn<CNumbers<NumberFault::FromTheAnswerUp>> wrong(1044);
-        const std::vector<std::string> faults = faultsOf(1044, table, &checkWrongAnswers);
-        EXPECT_TRUE(found(faults, {"line 1", "\"81\" typed instead", "a step was recorded"}))
-            << listed(faults);
-        EXPECT_FALSE(found(faults, {"\"79\""})) << listed(faults);
-    }
-    StandIn<CNumbers<NumberFault::SpinTop>> wrong(1044);
-    const std::vector<std::string> faults = faultsOf(1044, table, &checkWrongAnswers);
-    EXPECT_TRUE(found(faults, {"line 2", "spun to 10", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"spun to 0"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAnotherPaletteOfTheStripHookedToo) {
-    const char* table = "1005 1 1 tb format_16#4 -> 2\n";
-    {
-        StandIn<CPalette<false>> right(1005);
-        const std::vector<std::string> faults = faultsOf(1005, table, &checkOtherItems);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CPalette<true>> wrong(1005);
-    const std::vector<std::string> faults = faultsOf(1005, table, &checkOtherItems);
-    EXPECT_TRUE(found(faults, {"line 1", "format_17#4 instead", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"format_17#5 instead"})) << listed(faults);
-}
-
-TEST(PlayDriver, PlaysTheIgnoredRowsOfAFrameAfterEachKindOfInputThatLeadsIntoIt) {
-    const char* table = "1057 1 1 key F5 -> 2\n"
-                        "1057 1 2 click 500..600,100..200 -> 2\n"
-                        "1057 1 2 click 550,150 -> 2\n"
-                        "1057 2 1 key F6 -> 3\n"
-                        "1057 2 - click 300,300\n";
-    {
-        StandIn<CRoutes<false>> right(1057);
-        const std::vector<std::string> faults = faultsOf(1057, table, &checkIgnoredInputs);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CRoutes<true>> wrong(1057);
-    const std::vector<std::string> faults = faultsOf(1057, table, &checkIgnoredInputs);
-    EXPECT_TRUE(found(faults, {"line 5", "a step was recorded"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAnotherItemOfTheComboBoxChosenInstead) {
-    const char* table = "1004 1 1 combo 150,110 \"c\" -> 2\n";
-    {
-        StandIn<CComboChoice<false>> right(1004);
-        const std::vector<std::string> faults = faultsOf(1004, table, &checkChoiceNeighbours);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CComboChoice<true>> wrong(1004);
-    const std::vector<std::string> faults = faultsOf(1004, table, &checkChoiceNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "\"b\" chosen instead", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"\"a\" chosen instead"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAKeyTakenWithAnotherModifierOrTheKeyBesideIt) {
-    const char* table = "1009 1 3 key F1 +ctrl -> 2\n";
-    {
-        StandIn<CKeyNeighbour<KeyFault::None>> right(1009);
-        const std::vector<std::string> faults = faultsOf(1009, table, &checkKeyNeighbours);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    {
-        StandIn<CKeyNeighbour<KeyFault::AltForCtrl>> wrong(1009);
-        const std::vector<std::string> faults = faultsOf(1009, table, &checkKeyNeighbours);
-        EXPECT_TRUE(found(faults, {"line 1", "(Alt+F1 for Ctrl+F1)", "a step was recorded"}))
-            << listed(faults);
-        EXPECT_FALSE(found(faults, {"Shift+F1 for"})) << listed(faults);
-    }
-    StandIn<CKeyNeighbour<KeyFault::NeighbourKey>> wrong(1009);
-    const std::vector<std::string> faults = faultsOf(1009, table, &checkKeyNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "(Ctrl+F2 for Ctrl+F1)", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"F3"})) << listed(faults);
 }
 
 namespace {
@@ -1478,49 +1271,10 @@ TEST(PlayDriver, PlaysARightPressAndAPointerThatOnlyMovesAndTellsTheEventThatToo
     EXPECT_EQ(rows[3].actions[0].verb, Verb::Move);
 }
 
-TEST(PlayDriver, FindsADragTakenBackwards) {
-    const char* table = "1011 1 1 range 100,100 300,200 -> 2\n";
-    {
-        StandIn<CDragDirection<false>> right(1011);
-        const std::vector<std::string> faults = faultsOf(1011, table, &checkPointerNeighbours);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CDragDirection<true>> wrong(1011);
-    const std::vector<std::string> faults = faultsOf(1011, table, &checkPointerNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "(played backwards)", "a step was recorded"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAnotherSheetTabTakenToo) {
-    const char* table = "1130 1 1 click 124..189,503..520 -> 2\n";
-    {
-        StandIn<CSheetTab<false>> right(1130);
-        const std::vector<std::string> faults = faultsOf(1130, table, &checkPointerNeighbours);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CSheetTab<true>> wrong(1130);
-    const std::vector<std::string> faults = faultsOf(1130, table, &checkPointerNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "(230,511) beside it", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"(82,511)"})) << listed(faults);
-}
-
 TEST(PlayDriver, FindsASpinsBoxReadAsTheNumberItStartsWith) {
     const std::vector<std::string> faults = dialogFaults<DialogFault::LooseNumber>(&checkWrongAnswers);
     EXPECT_TRUE(found(faults, {"line 1", "(\"5abc\" typed into its box)", "a step was recorded"}))
         << listed(faults);
-}
-
-TEST(PlayDriver, FindsAnotherRadioButtonOfTheGroupChosenInstead) {
-    const char* table = "1099 1 1 check 338,310 ; button 321,330 -> 2\n";
-    {
-        StandIn<CRadioChoice<false>> right(1099);
-        const std::vector<std::string> faults = faultsOf(1099, table, &checkChoiceNeighbours);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CRadioChoice<true>> wrong(1099);
-    const std::vector<std::string> faults = faultsOf(1099, table, &checkChoiceNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "(the radio button at (338,289) instead)", "a step was recorded"}))
-        << listed(faults);
-    EXPECT_FALSE(found(faults, {"(338,270)"})) << listed(faults);
 }
 
 TEST(PlayDriver, FindsAClickJustBesideACheckBoxOrEditBoxTakenAsItsStep) {
@@ -1562,6 +1316,8 @@ enum class Slip {
     ClickConfirms,     // a click on the frame confirms the typed formula as Enter does
     ShiftTabTwoAway,   // Shift and a click on the tab two along takes the step too
     EnterOnOpenMenu,   // Enter while the menu is open takes the step of its item 06#2
+    UnlistedCheckBox,  // ticking a check box no row names takes a step
+    UnlistedSpin,      // the spin stepped clears the check box beside it
 };
 
 constexpr tmkit::Rect kSecondTab{124, 189, 503, 520};
@@ -1578,6 +1334,12 @@ public:
         s_presses = 0;
         if (frame && n == 1 && S == Slip::EnterOnOpenMenu)
             m_pMenu = tmkit::menuStep(frame, &GetMainMenu, 6, 2, &OnMainMenuClick1);
+        if (frame && n == 1 && (S == Slip::UnlistedCheckBox || S == Slip::UnlistedSpin))
+            m_pBox = tmkit::checkBox(frame, rectLTRB(300, 300, 420, 316), 1, &OnBoxClick);
+        if (frame && n == 1 && S == Slip::UnlistedSpin) {
+            m_pSecond = tmkit::edit(frame, rectLTRB(480, 200, 520, 215), QStringLiteral("5"));
+            tmkit::spinButton(frame, rectLTRB(520, 200, 536, 215), m_pSecond, 0, 9, 5, &OnSpin);
+        }
         if (frame && n == 1 && kTyped) {
             m_pCell = tmkit::edit(frame, rectLTRB(480, 164, 560, 179), QString());
             m_pSecond = tmkit::edit(frame, rectLTRB(480, 200, 560, 215), QString());
@@ -1610,7 +1372,9 @@ public:
             OnMainMenuClick1();
         else if (S == Slip::OtherArrow && (vk == VK_UP || (Faulty && vk == VK_DOWN)))
             tmkit::next(1);
-        else if ((S == Slip::AltLetter || S == Slip::KeyOnSkippedFrame) && vk == VK_F5)
+        else if ((S == Slip::AltLetter || S == Slip::KeyOnSkippedFrame || S == Slip::UnlistedCheckBox ||
+                  S == Slip::UnlistedSpin) &&
+                 vk == VK_F5)
             tmkit::goTo(1, 3);
         else if (Faulty && S == Slip::AltLetter && vk == 'E' && tmkit::altDown())
             tmkit::goTo(1, 3);
@@ -1633,12 +1397,23 @@ public:
             tmkit::next(1);
         return 0;
     }
+    static int OnBoxClick() {
+        if (Faulty && S == Slip::UnlistedCheckBox && tmkit::onFrame(1))
+            tmkit::next(1);
+        return 0;
+    }
+    static int OnSpin() {
+        if (CButtonEx* box = tmkit::member(&CSlip::m_pBox); Faulty && box)
+            box->SetCheck(0);
+        return 0;
+    }
     static int OnMainMenuClick1() { return tmkit::itemStep(GetMainMenu(), 1); }
     static CMenu_PlixMain* GetMainMenu() { return tmkit::member(&CSlip::m_pMenu); }
     static inline int s_presses = 0;
     CMenu_PlixMain* m_pMenu = nullptr;
     CEditEx* m_pCell = nullptr;
     CEditEx* m_pSecond = nullptr;
+    CButtonEx* m_pBox = nullptr;
 };
 
 template <class T> CFrameMgr* make() {
@@ -1731,6 +1506,18 @@ TEST(PlayDriver, FindsWhatAFrameOffersBeyondItsRowsTakenToo) {
          "1157 1 1 menu 06#2 -> 2\n",
          &checkKeysAfterChoices,
          {"(Return on the open menu)", "a step was recorded"}},
+        {"an unlisted check box ticked",
+         &make<CSlip<Slip::UnlistedCheckBox, false>>,
+         &make<CSlip<Slip::UnlistedCheckBox, true>>,
+         "1157 1 1 key F5 -> 3\n",
+         &checkEveryControl,
+         {"frame 1 (reached by play), the check box at (", ") toggled", "a step was recorded"}},
+        {"a spin that changes another control",
+         &make<CSlip<Slip::UnlistedSpin, false>>,
+         &make<CSlip<Slip::UnlistedSpin, true>>,
+         "1157 1 1 key F5 -> 3\n",
+         &checkEveryControl,
+         {"frame 1 (reached by play), the spin at", "changed from \"1\" to \"0\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -1744,3 +1531,208 @@ TEST(PlayDriver, FindsWhatAFrameOffersBeyondItsRowsTakenToo) {
         EXPECT_TRUE(found(faults, c.fault)) << listed(faults);
     }
 }
+
+namespace {
+
+// A wrong question the driver must find, beside its right version, which it must pass.
+struct WrongQuestion {
+    const char* name; // the fault the driver finds
+    int id;
+    const char* table;
+    Check check;
+    TMClassFn right; // nullptr: the row before plays the same right version
+    TMClassFn wrong;
+    std::vector<const char*> fault; // the parts of one fault found
+    std::vector<const char*>
+        absent; // parts no one fault may hold together: what the wrong question does right
+};
+
+const char* const kTypedAndClicked = "1041 1 1 click 107..181,163..183 -> 2\n"
+                                     "1041 2 2 type 143,171 \"Orvane\" ; click 2..583,125..509 -> 3\n";
+const char* const kSheetPopup = "1130 1 1 rclick 122..188,501..520 ; pop sheet#4 -> 2\n"
+                                "1130 1 - rclick 155,511\n"
+                                "1130 1 - click 155,511\n";
+const char* const kNumbers = "1044 1 1 type 215,190 \"80\" ; key Enter -> 2\n"
+                             "1044 1 2 spin 308,111 up ; key Enter -> 2\n";
+
+const WrongQuestion kWrongQuestions[] = {
+    // On frame 3 the cell of frame 2 is not there to type into; the click still finds its text.
+    {"AClickAfterTypingTakenOnAnotherFrame",
+     1041,
+     kTypedAndClicked,
+     &checkMouseOnOtherFrames,
+     &make<CTextThenClick<true>>,
+     &make<CTextThenClick<false>>,
+     {"line 2", "on frame 3 after", "a step was recorded"},
+     {"on frame 1", "a step was recorded"}},
+    {"ADoubleClickTakenOnAnotherFrame",
+     1029,
+     "1029 1 1 click 220..280,80..103 -> 2\n1029 2 1 dbl 164..317,160..174 -> 3\n",
+     &checkMouseOnOtherFrames,
+     &make<CDoubleClick<true>>,
+     &make<CDoubleClick<false>>,
+     {"line 2", "on frame 1", "a step was recorded"},
+     {"line 1"}},
+    {"ACellBesideTheTypedReferenceAcceptedToo",
+     1033,
+     "1033 1 1 type 58,111 \"E5\" ; key Enter -> 2\n",
+     &checkOtherItems,
+     &make<CNameBoxReference<false>>,
+     &make<CNameBoxReference<true>>,
+     {"line 1", "\"F5\" typed instead", "a step was recorded"},
+     {"\"D5\""}},
+    {"AnotherItemOfTheMenuHookedToo",
+     1140,
+     "1140 1 1 menu 09#3 -> 2\n",
+     &checkOtherItems,
+     &make<CMenuNeighbour<false>>,
+     &make<CMenuNeighbour<true>>,
+     {"line 1", "09#1 instead", "a step was recorded"},
+     {"09#2 instead"}},
+    {"AnotherButtonOfTheToolbarStripHookedToo",
+     1172,
+     "1172 1 1 tb general#14 -> 2\n",
+     &checkOtherItems,
+     &make<CStripNeighbour<false>>,
+     &make<CStripNeighbour<true>>,
+     {"line 1", "general#13 instead", "a step was recorded"},
+     {"general#12 instead"}},
+    {"AnotherPaletteOfTheStripHookedToo",
+     1005,
+     "1005 1 1 tb format_16#4 -> 2\n",
+     &checkOtherItems,
+     &make<CPalette<false>>,
+     &make<CPalette<true>>,
+     {"line 1", "format_17#4 instead", "a step was recorded"},
+     {"format_17#5 instead"}},
+    {"ABlinkListOtherThanTheTables",
+     1094,
+     "1094 1 1 menu 05#2 -> 2\n1094 1 blink menu 05#2, title 5\n1094 2 blink none\n",
+     &checkBlinkLists,
+     &make<CBlinkingItem<false>>,
+     &make<CBlinkingItem<true>>,
+     {"line 2", "the frame blinks menu 05#3, title 5"},
+     {"line 3"}},
+    {"AMenuClosedByAClickThatMustLeaveItOpen",
+     1009,
+     "1009 1 - menu 03 ; click 300,500 ; open\n",
+     &checkIgnoredInputs,
+     &make<CMenuLeftOpen<false>>,
+     &make<CMenuLeftOpen<true>>,
+     {"line 1", "every panel the row opened was closed"},
+     {}},
+    // A right click on the tab opens its popup, which the row goes on to use or a click closes; a left click
+    // there must open nothing.
+    {"APopupOpenedByIgnoredInput",
+     1130,
+     kSheetPopup,
+     &checkIgnoredInputs,
+     &make<CSheetPopup<PopupFault::None>>,
+     &make<CSheetPopup<PopupFault::LeftButtonToo>>,
+     {"line 3", "action 1 left a panel at (155,", "open"},
+     {"line 2"}},
+    {"AnIgnoredRowOfAFrameAfterEachKindOfInputThatLeadsIntoIt",
+     1057,
+     "1057 1 1 key F5 -> 2\n1057 1 2 click 500..600,100..200 -> 2\n1057 1 2 click 550,150 -> 2\n"
+     "1057 2 1 key F6 -> 3\n1057 2 - click 300,300\n",
+     &checkIgnoredInputs,
+     &make<CRoutes<false>>,
+     &make<CRoutes<true>>,
+     {"line 5", "a step was recorded"},
+     {}},
+    {"AClickTakenByEitherMouseButton",
+     1011,
+     "1011 1 1 click 49..64,506..521 -> 2\n",
+     &checkOtherButton,
+     &make<CEitherButton<false>>,
+     &make<CEitherButton<true>>,
+     {"line 1", "(the right button)", "a step was recorded"},
+     {}},
+    {"AnotherItemOfTheComboBoxChosenInstead",
+     1004,
+     "1004 1 1 combo 150,110 \"c\" -> 2\n",
+     &checkChoiceNeighbours,
+     &make<CComboChoice<false>>,
+     &make<CComboChoice<true>>,
+     {"line 1", "\"b\" chosen instead", "a step was recorded"},
+     {"\"a\" chosen instead"}},
+    {"AnotherRadioButtonOfTheGroupChosenInstead",
+     1099,
+     "1099 1 1 check 338,310 ; button 321,330 -> 2\n",
+     &checkChoiceNeighbours,
+     &make<CRadioChoice<false>>,
+     &make<CRadioChoice<true>>,
+     {"line 1", "(the radio button at (338,289) instead)", "a step was recorded"},
+     {"(338,270)"}},
+    {"AKeyTakenWithAnotherModifier",
+     1009,
+     "1009 1 3 key F1 +ctrl -> 2\n",
+     &checkKeyNeighbours,
+     &make<CKeyNeighbour<KeyFault::None>>,
+     &make<CKeyNeighbour<KeyFault::AltForCtrl>>,
+     {"line 1", "(Alt+F1 for Ctrl+F1)", "a step was recorded"},
+     {"Shift+F1 for"}},
+    {"AKeyBesideTheAcceptedOneTakenToo",
+     1009,
+     "1009 1 3 key F1 +ctrl -> 2\n",
+     &checkKeyNeighbours,
+     nullptr,
+     &make<CKeyNeighbour<KeyFault::NeighbourKey>>,
+     {"line 1", "(Ctrl+F2 for Ctrl+F1)", "a step was recorded"},
+     {"F3"}},
+    {"ADragTakenBackwards",
+     1011,
+     "1011 1 1 range 100,100 300,200 -> 2\n",
+     &checkPointerNeighbours,
+     &make<CDragDirection<false>>,
+     &make<CDragDirection<true>>,
+     {"line 1", "(played backwards)", "a step was recorded"},
+     {}},
+    {"AnotherSheetTabTakenToo",
+     1130,
+     "1130 1 1 click 124..189,503..520 -> 2\n",
+     &checkPointerNeighbours,
+     &make<CSheetTab<false>>,
+     &make<CSheetTab<true>>,
+     {"line 1", "(230,511) beside it", "a step was recorded"},
+     {"(82,511)"}},
+    {"ANumberBesideTheAnswerAcceptedToo",
+     1044,
+     kNumbers,
+     &checkWrongAnswers,
+     &make<CNumbers<NumberFault::None>>,
+     &make<CNumbers<NumberFault::FromTheAnswerUp>>,
+     {"line 1", "\"81\" typed instead", "a step was recorded"},
+     {"\"79\""}},
+    {"ANumberAtTheEndOfTheSpinsRangeAcceptedToo",
+     1044,
+     kNumbers,
+     &checkWrongAnswers,
+     nullptr,
+     &make<CNumbers<NumberFault::SpinTop>>,
+     {"line 2", "spun to 10", "a step was recorded"},
+     {"spun to 0"}},
+};
+
+class PlayDriverFinds : public ::testing::TestWithParam<WrongQuestion> {};
+
+TEST_P(PlayDriverFinds, TheWrongQuestionAndPassesItsRightVersion) {
+    const WrongQuestion& q = GetParam();
+    if (q.right) {
+        StandInFn right(q.id, q.right);
+        const std::vector<std::string> faults = faultsOf(q.id, q.table, q.check);
+        EXPECT_TRUE(faults.empty()) << listed(faults);
+    }
+    StandInFn wrong(q.id, q.wrong);
+    const std::vector<std::string> faults = faultsOf(q.id, q.table, q.check);
+    EXPECT_TRUE(found(faults, q.fault)) << listed(faults);
+    if (!q.absent.empty())
+        EXPECT_FALSE(found(faults, q.absent)) << listed(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlayDriverFinds, ::testing::ValuesIn(kWrongQuestions),
+                         [](const ::testing::TestParamInfo<WrongQuestion>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

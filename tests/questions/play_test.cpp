@@ -118,6 +118,12 @@ TEST_P(QuestionNeighbours, EveryKeyNoRowTakesRecordsNothingOnEveryFrameAPlayerSh
     report(player);
 }
 
+TEST_P(QuestionNeighbours, EveryOtherStateOfAControlNoRowSetsRecordsNothingOnEveryFrameAPlayerShows) {
+    Player player(GetParam());
+    checkEveryControl(player);
+    report(player);
+}
+
 TEST_P(QuestionNeighbours, ATypedTextInTheOtherCaseRecordsNothingUnlessARowTypesItSo) {
     Player player(GetParam());
     checkTypedCase(player);

@@ -256,6 +256,10 @@ void checkTypedCase(Player& player);
 // keyboard alone and with Shift, Ctrl, Alt and their pairs, that no accepted row of the frame takes there,
 // records nothing, stays on the frame, opens no menu and changes no control but the focused one.
 void checkEveryKey(Player& player);
+// On every frame a player shows, every other state of each control the frame shows (a check box toggled, a
+// radio button chosen, another item of a combo box, a spin stepped either way) that no accepted row of the
+// frame sets records nothing, stays on the frame, opens no menu and changes no other control.
+void checkEveryControl(Player& player);
 // Each blink row names exactly the image buttons that blink on its frame.
 void checkBlinkLists(Player& player);
 
