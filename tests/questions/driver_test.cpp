@@ -1726,8 +1726,9 @@ TEST_P(PlayDriverFinds, TheWrongQuestionAndPassesItsRightVersion) {
     StandInFn wrong(q.id, q.wrong);
     const std::vector<std::string> faults = faultsOf(q.id, q.table, q.check);
     EXPECT_TRUE(found(faults, q.fault)) << listed(faults);
-    if (!q.absent.empty())
+    if (!q.absent.empty()) {
         EXPECT_FALSE(found(faults, q.absent)) << listed(faults);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayDriverFinds, ::testing::ValuesIn(kWrongQuestions),
