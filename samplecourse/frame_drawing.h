@@ -80,7 +80,8 @@ inline const QString kNoWorkbook = QStringLiteral("-");
 void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
                          const QString& book, QPoint tabsAt = QPoint(69, 502));
 // A toolbar strip of the program (`text` "general", or with buttons moved: "general;9=201,40") in `r`, as the
-// simulated toolbar shows it, on a frame that does not build the toolbar but stands in the same window.
+// simulated toolbar shows it, on a frame that does not build the toolbar but stands in the same window;
+// "drawing" is the drawing toolbar, which no frame builds.
 void drawToolbarStrip(Sketch& p, const QRect& r, const QString& text);
 // The desktop: its background, the program's icon where the questions select it, and the task bar
 // with the start button.

@@ -126,6 +126,76 @@ QString areaCaption(const QRect& area, const FrameInputs& in, const SampleFrame&
     return names.size() == 1 && names[0].size() <= 8 ? names[0] : QString();
 }
 
+// The drawing toolbar, which no question builds: its buttons drawn as the toolbar pictures draw theirs.
+struct DrawingButton {
+    const char* caption;
+    const char* face;
+    int width;
+    bool opensPanel;
+    bool separated; // a separator stands before it
+};
+const DrawingButton kDrawingButtons[] = {{"绘图(R)", "绘图", 46, true, false},
+                                         {"选择对象", "选", 23, false, true},
+                                         {"自选图形(U)", "自选图形", 49, true, false},
+                                         {"直线", "直", 23, false, true},
+                                         {"箭头", "箭", 23, false, false},
+                                         {"矩形", "矩", 23, false, false},
+                                         {"椭圆", "椭", 23, false, false},
+                                         {"文本框", "文", 23, false, false},
+                                         {"插入艺术字", "艺", 23, false, false},
+                                         {"插入图片", "图", 23, false, false},
+                                         {"填充颜色", "填", 35, true, true},
+                                         {"线条颜色", "线", 35, true, false},
+                                         {"字体颜色", "A", 35, true, false},
+                                         {"线型", "型", 23, false, true},
+                                         {"虚线线型", "虚", 23, false, false},
+                                         {"箭头样式", "样", 23, false, false}};
+
+// A strip's ground and its buttons as the strip shows them at rest, each with whether a separator stands
+// before it: the toolbar pictures of a stem the questions build ("general", "format", "chart"), or the
+// drawing toolbar's ("drawing").
+struct StripPictures {
+    QImage ground;
+    std::vector<std::pair<QImage, bool>> buttons;
+};
+
+StripPictures stripPictures(const QString& stem, QSize size) {
+    StripPictures strip;
+    if (stem == QLatin1String("drawing")) {
+        SimuiPicture ground;
+        ground.size = size;
+        strip.ground = drawSimuiPicture(ground);
+        for (const DrawingButton& b : kDrawingButtons) {
+            SimuiPicture button;
+            button.kind = SimuiPicture::Kind::ToolButton;
+            button.size = QSize(b.width, 21);
+            button.caption = QString::fromUtf8(b.caption);
+            button.face = QString::fromUtf8(b.face);
+            button.opensPanel = b.opensPanel;
+            strip.buttons.emplace_back(drawSimuiPicture(button), b.separated);
+        }
+        return strip;
+    }
+    const auto picture = [&](const QString& entry) {
+        for (const SimuiPicture& pic : simuiPictures())
+            if (pic.pack == QLatin1String("gjl_plix") && pic.entry == entry)
+                return drawSimuiPicture(pic);
+        return QImage();
+    };
+    strip.ground = picture(QStringLiteral("bk_%1.jpg").arg(stem));
+    // The layout the toolbar builds: a separator before some buttons.
+    const std::set<int> separated =
+        stem == QLatin1String("general") ? std::set<int>{5, 7, 11, 13, 17} : std::set<int>{};
+    for (int k = 1;; ++k) {
+        const QImage button =
+            picture(QStringLiteral("btn_%1_%2_out.jpg").arg(stem).arg(k, 2, 10, QLatin1Char('0')));
+        if (button.isNull())
+            break;
+        strip.buttons.emplace_back(button, separated.count(k) > 0);
+    }
+    return strip;
+}
+
 } // namespace
 
 void setColumnWidths(const QString& text) {
@@ -342,23 +412,14 @@ void drawToolbarStrip(Sketch& p, const QRect& r, const QString& text) {
         moved[parts[k].section(QLatin1Char('='), 0, 0).toInt()] = {
             place.section(QLatin1Char(','), 0, 0).toInt(), place.section(QLatin1Char(','), 1).toInt()};
     }
-    const auto picture = [&](const QString& entry) {
-        for (const SimuiPicture& pic : simuiPictures())
-            if (pic.pack == QLatin1String("gjl_plix") && pic.entry == entry)
-                return drawSimuiPicture(pic);
-        return QImage();
-    };
-    p.drawImage(r.topLeft(), picture(QStringLiteral("bk_%1.jpg").arg(stem)));
-    // The strip's layout as the toolbar builds it: from 7 pixels in, a separator before some buttons.
-    const std::set<int> separated =
-        stem == QLatin1String("general") ? std::set<int>{5, 7, 11, 13, 17} : std::set<int>{};
+    const StripPictures strip = stripPictures(stem, r.size());
+    p.drawImage(r.topLeft(), strip.ground);
+    // From 7 pixels in, the buttons one after another.
     int x = r.left() + 7;
-    for (int k = 1;; ++k) {
-        const QImage button =
-            picture(QStringLiteral("btn_%1_%2_out.jpg").arg(stem).arg(k, 2, 10, QLatin1Char('0')));
-        if (button.isNull())
-            break;
-        if (separated.count(k))
+    for (size_t n = 0; n < strip.buttons.size(); ++n) {
+        const auto& [button, separated] = strip.buttons[n];
+        const int k = int(n) + 1;
+        if (separated)
             x += 6;
         int width = button.width();
         if (const auto it = moved.find(k); it != moved.end()) {

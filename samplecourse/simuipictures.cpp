@@ -4,6 +4,7 @@
 #include "samplecourse/generator.h"
 
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 namespace samplecourse {
@@ -30,6 +31,21 @@ bool opensPanel(const QString& item) {
     return false;
 }
 
+// Whether an item is drawn with its tick: its ticked look ("_ck") is and its plain one is not, but for the
+// toolbar lists (the View menu's and the toolbar area's popup), which show the toolbars as the frames that
+// open them stand: 常用 and 绘图 shown, 格式 and 图表 hidden, and in the menu's ticked look of 常用 the
+// list after 常用 was hidden.
+bool drawnTicked(const QString& item) {
+    static const std::map<QString, bool> toolbarLists = {{QStringLiteral("03_05_01"), true},
+                                                         {QStringLiteral("03_05_01_ck"), false},
+                                                         {QStringLiteral("03_05_03"), true},
+                                                         {QStringLiteral("tool_01"), true},
+                                                         {QStringLiteral("tool_03"), true}};
+    if (const auto it = toolbarLists.find(item); it != toolbarLists.end())
+        return it->second;
+    return item.endsWith(QLatin1String("_ck"));
+}
+
 class Catalogue {
 public:
     std::vector<SimuiPicture> list;
@@ -50,8 +66,8 @@ public:
         p.item = item;
         p.size = size;
         p.kind = kind;
-        p.ticked = item.endsWith(QLatin1String("_ck"));
-        const QString plain = p.ticked ? item.chopped(3) : item;
+        p.ticked = drawnTicked(item);
+        const QString plain = item.endsWith(QLatin1String("_ck")) ? item.chopped(3) : item;
         p.opensPanel = opensPanel(plain);
         const Caption* caption = captionTable().find(item);
         if (!caption)

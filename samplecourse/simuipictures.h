@@ -35,7 +35,7 @@ struct SimuiPicture {
     QString caption;         // the item's caption from the caption table
     QString face;            // what a small toolbar button shows (its caption's short form)
     bool hot = false;        // an _in picture: drawn highlighted
-    bool ticked = false;     // a ticked look: drawn with its tick
+    bool ticked = false;     // drawn with its tick (a ticked look, or a toolbar shown)
     bool opensPanel = false; // the item opens a sub-menu or drop-down: drawn with its arrow
     QColor colour;           // a colour cell's colour
     int gridIndex = 0;       // a border or chart-type cell's place in its grid, row by row from 0

@@ -2,8 +2,9 @@
 // input of the play table ticks, each hint shows whole in the rich-text hint window, each range drag's hint
 // names points the question accepts, the words of a step name what its red box lies on, what a step does
 // to the sheet tabs, the title and the selection shows on the frames after it, no dialog or toolbar
-// shows only the button a step takes, no background carries an outline the program draws, and a hint
-// that names an item leads to the item its step takes.
+// shows only the button a step takes, no background carries an outline the program draws, a hint
+// that names an item leads to the item its step takes, and the toolbar lists tick the strips their frames
+// draw.
 #include "app/extractfiles.h"
 #include "app/globals.h"
 #include "runtime/coursedesc.h"
@@ -1500,6 +1501,115 @@ TEST(CourseChecks, AFrameWithNoWorkbookOpenNamesNone) {
                     << "question " << q.id << " frame " << frame << " shows " << t.text.toStdString();
         }
     EXPECT_GE(closed, 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace coursechecks;
+
+// The toolbar strips a frame draws, by their stems ("general", "drawing"), with their places.
+std::map<QString, QRect> toolbarStrips(int id, int frame) {
+    std::map<QString, QRect> strips;
+    for (const samplecourse::ContentItem* item : samplecourse::frameContents().on(id, frame))
+        if (item->kind == QLatin1String("toolbar"))
+            strips[item->text.section(QLatin1Char(';'), 0, 0)] = item->rect;
+    return strips;
+}
+
+std::set<QString> stemsOf(const std::map<QString, QRect>& strips) {
+    std::set<QString> stems;
+    for (const auto& [stem, rect] : strips)
+        stems.insert(stem);
+    return stems;
+}
+
+std::string joined(const std::set<QString>& stems) {
+    return QStringList(stems.begin(), stems.end()).join(QStringLiteral(", ")).toStdString();
+}
+
+// The toolbar lists (the View menu's 工具栏 sub-menu and the toolbar area's popup) tick the toolbars whose
+// strips their frame draws; a click on a toolbar in them leads to a frame where that toolbar's strip alone
+// has come or gone; and the toolbar area that opens the popup lies on the strips the frame draws.
+TEST(CourseChecks, ToolbarListsTickTheStripsTheirFramesDraw) {
+    // The lists' items 1 to 4 and the strips of their toolbars.
+    const QStringList stems = {QStringLiteral("general"), QStringLiteral("format"), QStringLiteral("drawing"),
+                               QStringLiteral("chart")};
+    using ListItem = std::tuple<int, int, QString, int>; // question, frame, list, item
+    // The items a frame shows in their ticked look ("_ck"), as question 1005 sets its frames up.
+    const std::set<ListItem> tickedLooks = {{1005, 1, QStringLiteral("03_05"), 3},
+                                            {1005, 2, QStringLiteral("03_05"), 1},
+                                            {1005, 1, QStringLiteral("tool"), 3},
+                                            {1005, 2, QStringLiteral("tool"), 3}};
+    // The popup's one picture of 常用 serves both frames of 1005 and can be right on one only: on frame 1,
+    // where the step hides 常用; on frame 2 it still shows 常用 ticked.
+    const std::set<ListItem> oneLookForTwoFrames = {{1005, 2, QStringLiteral("tool"), 1}};
+
+    std::set<std::tuple<int, int, QString>> lists;
+    int steps = 0, areas = 0;
+    for (const playtest::Row& row : playtest::playTable()) {
+        if (!row.accepted())
+            continue;
+        const playtest::Action& last = row.actions.back();
+        const bool menu = last.verb == playtest::Verb::Menu && last.target == QLatin1String("03_05");
+        const bool popup = last.verb == playtest::Verb::Pop && last.target == QLatin1String("tool");
+        if (!(menu || popup) || last.item < 1 || last.item > 4)
+            continue;
+        SCOPED_TRACE(row.source.toStdString());
+        lists.insert({row.question, row.frame, last.target});
+        const auto before = toolbarStrips(row.question, row.frame);
+        std::set<QString> expected = stemsOf(before);
+        const QString clicked = stems[last.item - 1];
+        if (!expected.erase(clicked))
+            expected.insert(clicked);
+        ++steps;
+        EXPECT_EQ(joined(stemsOf(toolbarStrips(row.question, row.then))), joined(expected))
+            << "frame " << row.then << " after the click on " << clicked.toStdString();
+        for (const playtest::Action& a : row.actions) {
+            if (a.verb != playtest::Verb::RClick || !a.at.isArea)
+                continue;
+            ++areas;
+            if (before.empty()) {
+                ADD_FAILURE() << "the toolbar area's right click finds no strip";
+                continue;
+            }
+            int top = 600, bottom = 0;
+            for (const auto& [stem, r] : before) {
+                top = std::min(top, r.top());
+                bottom = std::max(bottom, r.bottom());
+                const int covered = std::min(a.at.y2, r.bottom()) - std::max(a.at.y1, r.top()) + 1;
+                EXPECT_GT(2 * covered, r.height())
+                    << "the toolbar area leaves the strip of " << stem.toStdString();
+            }
+            EXPECT_GE(a.at.y1, top - 3) << "the toolbar area reaches above the strips";
+            EXPECT_LE(a.at.y2, bottom + 3) << "the toolbar area reaches below the strips";
+        }
+    }
+    EXPECT_GE(steps, 4);
+    EXPECT_GE(areas, 2);
+
+    int checked = 0;
+    for (const auto& [id, frame, list] : lists) {
+        const std::set<QString> shown = stemsOf(toolbarStrips(id, frame));
+        const QString pack =
+            list == QLatin1String("tool") ? QStringLiteral("popup_plix") : QStringLiteral("Menu_PlixMain");
+        for (int k = 1; k <= 4; ++k) {
+            const ListItem at{id, frame, list, k};
+            if (oneLookForTwoFrames.count(at))
+                continue;
+            const QString item = QStringLiteral("%1_%2").arg(list).arg(k, 2, 10, QLatin1Char('0')) +
+                                 (tickedLooks.count(at) ? QStringLiteral("_ck") : QString());
+            for (const samplecourse::SimuiPicture& pic : samplecourse::simuiPictures()) {
+                if (pic.pack != pack || pic.item != item)
+                    continue;
+                ++checked;
+                EXPECT_EQ(pic.ticked, shown.count(stems[k - 1]) > 0)
+                    << "question " << id << " frame " << frame << ": " << pic.name().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(checked, 2 * 15);
 }
 
 } // namespace

@@ -713,7 +713,7 @@ TEST(CourseFrameTexts, EveryTaskThatChangesThePictureEndsOnADifferentFrame) {
     const std::set<int> unchanged = {
         // The program's window and workbook: toolbars, options and properties set in dialogs, the
         // workbook saved, closed or given a password.
-        1005, 1006, 1007, 1014, 1015, 1017, 1019, 1020, 1022, 1023, 1025, 1026, 1028, 1189,
+        1006, 1007, 1014, 1015, 1017, 1019, 1020, 1022, 1023, 1025, 1026, 1028, 1189,
         // Styles added without applying them, a custom list deleted in the options dialog.
         1073, 1074, 1114,
         // A series given the cells it already shows.
