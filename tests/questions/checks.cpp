@@ -304,6 +304,13 @@ std::map<const QWidget*, QString> controlStates(const CFrame* frame) {
     return states;
 }
 
+bool surfaceAt(const Player& player, int frame, QPoint p) {
+    if (p.x() < 0 || p.x() > 799 || p.y() < 0 || p.y() > 599)
+        return false;
+    CFrame* window = player.frameWindow(frame);
+    return window && window->window()->childAt(window->mapTo(window->window(), p)) == window;
+}
+
 bool show(Player& player, int frame, Shown how) {
     switch (how) {
     case Shown::Play:

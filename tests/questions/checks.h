@@ -199,6 +199,9 @@ std::vector<Action> with(std::vector<Action> actions, const Action& a);
 // combo box's choice, a box's text, a spin's and a scroll bar's position.
 std::map<const QWidget*, QString> controlStates(const CFrame* frame);
 
+// The frame surface itself lies at `p` of the frame window (not a control, panel or hint).
+bool surfaceAt(const Player& player, int frame, QPoint p);
+
 // How a player shows a frame: by play along the accepted rows, by stepping back from the frame after it,
 // or by the demonstration, which shows every frame in turn.
 enum class Shown { Play, Back, Demonstration };

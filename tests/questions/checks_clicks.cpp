@@ -31,14 +31,6 @@ void probeAfterLeadIn(Player& player, const Row& row, int frame, const std::vect
     faultIfAnythingHappened(player, where, before, frame);
 }
 
-// The frame surface itself lies at `p` of the frame window (not a control, panel or hint).
-bool surfaceAt(const Player& player, int frame, QPoint p) {
-    if (p.x() < 0 || p.x() > 799 || p.y() < 0 || p.y() > 599)
-        return false;
-    CFrame* window = player.frameWindow(frame);
-    return window && window->window()->childAt(window->mapTo(window->window(), p)) == window;
-}
-
 } // namespace
 
 void checkMouseOnOtherFrames(Player& player) {

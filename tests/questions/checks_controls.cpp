@@ -2,6 +2,9 @@
 // control on every frame shown.
 #include "tests/questions/checks.h"
 
+#include "samplecourse/frame_contents.h"
+#include "samplecourse/place_names.h"
+
 namespace playtest {
 
 namespace {
@@ -14,9 +17,10 @@ template <class T> T* controlUnder(QWidget* frame, QPoint at) {
     return nullptr;
 }
 
-// One other state of a control of the frame shown, and how to set it back.
+// One other state of a control of the frame shown, and how to set it back; or a click on a tab the frame's
+// picture draws, which has no control and must leave every control as it was.
 struct ControlProbe {
-    const QWidget* control = nullptr;
+    const QWidget* control = nullptr; // none for a tab
     Action set;
     std::optional<Action> back; // none for a radio button when none of the group was chosen
     QString what;
@@ -116,6 +120,37 @@ bool usedByARow(const Player& player, int frame, const QWidget* control) {
     return false;
 }
 
+// The tabs frame `f` draws that no accepted row of it takes, each as a click on its middle: the dialog's
+// tabs and the window's sheet tabs, as the sample course's tables place them. A tab that a control or panel
+// of the frame shown covers at its middle is not there to click.
+std::vector<ControlProbe> tabClicks(const Player& player, int f) {
+    const int id = player.record()->m_nID;
+    std::vector<std::pair<QString, QRect>> dialogTabs;
+    for (const samplecourse::ContentItem* item : samplecourse::frameContents().on(id, f))
+        if (item->kind == QLatin1String("tab"))
+            dialogTabs.emplace_back(samplecourse::itemAt(id, f, item->rect.center()), item->rect);
+    std::vector<ControlProbe> probes;
+    const auto add = [&](const QString& kind, const QString& name, const QRect& place) {
+        const QPoint at = place.center();
+        for (const Row& r : player.rows())
+            if (r.accepted() && r.frame == f)
+                for (const Action& o : r.actions)
+                    if (place.contains(o.at.centre()) || (o.onSurface() && o.at.contains(at)))
+                        return;
+        if (!surfaceAt(player, f, at))
+            return;
+        ControlProbe p;
+        p.set = surfaceAction(Verb::Click, at);
+        p.what = QStringLiteral("the %1 \"%2\" at %3 clicked").arg(kind, name, point(at));
+        probes.push_back(p);
+    };
+    for (const auto& [name, place] : dialogTabs)
+        add(QStringLiteral("dialog tab"), name, place);
+    for (const auto& [name, place] : samplecourse::sheetTabsOn(id, f))
+        add(QStringLiteral("sheet tab"), name, place);
+    return probes;
+}
+
 } // namespace
 
 void checkChoiceNeighbours(Player& player) {
@@ -185,12 +220,14 @@ void checkEveryControl(Player& player) {
                     return true;
                 fresh = false;
                 probes = otherStates(player.frameWindow(f));
+                for (ControlProbe& tab : tabClicks(player, f))
+                    probes.push_back(std::move(tab));
                 if (k >= probes.size())
                     break;
             }
             const ControlProbe& p = probes[k];
             CFrame* window = player.frameWindow(f);
-            if (usedByARow(player, f, p.control))
+            if (p.control && usedByARow(player, f, p.control))
                 continue;
             const std::vector<QWidget*> openBefore = player.openOverFrame();
             const std::map<const QWidget*, QString> statesBefore = controlStates(window);

@@ -855,6 +855,30 @@ public:
     }
 };
 
+// --- F5 on frame 1 and F6 on frame 2, the dialog whose tabs 常用 and 报表模板 (x 178..243, y 144..163) frame
+// 2 draws, with a ticked check box; or (a fault) a click on the tab 报表模板 clears the box.
+
+template <bool TabClears> class CDialogTab : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+        if (frame && n == 2)
+            m_pBox = tmkit::checkBox(frame, rectLTRB(300, 300, 420, 316), 1);
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if ((tmkit::onFrame(1) && vk == VK_F5) || (tmkit::onFrame(2) && vk == VK_F6))
+            tmkit::next(1);
+    }
+    static int OnLButtonDown() {
+        CButtonEx* box = tmkit::member(&CDialogTab::m_pBox);
+        if (TabClears && box && tmkit::onFrame(2) &&
+            tmkit::Rect{178, 243, 144, 163}.contains(tmkit::cursor()))
+            box->SetCheck(0);
+        return 0;
+    }
+    CButtonEx* m_pBox = nullptr;
+};
+
 // --- A check box (x 332..345, y 264..276) whose click takes the step (method 1), and an edit box (x
 // 180..250, y 182..198) that takes it once it holds 80 (2); or (faults) a click on the frame in an area a
 // little larger than the control, drawn around it by hand, takes the same step.
@@ -1318,6 +1342,7 @@ enum class Slip {
     EnterOnOpenMenu,   // Enter while the menu is open takes the step of its item 06#2
     UnlistedCheckBox,  // ticking a check box no row names takes a step
     UnlistedSpin,      // the spin stepped clears the check box beside it
+    SheetTabTaken,     // a click on the sheet tab Sheet2 takes the step of F5 as well
 };
 
 constexpr tmkit::Rect kSecondTab{124, 189, 503, 520};
@@ -1373,7 +1398,7 @@ public:
         else if (S == Slip::OtherArrow && (vk == VK_UP || (Faulty && vk == VK_DOWN)))
             tmkit::next(1);
         else if ((S == Slip::AltLetter || S == Slip::KeyOnSkippedFrame || S == Slip::UnlistedCheckBox ||
-                  S == Slip::UnlistedSpin) &&
+                  S == Slip::UnlistedSpin || S == Slip::SheetTabTaken) &&
                  vk == VK_F5)
             tmkit::goTo(1, 3);
         else if (Faulty && S == Slip::AltLetter && vk == 'E' && tmkit::altDown())
@@ -1390,6 +1415,8 @@ public:
             tmkit::next(1);
         else if (Faulty && S == Slip::ClickConfirms && answered())
             tmkit::next(1);
+        else if (Faulty && S == Slip::SheetTabTaken && tmkit::Rect{128, 185, 503, 519}.contains(at))
+            tmkit::goTo(1, 3);
         return 0;
     }
     static int OnLButtonDblClk() {
@@ -1518,6 +1545,12 @@ TEST(PlayDriver, FindsWhatAFrameOffersBeyondItsRowsTakenToo) {
          "1157 1 1 key F5 -> 3\n",
          &checkEveryControl,
          {"frame 1 (reached by play), the spin at", "changed from \"1\" to \"0\""}},
+        {"a sheet tab that takes a step",
+         &make<CSlip<Slip::SheetTabTaken, false>>,
+         &make<CSlip<Slip::SheetTabTaken, true>>,
+         "1157 1 1 key F5 -> 3\n",
+         &checkEveryControl,
+         {"frame 1 (reached by play), the sheet tab \"Sheet2\"", "a step was recorded"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -1696,6 +1729,14 @@ const WrongQuestion kWrongQuestions[] = {
      &make<CSheetTab<true>>,
      {"line 1", "(230,511) beside it", "a step was recorded"},
      {"(82,511)"}},
+    {"ADialogTabThatChangesAControl",
+     1013,
+     "1013 1 1 key F5 -> 2\n1013 2 1 key F6 -> 3\n",
+     &checkEveryControl,
+     &make<CDialogTab<false>>,
+     &make<CDialogTab<true>>,
+     {"frame 2 (reached by play), the dialog tab \"报表模板\"", "changed from \"1\" to \"0\""},
+     {"dialog tab \"常用\""}},
     {"ANumberBesideTheAnswerAcceptedToo",
      1044,
      kNumbers,
