@@ -121,19 +121,10 @@ QString itemAt(int id, int frame, QPoint at) {
                                       QStringLiteral("link"),  QStringLiteral("check"),
                                       QStringLiteral("radio"), QStringLiteral("list")};
     const std::vector<const ContentItem*> items = frameContents().on(id, frame);
-    if (at.y() >= 500 && at.y() <= 522) {
-        std::vector<SheetTab> tabs = plainSheetTabs();
-        QPoint tabsAt(69, 502);
-        for (const ContentItem* item : items)
-            if (item->kind == QLatin1String("tabs")) {
-                tabs = item->tabs;
-                tabsAt = item->rect.topLeft();
-            }
-        const std::vector<QRect> places = sheetTabPlaces(tabs, tabsAt);
-        for (size_t k = 0; k < tabs.size(); ++k)
-            if (!tabs[k].scrolledOut && places[k].contains(at))
-                return tabs[k].name;
-    }
+    if (at.y() >= 500 && at.y() <= 522)
+        for (const auto& [name, place] : sheetTabsOn(id, frame))
+            if (place.contains(at))
+                return name;
     for (const ContentItem* item : items) {
         // An open colour list's swatches are named by their place: eight columns of five rows.
         if (item->kind == QLatin1String("palette") && item->rect.contains(at))
@@ -157,6 +148,22 @@ QString itemAt(int id, int frame, QPoint at) {
             item->rect.left() - at.x() <= 24)
             return plainCaption(item->text);
     return QString();
+}
+
+std::vector<std::pair<QString, QRect>> sheetTabsOn(int id, int frame) {
+    std::vector<SheetTab> tabs = plainSheetTabs();
+    QPoint tabsAt(69, 502);
+    for (const ContentItem* item : frameContents().on(id, frame))
+        if (item->kind == QLatin1String("tabs")) {
+            tabs = item->tabs;
+            tabsAt = item->rect.topLeft();
+        }
+    const std::vector<QRect> places = sheetTabPlaces(tabs, tabsAt);
+    std::vector<std::pair<QString, QRect>> shown;
+    for (size_t k = 0; k < tabs.size(); ++k)
+        if (!tabs[k].scrolledOut)
+            shown.emplace_back(tabs[k].name, places[k]);
+    return shown;
 }
 
 FilledText fillPlaceNames(int id, const QString& text) {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace samplecourse {
 
@@ -24,6 +27,10 @@ QString rangeAt(int id, int frame, QPoint from, QPoint to);
 // icon, a link, a check box or radio button with its caption beside it, a list's row, an open colour list's
 // swatch as "第 3 行第 4 个"), without its access key; empty where none.
 QString itemAt(int id, int frame, QPoint at);
+
+// The sheet tabs the window of frame `frame` of question `id` draws, each by its name and place: those the
+// frame's contents give, or Sheet1 to Sheet3; a tab scrolled out of the row is not drawn and left out.
+std::vector<std::pair<QString, QRect>> sheetTabsOn(int id, int frame);
 
 struct FilledText {
     QString text;

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace playtest;
 
@@ -855,6 +856,30 @@ public:
     }
 };
 
+// --- F5 on frame 1 and F6 on frame 2, the dialog whose tabs 常用 and 报表模板 (x 178..243, y 144..163) frame
+// 2 draws, with a ticked check box; or (a fault) a click on the tab 报表模板 clears the box.
+
+template <bool TabClears> class CDialogTab : public CFrameMgr {
+public:
+    void InitFrame(int n) override {
+        CFrame* frame = tmkit::beginFrame(this, n, {.keyDown = &OnKeyDown, .lButtonDown = &OnLButtonDown});
+        if (frame && n == 2)
+            m_pBox = tmkit::checkBox(frame, rectLTRB(300, 300, 420, 316), 1);
+    }
+    static void OnKeyDown(unsigned vk, unsigned, unsigned) {
+        if ((tmkit::onFrame(1) && vk == VK_F5) || (tmkit::onFrame(2) && vk == VK_F6))
+            tmkit::next(1);
+    }
+    static int OnLButtonDown() {
+        CButtonEx* box = tmkit::member(&CDialogTab::m_pBox);
+        if (TabClears && box && tmkit::onFrame(2) &&
+            tmkit::Rect{178, 243, 144, 163}.contains(tmkit::cursor()))
+            box->SetCheck(0);
+        return 0;
+    }
+    CButtonEx* m_pBox = nullptr;
+};
+
 // --- A check box (x 332..345, y 264..276) whose click takes the step (method 1), and an edit box (x
 // 180..250, y 182..198) that takes it once it holds 80 (2); or (faults) a click on the frame in an area a
 // little larger than the control, drawn around it by hand, takes the same step.
@@ -894,36 +919,7 @@ public:
     CEditEx* m_pBox = nullptr;
 };
 
-template <BesideFault F> std::vector<std::string> besideFaults(const char* table) {
-    StandIn<CControlsBeside<F>> question(1099);
-    return faultsOf(1099, table, &checkPointerNeighbours);
-}
-
 } // namespace
-
-TEST(PlayDriver, FindsASimulatedPopupShownAtAFixedPointOrOnTheRelease) {
-    // The tab lies near the frame's foot: the popup opens above the pointer.
-    const char* table = "1130 1 1 rclick 122..188,501..520 ; pop sheet#4 -> 2\n"
-                        "1130 1 - rclick 155,511\n";
-    {
-        StandIn<CSheetPopup<PopupFault::None>> right(1130);
-        for (Check check : {&checkIgnoredInputs, &checkAreas}) {
-            const std::vector<std::string> faults = faultsOf(1130, table, check);
-            EXPECT_TRUE(faults.empty()) << listed(faults);
-        }
-    }
-    {
-        StandIn<CSheetPopup<PopupFault::FixedPoint>> wrong(1130);
-        const std::vector<std::string> faults = faultsOf(1130, table, &checkIgnoredInputs);
-        EXPECT_TRUE(found(faults, {"line 2", "opened at (122,", "not at (155,"})) << listed(faults);
-    }
-    StandIn<CSheetPopup<PopupFault::OnRelease>> wrong(1130);
-    const std::vector<std::string> faults = faultsOf(1130, table, &checkAreas);
-    EXPECT_TRUE(found(faults, {"line 1", "at the release of the right button"})) << listed(faults);
-    EXPECT_TRUE(
-        found(faultsOf(1130, table, &checkIgnoredInputs), {"line 2", "at the release of the right button"}))
-        << listed(faults);
-}
 
 TEST(PlayDriver, GivesAScrollBarsTopAndBottomCommandsByItsMenu) {
     const char* table = "1004 1 1 scroll 408,150 bottom -> 2\n"
@@ -1031,64 +1027,6 @@ TEST(PlayDriver, PlaysToolbarsDropDownsAndSubMenusAndSeesTheirStripsAsPartOfTheF
     EXPECT_TRUE(found(faults, {"line 2", "no toolbar chart"})) << listed(faults);
 }
 
-TEST(PlayDriver, FindsAClickTakenAtTheReleaseOfTheButton) {
-    const char* table = "1011 1 1 click 49..64,506..521 -> 2\n";
-    EXPECT_TRUE(faultsOf(1011, table, &checkAcceptedInputs).empty());
-    StandIn<CReleaseClick> wrong(1011);
-    const std::vector<std::string> faults = faultsOf(1011, table, &checkAcceptedInputs);
-    EXPECT_TRUE(found(faults, {"line 1", "taken at the release, not at the press"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsAKeyTakenOnEveryFrame) {
-    const char* table = "1009 1 3 key F1 +ctrl -> 2\n";
-    EXPECT_TRUE(faultsOf(1009, table, &checkKeysOnOtherFrames).empty());
-    StandIn<CKeyAnywhere> wrong(1009);
-    const std::vector<std::string> faults = faultsOf(1009, table, &checkKeysOnOtherFrames);
-    EXPECT_TRUE(found(faults, {"line 1", "also takes a step on frame 2"})) << listed(faults);
-}
-
-TEST(PlayDriver, PressesTheKeypadsDigitAsAKeyOfItsOwn) {
-    const char* table = "1009 1 3 key 1 +ctrl -> 2\n"
-                        "1009 1 - key 1 +ctrl +keypad\n";
-    {
-        StandIn<CCtrlOne<false>> right(1009);
-        const std::vector<std::string> faults = faultsOf(1009, table, &checkIgnoredInputs);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    StandIn<CCtrlOne<true>> wrong(1009);
-    const std::vector<std::string> faults = faultsOf(1009, table, &checkIgnoredInputs);
-    EXPECT_TRUE(found(faults, {"line 2", "a step was recorded"})) << listed(faults);
-}
-
-TEST(PlayDriver, FindsASystemMenuOpenedAtAFixedPointInsteadOfThePointer) {
-    const char* table = "1003 1 1 click 15..63,409..454 -> 2\n"
-                        "1003 2 2 rclick 15..63,409..454 pick 32794 -> 3\n";
-    const std::vector<std::string> right = faultsOf(1003, table, &checkAreas);
-    EXPECT_TRUE(right.empty()) << listed(right);
-    StandIn<CMenuAtFixedPoint> wrong(1003);
-    const std::vector<std::string> faults = faultsOf(1003, table, &checkAreas);
-    EXPECT_TRUE(found(faults, {"line 2", "menu opened at (15,410) of the frame, not at (63,455)"}))
-        << listed(faults);
-}
-
-TEST(PlayDriver, FindsAReleaseTakenWithoutADragInProgress) {
-    const char* table = "1006 1 1 drag 1..8,51..72 2..799,95..105 -> 2\n"
-                        "1006 1 - press 20,60 ; release 400,100\n";
-    EXPECT_TRUE(faultsOf(1006, table, &checkIgnoredInputs).empty());
-    StandIn<CWrongDrop<DropFault::ReleaseWithoutDrag>> wrong(1006);
-    const std::vector<std::string> faults = faultsOf(1006, table, &checkIgnoredInputs);
-    EXPECT_TRUE(found(faults, {"line 2", "a step was recorded"})) << listed(faults);
-}
-
-TEST(PlayDriver, ProbesBothLimitsOfAOnePixelDropArea) {
-    const char* table = "1006 1 1 drag 1..8,51..72 400..400,100..100 -> 2\n";
-    StandIn<CWrongDrop<DropFault::OnePixelTooWide>> wrong(1006);
-    const std::vector<std::string> faults = faultsOf(1006, table, &checkAreas);
-    EXPECT_TRUE(found(faults, {"at (401,100) (end)", "a step was recorded"})) << listed(faults);
-    EXPECT_TRUE(found(faults, {"at (400,101) (end)", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"at (399,100) (end)"})) << listed(faults);
-}
-
 TEST(PlayDriver, ProbesAnImageListDragAtItsExactAreasAndARangeDragWithItsTolerance) {
     // An image-list drag written with points is played where the points are, and not probed; written
     // with areas, its limits are exact.
@@ -1156,80 +1094,14 @@ TEST(PlayDriver, PlaysAQuestionWithoutInputOnTheFramesThePlayersShow) {
     EXPECT_TRUE(found(faults, {"the course has no frame 6"})) << listed(faults);
 }
 
-TEST(PlayDriver, FindsAWrongFormulaDerivedFromTheAcceptedOneAcceptedToo) {
-    const char* table = "1157 1 1 type 517,171 \"=AVERAGE(C2:F2)\" ; key Enter -> 2\n";
-    {
-        StandIn<CFormula<false>> right(1157);
-        const std::vector<std::string> faults = faultsOf(1157, table, &checkWrongAnswers);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
+TEST(PlayDriver, DoesNotProbeADerivedFormulaTheTableAccepts) {
     StandIn<CFormula<true>> wrong(1157);
-    const std::vector<std::string> faults = faultsOf(1157, table, &checkWrongAnswers);
-    EXPECT_TRUE(found(faults, {"line 1", "\"=AVERAGE($C$2:$F$2)\" typed instead", "a step was recorded"}))
-        << listed(faults);
-    // The table may accept a derived formula: it is then not probed.
     const std::vector<std::string> accepted =
         faultsOf(1157,
                  "1157 1 1 type 517,171 \"=AVERAGE(C2:F2)\" ; key Enter -> 2\n"
                  "1157 1 1 type 517,171 \"=average($c$2:$f$2)\" ; key Enter -> 2\n",
                  &checkWrongAnswers);
     EXPECT_FALSE(found(accepted, {"$C$2:$F$2"})) << listed(accepted);
-}
-
-namespace {
-
-// The dialog of CSpinDialog, confirmed by its button or by Enter once the spin reads 5.
-constexpr const char* kSpinDialog = "1022 1 1 spin 415,238 up ; button 456,412 -> 2\n"
-                                    "1022 1 1 spin 415,238 up ; key Enter -> 2\n";
-
-template <DialogFault F> std::vector<std::string> dialogFaults(Check check) {
-    StandIn<CSpinDialog<F>> question(1022);
-    return faultsOf(1022, kSpinDialog, check);
-}
-
-} // namespace
-
-TEST(PlayDriver, FindsADialogConfirmedByEscOrByItsCancelFaceOrAnotherButton) {
-    for (Check check : {&checkKeysAfterChoices, &checkPointerNeighbours, &checkWrongAnswers}) {
-        const std::vector<std::string> faults = dialogFaults<DialogFault::None>(check);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    std::vector<std::string> faults = dialogFaults<DialogFault::Esc>(&checkKeysAfterChoices);
-    EXPECT_TRUE(found(faults, {"line 1", "(Esc after action 1)", "a step was recorded"})) << listed(faults);
-    EXPECT_FALSE(found(faults, {"(Tab after"})) << listed(faults);
-    faults = dialogFaults<DialogFault::CancelFace>(&checkPointerNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "beside it)", "a step was recorded"})) << listed(faults);
-    faults = dialogFaults<DialogFault::OtherButton>(&checkPointerNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "(the image button at (200,412) instead)", "a step was recorded"}))
-        << listed(faults);
-}
-
-TEST(PlayDriver, FindsAButtonOrItemTakenByTheRightButtonOrByAPointerThatOnlyMoves) {
-    std::vector<std::string> faults = dialogFaults<DialogFault::RightButton>(&checkPointerNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "(the right button on it)", "a step was recorded"}))
-        << listed(faults);
-    faults = dialogFaults<DialogFault::Hover>(&checkPointerNeighbours);
-    EXPECT_TRUE(found(faults, {"line 1", "(the pointer only moved onto it)", "a step was recorded"}))
-        << listed(faults);
-    const char* table = "1005 1 1 tb general#14 -> 2\n"
-                        "1005 1 1 menu 09#3 -> 2\n";
-    {
-        StandIn<CItems<ItemFault::None>> right(1005);
-        faults = faultsOf(1005, table, &checkPointerNeighbours);
-        EXPECT_TRUE(faults.empty()) << listed(faults);
-    }
-    {
-        StandIn<CItems<ItemFault::RightOnButton>> wrong(1005);
-        faults = faultsOf(1005, table, &checkPointerNeighbours);
-        EXPECT_TRUE(found(faults, {"line 1", "(the right button on it)", "a step was recorded"}))
-            << listed(faults);
-        EXPECT_FALSE(found(faults, {"line 2"})) << listed(faults);
-    }
-    StandIn<CItems<ItemFault::HoverOnItem>> wrong(1005);
-    faults = faultsOf(1005, table, &checkPointerNeighbours);
-    EXPECT_TRUE(found(faults, {"line 2", "(the pointer only moved onto it)", "a step was recorded"}))
-        << listed(faults);
-    EXPECT_FALSE(found(faults, {"line 1"})) << listed(faults);
 }
 
 TEST(PlayDriver, PlaysARightPressAndAPointerThatOnlyMovesAndTellsTheEventThatTookTheStep) {
@@ -1271,33 +1143,6 @@ TEST(PlayDriver, PlaysARightPressAndAPointerThatOnlyMovesAndTellsTheEventThatToo
     EXPECT_EQ(rows[3].actions[0].verb, Verb::Move);
 }
 
-TEST(PlayDriver, FindsASpinsBoxReadAsTheNumberItStartsWith) {
-    const std::vector<std::string> faults = dialogFaults<DialogFault::LooseNumber>(&checkWrongAnswers);
-    EXPECT_TRUE(found(faults, {"line 1", "(\"5abc\" typed into its box)", "a step was recorded"}))
-        << listed(faults);
-}
-
-TEST(PlayDriver, FindsAClickJustBesideACheckBoxOrEditBoxTakenAsItsStep) {
-    const char* table = "1099 1 1 check 338,270 -> 2\n"
-                        "1099 1 2 type 215,190 \"80\" -> 2\n";
-    const std::vector<std::string> right = besideFaults<BesideFault::None>(table);
-    EXPECT_TRUE(right.empty()) << listed(right);
-    const struct {
-        const char* control;
-        std::vector<std::string> faults;
-        const char* line;  // the row whose control has the hand-drawn area around it
-        const char* other; // the row of the other control, which is right
-    } cases[] = {
-        {"check box", besideFaults<BesideFault::CheckBox>(table), "line 1", "line 2"},
-        {"edit box", besideFaults<BesideFault::EditBox>(table), "line 2", "line 1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.control);
-        EXPECT_TRUE(found(c.faults, {c.line, "beside it)", "a step was recorded"})) << listed(c.faults);
-        EXPECT_FALSE(found(c.faults, {c.other})) << listed(c.faults);
-    }
-}
-
 namespace {
 
 // --- Wrong questions the probes built from what a frame offers must find, each beside its right version.
@@ -1318,6 +1163,7 @@ enum class Slip {
     EnterOnOpenMenu,   // Enter while the menu is open takes the step of its item 06#2
     UnlistedCheckBox,  // ticking a check box no row names takes a step
     UnlistedSpin,      // the spin stepped clears the check box beside it
+    SheetTabTaken,     // a click on the sheet tab Sheet2 takes the step of F5 as well
 };
 
 constexpr tmkit::Rect kSecondTab{124, 189, 503, 520};
@@ -1373,7 +1219,7 @@ public:
         else if (S == Slip::OtherArrow && (vk == VK_UP || (Faulty && vk == VK_DOWN)))
             tmkit::next(1);
         else if ((S == Slip::AltLetter || S == Slip::KeyOnSkippedFrame || S == Slip::UnlistedCheckBox ||
-                  S == Slip::UnlistedSpin) &&
+                  S == Slip::UnlistedSpin || S == Slip::SheetTabTaken) &&
                  vk == VK_F5)
             tmkit::goTo(1, 3);
         else if (Faulty && S == Slip::AltLetter && vk == 'E' && tmkit::altDown())
@@ -1390,6 +1236,8 @@ public:
             tmkit::next(1);
         else if (Faulty && S == Slip::ClickConfirms && answered())
             tmkit::next(1);
+        else if (Faulty && S == Slip::SheetTabTaken && tmkit::Rect{128, 185, 503, 519}.contains(at))
+            tmkit::goTo(1, 3);
         return 0;
     }
     static int OnLButtonDblClk() {
@@ -1518,6 +1366,12 @@ TEST(PlayDriver, FindsWhatAFrameOffersBeyondItsRowsTakenToo) {
          "1157 1 1 key F5 -> 3\n",
          &checkEveryControl,
          {"frame 1 (reached by play), the spin at", "changed from \"1\" to \"0\""}},
+        {"a sheet tab that takes a step",
+         &make<CSlip<Slip::SheetTabTaken, false>>,
+         &make<CSlip<Slip::SheetTabTaken, true>>,
+         "1157 1 1 key F5 -> 3\n",
+         &checkEveryControl,
+         {"frame 1 (reached by play), the sheet tab \"Sheet2\"", "a step was recorded"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -1540,12 +1394,29 @@ struct WrongQuestion {
     int id;
     const char* table;
     Check check;
-    TMClassFn right; // nullptr: the row before plays the same right version
+    TMClassFn right; // nullptr: the row before plays the same right version, or there is none to play
     TMClassFn wrong;
     std::vector<const char*> fault; // the parts of one fault found
     std::vector<const char*>
         absent; // parts no one fault may hold together: what the wrong question does right
 };
+
+// Stands for the sample course's own question as a row's right version: it is played as it is.
+CFrameMgr* courseQuestion() {
+    return nullptr;
+}
+
+// The tab lies near the frame's foot: the popup opens above the pointer.
+const char* const kTabPopup = "1130 1 1 rclick 122..188,501..520 ; pop sheet#4 -> 2\n"
+                              "1130 1 - rclick 155,511\n";
+// The dialog of CSpinDialog, confirmed by its button or by Enter once the spin reads 5.
+const char* const kSpinDialog = "1022 1 1 spin 415,238 up ; button 456,412 -> 2\n"
+                                "1022 1 1 spin 415,238 up ; key Enter -> 2\n";
+const char* const kButtonAndItem = "1005 1 1 tb general#14 -> 2\n"
+                                   "1005 1 1 menu 09#3 -> 2\n";
+const char* const kCheckAndEditBox = "1099 1 1 check 338,270 -> 2\n"
+                                     "1099 1 2 type 215,190 \"80\" -> 2\n";
+const char* const kOnePixelDrop = "1006 1 1 drag 1..8,51..72 400..400,100..100 -> 2\n";
 
 const char* const kTypedAndClicked = "1041 1 1 click 107..181,163..183 -> 2\n"
                                      "1041 2 2 type 143,171 \"Orvane\" ; click 2..583,125..509 -> 3\n";
@@ -1696,6 +1567,14 @@ const WrongQuestion kWrongQuestions[] = {
      &make<CSheetTab<true>>,
      {"line 1", "(230,511) beside it", "a step was recorded"},
      {"(82,511)"}},
+    {"ADialogTabThatChangesAControl",
+     1013,
+     "1013 1 1 key F5 -> 2\n1013 2 1 key F6 -> 3\n",
+     &checkEveryControl,
+     &make<CDialogTab<false>>,
+     &make<CDialogTab<true>>,
+     {"frame 2 (reached by play), the dialog tab \"报表模板\"", "changed from \"1\" to \"0\""},
+     {"dialog tab \"常用\""}},
     {"ANumberBesideTheAnswerAcceptedToo",
      1044,
      kNumbers,
@@ -1712,6 +1591,175 @@ const WrongQuestion kWrongQuestions[] = {
      &make<CNumbers<NumberFault::SpinTop>>,
      {"line 2", "spun to 10", "a step was recorded"},
      {"spun to 0"}},
+    {"APopupShownAtAFixedPoint",
+     1130,
+     kTabPopup,
+     &checkIgnoredInputs,
+     &make<CSheetPopup<PopupFault::None>>,
+     &make<CSheetPopup<PopupFault::FixedPoint>>,
+     {"line 2", "opened at (122,", "not at (155,"},
+     {}},
+    {"APopupShownAtTheReleaseOfTheButton",
+     1130,
+     kTabPopup,
+     &checkAreas,
+     &make<CSheetPopup<PopupFault::None>>,
+     &make<CSheetPopup<PopupFault::OnRelease>>,
+     {"line 1", "at the release of the right button"},
+     {}},
+    {"APopupOfAnIgnoredRowShownAtTheReleaseOfTheButton",
+     1130,
+     kTabPopup,
+     &checkIgnoredInputs,
+     nullptr,
+     &make<CSheetPopup<PopupFault::OnRelease>>,
+     {"line 2", "at the release of the right button"},
+     {}},
+    {"AClickTakenAtTheReleaseOfTheButton",
+     1011,
+     "1011 1 1 click 49..64,506..521 -> 2\n",
+     &checkAcceptedInputs,
+     &courseQuestion,
+     &make<CReleaseClick>,
+     {"line 1", "taken at the release, not at the press"},
+     {}},
+    {"AKeyTakenOnEveryFrame",
+     1009,
+     "1009 1 3 key F1 +ctrl -> 2\n",
+     &checkKeysOnOtherFrames,
+     &courseQuestion,
+     &make<CKeyAnywhere>,
+     {"line 1", "also takes a step on frame 2"},
+     {}},
+    {"AKeypadDigitTakenAsTheMainKeyboardsOne",
+     1009,
+     "1009 1 3 key 1 +ctrl -> 2\n1009 1 - key 1 +ctrl +keypad\n",
+     &checkIgnoredInputs,
+     &make<CCtrlOne<false>>,
+     &make<CCtrlOne<true>>,
+     {"line 2", "a step was recorded"},
+     {}},
+    {"ASystemMenuOpenedAtAFixedPointInsteadOfThePointer",
+     1003,
+     "1003 1 1 click 15..63,409..454 -> 2\n1003 2 2 rclick 15..63,409..454 pick 32794 -> 3\n",
+     &checkAreas,
+     &courseQuestion,
+     &make<CMenuAtFixedPoint>,
+     {"line 2", "menu opened at (15,410) of the frame, not at (63,455)"},
+     {}},
+    {"AReleaseTakenWithoutADragInProgress",
+     1006,
+     "1006 1 1 drag 1..8,51..72 2..799,95..105 -> 2\n1006 1 - press 20,60 ; release 400,100\n",
+     &checkIgnoredInputs,
+     &courseQuestion,
+     &make<CWrongDrop<DropFault::ReleaseWithoutDrag>>,
+     {"line 2", "a step was recorded"},
+     {}},
+    {"AOnePixelDropAreaTakenOnePixelRightOfIt",
+     1006,
+     kOnePixelDrop,
+     &checkAreas,
+     nullptr,
+     &make<CWrongDrop<DropFault::OnePixelTooWide>>,
+     {"at (401,100) (end)", "a step was recorded"},
+     {"at (399,100) (end)"}},
+    {"AOnePixelDropAreaTakenOnePixelBelowIt",
+     1006,
+     kOnePixelDrop,
+     &checkAreas,
+     nullptr,
+     &make<CWrongDrop<DropFault::OnePixelTooWide>>,
+     {"at (400,101) (end)", "a step was recorded"},
+     {"at (399,100) (end)"}},
+    {"AWrongFormulaDerivedFromTheAcceptedOneAcceptedToo",
+     1157,
+     "1157 1 1 type 517,171 \"=AVERAGE(C2:F2)\" ; key Enter -> 2\n",
+     &checkWrongAnswers,
+     &make<CFormula<false>>,
+     &make<CFormula<true>>,
+     {"line 1", "\"=AVERAGE($C$2:$F$2)\" typed instead", "a step was recorded"},
+     {}},
+    {"ADialogConfirmedByEsc",
+     1022,
+     kSpinDialog,
+     &checkKeysAfterChoices,
+     &make<CSpinDialog<DialogFault::None>>,
+     &make<CSpinDialog<DialogFault::Esc>>,
+     {"line 1", "(Esc after action 1)", "a step was recorded"},
+     {"(Tab after"}},
+    {"ADialogConfirmedByItsCancelFace",
+     1022,
+     kSpinDialog,
+     &checkPointerNeighbours,
+     &make<CSpinDialog<DialogFault::None>>,
+     &make<CSpinDialog<DialogFault::CancelFace>>,
+     {"line 1", "beside it)", "a step was recorded"},
+     {}},
+    {"ADialogConfirmedByAnotherButton",
+     1022,
+     kSpinDialog,
+     &checkPointerNeighbours,
+     nullptr,
+     &make<CSpinDialog<DialogFault::OtherButton>>,
+     {"line 1", "(the image button at (200,412) instead)", "a step was recorded"},
+     {}},
+    {"ADialogButtonTakenByTheRightButton",
+     1022,
+     kSpinDialog,
+     &checkPointerNeighbours,
+     nullptr,
+     &make<CSpinDialog<DialogFault::RightButton>>,
+     {"line 1", "(the right button on it)", "a step was recorded"},
+     {}},
+    {"ADialogButtonTakenByAPointerThatOnlyMoves",
+     1022,
+     kSpinDialog,
+     &checkPointerNeighbours,
+     nullptr,
+     &make<CSpinDialog<DialogFault::Hover>>,
+     {"line 1", "(the pointer only moved onto it)", "a step was recorded"},
+     {}},
+    {"ASpinsBoxReadAsTheNumberItStartsWith",
+     1022,
+     kSpinDialog,
+     &checkWrongAnswers,
+     &make<CSpinDialog<DialogFault::None>>,
+     &make<CSpinDialog<DialogFault::LooseNumber>>,
+     {"line 1", "(\"5abc\" typed into its box)", "a step was recorded"},
+     {}},
+    {"AToolbarButtonTakenByTheRightButton",
+     1005,
+     kButtonAndItem,
+     &checkPointerNeighbours,
+     &make<CItems<ItemFault::None>>,
+     &make<CItems<ItemFault::RightOnButton>>,
+     {"line 1", "(the right button on it)", "a step was recorded"},
+     {"line 2"}},
+    {"AMenuItemTakenByAPointerThatOnlyMoves",
+     1005,
+     kButtonAndItem,
+     &checkPointerNeighbours,
+     nullptr,
+     &make<CItems<ItemFault::HoverOnItem>>,
+     {"line 2", "(the pointer only moved onto it)", "a step was recorded"},
+     {"line 1"}},
+    // The area drawn by hand around the control is a little larger than the control.
+    {"AClickJustBesideACheckBoxTakenAsItsStep",
+     1099,
+     kCheckAndEditBox,
+     &checkPointerNeighbours,
+     &make<CControlsBeside<BesideFault::None>>,
+     &make<CControlsBeside<BesideFault::CheckBox>>,
+     {"line 1", "beside it)", "a step was recorded"},
+     {"line 2"}},
+    {"AClickJustBesideAnEditBoxTakenAsItsStep",
+     1099,
+     kCheckAndEditBox,
+     &checkPointerNeighbours,
+     nullptr,
+     &make<CControlsBeside<BesideFault::EditBox>>,
+     {"line 2", "beside it)", "a step was recorded"},
+     {"line 1"}},
 };
 
 class PlayDriverFinds : public ::testing::TestWithParam<WrongQuestion> {};
@@ -1719,7 +1767,9 @@ class PlayDriverFinds : public ::testing::TestWithParam<WrongQuestion> {};
 TEST_P(PlayDriverFinds, TheWrongQuestionAndPassesItsRightVersion) {
     const WrongQuestion& q = GetParam();
     if (q.right) {
-        StandInFn right(q.id, q.right);
+        std::optional<StandInFn> right;
+        if (q.right != &courseQuestion)
+            right.emplace(q.id, q.right);
         const std::vector<std::string> faults = faultsOf(q.id, q.table, q.check);
         EXPECT_TRUE(faults.empty()) << listed(faults);
     }

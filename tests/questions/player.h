@@ -258,7 +258,9 @@ void checkTypedCase(Player& player);
 void checkEveryKey(Player& player);
 // On every frame a player shows, every other state of each control the frame shows (a check box toggled, a
 // radio button chosen, another item of a combo box, a spin stepped either way) that no accepted row of the
-// frame sets records nothing, stays on the frame, opens no menu and changes no other control.
+// frame sets records nothing, stays on the frame, opens no menu and changes no other control; and so does a
+// click on every tab the frame draws (a dialog's tabs, the window's sheet tabs) that no accepted row of the
+// frame takes, changing no control at all.
 void checkEveryControl(Player& player);
 // Each blink row names exactly the image buttons that blink on its frame.
 void checkBlinkLists(Player& player);
