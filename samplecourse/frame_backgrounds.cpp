@@ -264,11 +264,7 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         }
         QImage image(kFrameSize, QImage::Format_RGB32);
         Sketch p(&image);
-        QString widths;
-        for (const ContentItem* item : contents.on(id, int(k) + 1))
-            if (item->kind == QLatin1String("widths"))
-                widths = item->text;
-        setColumnWidths(widths);
+        setSheetGrid(contents.on(id, int(k) + 1));
         if (view == View::Desktop || view == View::Worksheet)
             under = view;
         if (view == View::Other) {
@@ -298,7 +294,7 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
             (*records)[k] = {p.texts, note, box, placed};
         images.push_back(image);
     }
-    setColumnWidths(QString());
+    setSheetGrid({});
     return images;
 }
 

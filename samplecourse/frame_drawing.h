@@ -33,9 +33,10 @@ public:
 };
 
 const QSize kFrameSize(800, 600);
-// The cell grid of the spreadsheet window, as the questions take their cells: column A from x 35,
+// The cell grid of the spreadsheet window, as the questions take their cells: the row numbers' column
+// kRowHeaderWidth wide, column A right of it (from x 35 unless an outline bar stands left of the numbers),
 // row 1 from y 144.
-constexpr int kGridLeft = 35;
+constexpr int kRowHeaderWidth = 35;
 constexpr int kGridTop = 144;
 constexpr int kColumnWidth = 72;
 constexpr int kRowHeight = 19;
@@ -44,9 +45,12 @@ constexpr int kGridRows = (kGridBottom - kGridTop + kRowHeight - 1) / kRowHeight
 
 // The cell grid (frame_window.cpp).
 
-// Sets the widths of the columns from A on ("60;90;..."); after the last given, and for an empty text,
-// the columns are kColumnWidth wide.
-void setColumnWidths(const QString& text);
+// Sets the grid of the frame being drawn or read from its `items`: the widths a `widths` item gives the
+// columns from A on ("60;90;...", kColumnWidth after the last given), and the outline bar an `outline`
+// item stands left of the row numbers, which pushes them and the columns right. No items: the plain grid.
+void setSheetGrid(const std::vector<const ContentItem*>& items);
+// The left edge of column A: the row numbers' column lies left of it.
+int gridLeft();
 // The left edge of column `c` (0 for A).
 int columnLeft(int c);
 // The grid columns from `from` (0 for A) that the frame shows, the last one cut by its edge.
@@ -133,6 +137,8 @@ void drawFormatBorders(Sketch& p, const std::vector<const ContentItem*>& formats
 // `text` being its text without the leading "*" of a chosen one; items of other kinds draw nothing here.
 void drawSheetItem(Sketch& p, const ContentItem& item, const QString& text,
                    const std::vector<const ContentItem*>& formats);
+// The width of the outline bar an `outline` item's text draws: a column for each of its levels.
+int outlineBarWidth(const QString& text);
 // The question's chart in `box` as the question first shows it, unless one of the frame's `items` draws a
 // chart of its own (the steps changed or moved it).
 void drawQuestionChart(Sketch& p, const QRect& box, const std::vector<const ContentItem*>& items);

@@ -70,11 +70,12 @@ QString stepOf(const samplecourse::SampleFrame& f) {
     return f.label.section(QLatin1Char('\n'), 1);
 }
 
-// The drawn grid: column A from x 35, row 1 from y 144, cells 72 by 19 pixels.
-QRect gridCell(const QString& name) {
-    const int column = name[0].toUpper().unicode() - u'A';
-    const int row = name.mid(1).toInt();
-    return QRect(35 + 72 * column, 144 + 19 * (row - 1), 72, 19);
+// A cell of the grid frame `frame` of question `id` draws, from one grid line to the next, by the column
+// widths and the outline bar of that frame.
+QRect gridCell(int id, int frame, const QString& name) {
+    samplecourse::setSheetGrid(samplecourse::frameContents().on(id, frame));
+    const QRect cell = samplecourse::cellRect(name[0], name.mid(1).toInt());
+    return cell.adjusted(0, 0, -1, -1);
 }
 
 // How far a range drag's ends may lie from the points the question takes, on each axis.
@@ -230,12 +231,13 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
             // The cells at the red box's corners, pressed and let go in their middles.
             ASSERT_FALSE(boxes.red.empty());
             const QRect box = boxes.red.front();
-            const QRect first =
-                gridCell(QStringLiteral("A1"))
-                    .translated((box.left() + 2 - 35) / 72 * 72, (box.top() + 2 - 144) / 19 * 19);
-            const QRect last =
-                gridCell(QStringLiteral("A1"))
-                    .translated((box.right() - 2 - 35) / 72 * 72, (box.bottom() - 2 - 144) / 19 * 19);
+            const auto cellUnder = [&](QPoint p) {
+                const QPoint cell = samplecourse::gridCellAt(row.question, row.frame, p);
+                return gridCell(row.question, row.frame,
+                                QString(QChar(char16_t(u'A' + cell.x()))) + QString::number(cell.y() + 1));
+            };
+            const QRect first = cellUnder(box.topLeft() + QPoint(2, 2));
+            const QRect last = cellUnder(box.bottomRight() - QPoint(2, 2));
             EXPECT_TRUE(takes(start, first.center()))
                 << "the middle of the first cell does not start the drag";
             EXPECT_TRUE(takes(end, last.center())) << "the middle of the last cell does not end it";
@@ -251,7 +253,7 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
             for (const QPoint& point : {start, end}) {
                 ASSERT_TRUE(it.hasNext()) << "the hint names both ends";
                 const QRegularExpressionMatch m = it.next();
-                const QRect cell = gridCell(m.captured(1));
+                const QRect cell = gridCell(row.question, row.frame, m.captured(1));
                 const QPoint corner = m.captured(2) == QStringLiteral("左上角")
                                           ? cell.topLeft()
                                           : cell.topLeft() + QPoint(cell.width(), cell.height());
@@ -267,8 +269,8 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
             named = true;
         } else if (const QRegularExpressionMatch m = fillHandle.match(hint); m.hasMatch()) {
             // A fill handle sits at its cell's bottom-right corner; the drag lets go at the last cell's.
-            const auto corner = [](const QString& name) {
-                const QRect cell = gridCell(name);
+            const auto corner = [&](const QString& name) {
+                const QRect cell = gridCell(row.question, row.frame, name);
                 return cell.topLeft() + QPoint(cell.width(), cell.height());
             };
             EXPECT_TRUE(takes(start, corner(m.captured(1))))
@@ -478,8 +480,8 @@ bool selectionTint(QRgb px) {
            std::abs(qBlue(px) - 242) <= 12;
 }
 
-// The row numbers (x 1..35) or column letters (y 123..144) a step clicks or drags along, as grid lines of
-// the frame: the rows' middles, or the columns' middles.
+// The row numbers (left of column A, right of an outline bar) or column letters (y 123..144) a step clicks
+// or drags along, as grid lines of the frame: the rows' middles, or the columns' middles.
 struct HeaderStep {
     bool rows = true;
     std::vector<int> middles;
@@ -489,19 +491,37 @@ std::optional<HeaderStep> headerStep(const playtest::Row& row) {
     const std::optional<playtest::Action> a = surfaceStep(row);
     if (!a || (a->verb != playtest::Verb::Click && a->verb != playtest::Verb::Range))
         return std::nullopt;
-    // A drag runs from one corner of its headers to the other: its ends lie just inside them.
+    // A drag runs from one corner of its headers to the other, read as the place names read a range's
+    // corners.
     const bool drag = a->verb == playtest::Verb::Range;
-    const QPoint from = a->at.centre() + (drag ? QPoint(2, 2) : QPoint());
-    const QPoint to = drag ? a->to.centre() - QPoint(2, 2) : from;
+    const QPoint from = a->at.centre();
+    const QPoint to = drag ? a->to.centre() : from;
+    const auto corner = [&](bool start) {
+        return !drag   ? samplecourse::CellCorner::Inside
+               : start ? samplecourse::CellCorner::TopLeft
+                       : samplecourse::CellCorner::BottomRight;
+    };
+    samplecourse::setSheetGrid(samplecourse::frameContents().on(row.question, row.frame));
+    const int left = samplecourse::gridLeft();
+    const int columnA = (samplecourse::columnLeft(0) + samplecourse::columnLeft(1)) / 2;
+    const int row1 = samplecourse::kGridTop + samplecourse::kRowHeight / 2;
+    const auto cell = [&](QPoint p, bool start) {
+        return samplecourse::gridCellAt(row.question, row.frame, p, corner(start));
+    };
     HeaderStep step;
-    if (from.x() <= 35 && to.x() <= 35 && from.y() >= 144 && to.y() < 500) {
-        for (int r = (std::min(from.y(), to.y()) - 144) / 19; r <= (std::max(from.y(), to.y()) - 144) / 19;
-             ++r)
-            step.middles.push_back(144 + 19 * r + 10);
-    } else if (from.y() >= 123 && from.y() <= 144 && to.y() <= 144 && from.x() >= 35) {
+    if (std::max(from.x(), to.x()) <= left + 1 &&
+        std::min(from.x(), to.x()) >= left - samplecourse::kRowHeaderWidth && from.y() >= 144 &&
+        to.y() < 500) {
+        const int first = cell(QPoint(columnA, from.y()), true).y(),
+                  last = cell(QPoint(columnA, to.y()), false).y();
+        for (int r = std::min(first, last); r <= std::max(first, last); ++r)
+            step.middles.push_back(samplecourse::kGridTop + samplecourse::kRowHeight * r + 10);
+    } else if (from.y() >= 123 && from.y() <= 144 && to.y() <= 144 && from.x() >= left) {
         step.rows = false;
-        for (int c = (std::min(from.x(), to.x()) - 35) / 72; c <= (std::max(from.x(), to.x()) - 35) / 72; ++c)
-            step.middles.push_back(35 + 72 * c + 36);
+        const int first = cell(QPoint(from.x(), row1), true).x(),
+                  last = cell(QPoint(to.x(), row1), false).x();
+        for (int c = std::min(first, last); c <= std::max(first, last); ++c)
+            step.middles.push_back((samplecourse::columnLeft(c) + samplecourse::columnLeft(c + 1)) / 2);
     } else {
         return std::nullopt;
     }
@@ -1025,35 +1045,40 @@ std::optional<TakenPlace> cellPlace(const playtest::Row& row, const playtest::Ac
     // A plain point (not an area) says nothing of how far round it the step is taken.
     if (a.verb != playtest::Verb::Range && !(drop ? a.to : a.at).isArea)
         return std::nullopt;
+    // Column A's left edge, where the row numbers end: an outline bar stands left of them.
+    samplecourse::setSheetGrid(items);
+    const int left = samplecourse::gridLeft();
     if ((drawn.dialog.isValid() && drawn.dialog.contains(at)) || at.y() < 123 || at.y() >= 500 ||
-        (at.x() < 35 && at.y() < 144) || std::any_of(items.begin(), items.end(), [&](const auto* item) {
-            return overTheCells(*item) && item->rect.contains(at);
-        }))
+        (at.x() < left && at.y() < 144) || at.x() < left - samplecourse::kRowHeaderWidth ||
+        std::any_of(items.begin(), items.end(),
+                    [&](const auto* item) { return overTheCells(*item) && item->rect.contains(at); }))
         return std::nullopt;
     TakenPlace place;
     const bool range = a.verb == playtest::Verb::Range;
-    const bool onRows = at.x() < 35 && (!range || a.to.centre().x() <= 36);
+    const bool onRows = at.x() < left && (!range || a.to.centre().x() <= left + 1);
     const bool onColumns = at.y() < 144 && (!range || a.to.centre().y() < 144);
-    // An outline bar drawn over the row numbers takes clicks on its own buttons.
-    const bool outlineBar = std::any_of(
-        items.begin(), items.end(), [](const auto* item) { return item->kind == QLatin1String("outline"); });
-    if (onRows && outlineBar && !range)
-        return std::nullopt;
     if (onRows || onColumns) {
-        // Row numbers or column letters: those under the click, or under both ends of a drag along them.
+        // Row numbers or column letters: those under the click, or those a drag along them starts and ends
+        // at, read as the place names read a range's corners.
         const bool rows = onRows;
-        const auto header = [&](QPoint p) {
-            const QString cell =
-                samplecourse::cellAt(row.question, row.frame, rows ? QPoint(36, p.y()) : QPoint(p.x(), 145));
+        const int columnA = (samplecourse::columnLeft(0) + samplecourse::columnLeft(1)) / 2;
+        const auto header = [&](QPoint p, samplecourse::CellCorner corner) {
+            const QString cell = samplecourse::cellAt(
+                row.question, row.frame,
+                rows ? QPoint(columnA, p.y())
+                     : QPoint(p.x(), samplecourse::kGridTop + samplecourse::kRowHeight / 2),
+                corner);
             static const QRegularExpression split(QStringLiteral("^([A-Z]+)(\\d+)$"));
             const QRegularExpressionMatch m = split.match(cell);
             return m.hasMatch() ? m.captured(rows ? 2 : 1) : QString();
         };
         const bool drag = a.verb == playtest::Verb::Range;
-        if (!drag && a.at.isArea && (header(QPoint(a.at.x1, a.at.y1)) != header(QPoint(a.at.x2, a.at.y2))))
+        const auto inside = samplecourse::CellCorner::Inside;
+        if (!drag && a.at.isArea &&
+            (header(QPoint(a.at.x1, a.at.y1), inside) != header(QPoint(a.at.x2, a.at.y2), inside)))
             return std::nullopt;
-        const QString first = header(drag ? at + QPoint(2, 2) : at);
-        const QString last = drag ? header(a.to.centre() - QPoint(2, 2)) : first;
+        const QString first = header(at, drag ? samplecourse::CellCorner::TopLeft : inside);
+        const QString last = drag ? header(a.to.centre(), samplecourse::CellCorner::BottomRight) : first;
         place = {rows ? QStringLiteral("row") : QStringLiteral("column"),
                  first == last ? first : first + QLatin1Char('-') + last};
         return place;
@@ -1139,13 +1164,6 @@ std::optional<TakenPlace> itemPlace(const playtest::Row& row, const playtest::Ac
         chosen |= item->rect.contains(at) && item->text.startsWith(QLatin1Char('*')) &&
                   item->kind != QLatin1String("list");
     return TakenPlace{QStringLiteral("item"), caption, chosen};
-}
-
-// Frames whose steps drag along row numbers that an outline bar pushes to the right, where these pictures
-// still draw the bar over the numbers' own column and the first column's cells under the drag.
-bool rowNumbersUnderTheOutlineBar(int id, int frame) {
-    static const std::set<std::pair<int, int>> frames = {{1188, 1}, {1190, 3}, {1190, 5}, {1190, 7}};
-    return frames.count({id, frame}) > 0;
 }
 
 // The place an accepted row's step takes on its frame, if it is one of several alike there.
@@ -1316,8 +1334,6 @@ TEST(CourseChecks, EveryPlaceAStepTakesAmongAlikeOnesIsNamedByTheTaskOrShownByTh
             samplecourse::frameBackgrounds(
                 q->id, q->frames, in == inputs.byQuestion.end() ? none : in->second, &records[q->id]);
         }
-        if (rowNumbersUnderTheOutlineBar(q->id, row.frame))
-            continue;
         const samplecourse::SampleFrame& f = q->frames.at(size_t(row.frame - 1));
         const std::optional<TakenPlace> place =
             placeAmongAlike(row, f, records.at(q->id).at(size_t(row.frame - 1)));
@@ -1453,7 +1469,7 @@ TEST(CourseChecks, EveryTextThatNamesAPlaceNamesTheOneItsStepTakes) {
                     }
                 }
                 const QRegularExpressionMatch h = headers.match(text);
-                if (!h.hasMatch() || rowNumbersUnderTheOutlineBar(q.id, frame))
+                if (!h.hasMatch())
                     continue;
                 for (const playtest::Row& row : playtest::playTable()) {
                     if (row.question != q.id || row.frame != frame || !row.accepted() ||
@@ -1467,9 +1483,21 @@ TEST(CourseChecks, EveryTextThatNamesAPlaceNamesTheOneItsStepTakes) {
                     ++headerTexts;
                     const playtest::Action& drag = row.actions.back();
                     const samplecourse::FrameRecord& drawn = records.at(k);
-                    EXPECT_EQ(headerAt(drawn, drag.at.centre() + QPoint(2, 2)), h.captured(1))
+                    // The headers the drag's ends take, read as the place names read a range's corners:
+                    // the row the end's height takes in column A, the text written beside the end there.
+                    samplecourse::setSheetGrid(samplecourse::frameContents().on(q.id, frame));
+                    const int columnA = (samplecourse::columnLeft(0) + samplecourse::columnLeft(1)) / 2;
+                    const auto written = [&](QPoint end, int dx, samplecourse::CellCorner corner) {
+                        const QPoint cell =
+                            samplecourse::gridCellAt(q.id, frame, QPoint(columnA, end.y()), corner);
+                        return headerAt(drawn, QPoint(end.x() + dx, samplecourse::kGridTop +
+                                                                        samplecourse::kRowHeight * cell.y() +
+                                                                        samplecourse::kRowHeight / 2));
+                    };
+                    EXPECT_EQ(written(drag.at.centre(), 2, samplecourse::CellCorner::TopLeft), h.captured(1))
                         << row.source.toStdString() << ": " << text.toStdString();
-                    EXPECT_EQ(headerAt(drawn, drag.to.centre() - QPoint(2, 2)), h.captured(2))
+                    EXPECT_EQ(written(drag.to.centre(), -2, samplecourse::CellCorner::BottomRight),
+                              h.captured(2))
                         << row.source.toStdString() << ": " << text.toStdString();
                 }
             }
