@@ -22,10 +22,11 @@ class Sketch : public QPainter {
 public:
     using QPainter::QPainter;
     void write(const QRect& r, int flags, const QString& text) {
-        drawText(r, flags, text);
+        QRect ink;
+        drawText(r, flags, text, &ink);
         if (!text.trimmed().isEmpty()) {
             texts << text;
-            placed.push_back({r, text});
+            placed.push_back({r, text, ink});
         }
     }
     QStringList texts;
@@ -119,8 +120,11 @@ void drawDialog(Sketch& p, const QRect& box, const DialogName& name, const Frame
 // into that picture of its own size instead of onto the frame (its texts still count as the frame's).
 QRect drawStepNote(Sketch& p, const QString& text, const QRect& hint, const QRect& dialog,
                    const std::vector<QRect>& targets, QImage* apart = nullptr);
-// The cells a text names: selected as the spreadsheet shows them, each tagged with its reference.
+// The cells a text names: selected as the spreadsheet shows them.
 void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs);
+// Each of those cells tagged with its reference, over what the frame has written and clear of its texts
+// where there is room; returns where the tags stand.
+std::vector<QRect> drawCellTags(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs);
 
 // What the sheet holds (frame_sheet.cpp).
 

@@ -100,14 +100,32 @@ void drawTabScrollButtons(Sketch& p) {
     }
 }
 
-// A small tag naming a shape, at its top-left corner.
-void drawTag(Sketch& p, const QRect& shape, const QString& text) {
+// A small tag naming a shape, where it covers none of the letters the frame has written: above the shape
+// from its left or its right edge, else below it from either edge, right or left of it; above its left
+// edge when no place is free.
+QRect drawTag(Sketch& p, const QRect& shape, const QString& text) {
     p.setFont(uiFont(11, true));
     const int width = p.fontMetrics().horizontalAdvance(text) + 8;
-    const QRect tag(shape.left(), std::max(0, shape.top() - 15), width, 15);
+    const QRect places[] = {
+        QRect(shape.left(), shape.top() - 15, width, 15),
+        QRect(shape.right() + 1 - width, shape.top() - 15, width, 15),
+        QRect(shape.left(), shape.bottom() + 1, width, 15),
+        QRect(shape.right() + 1 - width, shape.bottom() + 1, width, 15),
+        QRect(shape.right() + 1, shape.top(), width, 15),
+        QRect(shape.left() - width, shape.top(), width, 15),
+    };
+    const auto free = [&](const QRect& place) {
+        return QRect(0, 0, 800, 600).contains(place) &&
+               std::none_of(p.placed.begin(), p.placed.end(),
+                            [&](const PlacedText& t) { return t.ink.intersects(place); });
+    };
+    const QRect* chosen = std::find_if(std::begin(places), std::end(places), free);
+    const QRect tag =
+        chosen != std::end(places) ? *chosen : places[0].translated(0, std::max(0, -places[0].top()));
     p.fillRect(tag, QColor(0x1f, 0x3f, 0x8f));
     p.setPen(Qt::white);
     p.write(tag, Qt::AlignCenter, text);
+    return tag;
 }
 
 // A click area's caption: the one name a frame's hints or step quote for it, or "确定" for a
@@ -606,8 +624,14 @@ void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>&
         p.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(cells.adjusted(1, 1, -1, -1));
-        drawTag(p, cells, name);
     }
+}
+
+std::vector<QRect> drawCellTags(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs) {
+    std::vector<QRect> tags;
+    for (const auto& [name, cells] : refs)
+        tags.push_back(drawTag(p, cells, name));
+    return tags;
 }
 
 } // namespace samplecourse

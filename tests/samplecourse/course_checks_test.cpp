@@ -1186,6 +1186,29 @@ namespace {
 
 using namespace coursechecks;
 
+// The tag naming a selected cell or range covers none of the letters the frame writes (a table's values,
+// the headers, a pane's lines).
+TEST(CourseChecks, CellTagsCoverNoTextTheFrameWrites) {
+    static const QRegularExpression reference(QStringLiteral("^[A-Z]+[1-9]\\d*(:[A-Z]+[1-9]\\d*)?$"));
+    int tags = 0;
+    for (const samplecourse::TableQuestion& q : courseQuestions()) {
+        const Drawn& d = drawn(q.id);
+        for (size_t k = 0; k < d.records.size(); ++k) {
+            const std::vector<samplecourse::PlacedText>& placed = d.records[k].placed;
+            for (const samplecourse::PlacedText& tag : placed) {
+                if (tag.rect.height() != 15 || !reference.match(tag.text).hasMatch())
+                    continue;
+                ++tags;
+                for (const samplecourse::PlacedText& other : placed)
+                    EXPECT_TRUE(&other == &tag || !other.ink.intersects(tag.rect))
+                        << "question " << q.id << " frame " << k + 1 << ": the tag " << tag.text.toStdString()
+                        << " covers \"" << other.text.toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GT(tags, 50);
+}
+
 // The finished picture shows what the last step did: it differs from the frame before it, unless every way
 // of taking that step saves the workbook in place.
 TEST(CourseChecks, EveryFinishShowsWhatItsLastStepChanged) {
