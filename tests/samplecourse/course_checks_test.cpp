@@ -1005,12 +1005,31 @@ bool namesReference(const QString& text, const QString& ref) {
 // The place a row's step takes when it takes one among several alike: a cell or a range of cells by its
 // reference, or an item by its caption, with the kind of place for messages and whether the frame's picture
 // singles it out already (the selected cell, a comment's marker, the chosen item).
+// The number an ordinal gives in figures or in Chinese ("2", "十二"); 0 for none.
+int ordinalNumber(const QString& text) {
+    bool figures = false;
+    const int n = text.toInt(&figures);
+    if (figures)
+        return n;
+    static const QString digits = QStringLiteral("一二三四五六七八九");
+    const qsizetype ten = text.indexOf(QStringLiteral("十"));
+    if (ten < 0)
+        return text.size() == 1 ? int(digits.indexOf(text)) + 1 : 0;
+    const int tens = ten == 0 ? 1 : int(digits.indexOf(text.left(ten))) + 1;
+    const int ones = ten + 1 < text.size() ? int(digits.indexOf(text.mid(ten + 1))) + 1 : 0;
+    return tens * 10 + ones;
+}
+
 struct TakenPlace {
     QString kind;
     QString name;
     bool shown = false;
     bool changesNothing = false; // a plain click on the sheet tab shown already
     QString also = {}; // a range whose ends lie a pixel or two off the grid lines: the cells they lie in
+    int position = 0;  // an item's place among its alike ones, top to bottom and left to right, from 1
+    int among = 0;     // and how many they are
+    int column = 0;    // the column of them it stands in, from 1 on the left
+    int inColumn = 0;  // and its place there, from the top
 };
 
 // Whether an accepted area takes one cell only: its corners, a few pixels in (the areas the questions
@@ -1163,7 +1182,43 @@ std::optional<TakenPlace> itemPlace(const playtest::Row& row, const playtest::Ac
     for (const auto* item : items)
         chosen |= item->rect.contains(at) && item->text.startsWith(QLatin1Char('*')) &&
                   item->kind != QLatin1String("list");
-    return TakenPlace{QStringLiteral("item"), caption, chosen};
+    TakenPlace place{QStringLiteral("item"), caption, chosen};
+    // Its place among the alike ones as drawn: the items of its kind, or else the texts of its size.
+    std::vector<QRect> places;
+    QRect taken;
+    if (alikeItems) {
+        for (const auto* item : items)
+            if (item->kind == (*under)->kind)
+                places.push_back(item->rect);
+        taken = (*under)->rect;
+    } else {
+        for (const samplecourse::PlacedText& t : drawn.placed)
+            if (t.rect.size() == size) {
+                places.push_back(t.rect);
+                if (t.rect.contains(at) || (t.rect.left() > at.x() && t.rect.left() - at.x() <= 24 &&
+                                            at.y() >= t.rect.top() - 2 && at.y() <= t.rect.bottom() + 2))
+                    taken = t.rect;
+            }
+    }
+    // One is before another above it, or beside it to its left.
+    const auto before = [](const QRect& a, const QRect& b) {
+        return a.bottom() < b.top() ||
+               (a.top() <= b.bottom() && b.top() <= a.bottom() && a.left() < b.left());
+    };
+    // Those of a dialog are counted in it alone.
+    if (drawn.dialog.isValid() && drawn.dialog.contains(taken))
+        std::erase_if(places, [&](const QRect& r) { return !drawn.dialog.contains(r); });
+    place.among = int(places.size());
+    place.position = 1 + int(std::count_if(places.begin(), places.end(),
+                                           [&](const QRect& r) { return before(r, taken); }));
+    std::set<int> lefts;
+    for (const QRect& r : places)
+        lefts.insert(r.left());
+    place.column = 1 + int(std::distance(lefts.begin(), lefts.find(taken.left())));
+    place.inColumn = 1 + int(std::count_if(places.begin(), places.end(), [&](const QRect& r) {
+                         return r.left() == taken.left() && r.top() < taken.top();
+                     }));
+    return place;
 }
 
 // The place an accepted row's step takes on its frame, if it is one of several alike there.
@@ -1373,10 +1428,21 @@ TEST(CourseChecks, EveryPlaceAStepTakesAmongAlikeOnesIsNamedByTheTaskOrShownByTh
                        return namesReference(task, n);
                    });
         };
-        // An item may be named by its place among the others ("第 2 个选项", "第 3 种类型", "最后一个").
+        // An item may be named by its place among the others as they are drawn ("第 2 个选项", "第 3 种类型",
+        // "第 1 列的第 3 个选项", "最后一个"); a place in a colour table ("第 4 行第 1 个") names a swatch.
         static const QRegularExpression ordinal(
-            QStringLiteral("第\\s*[0-9一二三四五六七八九十]+\\s*[个项种]|最后一个"));
-        const bool byOrdinal = place->kind == QLatin1String("item") && ordinal.match(task).hasMatch();
+            QStringLiteral("(?<!行)(?:第\\s*([0-9一二三四五六七八九十]+)\\s*列的?)?第\\s*([0-"
+                           "9一二三四五六七八九十]+)\\s*[个项种]|(最后)一个"));
+        bool byOrdinal = false;
+        if (place->kind == QLatin1String("item"))
+            for (auto it = ordinal.globalMatch(task); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (task.mid(0, m.capturedStart()).endsWith(QStringLiteral("行")))
+                    continue;
+                const int column = m.captured(1).isEmpty() ? 0 : ordinalNumber(m.captured(1));
+                const int n = !m.captured(3).isEmpty() ? place->among : ordinalNumber(m.captured(2));
+                byOrdinal |= column ? column == place->column && n == place->inColumn : n == place->position;
+            }
         const bool named =
             byOrdinal || (place->kind == QLatin1String("row")      ? namesHeaders(QStringLiteral("行"))
                           : place->kind == QLatin1String("column") ? namesHeaders(QStringLiteral("列"))
