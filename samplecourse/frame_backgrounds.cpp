@@ -119,9 +119,11 @@ std::optional<QRect> questionChart(const std::vector<SampleFrame>& frames) {
 }
 
 // The program's window under frame `f`: the worksheet with the tabs, book title and name box the frame's
-// `items` give, the question's chart, and on a worksheet frame the cells its label names.
-void drawProgramWindow(Sketch& p, const SampleFrame& f, View view,
-                       const std::vector<const ContentItem*>& items, const std::optional<QRect>& chart) {
+// `items` give, the question's chart, and on a worksheet frame the cells its label names, selected; returns
+// those cells, for their tags to go over the frame's contents.
+std::vector<std::pair<QString, QRect>> drawProgramWindow(Sketch& p, const SampleFrame& f, View view,
+                                                         const std::vector<const ContentItem*>& items,
+                                                         const std::optional<QRect>& chart) {
     auto refs = selectedCells(f.label);
     for (const ContentItem* item : items)
         if (item->kind == QLatin1String("select"))
@@ -145,14 +147,18 @@ void drawProgramWindow(Sketch& p, const SampleFrame& f, View view,
     drawWorksheetWindow(p, nameBox, tabs, book, tabsAt);
     if (chart)
         drawQuestionChart(p, *chart, items);
-    if (view == View::Worksheet)
-        drawCellReferences(p, refs);
+    if (view != View::Worksheet)
+        return {};
+    drawCellReferences(p, refs);
+    return refs;
 }
 
 // What the step note of frame `f` keeps clear of: its targets, what its `items` draw on the window (a
-// table's cells and a format's range whole), and on a worksheet frame the cells its label names.
+// table's cells and a format's range whole), and on a worksheet frame the cells its label names with their
+// `tags`.
 std::vector<QRect> noteKeepsClearOf(const SampleFrame& f, View view,
-                                    const std::vector<const ContentItem*>& items) {
+                                    const std::vector<const ContentItem*>& items,
+                                    const std::vector<QRect>& tags) {
     std::vector<QRect> keepClear = targetRects(f.focus);
     for (const ContentItem* item : items)
         if (item->kind == QLatin1String("cells"))
@@ -163,10 +169,11 @@ std::vector<QRect> noteKeepsClearOf(const SampleFrame& f, View view,
             keepClear.push_back(item->rect);
     if (view == View::Worksheet)
         for (const auto& [name, cells] : selectedCells(f.label))
-            keepClear.push_back(cells.adjusted(0, -15, 0, 0)); // with its tag above
+            keepClear.push_back(cells);
     for (const ContentItem* item : items)
         if (item->kind == QLatin1String("select"))
-            keepClear.push_back(rangeRect(item->range).adjusted(0, -15, 0, 0));
+            keepClear.push_back(rangeRect(item->range));
+    keepClear.insert(keepClear.end(), tags.begin(), tags.end());
     return keepClear;
 }
 
@@ -264,19 +271,16 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         }
         QImage image(kFrameSize, QImage::Format_RGB32);
         Sketch p(&image);
-        QString widths;
-        for (const ContentItem* item : contents.on(id, int(k) + 1))
-            if (item->kind == QLatin1String("widths"))
-                widths = item->text;
-        setColumnWidths(widths);
+        setSheetGrid(contents.on(id, int(k) + 1));
         if (view == View::Desktop || view == View::Worksheet)
             under = view;
+        std::vector<std::pair<QString, QRect>> selected;
         if (view == View::Other) {
             drawToolWindow(p, first.section(QStringLiteral("的"), 0, 0));
         } else if (under == View::Desktop) {
             drawDesktop(p);
         } else {
-            drawProgramWindow(p, f, view, contents.on(id, int(k) + 1), chart);
+            selected = drawProgramWindow(p, f, view, contents.on(id, int(k) + 1), chart);
         }
         // What lies on the window (the sheet's table, a task pane) goes under a dialog, the rest into it.
         const std::vector<const ContentItem*> items = contents.on(id, int(k) + 1);
@@ -284,6 +288,7 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         for (const ContentItem* item : items)
             (view == View::Dialog && inDialog(*item) ? inBox : onWindow).push_back(item);
         drawContents(p, onWindow);
+        const std::vector<QRect> tags = drawCellTags(p, selected);
         QRect box;
         if (view == View::Dialog) {
             box = dialogBox(dialogBounds[names[k].title]);
@@ -291,14 +296,15 @@ std::vector<QImage> frameBackgrounds(int id, const std::vector<SampleFrame>& fra
         }
         drawContents(p, inBox);
         const std::vector<PlacedText> placed = p.placed;
-        const QRect note = drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), box,
-                                        noteKeepsClearOf(f, view, items), notes ? &(*notes)[k] : nullptr);
+        const QRect note =
+            drawStepNote(p, step.isEmpty() ? first : step, parseRect(f.hintBox), box,
+                         noteKeepsClearOf(f, view, items, tags), notes ? &(*notes)[k] : nullptr);
         p.end();
         if (records)
             (*records)[k] = {p.texts, note, box, placed};
         images.push_back(image);
     }
-    setColumnWidths(QString());
+    setSheetGrid({});
     return images;
 }
 

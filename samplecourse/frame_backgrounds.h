@@ -38,6 +38,7 @@ const PlayInputs& playInputs();
 struct PlacedText {
     QRect rect;
     QString text;
+    QRect ink; // what its letters cover
 };
 
 // What a frame was drawn with: every text written on it (titles, captions, labels, list rows, cells, the

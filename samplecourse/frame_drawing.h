@@ -22,10 +22,11 @@ class Sketch : public QPainter {
 public:
     using QPainter::QPainter;
     void write(const QRect& r, int flags, const QString& text) {
-        drawText(r, flags, text);
+        QRect ink;
+        drawText(r, flags, text, &ink);
         if (!text.trimmed().isEmpty()) {
             texts << text;
-            placed.push_back({r, text});
+            placed.push_back({r, text, ink});
         }
     }
     QStringList texts;
@@ -33,9 +34,10 @@ public:
 };
 
 const QSize kFrameSize(800, 600);
-// The cell grid of the spreadsheet window, as the questions take their cells: column A from x 35,
+// The cell grid of the spreadsheet window, as the questions take their cells: the row numbers' column
+// kRowHeaderWidth wide, column A right of it (from x 35 unless an outline bar stands left of the numbers),
 // row 1 from y 144.
-constexpr int kGridLeft = 35;
+constexpr int kRowHeaderWidth = 35;
 constexpr int kGridTop = 144;
 constexpr int kColumnWidth = 72;
 constexpr int kRowHeight = 19;
@@ -44,9 +46,12 @@ constexpr int kGridRows = (kGridBottom - kGridTop + kRowHeight - 1) / kRowHeight
 
 // The cell grid (frame_window.cpp).
 
-// Sets the widths of the columns from A on ("60;90;..."); after the last given, and for an empty text,
-// the columns are kColumnWidth wide.
-void setColumnWidths(const QString& text);
+// Sets the grid of the frame being drawn or read from its `items`: the widths a `widths` item gives the
+// columns from A on ("60;90;...", kColumnWidth after the last given), and the outline bar an `outline`
+// item stands left of the row numbers, which pushes them and the columns right. No items: the plain grid.
+void setSheetGrid(const std::vector<const ContentItem*>& items);
+// The left edge of column A: the row numbers' column lies left of it.
+int gridLeft();
 // The left edge of column `c` (0 for A).
 int columnLeft(int c);
 // The grid columns from `from` (0 for A) that the frame shows, the last one cut by its edge.
@@ -116,8 +121,11 @@ void drawDialog(Sketch& p, const QRect& box, const DialogName& name, const Frame
 // into that picture of its own size instead of onto the frame (its texts still count as the frame's).
 QRect drawStepNote(Sketch& p, const QString& text, const QRect& hint, const QRect& dialog,
                    const std::vector<QRect>& targets, QImage* apart = nullptr);
-// The cells a text names: selected as the spreadsheet shows them, each tagged with its reference.
+// The cells a text names: selected as the spreadsheet shows them.
 void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs);
+// Each of those cells tagged with its reference, over what the frame has written and clear of its texts
+// where there is room; returns where the tags stand.
+std::vector<QRect> drawCellTags(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs);
 
 // What the sheet holds (frame_sheet.cpp).
 
@@ -134,6 +142,8 @@ void drawFormatBorders(Sketch& p, const std::vector<const ContentItem*>& formats
 // `text` being its text without the leading "*" of a chosen one; items of other kinds draw nothing here.
 void drawSheetItem(Sketch& p, const ContentItem& item, const QString& text,
                    const std::vector<const ContentItem*>& formats);
+// The width of the outline bar an `outline` item's text draws: a column for each of its levels.
+int outlineBarWidth(const QString& text);
 // The question's chart in `box` as the question first shows it, unless one of the frame's `items` draws a
 // chart of its own (the steps changed or moved it).
 void drawQuestionChart(Sketch& p, const QRect& box, const std::vector<const ContentItem*>& items);

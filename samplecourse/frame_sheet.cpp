@@ -88,35 +88,51 @@ void drawOutlineButton(Sketch& p, const QPoint& centre, int side, bool folded) {
         p.drawLine(centre.x(), box.top() + 2, centre.x(), box.bottom() - 2);
 }
 
-// The outline bar of a list with subtotals, in the row numbers' place from grid row `from`: each entry of
-// `text` is a row's level (empty outside the outline), "+" after a summary row whose rows are folded
-// away. A group is a run of rows deeper than the row just below it; its bracket runs beside them in the
-// column of the level it lies under, ending in that row's minus button. The level buttons stand above
-// the bar, each over its column.
-void drawOutline(Sketch& p, int from, const QString& text) {
-    struct Row {
-        int level = 0;
-        bool folded = false;
-    };
-    std::vector<Row> rows;
-    int deepest = 2;
+// The rows of an outline item's text: each entry is a row's level (empty outside the outline), "+" after a
+// summary row whose rows are folded away.
+struct OutlineRow {
+    int level = 0;
+    bool folded = false;
+};
+
+std::vector<OutlineRow> outlineRows(const QString& text) {
+    std::vector<OutlineRow> rows;
     for (const QString& entry : text.split(QLatin1Char(';'))) {
-        Row row;
+        OutlineRow row;
         row.folded = entry.endsWith(QLatin1Char('+'));
         row.level = (row.folded ? entry.chopped(1) : entry).toInt();
-        deepest = std::max(deepest, row.level);
         rows.push_back(row);
     }
-    // Three levels take the bar's two columns and a button beside it; more share the width.
-    const int pitch = deepest <= 3 ? 16 : 11;
-    const int side = pitch <= 11 ? 9 : 11;
-    const auto columnX = [&](int level) { return 2 + pitch * (level - 1) + pitch / 2; };
+    return rows;
+}
+
+// The levels the bar shows a button for: every level of its rows, and at least the two of one group.
+int outlineLevels(const std::vector<OutlineRow>& rows) {
+    int deepest = 2;
+    for (const OutlineRow& row : rows)
+        deepest = std::max(deepest, row.level);
+    return deepest;
+}
+
+// Each level's column of the bar, its buttons and brackets centred in it.
+constexpr int kOutlinePitch = 16;
+
+// The outline bar of a list with subtotals, left of the row numbers, from grid row `from`: the rows of
+// `text` (see outlineRows). A group is a run of rows deeper than the row just below it; its bracket runs
+// beside them in the column of the level it lies under, ending in that row's minus button. The level
+// buttons stand above the bar, each over its column.
+void drawOutline(Sketch& p, int from, const QString& text) {
+    const std::vector<OutlineRow> rows = outlineRows(text);
+    const int deepest = outlineLevels(rows);
+    const int side = 11;
+    const int width = outlineBarWidth(text);
+    const auto columnX = [&](int level) { return 2 + kOutlinePitch * (level - 1) + kOutlinePitch / 2; };
     const auto rowY = [&](size_t k) { return kGridTop + kRowHeight * (from - 1 + int(k)); };
     p.save();
-    p.setClipRect(QRect(0, 125, 800, kGridBottom - 125));
-    p.fillRect(QRect(0, kGridTop, kGridLeft, kGridBottom - kGridTop), QColor(0xec, 0xe9, 0xd8));
+    p.setClipRect(QRect(0, 125, width, kGridBottom - 125));
+    p.fillRect(QRect(0, 125, width, kGridBottom - 125), QColor(0xec, 0xe9, 0xd8));
     p.setPen(QColor(0x9a, 0x98, 0x8c));
-    p.drawLine(kGridLeft - 1, kGridTop, kGridLeft - 1, kGridBottom - 1);
+    p.drawLine(width - 1, 125, width - 1, kGridBottom - 1);
     p.setFont(uiFont(10, true));
     for (int level = 1; level <= deepest; ++level) {
         const QRect button(columnX(level) - side / 2 - 1, 127, side + 2, 14);
@@ -126,7 +142,7 @@ void drawOutline(Sketch& p, int from, const QString& text) {
         p.write(button, Qt::AlignCenter, QString::number(level));
     }
     for (size_t k = 0; k < rows.size(); ++k) {
-        const Row& row = rows[k];
+        const OutlineRow& row = rows[k];
         if (row.level == 0 || rowY(k) >= kGridBottom)
             continue;
         if (row.folded) {
@@ -444,6 +460,10 @@ void drawFormatBorders(Sketch& p, const std::vector<const ContentItem*>& formats
                 line(r.left(), y, r.right(), y);
         }
     }
+}
+
+int outlineBarWidth(const QString& text) {
+    return kOutlinePitch * outlineLevels(outlineRows(text)) + 3;
 }
 
 void drawSheetItem(Sketch& p, const ContentItem& item, const QString& text,

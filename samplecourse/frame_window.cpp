@@ -100,14 +100,32 @@ void drawTabScrollButtons(Sketch& p) {
     }
 }
 
-// A small tag naming a shape, at its top-left corner.
-void drawTag(Sketch& p, const QRect& shape, const QString& text) {
+// A small tag naming a shape, where it covers none of the letters the frame has written: above the shape
+// from its left or its right edge, else below it from either edge, right or left of it; above its left
+// edge when no place is free.
+QRect drawTag(Sketch& p, const QRect& shape, const QString& text) {
     p.setFont(uiFont(11, true));
     const int width = p.fontMetrics().horizontalAdvance(text) + 8;
-    const QRect tag(shape.left(), std::max(0, shape.top() - 15), width, 15);
+    const QRect places[] = {
+        QRect(shape.left(), shape.top() - 15, width, 15),
+        QRect(shape.right() + 1 - width, shape.top() - 15, width, 15),
+        QRect(shape.left(), shape.bottom() + 1, width, 15),
+        QRect(shape.right() + 1 - width, shape.bottom() + 1, width, 15),
+        QRect(shape.right() + 1, shape.top(), width, 15),
+        QRect(shape.left() - width, shape.top(), width, 15),
+    };
+    const auto free = [&](const QRect& place) {
+        return QRect(0, 0, 800, 600).contains(place) &&
+               std::none_of(p.placed.begin(), p.placed.end(),
+                            [&](const PlacedText& t) { return t.ink.intersects(place); });
+    };
+    const QRect* chosen = std::find_if(std::begin(places), std::end(places), free);
+    const QRect tag =
+        chosen != std::end(places) ? *chosen : places[0].translated(0, std::max(0, -places[0].top()));
     p.fillRect(tag, QColor(0x1f, 0x3f, 0x8f));
     p.setPen(Qt::white);
     p.write(tag, Qt::AlignCenter, text);
+    return tag;
 }
 
 // A click area's caption: the one name a frame's hints or step quote for it, or "确定" for a
@@ -198,17 +216,27 @@ StripPictures stripPictures(const QString& stem, QSize size) {
 
 } // namespace
 
-void setColumnWidths(const QString& text) {
+void setSheetGrid(const std::vector<const ContentItem*>& items) {
+    QStringList widths;
+    int left = kRowHeaderWidth;
+    for (const ContentItem* item : items)
+        if (item->kind == QLatin1String("widths"))
+            widths = item->text.isEmpty() ? QStringList() : item->text.split(QLatin1Char(';'));
+        else if (item->kind == QLatin1String("outline"))
+            left = kRowHeaderWidth + outlineBarWidth(item->text);
     std::vector<int>& edges = columnEdges();
-    edges.assign(1, kGridLeft);
-    const QStringList widths = text.isEmpty() ? QStringList() : text.split(QLatin1Char(';'));
+    edges.assign(1, left);
     for (qsizetype k = 0; edges.back() < 800 + kColumnWidth; ++k)
         edges.push_back(edges.back() + (k < widths.size() ? std::max(8, widths[k].toInt()) : kColumnWidth));
 }
 
+int gridLeft() {
+    return columnLeft(0);
+}
+
 int columnLeft(int c) {
     if (columnEdges().empty())
-        setColumnWidths(QString());
+        setSheetGrid({});
     const std::vector<int>& edges = columnEdges();
     return c < int(edges.size()) ? edges[size_t(c)]
                                  : edges.back() + kColumnWidth * (c - int(edges.size()) + 1);
@@ -277,10 +305,10 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
         int span = 1;
         while (k + span < labels.size() && labels[k + span].isEmpty())
             ++span;
-        const QRect head(0, y, kGridLeft, kRowHeight * span);
+        const QRect head(gridLeft() - kRowHeaderWidth, y, kRowHeaderWidth, kRowHeight * span);
         p.fillRect(head.adjusted(0, 1, 0, 0), kHeaderFace);
         p.setPen(QColor(0x9a, 0x98, 0x8c));
-        p.drawLine(0, y, kGridLeft - 1, y);
+        p.drawLine(head.left(), y, head.right(), y);
         p.setPen(QColor(0x10, 0x10, 0x10));
         p.write(head, Qt::AlignCenter, labels[k]);
     }
@@ -337,16 +365,17 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     p.setFont(uiFont(12));
     if (open)
         p.write(QRect(9, 104, 100, 16), Qt::AlignVCenter | Qt::AlignLeft, nameBox);
-    // Cell grid: column letters over columns kColumnWidth wide from kGridLeft, row numbers beside rows
-    // kRowHeight high from kGridTop, down to the sheet tabs; where the questions take their cells.
-    p.fillRect(QRect(kGridLeft, kGridTop, 800 - kGridLeft, kGridBottom - kGridTop), Qt::white);
+    // Cell grid: column letters over the columns from gridLeft(), row numbers beside rows kRowHeight high
+    // from kGridTop, down to the sheet tabs; where the questions take their cells.
+    const int left = gridLeft();
+    p.fillRect(QRect(left, kGridTop, 800 - left, kGridBottom - kGridTop), Qt::white);
     p.fillRect(QRect(0, 125, 800, kGridTop - 125), QColor(0xe4, 0xe2, 0xd6));
-    p.fillRect(QRect(0, 125, kGridLeft, kGridBottom - 125), QColor(0xe4, 0xe2, 0xd6));
+    p.fillRect(QRect(0, 125, left, kGridBottom - 125), QColor(0xe4, 0xe2, 0xd6));
     p.setPen(kGridLine);
     for (int c = 0; columnLeft(c) < 800; ++c)
         p.drawLine(columnLeft(c), kGridTop, columnLeft(c), kGridBottom - 1);
     for (int r = 0; kGridTop + kRowHeight * r < kGridBottom; ++r)
-        p.drawLine(kGridLeft, kGridTop + kRowHeight * r, 799, kGridTop + kRowHeight * r);
+        p.drawLine(left, kGridTop + kRowHeight * r, 799, kGridTop + kRowHeight * r);
     drawColumnHeaders(p, 0, headerLabels(QString(), 0, gridColumns(0), true));
     drawRowHeaders(p, 1, headerLabels(QString(), 1, kGridRows, false));
     // Sheet tabs (y 502..520 from x 69), status bar and task bar with the program's button (x 190..350).
@@ -656,8 +685,14 @@ void drawCellReferences(Sketch& p, const std::vector<std::pair<QString, QRect>>&
         p.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(cells.adjusted(1, 1, -1, -1));
-        drawTag(p, cells, name);
     }
+}
+
+std::vector<QRect> drawCellTags(Sketch& p, const std::vector<std::pair<QString, QRect>>& refs) {
+    std::vector<QRect> tags;
+    for (const auto& [name, cells] : refs)
+        tags.push_back(drawTag(p, cells, name));
+    return tags;
 }
 
 } // namespace samplecourse

@@ -88,20 +88,21 @@ QString plainCaption(const QString& text) {
 
 } // namespace
 
+QPoint gridCellAt(int id, int frame, QPoint at, CellCorner corner) {
+    setSheetGrid(frameContents().on(id, frame));
+    // The row numbers name their rows; an outline bar left of them names none.
+    if (at.x() < gridLeft() - kRowHeaderWidth || at.y() < kGridTop - kRowHeight / 2 || at.y() >= kGridBottom)
+        return QPoint(-1, -1);
+    const QPoint cell(gridColumnAt(at.x(), corner), gridRowAt(at.y(), corner));
+    return cell.x() < 0 || cell.y() < 0 ? QPoint(-1, -1) : cell;
+}
+
 QString cellAt(int id, int frame, QPoint at, CellCorner corner) {
-    if (at.x() < kGridLeft - kColumnWidth / 2 || at.y() < kGridTop - kRowHeight / 2 || at.y() >= kGridBottom)
+    const QPoint cell = gridCellAt(id, frame, at, corner);
+    if (cell.x() < 0)
         return QString();
     const std::vector<const ContentItem*> items = frameContents().on(id, frame);
-    QString widths;
-    for (const ContentItem* item : items)
-        if (item->kind == QLatin1String("widths"))
-            widths = item->text;
-    setColumnWidths(widths);
-    const int column = gridColumnAt(at.x(), corner);
-    const int row = gridRowAt(at.y(), corner);
-    if (column < 0 || row < 0)
-        return QString();
-    return headerLabel(items, column, true) + headerLabel(items, row, false);
+    return headerLabel(items, cell.x(), true) + headerLabel(items, cell.y(), false);
 }
 
 QString rangeAt(int id, int frame, QPoint from, QPoint to) {

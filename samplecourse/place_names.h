@@ -15,6 +15,11 @@ namespace samplecourse {
 // starting at a range's top-left corner, ending at its bottom-right one, or starting at a fill handle).
 enum class CellCorner { Inside, TopLeft, BottomRight };
 
+// The grid cell of frame `frame` of question `id` at `at`: its column (0 for the first drawn) and row (0 for
+// the top), by the column widths and the outline bar the frame's contents give its sheet, whatever labels
+// its headers show; (-1, -1) off the grid.
+QPoint gridCellAt(int id, int frame, QPoint at, CellCorner corner = CellCorner::Inside);
+
 // The cell of frame `frame` of question `id` at `at` ("C1"), by the column widths, column letters and row
 // numbers the frame's contents give its sheet; empty off the grid.
 QString cellAt(int id, int frame, QPoint at, CellCorner corner = CellCorner::Inside);

@@ -71,11 +71,12 @@ QString stepOf(const samplecourse::SampleFrame& f) {
     return f.label.section(QLatin1Char('\n'), 1);
 }
 
-// The drawn grid: column A from x 35, row 1 from y 144, cells 72 by 19 pixels.
-QRect gridCell(const QString& name) {
-    const int column = name[0].toUpper().unicode() - u'A';
-    const int row = name.mid(1).toInt();
-    return QRect(35 + 72 * column, 144 + 19 * (row - 1), 72, 19);
+// A cell of the grid frame `frame` of question `id` draws, from one grid line to the next, by the column
+// widths and the outline bar of that frame.
+QRect gridCell(int id, int frame, const QString& name) {
+    samplecourse::setSheetGrid(samplecourse::frameContents().on(id, frame));
+    const QRect cell = samplecourse::cellRect(name[0], name.mid(1).toInt());
+    return cell.adjusted(0, 0, -1, -1);
 }
 
 // How far a range drag's ends may lie from the points the question takes, on each axis.
@@ -231,12 +232,13 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
             // The cells at the red box's corners, pressed and let go in their middles.
             ASSERT_FALSE(boxes.red.empty());
             const QRect box = boxes.red.front();
-            const QRect first =
-                gridCell(QStringLiteral("A1"))
-                    .translated((box.left() + 2 - 35) / 72 * 72, (box.top() + 2 - 144) / 19 * 19);
-            const QRect last =
-                gridCell(QStringLiteral("A1"))
-                    .translated((box.right() - 2 - 35) / 72 * 72, (box.bottom() - 2 - 144) / 19 * 19);
+            const auto cellUnder = [&](QPoint p) {
+                const QPoint cell = samplecourse::gridCellAt(row.question, row.frame, p);
+                return gridCell(row.question, row.frame,
+                                QString(QChar(char16_t(u'A' + cell.x()))) + QString::number(cell.y() + 1));
+            };
+            const QRect first = cellUnder(box.topLeft() + QPoint(2, 2));
+            const QRect last = cellUnder(box.bottomRight() - QPoint(2, 2));
             EXPECT_TRUE(takes(start, first.center()))
                 << "the middle of the first cell does not start the drag";
             EXPECT_TRUE(takes(end, last.center())) << "the middle of the last cell does not end it";
@@ -252,7 +254,7 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
             for (const QPoint& point : {start, end}) {
                 ASSERT_TRUE(it.hasNext()) << "the hint names both ends";
                 const QRegularExpressionMatch m = it.next();
-                const QRect cell = gridCell(m.captured(1));
+                const QRect cell = gridCell(row.question, row.frame, m.captured(1));
                 const QPoint corner = m.captured(2) == QStringLiteral("左上角")
                                           ? cell.topLeft()
                                           : cell.topLeft() + QPoint(cell.width(), cell.height());
@@ -268,8 +270,8 @@ TEST(CourseChecks, EveryRangeDragHintNamesPointsTheQuestionAccepts) {
             named = true;
         } else if (const QRegularExpressionMatch m = fillHandle.match(hint); m.hasMatch()) {
             // A fill handle sits at its cell's bottom-right corner; the drag lets go at the last cell's.
-            const auto corner = [](const QString& name) {
-                const QRect cell = gridCell(name);
+            const auto corner = [&](const QString& name) {
+                const QRect cell = gridCell(row.question, row.frame, name);
                 return cell.topLeft() + QPoint(cell.width(), cell.height());
             };
             EXPECT_TRUE(takes(start, corner(m.captured(1))))
@@ -479,8 +481,8 @@ bool selectionTint(QRgb px) {
            std::abs(qBlue(px) - 242) <= 12;
 }
 
-// The row numbers (x 1..35) or column letters (y 123..144) a step clicks or drags along, as grid lines of
-// the frame: the rows' middles, or the columns' middles.
+// The row numbers (left of column A, right of an outline bar) or column letters (y 123..144) a step clicks
+// or drags along, as grid lines of the frame: the rows' middles, or the columns' middles.
 struct HeaderStep {
     bool rows = true;
     std::vector<int> middles;
@@ -490,19 +492,37 @@ std::optional<HeaderStep> headerStep(const playtest::Row& row) {
     const std::optional<playtest::Action> a = surfaceStep(row);
     if (!a || (a->verb != playtest::Verb::Click && a->verb != playtest::Verb::Range))
         return std::nullopt;
-    // A drag runs from one corner of its headers to the other: its ends lie just inside them.
+    // A drag runs from one corner of its headers to the other, read as the place names read a range's
+    // corners.
     const bool drag = a->verb == playtest::Verb::Range;
-    const QPoint from = a->at.centre() + (drag ? QPoint(2, 2) : QPoint());
-    const QPoint to = drag ? a->to.centre() - QPoint(2, 2) : from;
+    const QPoint from = a->at.centre();
+    const QPoint to = drag ? a->to.centre() : from;
+    const auto corner = [&](bool start) {
+        return !drag   ? samplecourse::CellCorner::Inside
+               : start ? samplecourse::CellCorner::TopLeft
+                       : samplecourse::CellCorner::BottomRight;
+    };
+    samplecourse::setSheetGrid(samplecourse::frameContents().on(row.question, row.frame));
+    const int left = samplecourse::gridLeft();
+    const int columnA = (samplecourse::columnLeft(0) + samplecourse::columnLeft(1)) / 2;
+    const int row1 = samplecourse::kGridTop + samplecourse::kRowHeight / 2;
+    const auto cell = [&](QPoint p, bool start) {
+        return samplecourse::gridCellAt(row.question, row.frame, p, corner(start));
+    };
     HeaderStep step;
-    if (from.x() <= 35 && to.x() <= 35 && from.y() >= 144 && to.y() < 500) {
-        for (int r = (std::min(from.y(), to.y()) - 144) / 19; r <= (std::max(from.y(), to.y()) - 144) / 19;
-             ++r)
-            step.middles.push_back(144 + 19 * r + 10);
-    } else if (from.y() >= 123 && from.y() <= 144 && to.y() <= 144 && from.x() >= 35) {
+    if (std::max(from.x(), to.x()) <= left + 1 &&
+        std::min(from.x(), to.x()) >= left - samplecourse::kRowHeaderWidth && from.y() >= 144 &&
+        to.y() < 500) {
+        const int first = cell(QPoint(columnA, from.y()), true).y(),
+                  last = cell(QPoint(columnA, to.y()), false).y();
+        for (int r = std::min(first, last); r <= std::max(first, last); ++r)
+            step.middles.push_back(samplecourse::kGridTop + samplecourse::kRowHeight * r + 10);
+    } else if (from.y() >= 123 && from.y() <= 144 && to.y() <= 144 && from.x() >= left) {
         step.rows = false;
-        for (int c = (std::min(from.x(), to.x()) - 35) / 72; c <= (std::max(from.x(), to.x()) - 35) / 72; ++c)
-            step.middles.push_back(35 + 72 * c + 36);
+        const int first = cell(QPoint(from.x(), row1), true).x(),
+                  last = cell(QPoint(to.x(), row1), false).x();
+        for (int c = std::min(first, last); c <= std::max(first, last); ++c)
+            step.middles.push_back((samplecourse::columnLeft(c) + samplecourse::columnLeft(c + 1)) / 2);
     } else {
         return std::nullopt;
     }
@@ -986,12 +1006,31 @@ bool namesReference(const QString& text, const QString& ref) {
 // The place a row's step takes when it takes one among several alike: a cell or a range of cells by its
 // reference, or an item by its caption, with the kind of place for messages and whether the frame's picture
 // singles it out already (the selected cell, a comment's marker, the chosen item).
+// The number an ordinal gives in figures or in Chinese ("2", "十二"); 0 for none.
+int ordinalNumber(const QString& text) {
+    bool figures = false;
+    const int n = text.toInt(&figures);
+    if (figures)
+        return n;
+    static const QString digits = QStringLiteral("一二三四五六七八九");
+    const qsizetype ten = text.indexOf(QStringLiteral("十"));
+    if (ten < 0)
+        return text.size() == 1 ? int(digits.indexOf(text)) + 1 : 0;
+    const int tens = ten == 0 ? 1 : int(digits.indexOf(text.left(ten))) + 1;
+    const int ones = ten + 1 < text.size() ? int(digits.indexOf(text.mid(ten + 1))) + 1 : 0;
+    return tens * 10 + ones;
+}
+
 struct TakenPlace {
     QString kind;
     QString name;
     bool shown = false;
     bool changesNothing = false; // a plain click on the sheet tab shown already
     QString also = {}; // a range whose ends lie a pixel or two off the grid lines: the cells they lie in
+    int position = 0;  // an item's place among its alike ones, top to bottom and left to right, from 1
+    int among = 0;     // and how many they are
+    int column = 0;    // the column of them it stands in, from 1 on the left
+    int inColumn = 0;  // and its place there, from the top
 };
 
 // Whether an accepted area takes one cell only: its corners, a few pixels in (the areas the questions
@@ -1026,35 +1065,40 @@ std::optional<TakenPlace> cellPlace(const playtest::Row& row, const playtest::Ac
     // A plain point (not an area) says nothing of how far round it the step is taken.
     if (a.verb != playtest::Verb::Range && !(drop ? a.to : a.at).isArea)
         return std::nullopt;
+    // Column A's left edge, where the row numbers end: an outline bar stands left of them.
+    samplecourse::setSheetGrid(items);
+    const int left = samplecourse::gridLeft();
     if ((drawn.dialog.isValid() && drawn.dialog.contains(at)) || at.y() < 123 || at.y() >= 500 ||
-        (at.x() < 35 && at.y() < 144) || std::any_of(items.begin(), items.end(), [&](const auto* item) {
-            return overTheCells(*item) && item->rect.contains(at);
-        }))
+        (at.x() < left && at.y() < 144) || at.x() < left - samplecourse::kRowHeaderWidth ||
+        std::any_of(items.begin(), items.end(),
+                    [&](const auto* item) { return overTheCells(*item) && item->rect.contains(at); }))
         return std::nullopt;
     TakenPlace place;
     const bool range = a.verb == playtest::Verb::Range;
-    const bool onRows = at.x() < 35 && (!range || a.to.centre().x() <= 36);
+    const bool onRows = at.x() < left && (!range || a.to.centre().x() <= left + 1);
     const bool onColumns = at.y() < 144 && (!range || a.to.centre().y() < 144);
-    // An outline bar drawn over the row numbers takes clicks on its own buttons.
-    const bool outlineBar = std::any_of(
-        items.begin(), items.end(), [](const auto* item) { return item->kind == QLatin1String("outline"); });
-    if (onRows && outlineBar && !range)
-        return std::nullopt;
     if (onRows || onColumns) {
-        // Row numbers or column letters: those under the click, or under both ends of a drag along them.
+        // Row numbers or column letters: those under the click, or those a drag along them starts and ends
+        // at, read as the place names read a range's corners.
         const bool rows = onRows;
-        const auto header = [&](QPoint p) {
-            const QString cell =
-                samplecourse::cellAt(row.question, row.frame, rows ? QPoint(36, p.y()) : QPoint(p.x(), 145));
+        const int columnA = (samplecourse::columnLeft(0) + samplecourse::columnLeft(1)) / 2;
+        const auto header = [&](QPoint p, samplecourse::CellCorner corner) {
+            const QString cell = samplecourse::cellAt(
+                row.question, row.frame,
+                rows ? QPoint(columnA, p.y())
+                     : QPoint(p.x(), samplecourse::kGridTop + samplecourse::kRowHeight / 2),
+                corner);
             static const QRegularExpression split(QStringLiteral("^([A-Z]+)(\\d+)$"));
             const QRegularExpressionMatch m = split.match(cell);
             return m.hasMatch() ? m.captured(rows ? 2 : 1) : QString();
         };
         const bool drag = a.verb == playtest::Verb::Range;
-        if (!drag && a.at.isArea && (header(QPoint(a.at.x1, a.at.y1)) != header(QPoint(a.at.x2, a.at.y2))))
+        const auto inside = samplecourse::CellCorner::Inside;
+        if (!drag && a.at.isArea &&
+            (header(QPoint(a.at.x1, a.at.y1), inside) != header(QPoint(a.at.x2, a.at.y2), inside)))
             return std::nullopt;
-        const QString first = header(drag ? at + QPoint(2, 2) : at);
-        const QString last = drag ? header(a.to.centre() - QPoint(2, 2)) : first;
+        const QString first = header(at, drag ? samplecourse::CellCorner::TopLeft : inside);
+        const QString last = drag ? header(a.to.centre(), samplecourse::CellCorner::BottomRight) : first;
         place = {rows ? QStringLiteral("row") : QStringLiteral("column"),
                  first == last ? first : first + QLatin1Char('-') + last};
         return place;
@@ -1139,14 +1183,43 @@ std::optional<TakenPlace> itemPlace(const playtest::Row& row, const playtest::Ac
     for (const auto* item : items)
         chosen |= item->rect.contains(at) && item->text.startsWith(QLatin1Char('*')) &&
                   item->kind != QLatin1String("list");
-    return TakenPlace{QStringLiteral("item"), caption, chosen};
-}
-
-// Frames whose steps drag along row numbers that an outline bar pushes to the right, where these pictures
-// still draw the bar over the numbers' own column and the first column's cells under the drag.
-bool rowNumbersUnderTheOutlineBar(int id, int frame) {
-    static const std::set<std::pair<int, int>> frames = {{1188, 1}, {1190, 3}, {1190, 5}, {1190, 7}};
-    return frames.count({id, frame}) > 0;
+    TakenPlace place{QStringLiteral("item"), caption, chosen};
+    // Its place among the alike ones as drawn: the items of its kind, or else the texts of its size.
+    std::vector<QRect> places;
+    QRect taken;
+    if (alikeItems) {
+        for (const auto* item : items)
+            if (item->kind == (*under)->kind)
+                places.push_back(item->rect);
+        taken = (*under)->rect;
+    } else {
+        for (const samplecourse::PlacedText& t : drawn.placed)
+            if (t.rect.size() == size) {
+                places.push_back(t.rect);
+                if (t.rect.contains(at) || (t.rect.left() > at.x() && t.rect.left() - at.x() <= 24 &&
+                                            at.y() >= t.rect.top() - 2 && at.y() <= t.rect.bottom() + 2))
+                    taken = t.rect;
+            }
+    }
+    // One is before another above it, or beside it to its left.
+    const auto before = [](const QRect& a, const QRect& b) {
+        return a.bottom() < b.top() ||
+               (a.top() <= b.bottom() && b.top() <= a.bottom() && a.left() < b.left());
+    };
+    // Those of a dialog are counted in it alone.
+    if (drawn.dialog.isValid() && drawn.dialog.contains(taken))
+        std::erase_if(places, [&](const QRect& r) { return !drawn.dialog.contains(r); });
+    place.among = int(places.size());
+    place.position = 1 + int(std::count_if(places.begin(), places.end(),
+                                           [&](const QRect& r) { return before(r, taken); }));
+    std::set<int> lefts;
+    for (const QRect& r : places)
+        lefts.insert(r.left());
+    place.column = 1 + int(std::distance(lefts.begin(), lefts.find(taken.left())));
+    place.inColumn = 1 + int(std::count_if(places.begin(), places.end(), [&](const QRect& r) {
+                         return r.left() == taken.left() && r.top() < taken.top();
+                     }));
+    return place;
 }
 
 // The place an accepted row's step takes on its frame, if it is one of several alike there.
@@ -1168,6 +1241,29 @@ std::optional<TakenPlace> placeAmongAlike(const playtest::Row& row, const sample
 namespace {
 
 using namespace coursechecks;
+
+// The tag naming a selected cell or range covers none of the letters the frame writes (a table's values,
+// the headers, a pane's lines).
+TEST(CourseChecks, CellTagsCoverNoTextTheFrameWrites) {
+    static const QRegularExpression reference(QStringLiteral("^[A-Z]+[1-9]\\d*(:[A-Z]+[1-9]\\d*)?$"));
+    int tags = 0;
+    for (const samplecourse::TableQuestion& q : courseQuestions()) {
+        const Drawn& d = drawn(q.id);
+        for (size_t k = 0; k < d.records.size(); ++k) {
+            const std::vector<samplecourse::PlacedText>& placed = d.records[k].placed;
+            for (const samplecourse::PlacedText& tag : placed) {
+                if (tag.rect.height() != 15 || !reference.match(tag.text).hasMatch())
+                    continue;
+                ++tags;
+                for (const samplecourse::PlacedText& other : placed)
+                    EXPECT_TRUE(&other == &tag || !other.ink.intersects(tag.rect))
+                        << "question " << q.id << " frame " << k + 1 << ": the tag " << tag.text.toStdString()
+                        << " covers \"" << other.text.toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GT(tags, 50);
+}
 
 // The finished picture shows what the last step did: it differs from the frame before it, unless every way
 // of taking that step saves the workbook in place.
@@ -1317,8 +1413,6 @@ TEST(CourseChecks, EveryPlaceAStepTakesAmongAlikeOnesIsNamedByTheTaskOrShownByTh
             samplecourse::frameBackgrounds(
                 q->id, q->frames, in == inputs.byQuestion.end() ? none : in->second, &records[q->id]);
         }
-        if (rowNumbersUnderTheOutlineBar(q->id, row.frame))
-            continue;
         const samplecourse::SampleFrame& f = q->frames.at(size_t(row.frame - 1));
         const std::optional<TakenPlace> place =
             placeAmongAlike(row, f, records.at(q->id).at(size_t(row.frame - 1)));
@@ -1335,10 +1429,21 @@ TEST(CourseChecks, EveryPlaceAStepTakesAmongAlikeOnesIsNamedByTheTaskOrShownByTh
                        return namesReference(task, n);
                    });
         };
-        // An item may be named by its place among the others ("第 2 个选项", "第 3 种类型", "最后一个").
+        // An item may be named by its place among the others as they are drawn ("第 2 个选项", "第 3 种类型",
+        // "第 1 列的第 3 个选项", "最后一个"); a place in a colour table ("第 4 行第 1 个") names a swatch.
         static const QRegularExpression ordinal(
-            QStringLiteral("第\\s*[0-9一二三四五六七八九十]+\\s*[个项种]|最后一个"));
-        const bool byOrdinal = place->kind == QLatin1String("item") && ordinal.match(task).hasMatch();
+            QStringLiteral("(?<!行)(?:第\\s*([0-9一二三四五六七八九十]+)\\s*列的?)?第\\s*([0-"
+                           "9一二三四五六七八九十]+)\\s*[个项种]|(最后)一个"));
+        bool byOrdinal = false;
+        if (place->kind == QLatin1String("item"))
+            for (auto it = ordinal.globalMatch(task); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (task.mid(0, m.capturedStart()).endsWith(QStringLiteral("行")))
+                    continue;
+                const int column = m.captured(1).isEmpty() ? 0 : ordinalNumber(m.captured(1));
+                const int n = !m.captured(3).isEmpty() ? place->among : ordinalNumber(m.captured(2));
+                byOrdinal |= column ? column == place->column && n == place->inColumn : n == place->position;
+            }
         const bool named =
             byOrdinal || (place->kind == QLatin1String("row")      ? namesHeaders(QStringLiteral("行"))
                           : place->kind == QLatin1String("column") ? namesHeaders(QStringLiteral("列"))
@@ -1454,7 +1559,7 @@ TEST(CourseChecks, EveryTextThatNamesAPlaceNamesTheOneItsStepTakes) {
                     }
                 }
                 const QRegularExpressionMatch h = headers.match(text);
-                if (!h.hasMatch() || rowNumbersUnderTheOutlineBar(q.id, frame))
+                if (!h.hasMatch())
                     continue;
                 for (const playtest::Row& row : playtest::playTable()) {
                     if (row.question != q.id || row.frame != frame || !row.accepted() ||
@@ -1468,9 +1573,21 @@ TEST(CourseChecks, EveryTextThatNamesAPlaceNamesTheOneItsStepTakes) {
                     ++headerTexts;
                     const playtest::Action& drag = row.actions.back();
                     const samplecourse::FrameRecord& drawn = records.at(k);
-                    EXPECT_EQ(headerAt(drawn, drag.at.centre() + QPoint(2, 2)), h.captured(1))
+                    // The headers the drag's ends take, read as the place names read a range's corners:
+                    // the row the end's height takes in column A, the text written beside the end there.
+                    samplecourse::setSheetGrid(samplecourse::frameContents().on(q.id, frame));
+                    const int columnA = (samplecourse::columnLeft(0) + samplecourse::columnLeft(1)) / 2;
+                    const auto written = [&](QPoint end, int dx, samplecourse::CellCorner corner) {
+                        const QPoint cell =
+                            samplecourse::gridCellAt(q.id, frame, QPoint(columnA, end.y()), corner);
+                        return headerAt(drawn, QPoint(end.x() + dx, samplecourse::kGridTop +
+                                                                        samplecourse::kRowHeight * cell.y() +
+                                                                        samplecourse::kRowHeight / 2));
+                    };
+                    EXPECT_EQ(written(drag.at.centre(), 2, samplecourse::CellCorner::TopLeft), h.captured(1))
                         << row.source.toStdString() << ": " << text.toStdString();
-                    EXPECT_EQ(headerAt(drawn, drag.to.centre() - QPoint(2, 2)), h.captured(2))
+                    EXPECT_EQ(written(drag.to.centre(), -2, samplecourse::CellCorner::BottomRight),
+                              h.captured(2))
                         << row.source.toStdString() << ": " << text.toStdString();
                 }
             }
