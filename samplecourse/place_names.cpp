@@ -123,9 +123,9 @@ QString itemAt(int id, int frame, QPoint at) {
                                       QStringLiteral("radio"), QStringLiteral("list")};
     const std::vector<const ContentItem*> items = frameContents().on(id, frame);
     if (at.y() >= 500 && at.y() <= 522)
-        for (const auto& [name, place] : sheetTabsOn(id, frame))
-            if (place.contains(at))
-                return name;
+        for (const PlacedSheetTab& t : sheetTabsOn(id, frame))
+            if (!t.tab.scrolledOut && t.place.contains(at))
+                return t.tab.name;
     for (const ContentItem* item : items) {
         // An open colour list's swatches are named by their place: eight columns of five rows.
         if (item->kind == QLatin1String("palette") && item->rect.contains(at))
@@ -151,7 +151,7 @@ QString itemAt(int id, int frame, QPoint at) {
     return QString();
 }
 
-std::vector<std::pair<QString, QRect>> sheetTabsOn(int id, int frame) {
+std::vector<PlacedSheetTab> sheetTabsOn(int id, int frame) {
     std::vector<SheetTab> tabs = plainSheetTabs();
     QPoint tabsAt(69, 502);
     for (const ContentItem* item : frameContents().on(id, frame))
@@ -160,11 +160,10 @@ std::vector<std::pair<QString, QRect>> sheetTabsOn(int id, int frame) {
             tabsAt = item->rect.topLeft();
         }
     const std::vector<QRect> places = sheetTabPlaces(tabs, tabsAt);
-    std::vector<std::pair<QString, QRect>> shown;
+    std::vector<PlacedSheetTab> placed;
     for (size_t k = 0; k < tabs.size(); ++k)
-        if (!tabs[k].scrolledOut)
-            shown.emplace_back(tabs[k].name, places[k]);
-    return shown;
+        placed.push_back({tabs[k], places[k]});
+    return placed;
 }
 
 FilledText fillPlaceNames(int id, const QString& text) {

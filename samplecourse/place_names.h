@@ -3,10 +3,11 @@
 // notes, hint lines) take the name from here, so they cannot name another place than the step takes.
 #pragma once
 
+#include "samplecourse/frame_contents.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <utility>
 #include <vector>
 
 namespace samplecourse {
@@ -33,9 +34,15 @@ QString rangeAt(int id, int frame, QPoint from, QPoint to);
 // swatch as "第 3 行第 4 个"), without its access key; empty where none.
 QString itemAt(int id, int frame, QPoint at);
 
-// The sheet tabs the window of frame `frame` of question `id` draws, each by its name and place: those the
-// frame's contents give, or Sheet1 to Sheet3; a tab scrolled out of the row is not drawn and left out.
-std::vector<std::pair<QString, QRect>> sheetTabsOn(int id, int frame);
+// A sheet tab the window of a frame draws, and its place in the tab row.
+struct PlacedSheetTab {
+    SheetTab tab;
+    QRect place; // a tab scrolled out of the row keeps the place of the tab after it and is not drawn
+};
+
+// The sheet tabs of frame `frame` of question `id`: those the frame's contents give, or the window's own
+// Sheet1 to Sheet3 with Sheet1 shown; scrolled-out ones included, flagged.
+std::vector<PlacedSheetTab> sheetTabsOn(int id, int frame);
 
 struct FilledText {
     QString text;

@@ -146,8 +146,9 @@ std::vector<ControlProbe> tabClicks(const Player& player, int f) {
     };
     for (const auto& [name, place] : dialogTabs)
         add(QStringLiteral("dialog tab"), name, place);
-    for (const auto& [name, place] : samplecourse::sheetTabsOn(id, f))
-        add(QStringLiteral("sheet tab"), name, place);
+    for (const samplecourse::PlacedSheetTab& t : samplecourse::sheetTabsOn(id, f))
+        if (!t.tab.scrolledOut)
+            add(QStringLiteral("sheet tab"), t.tab.name, t.place);
     return probes;
 }
 

@@ -393,34 +393,7 @@ const samplecourse::TableQuestion* questionOf(int id) {
     return nullptr;
 }
 
-// A sheet tab a frame shows, and its place in the row as the window draws it.
-struct PlacedTab {
-    samplecourse::SheetTab tab;
-    QRect place;
-};
-
-// The sheet tabs of a frame: those its contents declare, or the window's own Sheet1 to Sheet3 with
-// Sheet1 shown.
-std::vector<PlacedTab> tabsOn(int id, int frame) {
-    std::vector<samplecourse::SheetTab> tabs = {{QStringLiteral("Sheet1"), true, true, {}},
-                                                {QStringLiteral("Sheet2"), false, false, {}},
-                                                {QStringLiteral("Sheet3"), false, false, {}}};
-    QPoint at(69, 502);
-    for (const samplecourse::ContentItem* item : samplecourse::frameContents().on(id, frame))
-        if (item->kind == QLatin1String("tabs")) {
-            tabs = item->tabs;
-            at = item->rect.topLeft();
-        }
-    const QFontMetrics metrics(samplecourse::uiFont(12));
-    std::vector<PlacedTab> placed;
-    for (int x = at.x(); const samplecourse::SheetTab& tab : tabs) {
-        const int width = std::max(56, metrics.horizontalAdvance(tab.name) + 20);
-        placed.push_back({tab, QRect(x, at.y(), width, 17)});
-        if (!tab.scrolledOut)
-            x += width - 1;
-    }
-    return placed;
-}
+using PlacedTab = samplecourse::PlacedSheetTab;
 
 // The workbook a frame's title bar names.
 QString titleOn(int id, int frame) {
@@ -446,7 +419,7 @@ std::optional<PlacedTab> tabClicked(const playtest::Row& row) {
     const QPoint at = a->at.centre();
     if (at.y() < 500 || at.y() > 522)
         return std::nullopt;
-    for (const PlacedTab& t : tabsOn(row.question, row.frame))
+    for (const PlacedTab& t : samplecourse::sheetTabsOn(row.question, row.frame))
         if (!t.tab.scrolledOut && t.place.contains(at))
             return t;
     return std::nullopt;
@@ -623,7 +596,7 @@ TEST(CourseChecks, StepsOnTabsWindowsAndHeadersShowTheirChangeOnTheFramesAfter) 
                                  .arg(clicked->tab.name)
                                  .arg(f)
                                  .toStdString());
-                const std::vector<PlacedTab> tabs = tabsOn(row.question, f);
+                const std::vector<PlacedTab> tabs = samplecourse::sheetTabsOn(row.question, f);
                 const auto t = std::find_if(tabs.begin(), tabs.end(), [&](const PlacedTab& p) {
                     return p.tab.name == clicked->tab.name;
                 });
@@ -649,7 +622,7 @@ TEST(CourseChecks, StepsOnTabsWindowsAndHeadersShowTheirChangeOnTheFramesAfter) 
             // A tab scroll button: the row shows other tabs first, in its declared tabs and its pixels.
             ++scrollSteps;
             const auto firstShown = [&](int f) {
-                for (const PlacedTab& t : tabsOn(row.question, f))
+                for (const PlacedTab& t : samplecourse::sheetTabsOn(row.question, f))
                     if (!t.tab.scrolledOut)
                         return t.tab.name;
                 return QString();
