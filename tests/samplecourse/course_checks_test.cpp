@@ -892,8 +892,15 @@ TEST(CourseChecks, EveryHintNamesTheItemUnderThePointItsStepTakes) {
 // The outlines show only while the hints do, but the task and the step notes show without them: neither
 // may point at a box ("红框", "指定的位置", "指定区域") for the place it means; it names the cell, the
 // button or the item instead.
+//
+// Nor may they speak of "a cell", "an option" or "the target cell" where the step takes one of them: the
+// learner without hints could pick any, and only one is taken.
 TEST(CourseChecks, TaskAndStepTextsNameTheirPlacesWithoutTheOutlines) {
-    static const QRegularExpression box(QStringLiteral("[红蓝绿]色?框|虚线框|方框|框中的位置|指定"));
+    static const QRegularExpression box(
+        QStringLiteral("[红蓝绿]色?框|虚线框|方框|框中的位置|指定|"
+                       "(一个|另一个|一种|一项|某个|某一)(单元格|列标|行号|选项卡|选项|复选框|单选按钮|"
+                       "分级显示按钮|按钮|颜色|"
+                       "设置|模板|子图表类型|图表类型)|目标(单元格|区域|列|行)(?!\\s*[A-Z0-9])"));
     // The words of a question where "指定" names no place: a verb with what it sets, or the command of the
     // "名称" sub-menu.
     const std::map<int, QString> allowed = {{1217, QStringLiteral("指定它的名称")},
@@ -913,7 +920,8 @@ TEST(CourseChecks, TaskAndStepTextsNameTheirPlacesWithoutTheOutlines) {
     for (const auto& tm : Globals::s_arrTM) {
         tasks += !tm->m_strTMDesc.isEmpty();
         EXPECT_FALSE(pointsAtABox(tm->m_nID, tm->m_strTMDesc))
-            << "question " << tm->m_nID << "'s task points at a box: " << tm->m_strTMDesc.toStdString();
+            << "question " << tm->m_nID
+            << "'s task points at a box or names no place: " << tm->m_strTMDesc.toStdString();
     }
     Globals::s_arrTM.clear();
     Globals::s_arrKM.clear();
@@ -925,8 +933,9 @@ TEST(CourseChecks, TaskAndStepTextsNameTheirPlacesWithoutTheOutlines) {
         for (size_t k = 0; k < q.frames.size(); ++k) {
             const QString step = stepOf(q.frames[k]);
             notes += !step.isEmpty();
-            EXPECT_FALSE(pointsAtABox(q.id, step)) << "question " << q.id << " frame " << k + 1
-                                                   << "'s step note points at a box: " << step.toStdString();
+            EXPECT_FALSE(pointsAtABox(q.id, step))
+                << "question " << q.id << " frame " << k + 1
+                << "'s step note points at a box or names no place: " << step.toStdString();
         }
     EXPECT_GT(notes, 500);
 }

@@ -566,8 +566,8 @@ TEST(CourseFrameTexts, TasksThatChangeTheSheetEndOnTheChangedCells) {
                                    : cellsRect(c.cells);
         // A cell the frame's step names is drawn selected there (a neighbour's border shares the grid line):
         // a difference of its own, unless the last frame names it too.
-        const auto named = samplecourse::cellReferences(q.frames.back().label);
-        for (const auto& [name, rect] : samplecourse::cellReferences(q.frames[size_t(c.before) - 1].label))
+        const auto named = samplecourse::selectedCells(q.frames.back().label);
+        for (const auto& [name, rect] : samplecourse::selectedCells(q.frames[size_t(c.before) - 1].label))
             if (std::none_of(named.begin(), named.end(), [&](const auto& n) { return n.first == name; })) {
                 ASSERT_FALSE(rect.adjusted(1, 1, -1, -1).intersects(area.adjusted(1, 1, -1, -1)))
                     << "the first frame selects " << name.toStdString();
