@@ -129,22 +129,17 @@ std::vector<std::pair<QString, QRect>> drawProgramWindow(Sketch& p, const Sample
         if (item->kind == QLatin1String("select"))
             for (const auto& ref : cellReferences(item->cell))
                 refs.push_back(ref);
-    std::vector<SheetTab> tabs;
-    QPoint tabsAt(69, 502);
     QString book;
     QString nameBox =
         refs.empty() ? QStringLiteral("A1") : refs.front().first.section(QLatin1Char(':'), 0, 0);
     for (const ContentItem* item : items)
-        if (item->kind == QLatin1String("tabs")) {
-            tabs = item->tabs;
-            tabsAt = item->rect.topLeft();
-        } else if (item->kind == QLatin1String("title"))
+        if (item->kind == QLatin1String("title"))
             book = item->text;
         else if (item->kind == QLatin1String("ground"))
             book = kNoWorkbook;
         else if (item->kind == QLatin1String("namebox"))
             nameBox = item->text;
-    drawWorksheetWindow(p, nameBox, tabs, book, tabsAt);
+    drawWorksheetWindow(p, nameBox, sheetTabsOf(items), book);
     if (chart)
         drawQuestionChart(p, *chart, items);
     if (view != View::Worksheet)

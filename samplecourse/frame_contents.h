@@ -43,6 +43,12 @@ struct SheetTab {
     bool scrolledOut = false; // scrolled out of the row to its left by the tab scroll buttons: not drawn
 };
 
+// A sheet tab a frame's window draws, and its place in the tab row.
+struct PlacedSheetTab {
+    SheetTab tab;
+    QRect place; // a tab scrolled out of the row keeps the place of the tab after it and is not drawn
+};
+
 // One thing drawn on some frames of a question. For `cells`, `rows`, `columns` and `outline`, `cell` is
 // the reference of the grid cell it starts from ("A1") and `rect` stays empty; for `format`, `cell` and
 // `range` name its cells; for every other kind `rect` is the frame rectangle it fills.

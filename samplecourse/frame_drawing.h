@@ -71,19 +71,17 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels);
 
 // The windows, the dialogs around their contents and the step note (frame_window.cpp).
 
-// The sheet tabs a worksheet window shows unless its frame gives its own: Sheet1 to Sheet3, Sheet1 shown.
-const std::vector<SheetTab>& plainSheetTabs();
-// Where the window draws each of `tabs` in the row from `at` (a tab scrolled out keeps its place under the
-// next one).
-std::vector<QRect> sheetTabPlaces(const std::vector<SheetTab>& tabs, QPoint at);
+// The sheet tabs the worksheet window of a frame with `items` shows, each with its place in the row: those a
+// `tabs` item gives from its corner, else Sheet1 to Sheet3 from (69, 502) with Sheet1 shown.
+std::vector<PlacedSheetTab> sheetTabsOf(const std::vector<const ContentItem*>& items);
 // The workbook a worksheet window names when none is open (the program's grey workspace shows).
 inline const QString kNoWorkbook = QStringLiteral("-");
 
 // Worksheet window: title bar, menu and toolbar strips, name box and formula bar, the cell grid with its
 // column letters and row numbers, sheet tabs, status bar and the task bar. The components a frame builds
 // lie over these strips at the same places.
-void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
-                         const QString& book, QPoint tabsAt = QPoint(69, 502));
+void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<PlacedSheetTab>& tabs,
+                         const QString& book);
 // A toolbar strip of the program (`text` "general", or with buttons moved: "general;9=201,40") in `r`, as the
 // simulated toolbar shows it, on a frame that does not build the toolbar but stands in the same window;
 // "drawing" is the drawing toolbar, which no frame builds.

@@ -315,28 +315,31 @@ void drawRowHeaders(Sketch& p, int from, const QStringList& labels) {
     p.restore();
 }
 
-const std::vector<SheetTab>& plainSheetTabs() {
-    static const std::vector<SheetTab> plain = {{QStringLiteral("Sheet1"), true, true, {}},
-                                                {QStringLiteral("Sheet2"), false, false, {}},
-                                                {QStringLiteral("Sheet3"), false, false, {}}};
-    return plain;
-}
-
-std::vector<QRect> sheetTabPlaces(const std::vector<SheetTab>& tabs, QPoint at) {
-    // A tab is 56 pixels wide, sharing its edge with the next, unless its name needs more.
+std::vector<PlacedSheetTab> sheetTabsOf(const std::vector<const ContentItem*>& items) {
+    std::vector<SheetTab> tabs = {{QStringLiteral("Sheet1"), true, true, {}},
+                                  {QStringLiteral("Sheet2"), false, false, {}},
+                                  {QStringLiteral("Sheet3"), false, false, {}}};
+    QPoint at(69, 502);
+    for (const ContentItem* item : items)
+        if (item->kind == QLatin1String("tabs")) {
+            tabs = item->tabs;
+            at = item->rect.topLeft();
+        }
+    // A tab is 56 pixels wide, sharing its edge with the next, unless its name needs more; one scrolled
+    // out of the row lies under the next.
     const QFontMetrics metrics(uiFont(12));
-    std::vector<QRect> places;
+    std::vector<PlacedSheetTab> placed;
     for (int x = at.x(); const SheetTab& tab : tabs) {
         const int width = std::max(56, metrics.horizontalAdvance(tab.name) + 20);
-        places.emplace_back(x, at.y(), width, 17);
+        placed.push_back({tab, QRect(x, at.y(), width, 17)});
         if (!tab.scrolledOut)
             x += width - 1;
     }
-    return places;
+    return placed;
 }
 
-void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<SheetTab>& tabs,
-                         const QString& book, QPoint tabsAt) {
+void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<PlacedSheetTab>& tabs,
+                         const QString& book) {
     // With no workbook open the title bar and the task bar's button name the program alone.
     const bool open = book != kNoWorkbook;
     drawWindowFrame(
@@ -380,18 +383,16 @@ void drawWorksheetWindow(Sketch& p, const QString& nameBox, const std::vector<Sh
     drawRowHeaders(p, 1, headerLabels(QString(), 1, kGridRows, false));
     // Sheet tabs (y 502..520 from x 69), status bar and task bar with the program's button (x 190..350).
     p.fillRect(QRect(0, 500, 800, 22), QColor(0xec, 0xe9, 0xd8));
-    const std::vector<SheetTab>& sheets = tabs.empty() ? plainSheetTabs() : tabs;
     // The active tab is white and lies over its neighbours.
     p.setFont(uiFont(12));
-    const std::vector<QRect> places = sheetTabPlaces(sheets, tabsAt);
     std::vector<size_t> order;
     for (const bool active : {false, true})
-        for (size_t k = 0; k < sheets.size(); ++k)
-            if (sheets[k].active == active && !sheets[k].scrolledOut)
+        for (size_t k = 0; k < tabs.size(); ++k)
+            if (tabs[k].tab.active == active && !tabs[k].tab.scrolledOut)
                 order.push_back(k);
     for (const size_t k : order) {
-        const SheetTab& tab = sheets[k];
-        const QRect& r = places[k];
+        const SheetTab& tab = tabs[k].tab;
+        const QRect& r = tabs[k].place;
         // A coloured tab shows its colour while not selected, a line of it under the name while selected.
         QColor ground = tab.selected ? QColor(Qt::white) : QColor(0xd8, 0xd4, 0xc4);
         if (tab.colour.isValid() && !tab.selected)

@@ -152,18 +152,7 @@ QString itemAt(int id, int frame, QPoint at) {
 }
 
 std::vector<PlacedSheetTab> sheetTabsOn(int id, int frame) {
-    std::vector<SheetTab> tabs = plainSheetTabs();
-    QPoint tabsAt(69, 502);
-    for (const ContentItem* item : frameContents().on(id, frame))
-        if (item->kind == QLatin1String("tabs")) {
-            tabs = item->tabs;
-            tabsAt = item->rect.topLeft();
-        }
-    const std::vector<QRect> places = sheetTabPlaces(tabs, tabsAt);
-    std::vector<PlacedSheetTab> placed;
-    for (size_t k = 0; k < tabs.size(); ++k)
-        placed.push_back({tabs[k], places[k]});
-    return placed;
+    return sheetTabsOf(frameContents().on(id, frame));
 }
 
 FilledText fillPlaceNames(int id, const QString& text) {

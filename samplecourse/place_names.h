@@ -34,12 +34,6 @@ QString rangeAt(int id, int frame, QPoint from, QPoint to);
 // swatch as "第 3 行第 4 个"), without its access key; empty where none.
 QString itemAt(int id, int frame, QPoint at);
 
-// A sheet tab the window of a frame draws, and its place in the tab row.
-struct PlacedSheetTab {
-    SheetTab tab;
-    QRect place; // a tab scrolled out of the row keeps the place of the tab after it and is not drawn
-};
-
 // The sheet tabs of frame `frame` of question `id`: those the frame's contents give, or the window's own
 // Sheet1 to Sheet3 with Sheet1 shown; scrolled-out ones included, flagged.
 std::vector<PlacedSheetTab> sheetTabsOn(int id, int frame);
